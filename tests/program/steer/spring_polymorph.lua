@@ -15,6 +15,7 @@ end
 
 function steer.run()
 	local player = steer.wait_for_standing_player()
+	steer.log( "the player carries " .. steer.kit( player ) )
 	steer.key_down( "A" )
 	steer.wait_until( "the spring's liquid on the player's legs", 180, function()
 		return steer.stained( player ) > 0 or not steer.alive( player )

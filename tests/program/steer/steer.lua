@@ -649,6 +649,20 @@ end
 
 -- [SECTION] The frame
 
+-- What the entity carries in its two inventories, each item by its name and its look, sorted, joined by
+-- commas (an item loaded from a base file keeps no name of its own).
+function steer.kit( id )
+	local names = {}
+	for _, inventory in ipairs( { "inventory_quick", "inventory_full" } ) do
+		local held = steer.child_named( id, inventory )
+		for _, item in ipairs( held and EntityGetAllChildren( held ) or {} ) do
+			names[#names + 1] = EntityGetName( item ) .. "[" .. steer.images_of( item ) .. "]"
+		end
+	end
+	table.sort( names )
+	return table.concat( names, "," )
+end
+
 local function finish( text )
 	finished = true
 	aim_target = nil
