@@ -220,6 +220,21 @@ TEST_F(AutosaveSet, ABadSetIsMovedAsideAndTheSaveFolderIsKept)
     }
 }
 
+// A run that ended (its set went at once) and was killed before its quit: the save folder's files are of
+// the run before its end, so the next start begins anew rather than bring the ended run back.
+TEST_F(AutosaveSet, AStartAfterAnEndedRunBeginsAnew)
+{
+    MarkRunEnded();
+    EXPECT_TRUE(IsRunMarkedEnded());
+    ContinueFromAutosave();
+    EXPECT_FALSE(IsContinuedFromAutosave());
+    EXPECT_FALSE(fs::exists(mSave / "player.vadiriruv"));
+    EXPECT_FALSE(fs::exists(mSave / "world_state.vadiriruv"));
+    EXPECT_FALSE(fs::exists(mSave / "world/world_0_0.png_tovik"));
+    EXPECT_FALSE(IsRunMarkedEnded());
+    EXPECT_NE(TakeLog().find("The run had ended before the kill; the game starts anew"), std::string::npos);
+}
+
 // A kill while a set is gathered leaves the gathering folder; one between the two renames of a file
 // system that cannot swap folders leaves the old set under its other name.
 TEST_F(AutosaveSet, WhatAKillLeavesIsTidiedAtTheNextStart)

@@ -10,6 +10,7 @@
 #include "game/application/game_world.h"
 #include "game/application/intro_sequence.h"
 #include "game/application/player_placement.h"
+#include "game/application/save_clearing.h"
 #include "game/application/stream_info.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
@@ -70,6 +71,7 @@ void ForgetEndedRun()
     }
     gEndedRunForgotten = true;
     DeleteAutosaveSet();
+    MarkRunEnded();
     logger << "The run has ended: its autosave goes\n";
 }
 
@@ -169,6 +171,11 @@ bool IsAutosaveNoticeDue()
 // and whatever the killed session wrote after it) are what the game continues from then, never deleted.
 void ContinueFromAutosave()
 {
+    if (IsRunMarkedEnded()) {
+        logger << "The run had ended before the kill; the game starts anew\n";
+        DeleteSaveFiles();
+        return;
+    }
     AutosaveSetInfo info;
     if (RestoreAutosaveSet(info)) {
         logger << "Continuing from the autosave of frame " << info.frame << " (" << info.files

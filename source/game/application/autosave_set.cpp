@@ -25,6 +25,7 @@ constexpr char kRestoringFolder[] = "autosave.restoring";
 constexpr char kDamagedSetFolder[] = "autosave.damaged";
 constexpr char kManifestName[] = "manifest.txt";
 constexpr char kSessionMarker[] = ".session_running";
+constexpr char kRunEndedMarker[] = ".run_ended";
 constexpr size_t kCrcBlockBytes = 65536;
 
 bool gContinuedFromAutosave = false;
@@ -323,9 +324,20 @@ void DeleteAutosaveSet()
 {
     const fs::path folder = SaveFolder();
     std::error_code error;
-    for (const char* name : {kSetFolder, kGatheringFolder, kOldSetFolder}) {
+    for (const char* name : {kSetFolder, kGatheringFolder, kOldSetFolder, kRestoringFolder, kRunEndedMarker}) {
         fs::remove_all(folder / name, error);
     }
+}
+
+void MarkRunEnded()
+{
+    SaveFiles().WriteWholeTextFile(std::string("??SAV/") + kRunEndedMarker, "", 0, zoru::LOCATION_WORKING_DIR);
+}
+
+bool IsRunMarkedEnded()
+{
+    std::error_code error;
+    return fs::exists(SaveFolder() / kRunEndedMarker, error);
 }
 
 bool IsAutosaveOwnPath(const std::string& full_path)
@@ -341,7 +353,8 @@ bool IsAutosaveOwnPath(const std::string& full_path)
         return false;
     }
     const std::string first = relative.begin()->string();
-    return first == kSetFolder || first.rfind(std::string(kSetFolder) + ".", 0) == 0 || first == kSessionMarker;
+    return first == kSetFolder || first.rfind(std::string(kSetFolder) + ".", 0) == 0 || first == kSessionMarker ||
+           first == kRunEndedMarker;
 }
 
 void MarkSessionRunning()

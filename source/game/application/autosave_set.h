@@ -39,10 +39,14 @@ bool RestoreAutosaveSet(AutosaveSetInfo& info);
 bool MoveAutosaveSetAside();
 // Removes a gathering or restoring folder that a kill left behind.
 void RemoveUnfinishedAutosaveSet();
-// Removes the set (a new game, an ended run).
+// Removes the set (a new game, an ended run) and the mark of an ended run.
 void DeleteAutosaveSet();
+// The mark of a run that ended (its set went at once): a start after a kill before the quit begins anew
+// instead of continuing the save folder's files, which are of the run before its end.
+void MarkRunEnded();
+bool IsRunMarkedEnded();
 
-// Whether a full path (its links resolved) names the set's folders or the session's marker: the game's
+// Whether a full path (its links resolved) names the set's folders or the session's markers: the game's
 // own, which nothing else writes. True when the path cannot be resolved.
 bool IsAutosaveOwnPath(const std::string& full_path);
 
