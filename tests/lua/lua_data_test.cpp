@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <memory>
 #include <set>
 
 using LuaData = LogCapture;
@@ -102,8 +101,9 @@ TEST_F(LuaData, PointingAtTheWaystoneShowsTheTextCarvedOnIt)
     const DataSetRoot root;
     TranslationTable texts;
     texts.LoadTranslationCsv("data/translations/common.csv", true);
-    auto entities = std::make_unique<ZEF::EntityManager>(GetGlobalEventManager());
-    ZEF::Entity* stone = LoadEntity("data/entities/props/waystone.xml", entities.get(), {0.0f, 0.0f});
+    InitEntitySystem(false);
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* stone = LoadEntity("data/entities/props/waystone.xml", entities, {0.0f, 0.0f});
     ASSERT_NE(stone, nullptr);
     const auto* info = entities->GetFirstComponent<UIInfoComponent>(stone);
     ASSERT_NE(info, nullptr);

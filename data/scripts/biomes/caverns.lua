@@ -37,24 +37,34 @@ local function place_relic_pedestal( x, y )
 	end
 end
 
--- A hunting party of three cavefolk walks a cave floor together, one behind the other: in the chunk
--- below the start, where the shaft comes down, and in one chunk in four elsewhere, on the first floor
--- found at a few places seeded from the chunk's corner (open air with ground within 200 pixels below).
+-- A hunting party of three cavefolk walks a cave floor together, one behind the other: in the cave of
+-- orb 0 below the start, east of the orb, and in one chunk in four elsewhere, on the first floor found
+-- at a few places seeded from the chunk's corner (open air with ground within 200 pixels below).
+local function place_hunting_party( px, y, h )
+	for py = y + 64, y + h - 64, 64 do
+		local hit, gx, gy = Raytrace( px, py, px, py + 200 )
+		if not Raytrace( px, py, px, py ) and hit and gy > py then
+			for member = 0, 2 do
+				EntityLoad( "data/entities/animals/party_hunter.xml", gx + member * 12, gy - 1 )
+			end
+			return true
+		end
+	end
+	return false
+end
+
 local function spawn_hunting_party( x, y, w, h )
+	if x == 0 and y == 0 then
+		place_hunting_party( x + 400, y, h )
+		return
+	end
 	SetRandomSeed( x + 11, y + 5 )
-	if Random( 0, 3 ) ~= 0 and not ( x == 0 and y == 0 ) then
+	if Random( 0, 3 ) ~= 0 then
 		return
 	end
 	for i = 1, 6 do
-		local px = x + Random( 64, w - 96 )
-		for py = y + 64, y + h - 64, 64 do
-			local hit, gx, gy = Raytrace( px, py, px, py + 200 )
-			if not Raytrace( px, py, px, py ) and hit and gy > py then
-				for member = 0, 2 do
-					EntityLoad( "data/entities/animals/party_hunter.xml", gx + member * 12, gy - 1 )
-				end
-				return
-			end
+		if place_hunting_party( x + Random( 64, w - 96 ), y, h ) then
+			return
 		end
 	end
 end
