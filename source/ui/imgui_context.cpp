@@ -108,12 +108,33 @@ void ImGuiContext::KeepWidgetAlive(uint64_t id)
     }
 }
 
-void ImGuiContext::ResetWidget(uint64_t id, int32_t /*column*/, int32_t /*row*/)
+void ImGuiContext::ResetWidget(uint64_t id, int32_t column, int32_t row)
 {
-    if (ImGuiWidget* record = mImpl->FindWidget(id)) {
-        record->placed = false;
-        record->removal_requested = true;
+    ImGuiWidget* record = mImpl->FindWidget(id);
+    if (!record) {
+        return;
     }
+    record->placed = false;
+    record->removal_requested = true;
+    record->parent_id = 0;
+    if (column >= 0 && row >= 0) {
+        record->cell_x = column;
+        record->cell_y = row;
+    }
+}
+
+// Frames, after the one of the call, for which a held slot keeps its position.
+constexpr int32_t kHoldFrames = 2;
+
+void ImGuiContext::HoldWidgetPosition(uint64_t id)
+{
+    const ImGuiWidget* record = mImpl->FindWidget(id);
+    if (!record) {
+        return;
+    }
+    const bool was_dragged = record->dragged || record->drag_begin_frame != 0;
+    const GuiVec2 at = was_dragged ? record->drag_position : record->smoothed_position;
+    mImpl->held_positions[id] = {at, mImpl->frame + kHoldFrames};
 }
 
 void ImGuiContext::EndDragWithoutDrop()
@@ -170,6 +191,7 @@ void ImGuiContext::StartFrame(int options, const GuiPlatformInput& input)
 
     FrameScale(input);
     c.frame = input.frame;
+    std::erase_if(c.held_positions, [&c](const auto& hold) { return hold.second.second < c.frame; });
     const bool left_released = input.left_just_up;
     FrameClicks(input, left_released);
 

@@ -117,6 +117,9 @@ struct ImGuiContextImpl : public GameMouseListener, public kuvo::IHotloaderListe
     uint64_t held_slider = 0;
     float slider_grab_offset = 0.0f;
     int32_t last_slot_click_frame = 0;
+    // Item slots that stay where they were last dragged to (or drawn) while their new cell settles:
+    // the position and the last frame of the hold, by widget id.
+    std::map<uint64_t, std::pair<GuiVec2, int32_t>> held_positions;
 };
 
 // [SECTION] The handle
@@ -139,8 +142,12 @@ public:
     ImGuiWidget& GetWidgetRecord(uint64_t id, bool* created);
     // The record survives two frames longer than after a widget call.
     void KeepWidgetAlive(uint64_t id);
-    // Requests the record's removal at the next frame step.
+    // Requests the record's removal at the next frame step and takes it out of its grid; a column and
+    // row, both 0 or more, become its cell.
     void ResetWidget(uint64_t id, int32_t column, int32_t row);
+    // An item slot swapped or sent elsewhere stays at its last drag position (where it is drawn, when it
+    // was never dragged) for the next two frames, so it moves off from there and not from its old cell.
+    void HoldWidgetPosition(uint64_t id);
     bool IsDragActive() const { return mImpl->drag_active; }
     void EndDragWithoutDrop();
     void SuppressNextRelease() { mImpl->suppress_next_release = true; }

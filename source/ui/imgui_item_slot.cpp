@@ -61,6 +61,15 @@ ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w,
     } else if (record.placed && record.parent_id != 0) {
         target = record.cell_position;
     }
+    bool held = false;
+    if (const auto hold = c.held_positions.find(id); hold != c.held_positions.end()) {
+        held = c.frame <= hold->second.second;
+        if (held) {
+            target = hold->second.first;
+        } else {
+            c.held_positions.erase(hold);
+        }
+    }
 
     const bool hover_only = (flags & ImGuiFlags::kNotClickable) && (flags & ImGuiFlags::kHoverOnly);
     const bool hovered = !c.hover_taken && (!(flags & ImGuiFlags::kNotClickable) || hover_only) &&
@@ -90,7 +99,7 @@ ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w,
     }
 
     const float alpha = GetWidgetFadeAlpha(record, flags, created);
-    if (created || record.dragged || (flags & ImGuiFlags::kSlotSnaps)) {
+    if (created || held || record.dragged || (flags & ImGuiFlags::kSlotSnaps)) {
         record.smoothed_position = target;
     } else {
         record.smoothed_position.x += (target.x - record.smoothed_position.x) * kEaseShare;

@@ -58,7 +58,17 @@ public:
     int exits = 0;
 };
 
+constexpr uint64_t kContinueButton = 237;
 constexpr uint64_t kOptionsButton = 241;
+constexpr uint64_t kReleaseNotesButton = 243;
+constexpr uint64_t kCreditsButton = 245;
+constexpr uint64_t kCreditsGameById = 85;
+constexpr uint64_t kCreditsFirstNameId = 87;
+constexpr uint64_t kCreditsLastNameId = 91;
+constexpr uint64_t kCreditsTextId = 93;
+constexpr uint64_t kReleaseNotesWarningId = 79;
+constexpr uint64_t kReleaseNotesTextId = 81;
+constexpr uint64_t kReleaseNotesNoneId = 83;
 constexpr uint64_t kProgressButton = 239;
 constexpr uint64_t kNoButton = 71;
 constexpr uint64_t kKickPrimary = 99 + 2 * 7;
@@ -154,6 +164,31 @@ TEST_F(Menus, EscapeOpensAndClosesThePauseMenuAndReturnsFromAPageStillPaused)
     MenuBack();
     EXPECT_EQ(mask, 0);
     EXPECT_EQ(FindMenuGui(), nullptr);
+}
+
+// The pause menu, the credits and the release notes stack their lines with no gap between them, and
+// their vertical spacing steps add none either.
+TEST_F(Menus, ThePauseMenuCreditsAndReleaseNotesStackTheirLinesWithoutAGap)
+{
+    MenuBack();
+    Frame();
+    ASSERT_NE(FindMenuGui(), nullptr);
+    EXPECT_FLOAT_EQ(Widget(kContinueButton).y1, Widget(kProgressButton).y0);
+    EXPECT_FLOAT_EQ(Widget(kProgressButton).y1, Widget(kOptionsButton).y0);
+    Click(kCreditsButton);
+    Frame();
+    EXPECT_FLOAT_EQ(Widget(kCreditsGameById).y1, Widget(kCreditsFirstNameId).y0);
+    EXPECT_FLOAT_EQ(Widget(kCreditsLastNameId).y1, Widget(kCreditsTextId).y0) << "after a spacing step";
+    MenuBack();
+    Frame();
+    Click(kReleaseNotesButton);
+    Frame();
+    const ImGuiWidget& warning = Widget(kReleaseNotesWarningId);
+    auto& gui = FindMenuGui()->Impl();
+    const ImGuiWidget* notes = gui.FindWidget(kReleaseNotesTextId);
+    const ImGuiWidget* none = gui.FindWidget(kReleaseNotesNoneId);
+    ASSERT_TRUE(notes || none);
+    EXPECT_FLOAT_EQ(warning.y1, (notes ? notes : none)->y0) << "after two spacing steps";
 }
 
 TEST_F(Menus, OptionsOpenWithTheirReasonAndARightClickResetsTheMusicToTheTunable)

@@ -14,6 +14,7 @@
 #include "game/application/player_death.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
+#include "ui/imgui_types.h"
 #include "utils/random/random.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
 
@@ -131,6 +132,26 @@ TEST(GameOverRows, DepthIsATenthOfTheHeightAndRecordsNeedABestOfOne)
     EXPECT_TRUE(IsCountRecord(5, 5));
     EXPECT_FALSE(IsCountRecord(4, 5));
     EXPECT_FALSE(IsCountRecord(0, 0)) << "a best of 0 is never beaten";
+}
+
+TEST(GameOverNextButton, TheGamepadsAPressesNextOnlyFromTheEleventhFrame)
+{
+    const struct
+    {
+        bool connected, a_down;
+        int frame;
+        bool clicked;
+    } cases[] = {{true, true, 10, false},
+                 {true, true, 11, true},
+                 {true, true, 400, true},
+                 {false, true, 50, false},
+                 {true, false, 50, false}};
+    for (const auto& c : cases) {
+        const uint32_t flags = GameOverNextButtonFlags(c.connected, c.a_down, c.frame);
+        EXPECT_EQ((flags & ImGuiFlags::kAlwaysClicked) != 0, c.clicked)
+            << "connected " << c.connected << " a " << c.a_down << " frame " << c.frame;
+        EXPECT_NE(flags & ImGuiFlags::kCentreX, 0u);
+    }
 }
 
 } // namespace

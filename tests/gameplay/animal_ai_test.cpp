@@ -6,6 +6,7 @@
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/herd_list.h"
 #include "components/path_finding/path_finding_component.h"
+#include "components/player/character_data_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
@@ -14,6 +15,8 @@
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/genome_relations.h"
+#include "gameplay_utils/path_services.h"
+#include "grid/path_finding/path_finding_grid.h"
 #include "support/test_paths.h"
 #include "utils/random/random.h"
 
@@ -224,6 +227,130 @@ TEST_F(AnimalAITest, APushedStatePopsAtTheFirstUpdateAfterItsTimeAndResumesWhatI
     mAI->PushState(animal, ai, AnimalAIStateId::Idling, 50);
     EXPECT_EQ(ai->ai_state_timer, 0);
     EXPECT_TRUE(ai->mAiStateStack.empty());
+}
+
+// A jump: the animal crouches for the 20 frames of PreparingJump without launching, and the state's end
+// hands the controls the take-off velocity: one that carries it, under its own gravity, through the
+// stored target, or the stored velocity itself. An animal without a path finder does not jump.
+TEST_F(AnimalAITest, AnAnimalCrouchesForItsJumpAndTakesOffTowardsItsTargetAtTheEnd)
+{
+    const struct
+    {
+        bool has_velocity;
+        bool path_finder;
+    } cases[] = {{false, true}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        ZEF::Entity* animal = mEntities->CreateEntity();
+        animal->SetPosition(Vec2f(100.0f, 100.0f));
+        AnimalAIComponent* ai = Animal(animal, "ai_hunters", 10.0f, true);
+        ai->sense_creatures = false;
+        if (c.path_finder) {
+            auto* finder = new PathFindingComponent();
+            finder->jump_speed = 160.0f;
+            mEntities->AddComponent(animal, finder, true);
+        }
+        auto* platforming = new CharacterPlatformingComponent();
+        platforming->pixel_gravity = 350.0f;
+        mEntities->AddComponent(animal, platforming, true);
+        auto* controls = new ControlsComponent();
+        mEntities->AddComponent(animal, controls, true);
+        ai->mNextJumpHasVelocity = c.has_velocity;
+        ai->mNextJumpTarget = c.has_velocity ? Vec2f(30.0f, -90.0f) : Vec2f(140.0f, 90.0f);
+        ai->mNextJumpLob = 1.0f;
+        mFrame = 2000;
+        mAI->PushState(animal, ai, AnimalAIStateId::PreparingJump, 20);
+        for (; mFrame <= 2020; ++mFrame) {
+            mAI->UpdateComponent(animal, ai);
+            ASSERT_EQ(ai->ai_state, AnimalAIStateId::PreparingJump) << "frame " << mFrame;
+            ASSERT_EQ(controls->mJumpVelocity.x, 0.0f) << "crouching, frame " << mFrame;
+            ASSERT_EQ(controls->mJumpVelocity.y, 0.0f) << "crouching, frame " << mFrame;
+        }
+        mAI->UpdateComponent(animal, ai);
+        ASSERT_NE(ai->ai_state, AnimalAIStateId::PreparingJump);
+        const Vec2f v = controls->mJumpVelocity;
+        if (!c.path_finder) {
+            EXPECT_EQ(v.x, 0.0f) << "no path finder, no jump";
+            EXPECT_EQ(v.y, 0.0f);
+        } else if (c.has_velocity) {
+            EXPECT_EQ(v.x, 30.0f);
+            EXPECT_EQ(v.y, -90.0f);
+        } else {
+            // Thrown from (100, 100) under a gravity of 350 pixels a second squared, downwards: where it
+            // has come 40 pixels east it is 10 pixels above where it started.
+            ASSERT_GT(v.x, 0.0f);
+            const float t = 40.0f / v.x;
+            EXPECT_NEAR(v.y * t + 0.5f * 350.0f * t * t, -10.0f, 0.5f) << v.x << " " << v.y;
+        }
+        mEntities->DestroyEntity(animal);
+    }
+}
+
+// Following a path: the animal walks towards the side its next node lies on, stands once it is within
+// reach of a node straight above or below the one it came from, and jumps at a jump node once only.
+TEST_F(AnimalAITest, AnAnimalWalksTowardsItsNextNodeStopsUnderItAndJumpsAtAJumpNodeOnce)
+{
+    grid::PathFindingGrid path_grid;
+    path_grid.InsertChunk(std::make_unique<grid::PathFindingNodeChunk>(0, 0));
+    SetLivePathFindingGrid(&path_grid);
+    ZEF::Entity* animal = mEntities->CreateEntity();
+    animal->SetPosition(Vec2f(100.0f, 236.0f));
+    AnimalAIComponent* ai = Animal(animal, "ai_hunters", 10.0f, true);
+    auto* finder = new PathFindingComponent();
+    finder->distance_to_reach_node_x = 4;
+    mEntities->AddComponent(animal, finder, true);
+    auto* body = new CharacterDataComponent();
+    body->is_on_ground = true;
+    mEntities->AddComponent(animal, body, true);
+    mEntities->AddComponent(animal, new CharacterPlatformingComponent(), true);
+    auto* controls = new ControlsComponent();
+    mEntities->AddComponent(animal, controls, true);
+    const auto node_at = [&](int32_t x, int32_t y) {
+        PathFindingNodeHandle handle;
+        path_grid.GetNodeIndexAt(x, y, handle);
+        return handle;
+    };
+    const struct
+    {
+        const char* what;
+        Vec2f to_next;
+        bool previous_below; // the node before lies in the next node's column
+        int32_t walking;     // -1 left, 0 standing, 1 right
+    } cases[] = {{"a node to the east", {40.0f, -4.0f}, false, 1},
+                 {"a node to the west", {-40.0f, 0.0f}, false, -1},
+                 {"a node above, within reach", {2.0f, -20.0f}, true, 0},
+                 {"a node above, out of reach", {6.0f, -20.0f}, true, 1}};
+    for (const auto& c : cases) {
+        const Vec2f at = animal->GetPosition();
+        finder->path.assign(1, PathFindingResultNode{});
+        finder->path_next_node = PathFindingResultNode{};
+        finder->path_next_node.node =
+            node_at(static_cast<int32_t>(at.x + c.to_next.x), static_cast<int32_t>(at.y + c.to_next.y));
+        finder->path_previous_node =
+            c.previous_below ? node_at(static_cast<int32_t>(at.x + c.to_next.x), static_cast<int32_t>(at.y))
+                             : PathFindingNodeHandle{0, -1};
+        finder->path_next_node_vector_to = c.to_next;
+        finder->mState = 2;
+        mAI->UpdateJobGoto(animal, ai);
+        EXPECT_EQ(controls->mButtonDownRight, c.walking > 0) << c.what;
+        EXPECT_EQ(controls->mButtonDownLeft, c.walking < 0) << c.what;
+    }
+    // A jump node: the jump is asked for with the node's velocity, and not again from the same node.
+    finder->path_next_node.is_jump = true;
+    finder->path_next_node.jump_velocity_x = 50.0f;
+    finder->path_next_node.jump_velocity_y = -120.0f;
+    // Long after any jump before (jumps are at least 21 platform frames apart).
+    constexpr int32_t kLongAgo = -1000;
+    ai->mLastFrameJumped = kLongAgo;
+    mAI->UpdateJobGoto(animal, ai);
+    EXPECT_EQ(ai->ai_state, AnimalAIStateId::PreparingJump);
+    EXPECT_TRUE(ai->mNextJumpHasVelocity);
+    EXPECT_EQ(ai->mNextJumpTarget.x, 50.0f);
+    EXPECT_EQ(ai->mNextJumpTarget.y, -120.0f);
+    EXPECT_NE(ai->mLastFrameJumped, kLongAgo);
+    ai->mLastFrameJumped = kLongAgo;
+    mAI->UpdateJobGoto(animal, ai);
+    EXPECT_EQ(ai->mLastFrameJumped, kLongAgo) << "one jump a node";
+    SetLivePathFindingGrid(nullptr);
 }
 
 TEST_F(AnimalAITest, ThePreferredJobRunsAsAJobStateAndAStrayGoesHome)

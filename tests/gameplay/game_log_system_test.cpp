@@ -118,16 +118,17 @@ TEST_F(GameLogSystemTest, ABiomeIsAnnouncedOnceEverySixtyOneFramesAtMost)
     EXPECT_TRUE(component->mVisitiedBiomes.empty());
 }
 
+// The world's west and east begin strictly beyond 17408 pixels either side of the centre: at the edge
+// itself the biome keeps its plain name.
 TEST_F(GameLogSystemTest, TheWestAndTheEastCountApartBeyondTheirEdges)
 {
     const struct
     {
         float x;
         const char* id;
-    } cases[] = {{-20000.0f, "west $biome_hills"},
-                 {kWestEdgeX, "$biome_hills"},
-                 {0.0f, "$biome_hills"},
-                 {kEastEdgeX, "$biome_hills"},
+    } cases[] = {{-20000.0f, "west $biome_hills"}, {-17408.5f, "west $biome_hills"},
+                 {-17408.0f, "$biome_hills"},      {0.0f, "$biome_hills"},
+                 {17408.0f, "$biome_hills"},       {17408.5f, "east $biome_hills"},
                  {20000.0f, "east $biome_hills"}};
     for (const auto& c : cases) {
         ZEF::Entity* entity = Logged(c.x);

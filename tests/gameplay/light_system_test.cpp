@@ -3,8 +3,11 @@
 
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
 #include "component_updators/sprites/light_system.h"
+#include "components/physics/velocity_component.h"
+#include "components/projectiles/projectile_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/sprite_layers.h"
@@ -12,6 +15,7 @@
 #include "support/log_capture.h"
 #include "utils/random/random.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -250,6 +254,37 @@ TEST_F(LightSystemTest, AlphaFollowsTheDistanceMovedPerFrame)
         EXPECT_FLOAT_EQ(light->mAlpha, c.alpha) << c.dx;
         EXPECT_FLOAT_EQ(light->mSprite->color[1], 178.0f / 255.0f * c.alpha);
     }
+}
+
+// The wave bolt's light follows its speed in pixels per frame: bright at the speed it leaves the wand
+// with, and dimmer, but not out, at the speed its air friction leaves it with at the end of its life.
+TEST_F(LightSystemTest, TheWaveBoltGlowsAtItsLaunchSpeedAndDimsAsItSlows)
+{
+    DataSetRoot root;
+    mEntity = LoadEntity("data/entities/projectiles/deck/wave_bolt.xml", mEntities.get(), {100.0f, 50.0f});
+    ASSERT_NE(mEntity, nullptr);
+    mLights->SetComponentBuffer(mEntities->GetComponentBuffer(GetComponentTypeId<LightComponent>()));
+    mSpeed->SetComponentBuffer(
+        mEntities->GetComponentBuffer(GetComponentTypeId<SetLightAlphaFromVelocityComponent>()));
+    const auto* projectile = mEntities->GetFirstComponent<ProjectileComponent>(mEntity);
+    const auto* velocity = mEntities->GetFirstComponent<VelocityComponent>(mEntity);
+    LightComponent* light = mEntities->GetFirstComponent<LightComponent>(mEntity);
+    ASSERT_TRUE(projectile && velocity && light);
+    const float frame = 1.0f / 60.0f;
+    const float launch = projectile->speed_min * frame;
+    const float left =
+        std::pow(1.0f - velocity->air_friction * frame, static_cast<float>(projectile->lifetime));
+    Step();
+    const auto alpha_at = [&](float per_frame) {
+        mEntity->SetPosition({mEntity->GetPosition().x + per_frame, 50.0f});
+        Step();
+        return light->mAlpha;
+    };
+    const float at_launch = alpha_at(launch);
+    const float at_end = alpha_at(launch * left);
+    EXPECT_GE(at_launch, 0.5f) << "leaving the wand at " << launch << " px a frame";
+    EXPECT_LT(at_end, at_launch);
+    EXPECT_GE(at_end, 0.2f) << "at " << launch * left << " px a frame";
 }
 
 } // namespace

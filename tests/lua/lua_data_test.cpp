@@ -1,11 +1,12 @@
 // Our data's scripts: the perk list, the biome spawn scripts, the crate whose script answers its body
-// changing, and the deck's actions with what the world needs to hand them out.
+// changing, the waystone's carved text, and the deck's actions with what the world needs to hand them out.
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
 #include "component_updators/items/action_spawn_table.h"
+#include "components/items/ui_info_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/game_text_hooks.h"
 #include "gameplay_utils/gun_action_table.h"
@@ -94,6 +95,24 @@ TEST_F(LuaData, TheCrateCountsItsBodyChangesAndMarksTheRunWhenDestroyed)
 // levels with their weights in pairs; each is handed out at a depth the world deals cards at (chests, card
 // spots, stashes and found wands use level 1 on the surface, level 2 below), and so is every kind of card,
 // since a found wand's slot of a kind without a card at its level stays empty.
+// The waystone's carved text is what the pointer shows over it: the name of its hover record.
+TEST_F(LuaData, PointingAtTheWaystoneShowsTheTextCarvedOnIt)
+{
+    const DataSetRoot root;
+    TranslationTable texts;
+    texts.LoadTranslationCsv("data/translations/common.csv", true);
+    InitEntitySystem(false);
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* stone = LoadEntity("data/entities/props/waystone.xml", entities, {0.0f, 0.0f});
+    ASSERT_NE(stone, nullptr);
+    const auto* info = entities->GetFirstComponent<UIInfoComponent>(stone);
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(texts.Translate(info->name).find("carved: here the hills end and the old roads begin"),
+              std::string::npos)
+        << texts.Translate(info->name);
+    entities->DestroyEntity(stone);
+}
+
 TEST_F(LuaData, EveryActionHasItsPictureTextsAndADepthThatHandsItOut)
 {
     const DataSetRoot root;

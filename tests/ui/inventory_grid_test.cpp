@@ -268,6 +268,50 @@ TEST_F(InventoryGridTest, TwoCardsDroppedOnEachOtherSwapCellsAndTheDeckFollows)
     EXPECT_EQ(Deck(wand), std::vector<std::string>({"THIRD", "SECOND", "FIRST"}));
 }
 
+// The card a dropped card took the place of is drawn where it stood for two more frames, then moves off
+// towards its new cell instead of appearing there at once.
+TEST_F(InventoryGridTest, ASwappedCardStaysWhereItStoodForTwoFramesThenMovesOff)
+{
+    ZEF::Entity* wand = Wand(3);
+    Card(wand, {0, 0}, "FIRST");
+    ZEF::Entity* third = Card(wand, {2, 0}, "THIRD");
+    for (int i = 0; i < 30; ++i) {
+        Frame({wand});
+    }
+    const auto drawn_x = [&]() {
+        const ImGuiWidget* record = mGui.Impl().FindWidget(ItemWidgetId(*mEntities, third));
+        return record ? record->smoothed_position.x : -1.0f;
+    };
+    const float stood = drawn_x();
+    Drag({wand}, CellCentre(0, 0), CellCentre(0, 2));
+    ASSERT_EQ(SlotOf(third).x, 0);
+    EXPECT_FLOAT_EQ(drawn_x(), stood) << "the frame after the swap";
+    Frame({wand});
+    EXPECT_FLOAT_EQ(drawn_x(), stood) << "the second frame";
+    Frame({wand});
+    EXPECT_LT(drawn_x(), stood);
+    EXPECT_GT(drawn_x(), stood - 2.0f * kCell) << "it eases over, it does not jump";
+}
+
+// An information icon's box lists the title, the description and the further lines that have text, each
+// line 8 below the one before.
+TEST_F(InventoryGridTest, AnInformationBoxShowsItsFurtherLinesWhenTheyHaveText)
+{
+    const float slot = static_cast<float>(GetInventoryGuiFrame().slot_size);
+    MoveMouse(100.0f - slot + 6.0f, 104.0f);
+    for (int i = 0; i < 3; ++i) {
+        NextFrame(mGui, 1);
+        DrawInventoryInfoIcon(mGui, 77, 100.0f, 100.0f, "card.png", "title", "description", "", "fourth");
+    }
+    ImGuiContextImpl& gui = mGui.Impl();
+    ASSERT_NE(gui.FindWidget(235), nullptr) << "the box shows while the icon is hovered";
+    ASSERT_NE(gui.FindWidget(237), nullptr);
+    EXPECT_EQ(gui.FindWidget(239), nullptr) << "an empty third line is left out";
+    ASSERT_NE(gui.FindWidget(241), nullptr);
+    EXPECT_FLOAT_EQ(gui.FindWidget(237)->y0 - gui.FindWidget(235)->y0, 8.0f);
+    EXPECT_FLOAT_EQ(gui.FindWidget(241)->y0 - gui.FindWidget(237)->y0, 8.0f);
+}
+
 TEST_F(InventoryGridTest, WhatMayGoWhere)
 {
     ZEF::Entity* wand = Wand(3);

@@ -37,6 +37,38 @@ local function place_relic_pedestal( x, y )
 	end
 end
 
+-- A hunting party of three cavefolk walks a cave floor together, one behind the other: in the cave of
+-- orb 0 below the start, east of the orb, and in one chunk in four elsewhere, on the first floor found
+-- at a few places seeded from the chunk's corner (open air with ground within 200 pixels below).
+local function place_hunting_party( px, y, h )
+	for py = y + 64, y + h - 64, 64 do
+		local hit, gx, gy = Raytrace( px, py, px, py + 200 )
+		if not Raytrace( px, py, px, py ) and hit and gy > py then
+			for member = 0, 2 do
+				EntityLoad( "data/entities/animals/party_hunter.xml", gx + member * 12, gy - 1 )
+			end
+			return true
+		end
+	end
+	return false
+end
+
+local function spawn_hunting_party( x, y, w, h )
+	if x == 0 and y == 0 then
+		place_hunting_party( x + 400, y, h )
+		return
+	end
+	SetRandomSeed( x + 11, y + 5 )
+	if Random( 0, 3 ) ~= 0 then
+		return
+	end
+	for i = 1, 6 do
+		if place_hunting_party( x + Random( 64, w - 96 ), y, h ) then
+			return
+		end
+	end
+end
+
 -- The caverns' chunk below the start holds orb 0, on the floor of the cave there.
 function init(x, y, w, h)
 	if x == 0 and y == 0 then
@@ -46,6 +78,7 @@ function init(x, y, w, h)
 		end
 	end
 	spawn_rock_worm( x, y, w, h )
+	spawn_hunting_party( x, y, w, h )
 	-- The deep dragon sleeps at the far west end of the lowest row of caverns, well away from the shaft
 	-- below the start: once its cave is streamed in, it hunts the player wherever it is.
 	if x == -1024 and y == 1024 then

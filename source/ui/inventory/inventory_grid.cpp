@@ -44,6 +44,8 @@ constexpr float kItemDepth = -1.0f;
 constexpr const char* kWarningIcon = "data/ui_gfx/inventory/icon_warning.png";
 constexpr const char* kInfoIcon = "data/ui_gfx/inventory/icon_info.png";
 constexpr const char* kInfoBoxImage = "data/ui_gfx/inventory/inventory_colors.png";
+// Between the lines of an information box (GUI units).
+constexpr float kInfoLineStep = 8.0f;
 constexpr const char* kNumberFont = "data/fonts/font_small_numbers.xml";
 constexpr const char* kPurchaseImages[2] = {"data/ui_gfx/inventory_large/item_bg_purchase_2.png",
                                             "data/ui_gfx/inventory_large/item_bg_purchase_1.png"};
@@ -186,8 +188,12 @@ void ApplySwap(ImGuiContext& gui, const SwapEntry& swap)
     if (!swap.a->mParent || !swap.b->mParent || !a_item || !b_item) {
         return;
     }
-    gui.ResetWidget(ItemWidgetId(manager, swap.a), swap.a_cell.x, swap.a_cell.y);
-    gui.ResetWidget(ItemWidgetId(manager, swap.b), swap.b_cell.x, swap.b_cell.y);
+    const uint64_t a_id = ItemWidgetId(manager, swap.a);
+    const uint64_t b_id = ItemWidgetId(manager, swap.b);
+    gui.ResetWidget(a_id, swap.a_cell.x, swap.a_cell.y);
+    gui.ResetWidget(b_id, swap.b_cell.x, swap.b_cell.y);
+    gui.HoldWidgetPosition(a_id);
+    gui.HoldWidgetPosition(b_id);
     a_item->inventory_slot = swap.b_cell;
     b_item->inventory_slot = swap.a_cell;
     ZEF::Entity* a_parent = swap.a->mParent;
@@ -325,6 +331,7 @@ void HandleSlotResult(ZEF::Entity* child, ItemComponent& item, const ImGuiWidget
         CountItemChildren(manager, frame.full) <
             frame.inventory->full_inventory_slots_x * frame.inventory->full_inventory_slots_y) {
         gui.ResetWidget(ItemWidgetId(manager, child), item.inventory_slot.x, item.inventory_slot.y);
+        gui.HoldWidgetPosition(ItemWidgetId(manager, child));
         changes.detach.push_back(child);
         changes.moves.emplace_back(child, frame.full);
         PlayGuiSound("ui/item_move_success");
@@ -415,7 +422,7 @@ void DrawManaWarning(ImGuiContext& gui, ZEF::Entity* child, const ItemComponent&
         title.replace(at, 2, name);
     }
     DrawInventoryInfoIcon(gui, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(action)), result.x + 18.0f,
-                          result.y - 12.0f, kWarningIcon, title, description);
+                          result.y - 12.0f, kWarningIcon, title, description, "", "");
 }
 
 void DrawUsesNumber(ImGuiContext& gui, ZEF::Entity* child, const ItemComponent& item,
@@ -548,21 +555,22 @@ ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGr
         DrawInventoryInfoIcon(gui, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(own_ability)),
                               grid.Cells().x, grid.Cells().y - static_cast<float>(frame.slot_size),
                               kWarningIcon, "$inventory_warning_noactions",
-                              "$inventory_warning_noactions_description");
+                              "$inventory_warning_noactions_description", "", "");
     }
     if (const ItemComponent* own = Item(container); own && own->is_frozen) {
         const float up =
             static_cast<float>(frame.slot_size) * ((own_ability && item_count == 0) ? 2.0f : 1.0f);
         DrawInventoryInfoIcon(gui, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(own)) + 1,
                               grid.Cells().x, grid.Cells().y - up, kInfoIcon, "$inventory_info_frozen",
-                              "$inventory_info_frozen_description");
+                              "$inventory_info_frozen_description", "", "");
     }
     ApplyChanges(gui, changes, container, grid);
     return grid.Result();
 }
 
 void DrawInventoryInfoIcon(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& icon,
-                           const std::string& title, const std::string& description)
+                           const std::string& title, const std::string& description, const std::string& line3,
+                           const std::string& line4)
 {
     const float slot = static_cast<float>(GetInventoryGuiFrame().slot_size);
     const ImGuiWidgetResult result = gui.ItemSlotFile(id, x - (slot - 2.0f), y, icon, "", kInfoIconFlags,
@@ -571,14 +579,31 @@ void DrawInventoryInfoIcon(ImGuiContext& gui, uint64_t id, float x, float y, con
         return;
     }
     const GuiVec2 p{result.x + slot, result.y + slot};
-    const GuiVec2 title_size = gui.GetTextDimensions(title, 1.0f, ImGuiFontRef{}, 2.0f);
-    const GuiVec2 text_size = gui.GetTextDimensions(description, 1.0f, ImGuiFontRef{}, 2.0f);
-    const float w = std::max(title_size.x, text_size.x) + 20.0f;
-    const float h = title_size.y + text_size.y + 20.0f;
-    gui.ImageRect(233, p.x, p.y, w, h, kInfoBoxImage, 1.0f, -19.0f, 1, "");
+    // The title and the description always, the further lines when they have text.
+    const struct
+    {
+        uint64_t id;
+        const std::string& text;
+    } lines[] = {{235, title}, {237, description}, {239, line3}, {241, line4}};
+    float w = 0.0f;
+    float h = 20.0f;
+    for (const auto& line : lines) {
+        if (line.id > 237 && line.text.empty()) {
+            continue;
+        }
+        const GuiVec2 size = gui.GetTextDimensions(line.text, 1.0f, ImGuiFontRef{}, 2.0f);
+        w = std::max(w, size.x);
+        h += size.y;
+    }
+    gui.ImageRect(233, p.x, p.y, w + 20.0f, h, kInfoBoxImage, 1.0f, -19.0f, 1, "");
     const kuvo::CColorFloat colour = gui.GetTheme().text_colour;
-    gui.Button(235, p.x + 10.0f, p.y + 10.0f, title, ImGuiFlags::kNotClickable, -20.0f, 1.0f, ImGuiFontRef{},
-               colour);
-    gui.Button(237, p.x + 10.0f, p.y + 18.0f, description, ImGuiFlags::kNotClickable, -20.0f, 1.0f,
-               ImGuiFontRef{}, colour);
+    float line_y = p.y + 10.0f;
+    for (const auto& line : lines) {
+        if (line.id > 237 && line.text.empty()) {
+            continue;
+        }
+        gui.Button(line.id, p.x + 10.0f, line_y, line.text, ImGuiFlags::kNotClickable, -20.0f, 1.0f,
+                   ImGuiFontRef{}, colour);
+        line_y += kInfoLineStep;
+    }
 }

@@ -43,7 +43,10 @@ struct InventorySlotGridArgs
 
 ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGridArgs& args);
 void DrawInventoryBox(ImGuiContext& gui, bool can_edit);
+// The icon and, while it is hovered, a box with the title, the description and the further lines that
+// have text, each 8 GUI units below the one before.
 void DrawInventoryInfoIcon(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& icon,
-                           const std::string& title, const std::string& description);
+                           const std::string& title, const std::string& description, const std::string& line3,
+                           const std::string& line4);
 // Frames of the card wobble's and the throw's world units.
 inline constexpr float kThrowRaise = 4.0f; // above the hitbox centre, world units

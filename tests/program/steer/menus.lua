@@ -6,7 +6,7 @@ dofile( "data/scripts/scenario/steer.lua" )
 
 function steer.run()
 	steer.open_pause_menu()
-	steer.click( 640, 305 ) -- Options
+	steer.click( 640, 265 ) -- Options
 	steer.wait( 15 )
 	-- The music slider, from its knob leftwards.
 	steer.mouse_to( 732, 339 )
@@ -29,7 +29,7 @@ function steer.run()
 	steer.wait( 15 )
 	steer.click( 640, 693 ) -- back to the menu
 	steer.wait( 15 )
-	steer.mouse_to( 640, 463 ) -- Save and quit
+	steer.mouse_to( 640, 380 ) -- Save and quit
 	steer.frame()
 	steer.mouse_down()
 	steer.frame()

@@ -5,7 +5,7 @@ dofile( "data/scripts/scenario/steer.lua" )
 
 function steer.run()
 	steer.open_pause_menu()
-	steer.click( 640, 274 ) -- Progress
+	steer.click( 640, 242 ) -- Progress
 	steer.wait( 15 )
 	steer.mouse_to( 362, 98 ) -- the first spell's icon
 	steer.wait( 15 )
@@ -13,7 +13,7 @@ function steer.run()
 	steer.wait( 15 )
 	steer.tap( "Escape" )
 	steer.wait( 20 )
-	steer.mouse_to( 640, 463 ) -- Save and quit
+	steer.mouse_to( 640, 380 ) -- Save and quit
 	steer.frame()
 	steer.mouse_down()
 	steer.frame()

@@ -114,7 +114,7 @@ void StopMusic(CreditsState& state)
 void DrawCreditsText(ImGuiContext& context, float y, const kuvo::CColorFloat& colour)
 {
     const GuiVec2 screen = context.GetVirtualScreenSize();
-    context.LayoutBegin(ImGuiLayoutKind::kVertical, screen.x * 0.5f, y, 4.0f, 4.0f);
+    context.LayoutBegin(ImGuiLayoutKind::kVertical, screen.x * 0.5f, y, 4.0f, 0.0f);
     context.Text(85, 0.0f, 0.0f, "$credits_game_by", ImGuiFlags::kCentreX, 0.0f, 1.0f, kCreditsFont, colour);
     for (int i = 0; i < 3; ++i) {
         context.Text(87 + 2 * static_cast<uint64_t>(i), 0.0f, 0.0f, kCreditNames[gNameOrder[i]],

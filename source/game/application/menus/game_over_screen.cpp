@@ -2,6 +2,7 @@
 
 #include "audio/audio_engine.h"
 #include "debug/debug_settings.h"
+#include "game/application/death_match.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/menus/credits_screen.h"
@@ -15,6 +16,8 @@
 #include "ui/gui_environment.h"
 #include "ui/imgui_context.h"
 #include "utils/easing/easing.h"
+#include "zoru/iplatform.h"
+#include "zoru/joystick.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,6 +35,8 @@ constexpr char kStatsFrame[] = "data/ui_gfx/decorations/9piece0_gray.png";
 constexpr float kRowOffsetX = -48.0f;
 // Between a row's label, value, mark and best value (GUI units).
 constexpr float kRowSpacing = 6.0f;
+// The first frame (counted from 1) on which the gamepad's A button presses the next button.
+constexpr int kFirstGamepadNextFrame = 11;
 
 enum GameOverId : uint64_t {
     kRowLabelId = 253,
@@ -166,8 +171,8 @@ void SaveReplayButton(ImGuiContext& context, uint64_t id)
         return;
     }
     if (context
-            .Button(id, 0.0f, 0.0f, GuiTranslate("$menugameover_savereplay"), ImGuiFlags::kCentreX, 0.0f, 1.0f,
-                    ImGuiFontRef{}, kDefaultColour)
+            .Button(id, 0.0f, 0.0f, GuiTranslate("$menugameover_savereplay"), ImGuiFlags::kCentreX, 0.0f,
+                    1.0f, ImGuiFontRef{}, kDefaultColour)
             .clicked) {
         replay_edit::OpenReplayEditor();
     }
@@ -218,6 +223,16 @@ void DrawStatsPage(ImGuiContext& context, const GlobalStats& stats, bool complet
     }
 }
 
+bool FirstGamepadAJustDown()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (!platform || platform->GetJoystickCount() <= 0) {
+        return false;
+    }
+    zoru::Joystick* joystick = platform->GetJoystick(0);
+    return joystick && joystick->GetConnected() && joystick->IsButtonJustDown(zoru::Joystick::JOY_BUTTON_A);
+}
+
 void DrawFirstPage(ImGuiContext& context, GameOverState& state)
 {
     replay_edit::StopReplayRecordingAfter(state.frame);
@@ -226,8 +241,9 @@ void DrawFirstPage(ImGuiContext& context, GameOverState& state)
     }
     context.SetDefaultFocus(kNextId);
     if (context
-            .Button(kNextId, 0.0f, 0.0f, GuiTranslate("$menugameover_nextbutton"), ImGuiFlags::kCentreX, 0.0f,
-                    1.0f, ImGuiFontRef{}, kDefaultColour)
+            .Button(kNextId, 0.0f, 0.0f, GuiTranslate("$menugameover_nextbutton"),
+                    GameOverNextButtonFlags(IsAnyGamepadConnected(), FirstGamepadAJustDown(), state.frame),
+                    0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour)
             .clicked) {
         PlayStatsCue(state);
         state.stats_shown = true;
@@ -247,6 +263,15 @@ std::string FormatDepthText(float y)
     const float tenth = y / 10.0f;
     const int depth = std::isfinite(tenth) && tenth > 0.0f ? static_cast<int>(std::min(tenth, 2.0e9f)) : 0;
     return std::to_string(depth) + "m";
+}
+
+uint32_t GameOverNextButtonFlags(bool gamepad_connected, bool a_just_down, int frame)
+{
+    uint32_t flags = ImGuiFlags::kCentreX;
+    if (gamepad_connected && a_just_down && frame >= kFirstGamepadNextFrame) {
+        flags |= ImGuiFlags::kAlwaysClicked;
+    }
+    return flags;
 }
 
 bool IsCountRecord(int session, int highest)

@@ -4,6 +4,7 @@
 // beside the best of all runs with New game and Quit. Its own GUI context ("Game over gui", priority
 // 80). Main thread only.
 
+#include <cstdint>
 #include <string>
 
 class GameStats;
@@ -19,6 +20,9 @@ void DrawGameOverScreen(float death_y);
 std::string FormatDepthText(float y);
 // The best-of-all-runs rows: whether this run's value is a record.
 bool IsCountRecord(int session, int highest);
+// The next button's flags: centred, and clicked by the first gamepad's A button from the screen's
+// eleventh frame on, so a press held over from the death does not skip the picture.
+uint32_t GameOverNextButtonFlags(bool gamepad_connected, bool a_just_down, int frame);
 // One statistic row: the label, this run's value in yellow, the record mark, the best value faded.
 void DrawGameOverStatRow(ImGuiContext& context, const std::string& label, const std::string& value,
                          bool record, const std::string& best);

@@ -73,7 +73,7 @@ bool DrawReleaseNotes(ImGuiContext& context, bool modal)
     const float w = std::max(notes_size.x, warning_size.x);
     const float h = std::max(notes_size.y, warning_size.y);
     const GuiVec2 centre = context.GetAnchoredPosition(2, 45.0f);
-    context.LayoutBegin(ImGuiLayoutKind::kVertical, centre.x - w * 0.5f, centre.y - h * 0.5f, 4.0f, 4.0f);
+    context.LayoutBegin(ImGuiLayoutKind::kVertical, centre.x - w * 0.5f, centre.y - h * 0.5f, 4.0f, 0.0f);
     context.SetDefaultFocus(kOkId);
     const bool key_closes =
         KeyJustDown(kSpaceScancode) || KeyJustDown(kReturnScancode) || KeyJustDown(kEscapeScancode);

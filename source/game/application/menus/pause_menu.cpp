@@ -133,7 +133,7 @@ void DrawPauseMenu()
     DrawUpdateNotice(context);
     const float percent = UI_PAUSE_MENU_LAYOUT_TOP_EDGE_PERCENTAGE * (IsAnyGamepadConnected() ? 0.25f : 1.0f);
     const GuiVec2 top = context.GetAnchoredPosition(2, static_cast<float>(static_cast<int>(percent)));
-    context.LayoutBegin(ImGuiLayoutKind::kVertical, top.x, top.y, 4.0f, 4.0f);
+    context.LayoutBegin(ImGuiLayoutKind::kVertical, top.x, top.y, 4.0f, 0.0f);
     DrawControlsHelp(context);
     const bool continue_clicked = DrawPauseMenuItems(context);
     context.LayoutEnd();
