@@ -2,7 +2,7 @@
 # Fuzzes the MPEG-1 movie decoder (bit reader, demultiplexer, video and sound decoders) with libFuzzer
 # under the address and undefined-behaviour sanitizers, for a bounded time per target (the whole stream,
 # then the sound reader alone). Not part of `make test`. The decoder
-# needs nothing but the C++ library, so its sources are built alone.
+# needs nothing but the C++ library and the logger, so its sources are built alone.
 #
 #   scripts/fuzz-mpeg.sh [seconds]     (default 60; FUZZ_BUILD_DIR sets where it builds)
 #
@@ -12,11 +12,13 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
 fuzz_init mpeg "$@"
+fuzz_logger
 # The decoder's own sources; the player beside them needs the graphics device.
 decoder_sources=()
 for part in buffer demux vlc video audio audio_tables decoder; do
     decoder_sources+=("$root/source/render/video/mpeg_$part.cpp")
 done
+decoder_sources+=("$out/logger.o")
 fuzz_build mpeg_stream_fuzz "$root/tests/fuzz/mpeg_stream_fuzz.cpp" "${decoder_sources[@]}"
 # Seeds: the committed corpus (a small movie, cut, with a bad frame-rate code and with flipped bytes,
 # and every input that once found a fault; add a new finding there, where `make test` replays it).
