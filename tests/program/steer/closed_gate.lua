@@ -8,6 +8,19 @@ local function gate_open()
 	return GlobalsGetValue( "plate_gate_open", "0" ) == "1"
 end
 
+-- The hills' grazers wander, and one that walks onto the plate opens the gate as the player would: the
+-- run is about the brute beyond the gate, so a grazer that comes near the plate is taken out of the world.
+local function keep_grazers_off( plate )
+	local x = EntityGetTransform( plate )
+	for _, id in ipairs( steer.with_tag( "mortal", x, -120 ) ) do
+		local gx = EntityGetTransform( id )
+		if EntityGetName( id ) == "grazer" and math.abs( gx - x ) < 48 then
+			steer.log( "a grazer near the plate taken out" )
+			EntityKill( id )
+		end
+	end
+end
+
 function steer.run()
 	steer.wait_for_player()
 	-- The gate's chunk comes in a few frames after the player's.
@@ -31,6 +44,7 @@ function steer.run()
 	-- Within a club's reach beyond the closed gate, as the brute report in the player's file reads it.
 	steer.key_down( "D" )
 	local brute = steer.wait_until( "a cave brute beyond the closed gate", 9000, function()
+		keep_grazers_off( plate )
 		if gate_open() then
 			error( "the gate opened", 0 )
 		end
@@ -47,7 +61,10 @@ function steer.run()
 	local bx, by = EntityGetTransform( brute )
 	steer.log( string.format( "a cave brute beyond the gate at %.1f %.1f", bx, by ) )
 	steer.key_down( "D" )
-	steer.wait( 300 )
+	for frame = 1, 300 do
+		keep_grazers_off( plate )
+		steer.wait( 1 )
+	end
 	steer.key_up( "D" )
 	if gate_open() then
 		error( "the gate opened", 0 )
