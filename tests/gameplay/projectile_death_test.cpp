@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kSpear = "data/entities/projectiles/spear.xml";
 constexpr const char* kBlindness = "tests/gameplay/data/test_blindness.xml";
+constexpr const char* kElectricSpark = "data/particles/explosion_016_electric.xml";
 
 class ProjectileDeathTest : public ProjectileFixture
 {
@@ -61,11 +62,12 @@ protected:
         h->value_string = text;
         return h;
     }
-    bool HasChildSprite(as::Sprite* container, const std::string& file)
+    // A sprite of the file at the point among the container's own children.
+    bool HasSpriteAt(as::Sprite* container, const std::string& file, float x, float y)
     {
         for (as::DisplayObjectContainer* child : container->GetChildren()) {
             auto* sprite = dynamic_cast<as::Sprite*>(child);
-            if (sprite && sprite->GetFilename() == file) {
+            if (sprite && sprite->GetFilename() == file && sprite->GetX() == x && sprite->GetY() == y) {
                 return true;
             }
         }
@@ -241,6 +243,12 @@ TEST_F(ProjectileDeathTest, ADyingProjectileReachesOnlyTheItemsStrictlyWithinIts
 TEST_F(ProjectileDeathTest, AnElectricShotSparksWhereItDiesWhetherItExplodesOrNot)
 {
     Plants();
+    // The game's sprites keep the file they were made from.
+    GetSpriteLayers().make_sprite = [](const std::string& file, int, int) -> as::Sprite* {
+        auto* sprite = new as::Sprite();
+        sprite->SetFilename(file);
+        return sprite;
+    };
     struct Case
     {
         float electricity;
@@ -254,7 +262,7 @@ TEST_F(ProjectileDeathTest, AnElectricShotSparksWhereItDiesWhetherItExplodesOrNo
         p->on_death_explode = c.explode;
         p->on_death_gfx_leave_sprite = false;
         HandleProjectileImpact(*mEntities, shot, p);
-        EXPECT_EQ(HasChildSprite(mContainer, "data/particles/explosion_016_electric.xml"), c.spark)
+        EXPECT_EQ(HasSpriteAt(mContainer, kElectricSpark, 100.0f, 100.0f), c.spark)
             << c.electricity << " " << c.explode;
         Step();
         for (as::DisplayObjectContainer* child :

@@ -68,7 +68,11 @@ void ShowProjectileDeathSpark(const Vec2& at)
     if (!world) {
         return;
     }
-    ShadedSprite* spark = CreateShadedSprite(kSparkFile, 0, 0);
+    // The world's own sprites are shaded sprites; a run without a graphics device gets a plain one.
+    as::Sprite* spark = GetSpriteLayers().MakeSprite(kSparkFile, 0, 0);
+    if (!spark) {
+        return;
+    }
     spark->SetPosition(at.x, at.y);
     world->AddChildAt(spark, kSparkChildIndex);
     if (RandomInRange(0, 100) < 50) {
