@@ -280,6 +280,7 @@ TEST_F(ProjectileDeathTest, AnElectricShotSparksWhereItDiesWhetherItExplodesOrNo
 TEST_F(ProjectileDeathTest, ASpearLeavesItsPictureStuckWhereItStruckUntilItsCellGoes)
 {
     as::Sprite* plants = Plants();
+    Fill(100, 81, 40, 4, "concrete_static");
     ZEF::Entity* spear = Load(kSpear, 120.5f, 80.5f);
     HandBuffer<ProjectileComponent>(*mProjectiles);
     auto* picture = mEntities->GetFirstComponent<SpriteComponent>(spear);
@@ -302,11 +303,33 @@ TEST_F(ProjectileDeathTest, ASpearLeavesItsPictureStuckWhereItStruckUntilItsCell
     EXPECT_EQ(holder->GetChildren()[0], sprite);
 
     Step(); // the spear's entity is destroyed; its picture stays
+    Frames(20);
+    plants->Update(1.0f / 60.0f);
     EXPECT_EQ(plants->GetChildren().size(), 1u);
     EXPECT_EQ(holder->GetChildren()[0], sprite);
+    EXPECT_FALSE(holder->dead);
 
     mWorld->CreateCell(120, 80, mMaterials.GetType("sand"), true);
     EXPECT_EQ(holder->GetHoldingCell(), nullptr) << "the picture lets go of a cell that is gone";
+}
+
+// A spear that ends in the air (in a creature) leaves a grain that falls; the picture goes with it.
+TEST_F(ProjectileDeathTest, ASpearsPictureGoesWhenItsGrainFallsFromWhereItStruck)
+{
+    as::Sprite* plants = Plants();
+    ZEF::Entity* spear = Load(kSpear, 120.5f, 80.5f);
+    HandBuffer<ProjectileComponent>(*mProjectiles);
+    auto* picture = mEntities->GetFirstComponent<SpriteComponent>(spear);
+    SpriteEntries().CreateSprite(spear, picture);
+    HandleProjectileImpact(*mEntities, spear, Projectile(spear));
+    ASSERT_EQ(plants->GetChildren().size(), 1u);
+    auto* holder = static_cast<VegetationSprite*>(plants->GetChildren()[0]);
+    plants->Update(1.0f / 60.0f);
+    EXPECT_FALSE(holder->dead);
+    Frames(10);
+    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(120, 80), nullptr) << "the grain fell";
+    plants->Update(1.0f / 60.0f);
+    EXPECT_TRUE(holder->dead);
 }
 
 TEST_F(ProjectileDeathTest, WithoutAPictureOrWithoutPlantSpritesTheDeathLeavesOnlyTheCell)

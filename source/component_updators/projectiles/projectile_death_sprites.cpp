@@ -111,10 +111,18 @@ void LeaveProjectileSprite(ZEF::EntityManager& manager, ZEF::Entity* entity, con
         sprite->PlayRectAnimation(kOnGroundAnimation);
     }
     // The cell holds a plant sprite, which clears the cell's hold should the layer delete it first; the
-    // picture rides on it at the point, keeping its own turn and scale.
+    // picture rides on it at the point, keeping its own turn and scale. A grain that falls away from the
+    // point (a spear that ended in the air, in a creature) takes the picture with it rather than leave it
+    // hanging there.
     VegetationSprite* holder = new VegetationSprite();
     holder->SetPosition(at.x, at.y);
     holder->SetHoldingCell(powder);
+    holder->Attach(
+        [holder, world, x, y](float& /*progress*/) {
+            grid::ICell* cell = holder->GetHoldingCell();
+            return cell == nullptr || world->GetChunkMap()->GetCell(x, y) == cell;
+        },
+        false);
     holder->AddChild(sprite);
     plants->AddChild(holder);
     powder->SetAttachedSprite(holder);

@@ -17,6 +17,6 @@ void ShowProjectileDeathSpark(const kuvo::math::CVector2<float>& at);
 // A cell of plant matter replaces the cell at the point; when it is a powder, the entity's first enabled
 // sprite that holds a picture gives it up, and the cell holds it there, playing "on_ground" when it has
 // that animation. The picture stays while the cell does: when the cell goes, the picture falls over and
-// fades like a plant whose ground is gone.
+// fades like a plant whose ground is gone; when the cell falls from the point, the picture goes at once.
 void LeaveProjectileSprite(ZEF::EntityManager& manager, ZEF::Entity* entity,
                            const kuvo::math::CVector2<float>& at);
