@@ -1,8 +1,11 @@
 // What a projectile does besides its damage: the hit effects it carries, the items its hit or its death
 // make pickable, the spark of an electric shot and the picture a spear leaves stuck where it struck.
 
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_world.h"
 #include "component_updators/world_props/vegetation_sprites.h"
 #include "components/damage/damage.h"
+#include "components/damage/physics_body_collision_damage_component.h"
 #include "components/explosions/hit_effect_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_stash_component.h"
@@ -10,13 +13,17 @@
 #include "components/sprites/torch_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/sprite_entries.h"
 #include "gameplay_utils/sprite_layers.h"
 #include "gameplay_utils/status_effect_table.h"
 #include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell.h"
+#include "physics/box2d_converts.h"
+#include "physics/physics_world.h"
 #include "projectile_fixture.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -351,6 +358,57 @@ TEST_F(ProjectileDeathTest, WithoutAPictureOrWithoutPlantSpritesTheDeathLeavesOn
     HandleProjectileImpact(*mEntities, spear, Projectile(spear));
     EXPECT_NE(picture->mSprite, nullptr);
     EXPECT_EQ(mWorld->GetChunkMap()->GetCell(70, 60)->GetMaterial(), mMaterials.GetType("plant_material"));
+}
+
+} // namespace
+
+namespace {
+
+struct BodyCollisionProbe : IMessageHandler<Message_PhysicsBodyCollision>
+{
+    void HandleMessage(ZEF::Entity* entity, Message_PhysicsBodyCollision* message) override
+    {
+        receivers.push_back(entity);
+        messages.push_back(*message);
+    }
+    std::vector<ZEF::Entity*> receivers;
+    std::vector<Message_PhysicsBodyCollision> messages;
+};
+
+// A projectile that is a rigid body dealing collision damage hurts through its collision handlers: the hit
+// is a collision message to itself, and no damage record reaches the target.
+TEST_F(ProjectileDeathTest, ARigidBodyProjectilesHitIsACollisionWithWhatItHit)
+{
+    grid::IntMap mask(3, 2);
+    for (int32_t i = 0; i < 6; ++i) {
+        mask.GetData()[i] = 1;
+    }
+    b2Body* rock = mBodies->CreatePhysicsBody(150, 99, mask, Material("wood"), false, nullptr);
+    rock->SetLinearVelocity(b2Vec2(2.0f, 0.0f));
+    ZEF::Entity* target = Target({200.0f, 100.0f});
+    ZEF::Entity* shot = Spark({150.0f, 100.0f}, {100.0f, 0.0f});
+    Projectile(shot)->damage = 1.0f;
+    Projectile(shot)->on_collision_die = false;
+    auto* body = new PhysicsBodyComponent();
+    body->mBody = rock;
+    body->mBodyId = GetBodyId(rock);
+    body->is_external = true;
+    mEntities->AddComponent(shot, body, true);
+    BodyCollisionProbe probe;
+    ProjectileDamageEntity(*mEntities, shot, Projectile(shot), target, {195.0f, 100.0f}, 1.0f);
+    EXPECT_TRUE(probe.messages.empty()) << "a body that deals no collision damage hits as any projectile";
+    EXPECT_LT(Model(target)->hp, 100.0f);
+
+    Model(target)->hp = 100.0f;
+    Add<PhysicsBodyCollisionDamageComponent>(shot);
+    EXPECT_TRUE(ProjectileDamageEntity(*mEntities, shot, Projectile(shot), target, {195.0f, 100.0f}, 1.0f));
+    ASSERT_EQ(probe.messages.size(), 1u);
+    EXPECT_EQ(probe.receivers[0], shot);
+    EXPECT_EQ(probe.messages[0].body, rock);
+    EXPECT_EQ(probe.messages[0].entity_we_hit, static_cast<uint32_t>(target->mId));
+    EXPECT_NEAR(probe.messages[0].collision_velocity.x, Box2DToWorldScale(2.0f), 1e-3f);
+    EXPECT_EQ(Model(target)->hp, 100.0f);
+    EXPECT_FALSE(shot->IsKilled()) << "its collision handlers decide what becomes of it";
 }
 
 } // namespace

@@ -4,15 +4,18 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
+#include "component_framework/message_types_world.h"
 #include "component_framework/update_loop.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_death_sprites.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/projectiles/projectile_system.h"
 #include "components/damage/damage.h"
+#include "components/damage/physics_body_collision_damage_component.h"
 #include "components/explosions/hit_effect_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_stash_component.h"
+#include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/sprites/torch_component.h"
 #include "components/status/status_effect_data_component.h"
@@ -21,6 +24,7 @@
 #include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/last_sucked_material.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/projectile_math.h"
 #include "gameplay_utils/status_effect_table.h"
@@ -28,11 +32,13 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
 #include "physics/cell_raytracer.h"
 #include "utils/random/random.h"
 #include "utils/string/string_utils.h"
 
 #include <algorithm>
+#include <box2d/box2d.h>
 #include <cmath>
 
 namespace {
@@ -65,6 +71,30 @@ void AttachGameEffects(ZEF::EntityManager& manager, ZEF::Entity* target, const s
             ExplosionEntries().AttachGameEffectEntity(manager, target, file, caster, herd, nullptr, reuse);
         }
     }
+}
+
+// A projectile that is a rigid body dealing collision damage hurts what it hits through its own collision
+// handlers, as when it strikes anything else: the hit becomes a collision message to itself, with the
+// body's velocity in pixels per second and the target's id. False when it is no such body (or the body
+// is gone).
+bool HitAsPhysicsBody(ZEF::EntityManager& manager, ZEF::Entity* projectile, ZEF::Entity* target)
+{
+    if (!manager.GetFirstComponent<PhysicsBodyCollisionDamageComponent>(projectile)) {
+        return false;
+    }
+    auto* body = manager.GetFirstComponent<PhysicsBodyComponent>(projectile);
+    grid::PhysicsBridge* bridge = body ? GetLivePhysicsBridge(body) : nullptr;
+    if (!bridge) {
+        return false;
+    }
+    const b2Vec2 v = Box2DToWorldScale(body->mBody->GetLinearVelocity());
+    Message_PhysicsBodyCollision message;
+    message.body = body->mBody;
+    message.bridge = bridge;
+    message.collision_velocity = MessageVector2(v.x, v.y);
+    message.entity_we_hit = target->IsKilled() ? 0u : static_cast<uint32_t>(target->mId);
+    manager.SendMessage(projectile, &message);
+    return true;
 }
 
 // A target without status data passes the status condition; both conditions must hold when both are set.
@@ -322,6 +352,9 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
             return false;
         }
         c->mDamagedEntities.push_back(id);
+    }
+    if (HitAsPhysicsBody(manager, entity, target)) {
+        return true;
     }
     Damage damage = BuildProjectileDamage(manager, entity, c, target, at, multiplier);
     MakeItemPickable(manager, target, c);
