@@ -13,6 +13,7 @@
 #include "components/sprites/torch_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/last_sucked_material.h"
 #include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/sprite_entries.h"
 #include "gameplay_utils/sprite_layers.h"
@@ -245,6 +246,33 @@ TEST_F(ProjectileDeathTest, ADyingProjectileReachesOnlyTheItemsStrictlyWithinIts
         item->Kill();
         Step();
     }
+}
+
+// A shot of the sucker's material gives back what a material sucker took last when it dies; before any
+// was taken there is none to give.
+TEST_F(ProjectileDeathTest, ASuckedMaterialShotLeavesTheLastSuckedMaterialWhereItDies)
+{
+    int32_t x0 = 70;
+    for (const int32_t sucked : {mMaterials.GetType("water"), 0}) {
+        LastSuckedMaterial() = sucked;
+        ZEF::Entity* shot = Spark({static_cast<float>(x0) + 10.5f, 80.5f}, {0.0f, 0.0f});
+        ProjectileComponent* p = Projectile(shot);
+        p->on_death_gfx_leave_sprite = false;
+        p->on_death_emit_particle = true;
+        p->on_death_emit_particle_type = "_MATERIAL_SUCKER_";
+        HandleProjectileImpact(*mEntities, shot, p);
+        int32_t cells = 0;
+        for (int32_t y = 70; y <= 90; ++y) {
+            for (int32_t x = x0; x <= x0 + 20; ++x) {
+                grid::ICell* cell = mWorld->GetChunkMap()->GetCell(x, y);
+                cells += cell && cell->GetMaterial() == mMaterials.GetType("water") ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(cells, sucked > 0 ? 1 : 0) << sucked;
+        Step();
+        x0 += 40;
+    }
+    LastSuckedMaterial() = 0;
 }
 
 TEST_F(ProjectileDeathTest, AnElectricShotSparksWhereItDiesWhetherItExplodesOrNot)
