@@ -1,52 +1,71 @@
--- The spear hunter's run: once the hunter stands on the ground, a spear of the shipped file leaves its
--- hand (the game's own launch, the hunter its thrower) for the ground some 20 pixels before it, on the
--- player's side short of the yard's last dummy, where no one stands. A picture (F2) before the throw and
--- one a second after the strike show the same ground without and with the spear. The spear's entity ends where it strikes: the run logs where, waits
--- a second and keeps a picture of the spear stuck there.
+-- The spear hunter's run: the player stands until a spear of the hunter's is in the air, then walks west
+-- while it flies, so that it comes down where the player was. A spear whose entity is gone away from the
+-- player has ended in the ground: the run logs where, and half a second later keeps a picture of it stuck
+-- there (F2). The spears carry no tag: they are looked for among the ids that come after the hunter's.
 dofile( "data/scripts/scenario/steer.lua" )
 
-local kSpear = "data/entities/projectiles/spear.xml"
+-- Adds the live spears among the ids after `from` (up to a little above the highest seen) to `spears`
+-- (id -> its last place); returns the highest id seen.
+local function look_for_spears( spears, from, highest )
+	for id = from, highest + 100 do
+		if EntityGetIsAlive( id ) then
+			highest = math.max( highest, id )
+			if spears[id] == nil and EntityGetName( id ) == "spear" then
+				local x, y = EntityGetTransform( id )
+				spears[id] = { x = x, y = y, flying = true }
+			end
+		end
+	end
+	return highest
+end
 
 function steer.run()
-	steer.wait_for_standing_player()
+	local player = steer.wait_for_standing_player()
+	local full = steer.health( player )
 	local x, y = steer.player_pos()
 	local hunter = steer.nearest_named( "enemy", "spear_hunter", x, y )
 	if hunter == nil then
 		error( "no spear hunter in the world", 0 )
 	end
-	steer.wait_until_settled( hunter, 10 )
-	local hx, hy = EntityGetTransform( hunter )
-	local side = x < hx and -1 or 1
-	-- The ground some 20 pixels from the hunter toward the player, found by a ray down from above it.
-	local gx = hx + side * 20
-	local hit, _, gy = Raytrace( gx, hy - 40, gx, hy + 60 )
-	if not hit then
-		error( string.format( "no ground below x %.1f", gx ), 0 )
-	end
-	steer.wait_for_biome_banner_gone()
-	local cx0, cy0 = GameGetCameraPos()
-	steer.log( string.format( "the camera at %.1f %.1f for the picture", cx0, cy0 ) )
-	steer.tap( "F2" )
-	steer.wait( 10 )
-	local from_x, from_y = hx + side * 4, hy - 14
-	local spear = EntityLoad( kSpear, from_x, from_y )
-	GameShootProjectile( hunter, from_x, from_y, gx, gy, spear )
-	steer.log( string.format( "the hunter's spear flies from %.1f %.1f at the ground at %.1f %.1f", from_x, from_y,
-		gx, gy ) )
-	local sx, sy = from_x, from_y
-	steer.wait_until( "the spear to strike", 240, function()
-		if not EntityGetIsAlive( spear ) then
-			return true
+	local spears, highest = {}, hunter
+	local stuck = nil
+	local walking = false
+	steer.wait_until( "a spear that misses the player", 1500, function()
+		highest = look_for_spears( spears, hunter + 1, highest )
+		-- Walking west while a spear flies: it comes down where the player was.
+		local flying = false
+		for id, place in pairs( spears ) do
+			flying = flying or ( place.flying and EntityGetIsAlive( id ) )
 		end
-		sx, sy = EntityGetTransform( spear )
+		if flying and not walking then
+			steer.log( "a spear in the air: the player walks west" )
+			steer.key_down( "A" )
+			walking = true
+		elseif not flying and walking then
+			steer.key_up( "A" )
+			walking = false
+		end
+		local px, py = steer.player_pos()
+		for id, place in pairs( spears ) do
+			if place.flying and EntityGetIsAlive( id ) then
+				place.x, place.y = EntityGetTransform( id )
+			elseif place.flying then
+				place.flying = false
+				-- The player's middle is some 8 pixels above its feet.
+				if math.abs( place.x - px ) > 10 or math.abs( place.y - ( py - 8 ) ) > 14 then
+					stuck = place
+					return true
+				end
+				steer.log( string.format( "a spear ended at the player, at %.1f %.1f", place.x, place.y ) )
+			end
+		end
 		return false
 	end )
-	local px, py = steer.player_pos()
-	if math.abs( sx - px ) < 12 and math.abs( sy - py ) < 24 then
-		error( "the spear ended at the player", 0 )
-	end
-	steer.log( string.format( "a spear stuck in the ground at %.1f %.1f", sx, sy ) )
-	steer.wait( 60 )
+	steer.key_up( "D" )
+	steer.log( string.format( "a spear stuck in the ground at %.1f %.1f, the player unhurt: %s", stuck.x, stuck.y,
+		tostring( steer.health( player ) == full ) ) )
+	-- Half a second later, before the hunter has come up to the player there.
+	steer.wait( 30 )
 	local cx, cy = GameGetCameraPos()
 	steer.log( string.format( "the camera at %.1f %.1f for the picture", cx, cy ) )
 	steer.tap( "F2" )
