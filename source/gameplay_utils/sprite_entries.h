@@ -1,7 +1,7 @@
 #pragma once
 // ISpriteEntries: what the other rooms ask of the sprites room's systems: a sprite component's sprite
-// made now, its depth, a short light flash, and a burst of an emitter's particles. The sprites room
-// implements this and the game's system registration installs it before any system runs. A call before
+// made now or handed over, its depth, a short light flash, and a burst of an emitter's particles. The sprites
+// room implements this and the game's system registration installs it before any system runs. A call before
 // that is our own bug and stops. Main thread only.
 
 #include "gameplay_utils/room_entries.h"
@@ -11,6 +11,9 @@
 #include <string>
 
 class ParticleEmitterComponent;
+namespace as {
+class Sprite;
+}
 class SpriteComponent;
 namespace ZEF {
 class Entity;
@@ -24,6 +27,9 @@ public:
     // Makes or re-makes the sprite when it is missing or image_file changed; called right after a change
     // of image_file or rect_animation.
     virtual void CreateSprite(ZEF::Entity* entity, SpriteComponent* component) = 0;
+    // The component lets go of its sprite (out of its render list, held no more) and hands it over; null
+    // when it held none.
+    virtual as::Sprite* DetachSprite(SpriteComponent* component) = 0;
     // Stores the depth and moves the render-list entry with it.
     virtual void SetSpriteZIndex(SpriteComponent* component, float z) = 0;
     // The depth just in front of (negative offset) or behind the other entity's sprites carrying the tag.

@@ -1,16 +1,24 @@
-// Projectile flight: the launch solver, drilling, timer triggers, walls and clones.
+// Projectile flight: the launch solver, drilling, timer triggers, walls and clones, the streak and the
+// rolling animation, the lifetime's end.
 
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/projectiles/homing_system.h"
+#include "components/physics/physics_body_component.h"
 #include "components/projectiles/homing_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/rect_animation.h"
+#include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/launch_velocity.h"
+#include "gameplay_utils/sprite_entries.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
+#include "physics/physics_world.h"
 #include "projectile_fixture.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -359,4 +367,93 @@ TEST_F(ProjectileFixture, HomingSeeksTheNearestTaggedEntityButNeverItsShooter)
     homing.Update(1.0f / 60.0f);
     EXPECT_EQ(Velocity(spark)->mVelocity.x, 0.0f);
     EXPECT_GT(Velocity(spark)->mVelocity.y, 0.0f);
+}
+
+namespace {
+
+// A sprite of the shipped 16-pixel fireball (eight frames), made without a graphics device.
+SpriteComponent* GiveFireball(ZEF::EntityManager& manager, ZEF::Entity* spark)
+{
+    auto* sprite = new SpriteComponent();
+    sprite->image_file = "data/particles/explosion_016.xml";
+    manager.AddComponent(spark, sprite, true);
+    SpriteEntries().CreateSprite(spark, sprite);
+    return sprite;
+}
+
+} // namespace
+
+// A streak is as long as its step over its picture's frame width; never shorter than the picture.
+TEST_F(ProjectileFixture, AStretchingShotsStreakIsItsStepOverItsFrameWidth)
+{
+    struct Case
+    {
+        float speed;
+        float scale;
+    };
+    for (const Case& c : {Case{1200.0f, 1.25f}, Case{600.0f, 1.0f}}) {
+        ZEF::Entity* spark = Spark({100.5f, 100.5f}, {c.speed, 0.0f});
+        GiveFireball(*mEntities, spark);
+        Projectile(spark)->velocity_sets_scale = true;
+        UpdateProjectileFrame(*mEntities, spark, Projectile(spark), 1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(spark->GetTransform().scale.x, c.scale) << c.speed;
+        spark->Kill();
+        Step();
+    }
+}
+
+// A rolling shot turns its animation one frame per step of a pixel or more: forward going right, back
+// going left (wrapping round), and not at all in a liquid or below a pixel.
+TEST_F(ProjectileFixture, ARollingShotTurnsItsAnimationByTheWayItGoes)
+{
+    struct Case
+    {
+        float vx;
+        int32_t liquid_hits;
+        int32_t from_frame;
+        int32_t to_frame;
+    };
+    for (const Case& c : {Case{120.0f, 0, 0, 1}, Case{-120.0f, 0, 1, 0}, Case{-120.0f, 0, 0, 7},
+                          Case{-20.0f, 0, 2, 2}, Case{120.0f, 1, 2, 2}}) {
+        ZEF::Entity* spark = Spark({100.5f, 100.5f}, {c.vx, 0.0f});
+        as::Sprite* picture = GiveFireball(*mEntities, spark)->mSprite;
+        picture->current_rect_animation->SetFrame(picture, c.from_frame, true);
+        Projectile(spark)->velocity_updates_animation = 1.0f;
+        Velocity(spark)->mAverageLiquidHitCount = c.liquid_hits;
+        UpdateProjectileFrame(*mEntities, spark, Projectile(spark), 1.0f / 60.0f);
+        EXPECT_EQ(picture->current_frame, c.to_frame) << c.vx << " from " << c.from_frame;
+        spark->Kill();
+        Step();
+    }
+}
+
+// A rigid-body projectile without a velocity component fires its timer triggers along its body's flight
+// when its lifetime ends.
+TEST_F(ProjectileFixture, ARigidBodyShotsLifetimeEndFiresAlongItsBodysFlight)
+{
+    grid::IntMap mask(2, 2);
+    for (int32_t i = 0; i < 4; ++i) {
+        mask.GetData()[i] = 1;
+    }
+    b2Body* rock = mBodies->CreatePhysicsBody(100, 100, mask, Material("wood"), false, nullptr);
+    rock->SetLinearVelocity(b2Vec2(0.0f, 3.0f));
+    ZEF::Entity* shot = mEntities->CreateEntity();
+    shot->SetPosition({100.0f, 100.0f});
+    auto* body = new PhysicsBodyComponent();
+    body->mBody = rock;
+    body->mBodyId = GetBodyId(rock);
+    body->is_external = true;
+    mEntities->AddComponent(shot, body, true);
+    auto* p = new ProjectileComponent();
+    p->lifetime = 1;
+    p->mTriggers.timer_triggers = {TimerTrigger(50)};
+    mEntities->AddComponent(shot, p, true);
+    UpdateProjectileLifetime(*mEntities, shot, p);
+    ZEF::Entity* fired = nullptr;
+    for (ZEF::Entity* e : mEntities->GetEntities()) {
+        fired = e && e->mName == "test_spark" ? e : fired;
+    }
+    ASSERT_NE(fired, nullptr);
+    EXPECT_NEAR(Velocity(fired)->mVelocity.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(Velocity(fired)->mVelocity.y, 100.0f, 1e-3f);
 }

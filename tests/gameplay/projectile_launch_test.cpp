@@ -1,12 +1,22 @@
 // How the launch sets the projectile kinds moving that do not simply fly: material shots turn into flying
-// cells, verlet shots hang from their shooter and swing their chains along the aim.
+// cells, verlet shots hang from their shooter and swing their chains along the aim, rigid bodies are
+// thrown; and what every launch does besides: the verlet push, a drunk shooter's stray aim.
 
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_items.h"
+#include "component_updators/physics/physics_room_entries.h"
+#include "components/physics/physics_body_component.h"
 #include "components/physics/verlet_physics_component.h"
 #include "gameplay_utils/last_sucked_material.h"
+#include "gameplay_utils/launch_velocity.h"
+#include "gameplay_utils/physics_entries.h"
 #include "grid/particles/grid_particles.h"
+#include "physics/box2d_converts.h"
+#include "physics/physics_world.h"
 #include "projectile_fixture.h"
 #include "vector2_compare.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,3 +122,123 @@ TEST_F(ProjectileLaunchTest, AWandShotsSpeedMultiplierStretchesTheChainsStep)
 }
 
 } // namespace
+
+namespace {
+
+struct ThrowProbe : IMessageHandler<Message_ThrowItem>
+{
+    void HandleMessage(ZEF::Entity* /*entity*/, Message_ThrowItem* message) override
+    {
+        throws.push_back(*message);
+    }
+    std::vector<Message_ThrowItem> throws;
+};
+
+// Records the pushes the launch gives the verlet bodies.
+struct PushRecorder : IPhysicsEntries
+{
+    void AddVerletPush(const VerletForcePoint& push) override { pushes.push_back(push); }
+    void LoadRagdoll(const RagdollRequest& /*request*/, std::vector<b2Body*>& /*bodies*/) override {}
+    std::vector<VerletForcePoint> pushes;
+};
+
+std::vector<ZEF::Entity*> Named(ZEF::EntityManager& manager, const std::string& name)
+{
+    std::vector<ZEF::Entity*> found;
+    for (ZEF::Entity* e : manager.GetEntities()) {
+        if (e && !e->IsKilled() && e->mName == name) {
+            found.push_back(e);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// A drunk shooter's wand shot strays by up to 0.08 pi; the whole shot strays as one.
+TEST_F(ProjectileLaunchTest, ADrunkShootersShotStraysAsOne)
+{
+    std::vector<ShotProjectile> records(2);
+    records[0].entity_file = kTestSpark;
+    records[1].entity_file = kTestSpark;
+    struct Case
+    {
+        bool drunk;
+    };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        ZEF::Entity* shooter = mEntities->CreateEntity();
+        if (c.drunk) {
+            GiveEffect(shooter, GAME_EFFECT::DRUNK);
+        }
+        int32_t strayed = 0;
+        for (int32_t shot = 0; shot < 20; ++shot) {
+            ShootProjectileEntity(*mEntities, shooter, {100.0f, 100.0f}, 200.0f, 100.0f, records, nullptr,
+                                  nullptr);
+            const std::vector<ZEF::Entity*> sparks = Named(*mEntities, "test_spark");
+            ASSERT_EQ(sparks.size(), 2u);
+            const Vec2 a = Velocity(sparks[0])->mVelocity;
+            const Vec2 b = Velocity(sparks[1])->mVelocity;
+            const float angle = std::atan2(a.y, a.x);
+            EXPECT_NEAR(std::atan2(b.y, b.x), angle, 1e-5f);
+            EXPECT_LE(std::fabs(angle), 0.2513275f);
+            strayed += std::fabs(angle) > 1e-3f ? 1 : 0;
+            for (ZEF::Entity* e : sparks) {
+                e->Kill();
+            }
+            Step();
+        }
+        EXPECT_EQ(strayed > 0, c.drunk) << strayed;
+    }
+}
+
+// Every launch of a projectile stirs the verlet bodies at the muzzle, whatever its place in the shot.
+TEST_F(ProjectileLaunchTest, EveryLaunchPushesTheVerletBodiesAtTheMuzzle)
+{
+    PushRecorder recorder;
+    SetPhysicsEntries(&recorder);
+    for (const int32_t index : {0, 3, kLoneProjectileIndex}) {
+        ZEF::Entity* shot = Spark({40.0f, 50.0f}, {0.0f, 0.0f});
+        LaunchProjectile(*mEntities, nullptr, {40.0f, 50.0f}, 80.0f, 50.0f, shot, nullptr, index, false,
+                         false);
+    }
+    ZEF::Entity* plain = mEntities->CreateEntity();
+    LaunchProjectile(*mEntities, nullptr, {40.0f, 50.0f}, 80.0f, 50.0f, plain, nullptr, 0, false, false);
+    SetPhysicsEntries(&PhysicsRoomEntries());
+    ASSERT_EQ(recorder.pushes.size(), 3u);
+    for (const VerletForcePoint& push : recorder.pushes) {
+        EXPECT_EQ(push.x, 40.0f);
+        EXPECT_EQ(push.y, 50.0f);
+        EXPECT_EQ(push.radius, 32.0f);
+        EXPECT_EQ(push.force, 1.0f);
+    }
+}
+
+// A projectile that is a rigid body is thrown: by a creature along the arc of speed 135 that reaches the
+// target under the body's gravity, by the player straight at the target. Either keeps its shooter.
+TEST_F(ProjectileLaunchTest, ARigidBodyProjectileIsThrownByItsShooter)
+{
+    for (const bool player : {false, true}) {
+        ZEF::Entity* shooter = mEntities->CreateEntity();
+        if (player) {
+            mEntities->AddTag(shooter, "player_unit");
+        }
+        ZEF::Entity* shot = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
+        mEntities->AddComponent(shot, new PhysicsBodyComponent(), true);
+        ThrowProbe probe;
+        LaunchProjectile(*mEntities, shooter, {100.0f, 100.0f}, 160.0f, 90.0f, shot, nullptr, 0, false,
+                         false);
+        ASSERT_EQ(probe.throws.size(), 1u) << player;
+        const Message_ThrowItem& thrown = probe.throws[0];
+        EXPECT_EQ(thrown.mPos, Vec2(100.0f, 100.0f));
+        EXPECT_EQ(thrown.mTarget, Vec2(160.0f, 90.0f));
+        EXPECT_EQ(thrown.use_velocity, !player);
+        if (!player) {
+            const float g = Box2DToWorldScale(mBodies->GetPhysicsWorld().GetWorld()->GetGravity().y);
+            const Vec2 arc = ComputeVelocityToReach({60.0f, -10.0f}, 135.0f, 1.0f, {0.0f, g}, false, {});
+            EXPECT_NEAR(thrown.velocity.x, arc.x, 1e-3f);
+            EXPECT_NEAR(thrown.velocity.y, arc.y, 1e-3f);
+        }
+        EXPECT_EQ(Projectile(shot)->mWhoShot, EntityRegistry::AddEntity(shooter)) << player;
+        EXPECT_EQ(shot->HasTag("player_projectile"), player);
+    }
+}

@@ -3,12 +3,13 @@
 # that, it stands, steps back east and crouches again), then wades on to the fungi on the bank a short
 # step at a time, crouching after each, and stops beside the heap where a crouch eats (a longer step
 # climbs onto it, where crouching eats nothing) and eats, stepping on west when the fungi within reach
-# run out (steer/spring_drink_and_eat.lua). It is drunk (the drunk game effect on it, caused by the
-# drink) and sees things (both drug amounts raised) when it quits.
+# run out (steer/spring_drink_and_eat.lua, its drinking in steer/spring_drink.lua). It is drunk (the
+# drunk game effect on it, caused by the drink) and sees things (both drug amounts raised) when it quits.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_run(spring SEED 12345 FRAMES 1800 ARGS -single_threaded_loading STEER spring_drink_and_eat.lua
-    TUNABLES DESIGN_PLAYER_START_POS_X=-58)
+    TUNABLES DESIGN_PLAYER_START_POS_X=-58
+    FILES ${CMAKE_CURRENT_LIST_DIR}/steer/spring_drink.lua data/scripts/scenario/spring_drink.lua)
 scenario_player(player)
 scenario_xml_value(alcohol "${player}" DrugEffectComponent alcohol_amount)
 scenario_xml_value(fungi "${player}" DrugEffectComponent hallucinogen_amount)

@@ -4,7 +4,9 @@
 //   to a dark red rim and breaks up into grey smoke; the sprite file plays them once, centred;
 // - smoke_02 and smoke_03 (.png and .xml): a soft grey puff of 8 and of 12 pixels;
 // - muzzle_flash_spark.png and muzzle_flash_fire.png (9 x 7): the flash at a wand's tip as a shot
-//   leaves, a short cone opening along +x with a white-hot core, pale blue or orange.
+//   leaves, a short cone opening along +x with a white-hot core, pale blue or orange;
+// - explosion_016_electric.png and .xml (16 x 16): the crackle where an electric shot ends, forked
+//   blue-white rays from a white core, shown centred for a few frames.
 // The ragged edge comes from a fixed hash, so the output never changes.
 //
 //   make_explosion_sprites <output folder>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +197,51 @@ uint32_t MuzzlePixel(int x, int y, bool fire)
     return heat > 0.2f ? Rgba(190, 230, 255, 230) : Rgba(110, 170, 255, 170);
 }
 
+// The electric spark: five jagged rays out of the centre, each step turned a little by the hash; white
+// near the core, pale blue further out.
+std::vector<uint32_t> SparkPixels()
+{
+    constexpr int kSide = 16;
+    constexpr int kRays = 5;
+    constexpr int kSteps = 7;
+    std::vector<uint32_t> pixels(kSide * kSide, 0u);
+    const auto put = [&pixels](int x, int y, uint32_t colour) {
+        if (x >= 0 && y >= 0 && x < kSide && y < kSide && pixels[x + y * kSide] == 0u) {
+            pixels[x + y * kSide] = colour;
+        }
+    };
+    for (int ray = 0; ray < kRays; ++ray) {
+        float angle = 6.2831853f * (static_cast<float>(ray) + Hash(ray, 1, 21) / 512.0f) / kRays;
+        float x = kSide * 0.5f;
+        float y = kSide * 0.5f;
+        for (int step = 0; step < kSteps; ++step) {
+            angle += (static_cast<float>(Hash(ray, step, 23)) / 255.0f - 0.5f) * 1.2f;
+            x += std::cos(angle);
+            y += std::sin(angle);
+            put(static_cast<int>(x), static_cast<int>(y),
+                step < 2 ? Rgba(255, 255, 255) : Rgba(150, 200, 255, 255 - step * 22));
+        }
+    }
+    for (int y = 7; y <= 8; ++y) {
+        for (int x = 7; x <= 8; ++x) {
+            pixels[x + y * kSide] = Rgba(255, 255, 255);
+        }
+    }
+    return pixels;
+}
+
+bool WriteElectricSpark(const std::string& folder)
+{
+    const std::vector<uint32_t> pixels = SparkPixels();
+    const bool image = WritePixelPng(folder + "/explosion_016_electric.png", 16, 16,
+                                     [&pixels](int x, int y) { return pixels[x + y * 16]; });
+    return image && WriteText(folder + "/explosion_016_electric.xml",
+                              "<!-- Written by make_explosion_sprites: the crackle where an electric shot "
+                              "ends. -->\n"
+                              "<Sprite filename=\"data/particles/explosion_016_electric.png\" offset_x=\"8\" "
+                              "offset_y=\"8\" />\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,5 +263,6 @@ int main(int argc, char** argv)
     ok = WritePixelPng(folder + "/muzzle_flash_fire.png", 9, 7,
                        [](int x, int y) { return MuzzlePixel(x, y, true); }) &&
          ok;
+    ok = WriteElectricSpark(folder) && ok;
     return ok ? 0 : 1;
 }

@@ -13,8 +13,12 @@
 #include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/rect_animation.h"
+#include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/damage_entries.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/projectile_math.h"
 #include "grid/cells/cell.h"
@@ -314,14 +318,67 @@ StepResult March(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileCom
     return step;
 }
 
-void StretchSprite(ZEF::Entity* entity, ProjectileComponent* c, const Vec2& from)
+// The picture of the projectile's first enabled sprite, or null.
+as::Sprite* ProjectilePicture(ZEF::EntityManager& manager, ZEF::Entity* entity)
+{
+    auto* sprite = manager.GetFirstComponent<SpriteComponent>(entity);
+    return sprite ? sprite->mSprite : nullptr;
+}
+
+// A streak as long as the step: the step over the picture's width (its animation frame's, else its
+// image's, else one pixel), never shorter than the picture itself.
+// What the lifetime's end fires along: the velocity, or a rigid-body projectile's own flight in pixels per
+// second while its body lives.
+Vec2 LifetimeVelocity(ZEF::EntityManager& manager, ZEF::Entity* entity)
+{
+    if (manager.GetFirstComponent<VelocityComponent>(entity)) {
+        return ProjectileVelocity(manager, entity);
+    }
+    auto* body = manager.GetFirstComponent<PhysicsBodyComponent>(entity);
+    if (!body || !IsBodyAlive(body)) {
+        return Vec2(0.0f, 0.0f);
+    }
+    const b2Vec2 v = Box2DToWorldScale(body->mBody->GetLinearVelocity());
+    return Vec2(v.x, v.y);
+}
+
+void StretchSprite(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, const Vec2& from)
 {
     if (!c->velocity_sets_scale) {
         return;
     }
+    float w = 1.0f;
+    if (as::Sprite* picture = ProjectilePicture(manager, entity)) {
+        const as::RectAnimation* animation = picture->current_rect_animation;
+        w = animation && animation->frame_width > 0 ? static_cast<float>(animation->frame_width)
+                                                    : picture->texture_size.x;
+        w = w > 0.0f ? w : 1.0f;
+    }
     const Vec2 d = entity->GetPosition() - from;
-    const float s = std::sqrt(Dot(d, d)) * c->velocity_sets_scale_coeff;
+    const float s = std::sqrt(Dot(d, d)) / w * c->velocity_sets_scale_coeff;
     entity->SetScaleX(s > 1.0f ? s : 1.0f);
+}
+
+// A rolling projectile turns its animation a frame each step it covers a pixel or more (scaled by
+// velocity_updates_animation), forward going right and back going left; not while in a liquid.
+void TurnAnimation(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
+                   const VelocityComponent* vc, const Vec2& from)
+{
+    if (c->velocity_updates_animation == 0.0f || !vc || vc->mAverageLiquidHitCount > 0) {
+        return;
+    }
+    const Vec2 at = entity->GetPosition();
+    const int32_t dx = static_cast<int32_t>(at.x) - static_cast<int32_t>(from.x);
+    const int32_t dy = static_cast<int32_t>(at.y) - static_cast<int32_t>(from.y);
+    const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) * c->velocity_updates_animation;
+    as::Sprite* picture = ProjectilePicture(manager, entity);
+    const as::RectAnimation* animation = picture ? picture->current_rect_animation : nullptr;
+    if (d < 1.0f || !animation || animation->frame_count < 1) {
+        return;
+    }
+    const int32_t n = animation->frame_count;
+    const int32_t next = picture->current_frame + (dx > 0 ? 1 : -1);
+    animation->SetFrame(picture, ((next % n) + n) % n, true);
 }
 
 } // namespace
@@ -462,7 +519,8 @@ void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, Projecti
             return;
         }
     }
-    StretchSprite(entity, c, from);
+    StretchSprite(manager, entity, c, from);
+    TurnAnimation(manager, entity, c, vc, from);
 }
 
 void UpdateProjectileLifetime(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c)
@@ -474,7 +532,7 @@ void UpdateProjectileLifetime(ZEF::EntityManager& manager, ZEF::Entity* entity, 
         return;
     }
     const Vec2 p = entity->GetPosition();
-    const Vec2 v = ProjectileVelocity(manager, entity);
+    const Vec2 v = LifetimeVelocity(manager, entity);
     c->on_death_explode = c->on_lifetime_out_explode;
     std::vector<ProjectileTrigger> timers;
     timers.swap(c->mTriggers.timer_triggers);

@@ -1,42 +1,57 @@
 // What a projectile does to what it hits, how it dies and what its removal fires.
 
+#include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/entityserializer/entity_template.h"
+#include "component_framework/message_types_world.h"
 #include "component_framework/update_loop.h"
 #include "component_updators/projectiles/projectile_context.h"
+#include "component_updators/projectiles/projectile_death_sprites.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/projectiles/projectile_system.h"
 #include "components/damage/damage.h"
+#include "components/damage/physics_body_collision_damage_component.h"
 #include "components/explosions/hit_effect_component.h"
 #include "components/items/item_component.h"
+#include "components/items/item_stash_component.h"
+#include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
+#include "components/sprites/torch_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/last_sucked_material.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/projectile_math.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
 #include "physics/cell_raytracer.h"
 #include "utils/random/random.h"
 #include "utils/string/string_utils.h"
 
 #include <algorithm>
+#include <box2d/box2d.h>
 #include <cmath>
 
 namespace {
 
 using namespace projectile_math;
 
-constexpr const char* kLeftSpriteMaterial = "plant_material";
 constexpr const char* kConcreteMaterial = "concrete_static";
 constexpr float kCloneSpeedFactor = 0.8f;
 constexpr float kCloneTurn = 1.4137167f; // ± 0.45 pi
 constexpr int32_t kDeathCellRings = 10;
 constexpr float kSlowDeathSpeedSquared = 100.0f;
+// The death material of a projectile that gives back whatever a material sucker took last.
+constexpr const char* kSuckerDeathMaterial = "_MATERIAL_SUCKER_";
 
 void ForEachAmount(ConfigDamagesByType& amounts, float factor)
 {
@@ -58,14 +73,61 @@ void AttachGameEffects(ZEF::EntityManager& manager, ZEF::Entity* target, const s
     }
 }
 
+// A projectile that is a rigid body dealing collision damage hurts what it hits through its own collision
+// handlers, as when it strikes anything else: the hit becomes a collision message to itself, with the
+// body's velocity in pixels per second and the target's id. False when it is no such body (or the body
+// is gone).
+bool HitAsPhysicsBody(ZEF::EntityManager& manager, ZEF::Entity* projectile, ZEF::Entity* target)
+{
+    if (!manager.GetFirstComponent<PhysicsBodyCollisionDamageComponent>(projectile)) {
+        return false;
+    }
+    auto* body = manager.GetFirstComponent<PhysicsBodyComponent>(projectile);
+    grid::PhysicsBridge* bridge = body ? GetLivePhysicsBridge(body) : nullptr;
+    if (!bridge) {
+        return false;
+    }
+    const b2Vec2 v = Box2DToWorldScale(body->mBody->GetLinearVelocity());
+    Message_PhysicsBodyCollision message;
+    message.body = body->mBody;
+    message.bridge = bridge;
+    message.collision_velocity = MessageVector2(v.x, v.y);
+    message.entity_we_hit = target->IsKilled() ? 0u : static_cast<uint32_t>(target->mId);
+    manager.SendMessage(projectile, &message);
+    return true;
+}
+
+// A target without status data passes the status condition; both conditions must hold when both are set.
+bool HitEffectConditionHolds(ZEF::EntityManager& manager, const HitEffectComponent& h, ZEF::Entity* target)
+{
+    auto* status = manager.GetFirstComponent<StatusEffectDataComponent>(target);
+    if (status && h.condition_status != STATUSEFFECT_TYPE::NONE &&
+        !IsStainEffectActive(*status, static_cast<uint32_t>(h.condition_status))) {
+        return false;
+    }
+    return h.condition_effect == GAME_EFFECT::NONE ||
+           GetGameEffectComponent(&manager, target, h.condition_effect) != nullptr;
+}
+
+// The file's components join the entity (with their added events); a missing file is reported by the
+// template loader and adds nothing.
+void MergeEntityFile(ZEF::EntityManager& manager, ZEF::Entity* entity, const std::string& file)
+{
+    if (EntityTemplate* entity_template = LoadEntityTemplate(file)) {
+        InstantiateTemplateComponents(*entity_template, entity, &manager, true);
+    }
+}
+
 void ApplyHitEffect(ZEF::EntityManager& manager, HitEffectComponent& h, ZEF::Entity* target, Damage& damage,
                     ProjectileComponent* c)
 {
-    if (h.condition_effect != GAME_EFFECT::NONE &&
-        !GetGameEffectComponent(&manager, target, h.condition_effect)) {
+    if (!HitEffectConditionHolds(manager, h, target)) {
         return;
     }
     switch (h.effect_hit) {
+    case HIT_EFFECT::LOAD_ENTITY:
+        MergeEntityFile(manager, target, h.value_string);
+        return;
     case HIT_EFFECT::LOAD_CHILD_ENTITY:
         if (ZEF::Entity* child = LoadEntity(h.value_string, &manager, target->GetPosition())) {
             target->AddChild(child);
@@ -93,22 +155,39 @@ void ApplyHitEffect(ZEF::EntityManager& manager, HitEffectComponent& h, ZEF::Ent
     }
 }
 
-void ApplyHitEffects(ZEF::EntityManager& manager, ZEF::Entity* projectile, ZEF::Entity* target,
-                     Damage& damage, ProjectileComponent* c)
-{
-    ZEF::ForEachEntityInHierarchy(projectile, [&](ZEF::Entity* h) {
-        auto it = manager.GetComponentIterator<HitEffectComponent>(h);
-        while (HitEffectComponent* effect = it.Next()) {
-            ApplyHitEffect(manager, *effect, target, damage, c);
-        }
-    });
-}
-
+// A shot of herd 0 (the player's) makes an item it reaches pickable again: a stash only once it holds
+// nothing, so that no one takes a satchel with its cards still inside; a spent torch gets one use back.
 void MakeItemPickable(ZEF::EntityManager& manager, ZEF::Entity* target, const ProjectileComponent* c)
 {
     auto* item = manager.GetFirstComponent<ItemComponent>(target);
-    if (item && c->mShooterHerdId == 0) {
-        item->is_pickable = true;
+    if (!item || c->mShooterHerdId != 0) {
+        return;
+    }
+    if (manager.GetFirstComponent<ItemStashComponent>(target)) {
+        if (!target->mChildren || target->mChildren->empty()) {
+            item->is_pickable = true;
+        }
+        return;
+    }
+    item->is_pickable = true;
+    if (manager.GetFirstComponent<TorchComponent>(target) && item->uses_remaining < 0) {
+        item->uses_remaining = 1;
+    }
+}
+
+// The items strictly within the radius of the point.
+void MakeItemsPickableAround(ZEF::EntityManager& manager, const ProjectileComponent* c, const Vec2& at)
+{
+    const float r = c->on_death_item_pickable_radius;
+    const ZEF::ComponentBufferBase* items = manager.GetComponentBuffer(GetComponentTypeId<ItemComponent>());
+    if (!items) {
+        return;
+    }
+    for (ZEF::Entity* e : items->CollectEntitiesInBox(Vec2(at.x - r, at.y - r), Vec2(at.x + r, at.y + r))) {
+        const Vec2 d = e->GetPosition() - at;
+        if (d.x * d.x + d.y * d.y < r * r) {
+            MakeItemPickable(manager, e, c);
+        }
     }
 }
 
@@ -162,7 +241,9 @@ void DeathMaterial(ProjectileComponent* c, const Vec2& at)
     if (!c->on_death_emit_particle || c->on_death_emit_particle_type.empty() || !materials) {
         return;
     }
-    const int32_t material = materials->GetType(c->on_death_emit_particle_type);
+    const int32_t material = c->on_death_emit_particle_type == kSuckerDeathMaterial
+                                 ? LastSuckedMaterial()
+                                 : materials->GetType(c->on_death_emit_particle_type);
     if (material > 0) {
         EmitDeathCell(at, material, c->on_death_particle_check_concrete);
     }
@@ -174,16 +255,6 @@ void Explode(ZEF::Entity* entity, ProjectileComponent* c, const Vec2& at, bool c
         GetProjectileContext().explode(entity, c->config_explosion, at, collect);
     }
     c->on_death_explode = false;
-}
-
-void LeaveSpriteCell(const Vec2& at)
-{
-    grid::GridWorld* world = GetPhysicsContext().grid_world;
-    const CellFactory* materials = grid::GetMaterialRegistry();
-    const int32_t material = materials ? materials->GetType(kLeftSpriteMaterial) : -1;
-    if (world && material >= 0) {
-        world->CreateCell(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), material, true);
-    }
 }
 
 void MakeClones(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c, const Vec2& at)
@@ -251,6 +322,17 @@ Damage BuildProjectileDamage(ZEF::EntityManager& manager, ZEF::Entity* projectil
     return d;
 }
 
+void ApplyProjectileHitEffects(ZEF::EntityManager& manager, ZEF::Entity* projectile, ZEF::Entity* target,
+                               Damage& damage, ProjectileComponent* c)
+{
+    ZEF::ForEachEntityInHierarchy(projectile, [&](ZEF::Entity* h) {
+        auto it = manager.GetComponentIterator<HitEffectComponent>(h);
+        while (HitEffectComponent* effect = it.Next()) {
+            ApplyHitEffect(manager, *effect, target, damage, c);
+        }
+    });
+}
+
 Vec2 ProjectileVelocity(ZEF::EntityManager& manager, ZEF::Entity* entity)
 {
     auto* v = manager.GetFirstComponent<VelocityComponent>(entity);
@@ -271,12 +353,15 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
         }
         c->mDamagedEntities.push_back(id);
     }
+    if (HitAsPhysicsBody(manager, entity, target)) {
+        return true;
+    }
     Damage damage = BuildProjectileDamage(manager, entity, c, target, at, multiplier);
     MakeItemPickable(manager, target, c);
     if (!damage.damage_game_effect_entities.empty()) {
         AttachGameEffects(manager, target, damage.damage_game_effect_entities, c, true);
     }
-    ApplyHitEffects(manager, entity, target, damage, c);
+    ApplyProjectileHitEffects(manager, entity, target, damage, c);
     const Vec2 p = entity->GetPosition();
     const Vec2 v = ProjectileVelocity(manager, entity);
     for (const auto* list : {&c->mTriggers.hit_world_triggers, &c->mTriggers.timer_triggers}) {
@@ -322,6 +407,9 @@ void HandleProjectileImpact(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
     }
     const Vec2 at = entity->GetPosition();
     DeathMaterial(c, at);
+    if (c->on_death_item_pickable_radius > 0.0f) {
+        MakeItemsPickableAround(manager, c, at);
+    }
     if (c->on_death_duplicate_remaining < 1) {
         if (c->on_death_explode) {
             if (c->explosion_dont_damage_shooter) {
@@ -330,8 +418,11 @@ void HandleProjectileImpact(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
             c->config_explosion.who_is_responsible = c->mWhoShot;
             Explode(entity, c, at, c->collect_materials_to_shooter);
         }
+        if (c->damage_by_type.electricity > 0.0f) {
+            ShowProjectileDeathSpark(at);
+        }
         if (c->on_death_gfx_leave_sprite) {
-            LeaveSpriteCell(at);
+            LeaveProjectileSprite(manager, entity, at);
         }
     } else {
         MakeClones(manager, entity, c, at);

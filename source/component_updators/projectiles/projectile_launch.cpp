@@ -14,6 +14,7 @@
 #include "components/electricity/arc_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/physics/physics_body_component.h"
+#include "components/physics/physics_image_shape_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/physics/verlet_physics_component.h"
 #include "components/projectiles/projectile_component.h"
@@ -21,15 +22,21 @@
 #include "components/sprites/particle_emitter_component.h"
 #include "components/sprites/sprite_component.h"
 #include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/last_sucked_material.h"
 #include "gameplay_utils/launch_velocity.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/physics_entries.h"
 #include "gameplay_utils/projectile_math.h"
 #include "gameplay_utils/status_context.h"
+#include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
+#include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_world.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "utils/string/string_utils.h"
@@ -49,6 +56,14 @@ constexpr int32_t kFriendlyFireShooterFrames = 6;
 constexpr float kFullCircleDegrees = 179.0f;
 constexpr int32_t kTrailFirstEmitDelay = 3; // frames
 constexpr float kMaterialStreakLength = 12.0f;
+// Every launch stirs the verlet bodies around the muzzle: radius in pixels, force per unit of closeness.
+constexpr float kLaunchVerletRadius = 32.0f;
+constexpr float kLaunchVerletForce = 1.0f;
+// A creature throws a rigid-body projectile in an arc of this speed (pixels per second) and lob.
+constexpr float kBodyThrowSpeed = 135.0f;
+constexpr float kBodyThrowLob = 1.0f;
+// A drunk shooter's shot turns by up to this much either way (0.08 pi radians).
+constexpr float kDrunkAimTurn = 0.2513274f;
 // The material of a material shot that takes whatever a material sucker took last.
 constexpr const char* kSuckedMaterial = "_MATERIAL_SUCKER_";
 
@@ -251,6 +266,43 @@ void SetMoving(ZEF::EntityManager& manager, ZEF::Entity* shooter, ZEF::Entity* p
     }
     logger_error << "Error, couldn't figure out projectile_type: " << static_cast<int32_t>(p.projectile_type)
                  << "\n";
+}
+
+// The gravity a rigid body of the entity falls with, in pixels per second squared: the rigid-body world's
+// times the gravity scale of the material its image shape is made of.
+float BodyThrowGravity(ZEF::EntityManager& manager, ZEF::Entity* projectile)
+{
+    PhysicsWorld* bodies = GetPhysicsContext().GetPhysicsWorld();
+    const float world_gravity = bodies ? bodies->GetWorld()->GetGravity().y : grid::kCellWorldGravity;
+    float k = 1.0f;
+    const CellFactory* materials = grid::GetMaterialRegistry();
+    auto* shape = manager.GetFirstComponentIncludingDisabled<PhysicsImageShapeComponent>(projectile);
+    if (shape && materials && shape->material >= 0 && shape->material < materials->GetTypeCount()) {
+        if (const grid::CellData* data = materials->GetCellData(shape->material)) {
+            k = data->solid_gravity_scale;
+        }
+    }
+    return Box2DToWorldScale(world_gravity) * k;
+}
+
+// A projectile that is a rigid body is thrown at the target; a creature's throw flies the arc that reaches
+// it, the player's goes the way the body's own throw takes it. The message names the shooter as the
+// thrower: the projectile takes its thrower as its shooter, and a nameless throw would forget who shot.
+void ThrowBody(ZEF::EntityManager& manager, ZEF::Entity* shooter, ZEF::Entity* projectile,
+               const Vec2& position, const Vec2& target)
+{
+    Message_ThrowItem message;
+    message.mWhoThrew = shooter ? EntityRegistry::AddEntity(shooter) : 0u;
+    message.mPos = MessageVector2(position.x, position.y);
+    message.mTarget = MessageVector2(target.x, target.y);
+    if (shooter && !IsPlayer(shooter)) {
+        const Vec2 v = ComputeVelocityToReach(target - position, kBodyThrowSpeed, kBodyThrowLob,
+                                              Vec2(0.0f, BodyThrowGravity(manager, projectile)), false,
+                                              Vec2(0.0f, 0.0f));
+        message.velocity = MessageVector2(v.x, v.y);
+        message.use_velocity = true;
+    }
+    manager.SendMessage(projectile, &message);
 }
 
 // [SECTION] The action values of a shot record
@@ -587,6 +639,7 @@ void LaunchProjectile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const V
         if (index == 0) {
             FirstOfShotExtras(manager, shooter, *p, position, aim, facing);
         }
+        PhysicsEntries().AddVerletPush({position.x, position.y, kLaunchVerletRadius, kLaunchVerletForce});
         ApplyShooter(manager, shooter, *p);
         const float speed = RandomFloat(p->speed_min, p->speed_max);
         auto* lead_velocity = lead ? manager.GetFirstComponent<VelocityComponent>(lead) : nullptr;
@@ -607,6 +660,9 @@ void LaunchProjectile(ZEF::EntityManager& manager, ZEF::Entity* shooter, const V
         if (v) {
             SetMoving(manager, shooter, projectile, *p, *v, LaunchAim{position, d, aimed, turn, speed});
         }
+    }
+    if (manager.GetFirstComponent<PhysicsBodyComponent>(projectile)) {
+        ThrowBody(manager, shooter, projectile, position, Vec2(target_x, target_y));
     }
     if (IsPlayer(shooter)) {
         manager.AddTag(projectile, "player_projectile");
@@ -634,7 +690,11 @@ void ShootProjectileEntity(ZEF::EntityManager& manager, ZEF::Entity* shooter, co
                            float target_x, float target_y, const std::vector<ShotProjectile>& records,
                            ZEF::Entity* attach_parent, float* light_sum)
 {
-    const Vec2 target(target_x, target_y);
+    Vec2 target(target_x, target_y);
+    // One turn for the whole shot: every projectile of it strays the same way.
+    if (GetGameEffectComponent(&manager, shooter, GAME_EFFECT::DRUNK)) {
+        target = position + Rotate(target - position, RandomFloat(-kDrunkAimTurn, kDrunkAimTurn));
+    }
     std::vector<ZEF::Entity*> created;
     for (size_t i = 0; i < records.size(); ++i) {
         ZEF::Entity* e = FireRecord(manager, shooter, position, target, records[i], records.size(),

@@ -21,7 +21,7 @@ struct ProjectileWallSound;
 namespace grid {
 class CellData;
 class ICell;
-}
+} // namespace grid
 
 class ProjectileSystem : public ZEF::ComponentUpdator<ProjectileComponent, ProjectileSystem, 0>,
                          public MessageListener<ProjectileComponent, Message_ThrowItem>
@@ -81,6 +81,10 @@ bool ProjectileCollideWithEntities(ZEF::EntityManager& manager, ZEF::Entity* ent
 // The damage record of a hit at `at`, every amount times the hit box's multiplier.
 Damage BuildProjectileDamage(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
                              ZEF::Entity* target, const ProjectileVec2& at, float multiplier);
+// The hit effects of the projectile and of every entity below it (enabled or not), in hierarchy order,
+// each when its conditions hold on the target; they change the hit under way and may boost the projectile.
+void ApplyProjectileHitEffects(ZEF::EntityManager& manager, ZEF::Entity* projectile, ZEF::Entity* target,
+                               Damage& damage, ProjectileComponent* c);
 // A hit on an entity; true when it stops the projectile.
 bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c,
                             ZEF::Entity* target, const ProjectileVec2& at, float multiplier);

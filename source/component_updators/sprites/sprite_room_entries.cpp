@@ -14,6 +14,7 @@ public:
     {
         SpriteSystem::CreateSprite(entity, component);
     }
+    as::Sprite* DetachSprite(SpriteComponent* component) override { return ::DetachSprite(component); }
     void SetSpriteZIndex(SpriteComponent* component, float z) override { ::SetSpriteZIndex(component, z); }
     void SetSpriteZIndexRelativeTo(ZEF::EntityManager* manager, SpriteComponent* component,
                                    ZEF::Entity* other, const std::string& tag, float offset) override

@@ -189,6 +189,17 @@ void RemoveSpriteFromRenderList(SpriteComponent* component)
     component->mRenderListHandle = -1;
 }
 
+as::Sprite* DetachSprite(SpriteComponent* component)
+{
+    RemoveSpriteFromRenderList(component);
+    as::Sprite* sprite = component->mSprite;
+    component->mSprite = nullptr;
+    if (auto* shaded = dynamic_cast<ShadedSprite*>(sprite)) {
+        shaded->keep = 0; // no list entry decides its program any more
+    }
+    return sprite;
+}
+
 void SpriteSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/, SpriteComponent* component)
 {
     RemoveSpriteFromRenderList(component);

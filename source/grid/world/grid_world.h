@@ -134,6 +134,8 @@ public:
     {
         mVegetationSprites = std::move(sprites);
     }
+    // Whether a cell may hold a sprite: only the installed sprites hear of a holding cell that goes.
+    bool HasVegetationSprites() const { return mVegetationSprites != nullptr; }
     // A powder cell of the liquid class whose material names a vegetation sprite, that lies on a cell
     // and has no sprite yet gets one at its position; anything else is left alone.
     void GrowVegetation(ICell* cell, int32_t x, int32_t y) override;

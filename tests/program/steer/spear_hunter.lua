@@ -1,0 +1,73 @@
+-- The spear hunter's run: the player stands until a spear of the hunter's is in the air, then walks west
+-- while it flies, so that it comes down where the player was. A spear whose entity is gone away from the
+-- player has ended in the ground: the run logs where, and half a second later keeps a picture of it stuck
+-- there (F2). The spears carry no tag: they are looked for among the ids that come after the hunter's.
+dofile( "data/scripts/scenario/steer.lua" )
+
+-- Adds the live spears among the ids after `from` (up to a little above the highest seen) to `spears`
+-- (id -> its last place); returns the highest id seen.
+local function look_for_spears( spears, from, highest )
+	for id = from, highest + 100 do
+		if EntityGetIsAlive( id ) then
+			highest = math.max( highest, id )
+			if spears[id] == nil and EntityGetName( id ) == "spear" then
+				local x, y = EntityGetTransform( id )
+				spears[id] = { x = x, y = y, flying = true }
+			end
+		end
+	end
+	return highest
+end
+
+function steer.run()
+	local player = steer.wait_for_standing_player()
+	local full = steer.health( player )
+	local x, y = steer.player_pos()
+	local hunter = steer.nearest_named( "enemy", "spear_hunter", x, y )
+	if hunter == nil then
+		error( "no spear hunter in the world", 0 )
+	end
+	local spears, highest = {}, hunter
+	local stuck = nil
+	local walking = false
+	steer.wait_until( "a spear that misses the player", 1500, function()
+		highest = look_for_spears( spears, hunter + 1, highest )
+		-- Walking west while a spear flies: it comes down where the player was.
+		local flying = false
+		for id, place in pairs( spears ) do
+			flying = flying or ( place.flying and EntityGetIsAlive( id ) )
+		end
+		if flying and not walking then
+			steer.log( "a spear in the air: the player walks west" )
+			steer.key_down( "A" )
+			walking = true
+		elseif not flying and walking then
+			steer.key_up( "A" )
+			walking = false
+		end
+		local px, py = steer.player_pos()
+		for id, place in pairs( spears ) do
+			if place.flying and EntityGetIsAlive( id ) then
+				place.x, place.y = EntityGetTransform( id )
+			elseif place.flying then
+				place.flying = false
+				-- The player's middle is some 8 pixels above its feet.
+				if math.abs( place.x - px ) > 10 or math.abs( place.y - ( py - 8 ) ) > 14 then
+					stuck = place
+					return true
+				end
+				steer.log( string.format( "a spear ended at the player, at %.1f %.1f", place.x, place.y ) )
+			end
+		end
+		return false
+	end )
+	steer.key_up( "D" )
+	steer.log( string.format( "a spear stuck in the ground at %.1f %.1f, the player unhurt: %s", stuck.x, stuck.y,
+		tostring( steer.health( player ) == full ) ) )
+	-- Half a second later, before the hunter has come up to the player there.
+	steer.wait( 30 )
+	local cx, cy = GameGetCameraPos()
+	steer.log( string.format( "the camera at %.1f %.1f for the picture", cx, cy ) )
+	steer.tap( "F2" )
+	steer.wait( 10 )
+end
