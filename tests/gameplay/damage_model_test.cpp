@@ -60,6 +60,46 @@ TEST_F(DamageModelTest, TakeDamageAppliesEachTypeInTurnAndHealsUpToTheMaximum)
     EXPECT_FLOAT_EQ(Model(entity)->hp, 4.0f);
 }
 
+// A hit's game effects land with its damage: once for a hit of two types, never for a hit a protection
+// blocked or for an entity already dying.
+TEST_F(DamageModelTest, AHitsGameEffectsLandOnlyWhenItsDamageDoes)
+{
+    struct Blocker : IMessageHandler<Message_DamageAboutToBeReceived>
+    {
+        void HandleMessage(ZEF::Entity* entity, Message_DamageAboutToBeReceived* message) override
+        {
+            if (entity == blocked) {
+                message->damage = 0.0f;
+            }
+        }
+        void HandleMessage(Message_DamageAboutToBeReceived* /*message*/) override {}
+        ZEF::Entity* blocked = nullptr;
+    } blocker;
+    const auto effects = [this](ZEF::Entity* entity) {
+        int count = 0;
+        for (size_t i = 0; entity->mChildren && i < entity->mChildren->size(); ++i) {
+            const auto* effect = mEntities->GetFirstComponent<GameEffectComponent>((*entity->mChildren)[i]);
+            count += effect && effect->effect == GAME_EFFECT::WET ? 1 : 0;
+        }
+        return count;
+    };
+    ZEF::Entity* hit = Mortal(4.0f);
+    ZEF::Entity* shielded = Mortal(4.0f);
+    ZEF::Entity* dying = Mortal(4.0f);
+    dying->Kill();
+    blocker.blocked = shielded;
+    for (ZEF::Entity* target : {hit, shielded, dying}) {
+        Damage damage = Hit(target);
+        damage.damage_by_type.projectile = 1.0f;
+        damage.damage_by_type.fire = 0.5f;
+        damage.damage_game_effect_entities = ",data/entities/misc/effect_wet.xml";
+        TakeDamage(damage);
+    }
+    EXPECT_EQ(effects(hit), 1);
+    EXPECT_EQ(effects(shielded), 0) << "a blocked hit";
+    EXPECT_EQ(effects(dying), 0);
+}
+
 TEST_F(DamageModelTest, MultipliersScaleTypedDamageOnly)
 {
     ZEF::Entity* entity = Mortal(4.0f);
@@ -130,6 +170,11 @@ TEST_F(DamageModelTest, BloodSpritesPointAgainstTheImpulse)
 
 TEST_F(DamageModelTest, SavingGraceLeavesOneShownPointAndRespawnSavesOnce)
 {
+    std::vector<std::string> log;
+    GetDamageContext().game_log = [&log](const std::string& line) { log.push_back(line); };
+    GetDamageContext().game_log_important = [&log](const std::string& title, const std::string& text) {
+        log.push_back(title + "|" + text);
+    };
     ZEF::Entity* graced = Mortal(4.0f);
     GiveEffect(graced, GAME_EFFECT::SAVING_GRACE);
     Damage big = Hit(graced);
@@ -147,6 +192,8 @@ TEST_F(DamageModelTest, SavingGraceLeavesOneShownPointAndRespawnSavesOnce)
     EXPECT_EQ(respawn->mCounter, 1);
     TakeDamage(big);
     EXPECT_TRUE(respawning->IsKilled());
+    EXPECT_EQ(log, (std::vector<std::string>{"$log_gamefx_savinggrace",
+                                             "$log_gamefx_respawn|$logdesc_gamefx_respawn"}));
 }
 
 TEST_F(DamageModelTest, FallDamageCountsFromTheSecondLanding)
