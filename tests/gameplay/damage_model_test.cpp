@@ -17,6 +17,7 @@
 #include "gameplay_utils/damage_context.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
+#include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
 
 #include <box2d/box2d.h>
@@ -310,6 +311,32 @@ TEST_F(DamageModelTest, AMovingBodyPushesTheCharactersItTouchesButNotItsKickerFo
     EXPECT_EQ(push_of(kicker), 0.0f);
     mFrame = source.grace_until;
     EXPECT_LT(push_of(kicker), -30.0f);
+}
+
+// A body hurts an entity that takes no damage from bodies only when its bridge says it hurts whatever it
+// hits, as a falling chunk of loose ground does.
+TEST_F(DamageModelTest, AFallingChunkHurtsWhatBodiesOtherwiseSpare)
+{
+    grid::IntMap mask(4, 8);
+    for (int32_t i = 0; i < 32; ++i) {
+        mask.GetData()[i] = 1;
+    }
+    b2Body* block = mBodies->CreatePhysicsBody(96, 92, mask, Material("wood"), true, nullptr);
+    ASSERT_NE(block, nullptr);
+    block->SetGravityScale(0.0f);
+    ZEF::Entity* entity = Mortal(4.0f);
+    Model(entity)->physics_objects_damage = false;
+    const auto hit = [&] {
+        block->SetLinearVelocity(b2Vec2(20.0f, 0.0f));
+        block->SetAwake(true);
+        Model(entity)->mPhysicsDamageThisFrame = 0.0f;
+        Model(entity)->mLastCheckTime = mFrame - 100;
+        DamageModelSystem::UpdateMaterialsGather(entity, Model(entity), mFrame);
+        return Model(entity)->mPhysicsDamageThisFrame;
+    };
+    EXPECT_EQ(hit(), 0.0f);
+    GetPhysicsBridge(block)->mDamagesWhatItHits = true;
+    EXPECT_GT(hit(), 0.0f);
 }
 
 TEST_F(DamageModelTest, MaterialListsKeepTheirAmountsByPosition)
