@@ -117,6 +117,8 @@ struct ImGuiContextImpl : public GameMouseListener, public kuvo::IHotloaderListe
     uint64_t held_slider = 0;
     float slider_grab_offset = 0.0f;
     int32_t last_slot_click_frame = 0;
+    // The frame of the last press on one of the context's clickable widgets.
+    int32_t last_interaction_frame = INT32_MIN / 2;
 };
 
 // [SECTION] The handle
@@ -200,6 +202,8 @@ public:
                                    ImGuiDropCallback drop_callback, bool highlight, int key, int second_key,
                                    uint32_t colour);
     int32_t GetLastSlotClickFrame() const { return mImpl->last_slot_click_frame; }
+    // The frames (the context's own count) since the last press on one of its clickable widgets.
+    int32_t FramesSinceLastInteraction() const { return mImpl->frame - mImpl->last_interaction_frame; }
 
     // [SECTION] Placement and layouts
     // Applies alignment and the current layout to the position and grows the open auto-box.

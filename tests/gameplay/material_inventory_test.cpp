@@ -206,6 +206,11 @@ TEST_F(MaterialInventoryTest, ABurstThrowsEveryWholeUnitAndACreatureHitTakesHalf
     Message_Death death;
     mEntities->SendMessage(flask, &death);
     EXPECT_EQ(Flying("water"), 10u);
+    for (const grid::CellParticle* cell : FlyingCells()) {
+        EXPECT_EQ(cell->mNoiseStrength, 1.0f) << "the burst's cells drift in the air";
+        EXPECT_FLOAT_EQ(cell->mNoiseScale, 0.0833f);
+        EXPECT_EQ(cell->mDensity, 0.0f);
+    }
     EXPECT_DOUBLE_EQ(Count("water"), 10.7) << "the burst keeps the counts";
     mEntities->SendMessage(flask, &death);
     EXPECT_EQ(Flying("water"), 10u) << "the death is handled once";
