@@ -237,7 +237,9 @@ TEST_F(MaterialInventoryTest, TenFramesOfSprayTakeOneOfEachMaterialAFrameAtTheLe
     EXPECT_DOUBLE_EQ(Count("acid"), 40.0);
     EXPECT_DOUBLE_EQ(Count("oil"), 0.9) << "less than one unit is never sprayed";
     for (grid::CellParticle* cell : FlyingCells()) {
-        EXPECT_NEAR(std::sqrt(cell->mVelX * cell->mVelX + cell->mVelY * cell->mVelY), 0.5f * 2.0f, 1e-4f);
+        // The least speed factor 0.5 times the coefficient, in hundreds of cells a second.
+        EXPECT_NEAR(std::sqrt(cell->mVelX * cell->mVelX + cell->mVelY * cell->mVelY), 0.5f * 2.0f * 100.0f,
+                    1e-2f);
     }
     mControls->mButtonDownFire2 = false;
     PotionFrame();
