@@ -282,7 +282,9 @@ TEST_F(MaterialInventoryTest, AnEmptyContainerThatEndsWhenEmptyRunsDry)
     ZEF::Entity* kept = Entity("kept");
     Container(kept, {});
     for (int frame = 0; frame < 200 && !empty->IsKilled(); ++frame) {
-        mContainers->Update(1.0f / 60.0f);
+        for (ZEF::Entity* e : {full, empty, kept}) {
+            mContainers->UpdateComponent(e, mEntities->GetFirstComponent<MaterialInventoryComponent>(e));
+        }
     }
     EXPECT_TRUE(empty->IsKilled());
     EXPECT_FALSE(full->IsKilled());
