@@ -17,6 +17,12 @@ bool PlayCharacterAnimation(ZEF::Entity* entity, const std::string& name, int pr
     return gAnimator && gAnimator->PlayAnimation(entity, name, priority, fallback, fallback_priority, next);
 }
 
+bool PlayCharacterAnimationThen(ZEF::Entity* entity, const std::string& name, int priority,
+                                const std::string& next, int next_priority)
+{
+    return gAnimator && gAnimator->PlayAnimationThen(entity, name, priority, next, next_priority);
+}
+
 void StopCharacterAnimation(ZEF::Entity* entity, const std::string& name)
 {
     if (gAnimator) {

@@ -88,8 +88,10 @@ struct DamageContext
     std::function<void(ZEF::Entity*, const std::string&, float)> play_tagged_loop;
     // The text of a translation key (a text without "$" stays as it is); unset: keys stay keys.
     std::function<std::string(const std::string&)> translate;
-    // A line for the game's log.
+    // A line for the game's on-screen log.
     std::function<void(const std::string&)> game_log;
+    // A title and its description in the middle of the screen, through the game's log.
+    std::function<void(const std::string& title, const std::string& description)> game_log_important;
     // Puts the shader program into the hurt-flash slot of the sprite's render entry (the empty program
     // ends the flash); a sprite without an entry is skipped. Unset: sprites never flash.
     std::function<void(SpriteComponent&, int32_t)> set_hurt_flash;

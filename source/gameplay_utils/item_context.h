@@ -23,6 +23,21 @@ struct ItemTunables
     bool design_itemchest_drops_actions = true;
     float drop_level_1 = 1.0f;
     float drop_level_9 = 1.0f;
+    // Where an item's information box stands from the item's point on the screen, GUI pixels.
+    float info_box_offset_x = 75.0f;
+    float info_box_offset_y = -100.0f;
+};
+
+// What the screen shows of the world: the camera's centre, the virtual resolution in world pixels and
+// the platform's internal size.
+struct ItemScreenView
+{
+    float camera_x = 0.0f;
+    float camera_y = 0.0f;
+    float virtual_width = 427.0f;
+    float virtual_height = 242.0f;
+    float internal_width = 1280.0f;
+    float internal_height = 720.0f;
 };
 
 // A colour of a hint line, each channel 0..1.
@@ -55,8 +70,14 @@ struct ItemContext
         show_interaction_hint;
     // Whether the inventory screen was drawn this frame.
     std::function<bool()> inventory_screen_open;
-    // Offers the wand to the picker on the wand choice screen (the picker has no room for it).
+    // Offers the wand to the picker on the wand choice screen.
     std::function<void(ZEF::Entity* picker, ZEF::Entity* wand)> open_new_wand_pick_menu;
+    // The screen as it is now. Unset: the defaults of ItemScreenView.
+    std::function<ItemScreenView()> screen_view;
+    // Draws the item's information box this frame through the picker's GUI context, at the GUI point
+    // and the box's offset from it. Unset: nothing is drawn.
+    std::function<void(ZEF::Entity* picker, ZEF::Entity* item, float x, float y, float dx, float dy)>
+        draw_item_info_box;
     // The key that picks an item up, as the hint names it ("[E]").
     std::function<std::string()> interact_key_text;
     // A container's sound event on its audio components, the value as its "intensity"; the material

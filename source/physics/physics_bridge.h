@@ -161,6 +161,9 @@ public:
     bool mReactionsEnabled = true;
     bool mWakeRequest = false;
     bool mFreezeWhenIdle = false;
+    // A moving body that hurts whatever it hits, also entities that take no damage from bodies otherwise
+    // (falling chunks of loose ground).
+    bool mDamagesWhatItHits = false;
     // Between BeginWriteBack and the end of PlaceCellsInGrid; the cells not yet reached carry another
     // turn than mWriteBackTurn (unique over all bodies, so a cell that changed bodies never matches).
     bool mAwaitingPlacement = false;

@@ -246,6 +246,9 @@ void ImGuiContext::FrameClicks(const GuiPlatformInput& input, bool /*left_releas
     ImGuiContextImpl& c = *mImpl;
     const GuiVec2 new_mouse{input.mouse.x / c.scale, input.mouse.y / c.scale};
     c.clicked = !c.gamepad_drag && c.press_frame == c.frame;
+    if (c.clicked) {
+        c.last_interaction_frame = c.frame;
+    }
     c.right_clicked = !c.gamepad_drag && input.right_just_down;
     c.released = false;
     c.double_clicked = false;

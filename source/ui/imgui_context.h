@@ -120,6 +120,8 @@ struct ImGuiContextImpl : public GameMouseListener, public kuvo::IHotloaderListe
     // Item slots that stay where they were last dragged to (or drawn) while their new cell settles:
     // the position and the last frame of the hold, by widget id.
     std::map<uint64_t, std::pair<GuiVec2, int32_t>> held_positions;
+    // The frame of the last press on one of the context's clickable widgets.
+    int32_t last_interaction_frame = INT32_MIN / 2;
 };
 
 // [SECTION] The handle
@@ -207,6 +209,8 @@ public:
                                    ImGuiDropCallback drop_callback, bool highlight, int key, int second_key,
                                    uint32_t colour);
     int32_t GetLastSlotClickFrame() const { return mImpl->last_slot_click_frame; }
+    // The frames (the context's own count) since the last press on one of its clickable widgets.
+    int32_t FramesSinceLastInteraction() const { return mImpl->frame - mImpl->last_interaction_frame; }
 
     // [SECTION] Placement and layouts
     // Applies alignment and the current layout to the position and grows the open auto-box.

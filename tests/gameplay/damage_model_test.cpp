@@ -17,6 +17,7 @@
 #include "gameplay_utils/damage_context.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
+#include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
 
 #include <box2d/box2d.h>
@@ -58,6 +59,46 @@ TEST_F(DamageModelTest, TakeDamageAppliesEachTypeInTurnAndHealsUpToTheMaximum)
     TakeDamage(nothing);
     EXPECT_TRUE(received.descriptions.empty());
     EXPECT_FLOAT_EQ(Model(entity)->hp, 4.0f);
+}
+
+// A hit's game effects land with its damage: once for a hit of two types, never for a hit a protection
+// blocked or for an entity already dying.
+TEST_F(DamageModelTest, AHitsGameEffectsLandOnlyWhenItsDamageDoes)
+{
+    struct Blocker : IMessageHandler<Message_DamageAboutToBeReceived>
+    {
+        void HandleMessage(ZEF::Entity* entity, Message_DamageAboutToBeReceived* message) override
+        {
+            if (entity == blocked) {
+                message->damage = 0.0f;
+            }
+        }
+        void HandleMessage(Message_DamageAboutToBeReceived* /*message*/) override {}
+        ZEF::Entity* blocked = nullptr;
+    } blocker;
+    const auto effects = [this](ZEF::Entity* entity) {
+        int count = 0;
+        for (size_t i = 0; entity->mChildren && i < entity->mChildren->size(); ++i) {
+            const auto* effect = mEntities->GetFirstComponent<GameEffectComponent>((*entity->mChildren)[i]);
+            count += effect && effect->effect == GAME_EFFECT::WET ? 1 : 0;
+        }
+        return count;
+    };
+    ZEF::Entity* hit = Mortal(4.0f);
+    ZEF::Entity* shielded = Mortal(4.0f);
+    ZEF::Entity* dying = Mortal(4.0f);
+    dying->Kill();
+    blocker.blocked = shielded;
+    for (ZEF::Entity* target : {hit, shielded, dying}) {
+        Damage damage = Hit(target);
+        damage.damage_by_type.projectile = 1.0f;
+        damage.damage_by_type.fire = 0.5f;
+        damage.damage_game_effect_entities = ",data/entities/misc/effect_wet.xml";
+        TakeDamage(damage);
+    }
+    EXPECT_EQ(effects(hit), 1);
+    EXPECT_EQ(effects(shielded), 0) << "a blocked hit";
+    EXPECT_EQ(effects(dying), 0);
 }
 
 TEST_F(DamageModelTest, MultipliersScaleTypedDamageOnly)
@@ -130,6 +171,11 @@ TEST_F(DamageModelTest, BloodSpritesPointAgainstTheImpulse)
 
 TEST_F(DamageModelTest, SavingGraceLeavesOneShownPointAndRespawnSavesOnce)
 {
+    std::vector<std::string> log;
+    GetDamageContext().game_log = [&log](const std::string& line) { log.push_back(line); };
+    GetDamageContext().game_log_important = [&log](const std::string& title, const std::string& text) {
+        log.push_back(title + "|" + text);
+    };
     ZEF::Entity* graced = Mortal(4.0f);
     GiveEffect(graced, GAME_EFFECT::SAVING_GRACE);
     Damage big = Hit(graced);
@@ -147,6 +193,8 @@ TEST_F(DamageModelTest, SavingGraceLeavesOneShownPointAndRespawnSavesOnce)
     EXPECT_EQ(respawn->mCounter, 1);
     TakeDamage(big);
     EXPECT_TRUE(respawning->IsKilled());
+    EXPECT_EQ(log, (std::vector<std::string>{"$log_gamefx_savinggrace",
+                                             "$log_gamefx_respawn|$logdesc_gamefx_respawn"}));
 }
 
 TEST_F(DamageModelTest, FallDamageCountsFromTheSecondLanding)
@@ -263,6 +311,32 @@ TEST_F(DamageModelTest, AMovingBodyPushesTheCharactersItTouchesButNotItsKickerFo
     EXPECT_EQ(push_of(kicker), 0.0f);
     mFrame = source.grace_until;
     EXPECT_LT(push_of(kicker), -30.0f);
+}
+
+// A body hurts an entity that takes no damage from bodies only when its bridge says it hurts whatever it
+// hits, as a falling chunk of loose ground does.
+TEST_F(DamageModelTest, AFallingChunkHurtsWhatBodiesOtherwiseSpare)
+{
+    grid::IntMap mask(4, 8);
+    for (int32_t i = 0; i < 32; ++i) {
+        mask.GetData()[i] = 1;
+    }
+    b2Body* block = mBodies->CreatePhysicsBody(96, 92, mask, Material("wood"), true, nullptr);
+    ASSERT_NE(block, nullptr);
+    block->SetGravityScale(0.0f);
+    ZEF::Entity* entity = Mortal(4.0f);
+    Model(entity)->physics_objects_damage = false;
+    const auto hit = [&] {
+        block->SetLinearVelocity(b2Vec2(20.0f, 0.0f));
+        block->SetAwake(true);
+        Model(entity)->mPhysicsDamageThisFrame = 0.0f;
+        Model(entity)->mLastCheckTime = mFrame - 100;
+        DamageModelSystem::UpdateMaterialsGather(entity, Model(entity), mFrame);
+        return Model(entity)->mPhysicsDamageThisFrame;
+    };
+    EXPECT_EQ(hit(), 0.0f);
+    GetPhysicsBridge(block)->mDamagesWhatItHits = true;
+    EXPECT_GT(hit(), 0.0f);
 }
 
 TEST_F(DamageModelTest, MaterialListsKeepTheirAmountsByPosition)

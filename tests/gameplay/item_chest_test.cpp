@@ -2,6 +2,7 @@
 
 #include "component_updators/items/action_spawn_table.h"
 #include "component_updators/items/item_chest_system.h"
+#include "components/damage/damage_model_component.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "items_fixture.h"
 #include "reflection/xml_archive.h"
@@ -71,7 +72,7 @@ protected:
         mOwners[chest] = entity;
         return chest;
     }
-    std::vector<std::string> Loot(const ItemChestComponent& chest)
+    std::vector<std::string> Loot(ItemChestComponent& chest)
     {
         ChestSpawnQueue().clear();
         QueueChestLoot(*mEntities, mOwners.at(&chest), chest);
@@ -156,6 +157,41 @@ TEST_F(ItemChestTest, FixedCardsPairWithTheirUsesAndASeedThatWouldStopTheGenerat
     EXPECT_EQ(ChestGeneratorSeed(4294967294u), 1.0);
     EXPECT_EQ(ChestGeneratorSeed(2147483648u), 1.0);
     EXPECT_EQ(ChestGeneratorSeed(12u), 12.0);
+}
+
+// An enemy's drop takes its counts from its hit points and depth, and keeps them in its component: a band
+// of two whole bounds rounds both up or both down.
+TEST_F(ItemChestTest, AnEnemysDropCountsFollowItsHitPointsAndDepth)
+{
+    GetItemContext().tunables.drop_level_1 = 1.0f;
+    GetItemContext().tunables.drop_level_9 = 3.0f;
+    using Bounds = std::pair<int32_t, int32_t>;
+    const struct
+    {
+        const char* what;
+        float max_hp;
+        float y;
+        std::vector<Bounds> allowed;
+    } cases[] = {
+        {"no hit points", 0.0f, 0.0f, {{0, 0}}},
+        {"g 5 at the surface", 10.0f, 0.0f, {{1, 2}, {0, 1}}},
+        {"g 15", 30.0f, -50.0f, {{2, 3}, {1, 2}}},
+        {"g 2 at the surface", 4.0f, 0.0f, {{1, 1}, {0, 0}}},
+        {"g 6 three times deeper in the deep", 4.0f, 13000.0f, {{1, 2}, {0, 1}}},
+    };
+    for (const auto& c : cases) {
+        for (unsigned int seed = 1; seed <= 12; ++seed) {
+            ItemChestComponent* chest = Chest(Vec2(100.0f, c.y), seed);
+            chest->enemy_drop = true;
+            auto* model = new DamageModelComponent();
+            model->max_hp = c.max_hp;
+            mEntities->AddComponent(mOwners.at(chest), model, true);
+            Loot(*chest);
+            const Bounds stored{chest->item_count_min, chest->item_count_max};
+            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), stored), c.allowed.end())
+                << c.what << ": " << stored.first << ".." << stored.second;
+        }
+    }
 }
 
 TEST_F(ItemChestTest, ADeathQueuesTheLootAndTheNextUpdateSpawnsItAtTheChest)

@@ -10,7 +10,9 @@
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/sprite_layers.h"
 #include "items_fixture.h"
+#include "physics/physics_world.h"
 
+#include <box2d/box2d.h>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -146,6 +148,14 @@ TEST_F(HeldItemTest, AThrowableItemShowsItsArcAndACrossWhereItWouldShatterInLiqu
     EXPECT_EQ(ArcMarks(*this, aim), on_rock + 1) << "and on the ground, whose cells are static liquid";
     Fill(0, floor, 1200, 30, "wood");
     EXPECT_EQ(ArcMarks(*this, aim), on_rock) << "no cross on the solid cells of a body";
+
+    // The arc falls with the rigid-body world's own pull: a stronger one brings it down sooner.
+    PhysicsWorld* physics = GetPhysicsContext().GetPhysicsWorld();
+    ASSERT_NE(physics, nullptr);
+    const b2Vec2 pull = physics->GetWorld()->GetGravity();
+    physics->GetWorld()->SetGravity(b2Vec2(pull.x, pull.y * 4.0f));
+    EXPECT_LT(ArcMarks(*this, aim), on_rock);
+    physics->GetWorld()->SetGravity(pull);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 
 #include "component_updators/items/item_names.h"
 #include "component_updators/items/item_recharge_near_ground_system.h"
+#include "component_updators/items/item_stash_system.h"
 #include "components/items/item_chest_component.h"
 #include "components/items/item_recharge_near_ground_component.h"
 #include "components/items/item_stash_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/material_interaction/material_sucker_component.h"
+#include "gameplay_utils/character_animation.h"
 #include "items_fixture.h"
 #include "support/scratch_working_folder.h"
 
@@ -286,6 +288,49 @@ TEST_F(ItemStashTest, AHolderOpensTheNearestEligibleStashInItsBoxLeftEdgeInclude
     ItemFrame();
     EXPECT_EQ(Inventory(holder)->mActiveStash, static_cast<unsigned int>(left->mId));
     EXPECT_EQ(mEntities->GetFirstComponent<ItemStashComponent>(left)->mFrameOpened, mFrame);
+}
+
+// The stash's looks: while a holder is at it "opening" and then "open", held above the opening asked
+// for again; after the holder leaves "closing" and then "stand"; an item moved in shakes it.
+TEST_F(ItemStashTest, AnOpenStashHoldsItsOpenPoseAndShakesWhenAnItemGoesIn)
+{
+    struct Recorder : ICharacterAnimator
+    {
+        bool PlayAnimation(ZEF::Entity*, const std::string& name, int priority, const std::string&, int,
+                           const std::string& next) override
+        {
+            played.push_back(name + ":" + std::to_string(priority) + ">" + next);
+            return true;
+        }
+        bool PlayAnimationThen(ZEF::Entity*, const std::string& name, int priority, const std::string& next,
+                               int next_priority) override
+        {
+            played.push_back(name + ":" + std::to_string(priority) + ">" + next + ":" +
+                             std::to_string(next_priority));
+            return true;
+        }
+        void StopAnimation(ZEF::Entity*, const std::string& name) override { played.push_back("-" + name); }
+        std::vector<std::string> played;
+    } recorder;
+    SetCharacterAnimator(&recorder);
+    ItemStashSystem stashes(GetGlobalEventManager(), mEntities.get());
+    stashes.InitSelf();
+    ZEF::Entity* stash = Stash(0.0f, 0);
+    HandBuffer<ItemStashComponent>(stashes);
+    auto* component = mEntities->GetFirstComponent<ItemStashComponent>(stash);
+    component->mFrameOpened = mFrame - 2;
+    stashes.UpdateComponent(stash, component);
+    EXPECT_EQ(recorder.played, (std::vector<std::string>{"-stand", "opening:0>open:2"}));
+    recorder.played.clear();
+    component->mFrameOpened = mFrame - 3;
+    stashes.UpdateComponent(stash, component);
+    EXPECT_EQ(recorder.played, (std::vector<std::string>{"-open", "closing:0>stand:0"}));
+    recorder.played.clear();
+    Message_MoveItem moved;
+    mEntities->SendMessage(stash, &moved);
+    ASSERT_FALSE(recorder.played.empty());
+    EXPECT_EQ(recorder.played.front(), "shake:3>:0");
+    SetCharacterAnimator(nullptr);
 }
 
 TEST_F(ItemStashTest, WalkingAwayFromAStashWithItsItemInHandEmptiesTheHand)

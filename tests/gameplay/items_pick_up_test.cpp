@@ -2,6 +2,8 @@
 // kicked holder's items.
 
 #include "component_updators/items/item_pick_up_rules.h"
+#include "components/items/book_component.h"
+#include "components/items/inventory_gui_component.h"
 #include "items_fixture.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,165 @@ TEST_F(ItemPickUpTest, AKickedHolderDropsItsItemsUnlessItKickedItself)
     kick.who_kicked = Entity();
     mEntities->SendMessage(creature, &kick);
     EXPECT_EQ(item->mParent, nullptr);
+}
+
+// The prompt's rows: what the hint says, whether the item's box shows beside it and what the key does.
+TEST_F(ItemPickUpTest, ThePromptOfEachKindOfItemWithAndWithoutRoom)
+{
+    enum class Kind { Wand, Book, Plain, Card };
+    enum class Key { Nothing, Take, WandChoice };
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        bool room;
+        bool inventory_open;
+        const char* hint; // "" no hint line
+        bool info_box;
+        Key key;
+    };
+    const Case cases[] = {
+        {"wand with room", Kind::Wand, true, false, "$itempickup_pick", true, Key::WandChoice},
+        {"wand without room", Kind::Wand, false, false, "$itempickup_pick_swap", true, Key::WandChoice},
+        {"book with room", Kind::Book, true, false, "$itempickup_pick", true, Key::Take},
+        {"book without room", Kind::Book, false, false, "", true, Key::Nothing},
+        {"plain item", Kind::Plain, true, false, "$itempickup_pick", false, Key::Take},
+        {"card without room", Kind::Card, false, false, "$itempickup_cannotpick:", false, Key::Nothing},
+        {"inventory open", Kind::Wand, true, true, "$itempickup_cannotpick_closeinventory:$item_wand", false,
+         Key::Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZEF::Entity* player = Holder(true);
+        Add<InventoryGuiComponent>(player);
+        ZEF::Entity* item = nullptr;
+        switch (c.kind) {
+        case Kind::Wand:
+            item = Wand();
+            break;
+        case Kind::Book:
+            item = Plain();
+            Add<BookComponent>(item);
+            break;
+        case Kind::Plain:
+            item = Plain();
+            break;
+        case Kind::Card:
+            item = Card("DIGGER");
+            break;
+        }
+        if (!c.room) {
+            for (int i = 0; i < 4; ++i) {
+                Quick(player)->AddChild(c.kind == Kind::Wand ? Wand() : Plain());
+            }
+            if (c.kind == Kind::Card) {
+                Full(player)->RemoveFromParent();
+            }
+        }
+        std::vector<std::string> hints;
+        int boxes = 0;
+        std::vector<ZEF::Entity*> offered;
+        GetItemContext().show_interaction_hint = [&](ZEF::Entity*, const std::string& text, bool,
+                                                     const ItemHintColour&) {
+            hints.push_back(text);
+            return true; // the key goes down in the frame of the hint
+        };
+        GetItemContext().inventory_screen_open = [&] { return c.inventory_open; };
+        GetItemContext().draw_item_info_box = [&](ZEF::Entity*, ZEF::Entity*, float, float, float, float) {
+            ++boxes;
+        };
+        GetItemContext().open_new_wand_pick_menu = [&](ZEF::Entity*, ZEF::Entity* wand) {
+            offered.push_back(wand);
+        };
+        Wait(10);
+        int32_t flags = 0;
+        EXPECT_TRUE(PickUpItem(*mEntities, player, item, flags, false));
+        EXPECT_EQ(hints, c.hint[0] ? std::vector<std::string>{c.hint} : std::vector<std::string>{});
+        EXPECT_EQ(boxes, c.info_box ? 1 : 0);
+        EXPECT_EQ(item->mParent != nullptr, c.key == Key::Take);
+        EXPECT_EQ(offered,
+                  c.key == Key::WandChoice ? std::vector<ZEF::Entity*>{item} : std::vector<ZEF::Entity*>{});
+        mEntities->DestroyAllEntities();
+        ZEF::FlushDeferredComponentDeletes();
+    }
+}
+
+// The box stands beside the item's point on the screen, a book's lower; the wand choice screen starts
+// from where it stood.
+TEST_F(ItemPickUpTest, TheInformationBoxStandsBesideTheItemOnTheScreen)
+{
+    ZEF::Entity* player = Holder(true);
+    auto* gui = Add<InventoryGuiComponent>(player);
+    auto* picker = mEntities->GetFirstComponent<ItemPickUpperComponent>(player);
+    GetItemContext().screen_view = [] {
+        ItemScreenView view;
+        view.camera_x = 50.0f;
+        view.camera_y = 80.0f;
+        view.virtual_width = 427.0f;
+        view.virtual_height = 242.0f;
+        view.internal_width = 854.0f;
+        view.internal_height = 484.0f;
+        return view;
+    };
+    std::vector<std::vector<float>> drawn;
+    GetItemContext().draw_item_info_box = [&](ZEF::Entity*, ZEF::Entity*, float x, float y, float dx,
+                                              float dy) {
+        drawn.push_back({x, y, dx, dy});
+    };
+    // At (100, 100): the screen point is (50 + 213.5, 20 + 121) GUI pixels, the box 75 right, 100 up.
+    ZEF::Entity* wand = Wand();
+    ShowItemStandOverInfoBox(*mEntities, player, *picker, wand);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0], (std::vector<float>{338.5f, 41.0f, 8.0f, 32.0f}));
+    EXPECT_FLOAT_EQ(picker->mLatestItemOverlapInfoBoxPosition.x, 346.5f);
+    EXPECT_FLOAT_EQ(picker->mLatestItemOverlapInfoBoxPosition.y, 73.0f);
+    ZEF::Entity* book = Plain(Vec2(110.0f, 90.0f));
+    Add<BookComponent>(book);
+    GetItemContext().tunables.info_box_offset_x = 10.0f;
+    GetItemContext().tunables.info_box_offset_y = 0.0f;
+    ShowItemStandOverInfoBox(*mEntities, player, *picker, book);
+    EXPECT_FLOAT_EQ(picker->mLatestItemOverlapInfoBoxPosition.x, 60.0f + 213.5f + 10.0f + 1.0f);
+    EXPECT_FLOAT_EQ(picker->mLatestItemOverlapInfoBoxPosition.y, 131.0f + 128.0f);
+    gui->mActive = true;
+    ShowItemStandOverInfoBox(*mEntities, player, *picker, wand);
+    EXPECT_EQ(drawn.size(), 2u) << "not behind the open inventory screen";
+    EXPECT_EQ(picker->mLatestItemOverlapInfoBoxPosition.y, 259.0f);
+}
+
+// A purchase the player cannot afford shows only the red hint, and a wand's box beside it.
+TEST_F(ItemPickUpTest, AWandThePlayerCannotAffordShowsItsBoxAndTheRedHint)
+{
+    struct Poor : IMessageHandler<Message_ItemAllowedToPickUp>
+    {
+        void HandleMessage(ZEF::Entity*, Message_ItemAllowedToPickUp* message) override
+        {
+            message->result_can_pick_up = false;
+            message->result_reason_not_enough_money = true;
+        }
+        void HandleMessage(Message_ItemAllowedToPickUp*) override {}
+    } poor;
+    ZEF::Entity* player = Holder(true);
+    Add<InventoryGuiComponent>(player);
+    int boxes = 0;
+    std::vector<std::string> hints;
+    GetItemContext().draw_item_info_box = [&](ZEF::Entity*, ZEF::Entity*, float, float, float, float) {
+        ++boxes;
+    };
+    GetItemContext().show_interaction_hint = [&](ZEF::Entity*, const std::string& text, bool,
+                                                 const ItemHintColour& colour) {
+        hints.push_back(text);
+        EXPECT_FLOAT_EQ(colour.g, 0.3f);
+        return true;
+    };
+    ZEF::Entity* wand = Wand();
+    ZEF::Entity* plain = Plain();
+    Wait(10);
+    int32_t flags = 0;
+    EXPECT_TRUE(PickUpItem(*mEntities, player, wand, flags, false));
+    EXPECT_TRUE(PickUpItem(*mEntities, player, plain, flags, false));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(hints, std::vector<std::string>{"$itempickup_notenoughgold:$item_wand"});
+    EXPECT_EQ(wand->mParent, nullptr);
 }
 
 } // namespace

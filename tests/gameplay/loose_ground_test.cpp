@@ -71,6 +71,7 @@ TEST_F(LooseGroundTest, ChunkOfRockBecomesOneBodyWithAGapAroundIt)
             EXPECT_EQ(bridge->mMaterial, mMaterials.GetCellData(Material("concrete_collapsed")));
             EXPECT_FALSE(bridge->mReactionsEnabled);
             EXPECT_TRUE(bridge->mFreezeWhenIdle);
+            EXPECT_TRUE(bridge->mDamagesWhatItHits);
         }
     }
     EXPECT_TRUE(found) << "one body of the 36 cells taken";

@@ -7,6 +7,7 @@
 #include "components/items/potion_component.h"
 #include "components/material_interaction/material_sucker_component.h"
 #include "components/physics/physics_body_component.h"
+#include "components/physics/velocity_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/particle_emitter_component.h"
 #include "components/sprites/sprite_component.h"
@@ -18,6 +19,7 @@
 #include "reflection/xml_archive.h"
 #include "utils/xml/xml_node.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,6 +208,11 @@ TEST_F(MaterialInventoryTest, ABurstThrowsEveryWholeUnitAndACreatureHitTakesHalf
     Message_Death death;
     mEntities->SendMessage(flask, &death);
     EXPECT_EQ(Flying("water"), 10u);
+    for (const grid::CellParticle* cell : FlyingCells()) {
+        EXPECT_EQ(cell->mNoiseStrength, 1.0f) << "the burst's cells drift in the air";
+        EXPECT_FLOAT_EQ(cell->mNoiseScale, 0.0833f);
+        EXPECT_EQ(cell->mDensity, 0.0f);
+    }
     EXPECT_DOUBLE_EQ(Count("water"), 10.7) << "the burst keeps the counts";
     mEntities->SendMessage(flask, &death);
     EXPECT_EQ(Flying("water"), 10u) << "the death is handled once";
@@ -220,6 +227,71 @@ TEST_F(MaterialInventoryTest, ABurstThrowsEveryWholeUnitAndACreatureHitTakesHalf
     EXPECT_EQ(Flying("water"), 15u);
 }
 
+// A creature that dies carrying material leaves it in a bag thrown up from above its middle, which can be
+// picked up 15 frames later; the creature keeps none.
+TEST_F(MaterialInventoryTest, ADeadCarrierLeavesItsMaterialInABag)
+{
+    ZEF::Entity* creature = Entity("creature");
+    auto* box = Add<HitboxComponent>(creature);
+    box->aabb_min_x = -3.0f;
+    box->aabb_max_x = 3.0f;
+    box->aabb_min_y = -12.0f;
+    box->aabb_max_y = 0.0f;
+    MaterialInventoryComponent* carried = Container(creature, {{"water", 50.0}});
+    carried->drop_as_item = true;
+    Message_Death death;
+    mEntities->SendMessage(creature, &death);
+    EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<MaterialInventoryComponent>(creature), nullptr);
+    ZEF::Entity* bag = nullptr;
+    for (ZEF::Entity* e : mEntities->GetEntities()) {
+        const auto* item = e->IsKilled() ? nullptr : mEntities->GetFirstComponent<ItemComponent>(e);
+        bag = item && item->item_name == "$item_material_bag" ? e : bag;
+    }
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->GetPosition().x, 100.0f);
+    EXPECT_EQ(bag->GetPosition().y, 100.0f - 6.0f - 12.0f) << "12 above the hit box's middle";
+    const auto* inside = mEntities->GetFirstComponentIncludingDisabled<MaterialInventoryComponent>(bag);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_DOUBLE_EQ(inside->count_per_material_type[static_cast<size_t>(Material("water"))], 50.0);
+    EXPECT_TRUE(inside->is_death_handled) << "the bag does not drop a bag of its own";
+    EXPECT_EQ(mEntities->GetFirstComponent<ItemComponent>(bag)->next_frame_pickable, mFrame + 15);
+    const Vec2 v = mEntities->GetFirstComponent<VelocityComponent>(bag)->mVelocity;
+    EXPECT_LE(std::abs(v.x), 40.0f);
+    EXPECT_GE(v.y, -80.0f);
+    EXPECT_LE(v.y, -50.0f);
+}
+
+// A container that ends when empty dies, with the death's message, on some frame once nothing is left;
+// one with anything left never does.
+TEST_F(MaterialInventoryTest, AnEmptyContainerThatEndsWhenEmptyRunsDry)
+{
+    struct Deaths : IMessageHandler<Message_Death>
+    {
+        void HandleMessage(ZEF::Entity* /*entity*/, Message_Death* message) override
+        {
+            messages.push_back(message->damage_message + ":" +
+                               std::to_string(message->damage_type_bit_field));
+        }
+        void HandleMessage(Message_Death* /*message*/) override {}
+        std::vector<std::string> messages;
+    } deaths;
+    ZEF::Entity* full = Entity("full");
+    Container(full, {{"water", 1.0}})->kill_when_empty = true;
+    ZEF::Entity* empty = Entity("empty");
+    Container(empty, {})->kill_when_empty = true;
+    ZEF::Entity* kept = Entity("kept");
+    Container(kept, {});
+    for (int frame = 0; frame < 200 && !empty->IsKilled(); ++frame) {
+        for (ZEF::Entity* e : {full, empty, kept}) {
+            mContainers->UpdateComponent(e, mEntities->GetFirstComponent<MaterialInventoryComponent>(e));
+        }
+    }
+    EXPECT_TRUE(empty->IsKilled());
+    EXPECT_FALSE(full->IsKilled());
+    EXPECT_FALSE(kept->IsKilled());
+    EXPECT_EQ(deaths.messages, std::vector<std::string>{"run out of material:512"});
+}
+
 TEST_F(MaterialInventoryTest, TenFramesOfSprayTakeOneOfEachMaterialAFrameAtTheLeastSpeed)
 {
     ZEF::Entity* flask = HeldFlask({{"water", 100.0}, {"acid", 50.0}, {"oil", 0.9}});
@@ -232,7 +304,9 @@ TEST_F(MaterialInventoryTest, TenFramesOfSprayTakeOneOfEachMaterialAFrameAtTheLe
     EXPECT_DOUBLE_EQ(Count("acid"), 40.0);
     EXPECT_DOUBLE_EQ(Count("oil"), 0.9) << "less than one unit is never sprayed";
     for (grid::CellParticle* cell : FlyingCells()) {
-        EXPECT_NEAR(std::sqrt(cell->mVelX * cell->mVelX + cell->mVelY * cell->mVelY), 0.5f * 2.0f, 1e-4f);
+        // The least speed factor 0.5 times the coefficient, in hundreds of cells a second.
+        EXPECT_NEAR(std::sqrt(cell->mVelX * cell->mVelX + cell->mVelY * cell->mVelY), 0.5f * 2.0f * 100.0f,
+                    1e-2f);
     }
     mControls->mButtonDownFire2 = false;
     PotionFrame();

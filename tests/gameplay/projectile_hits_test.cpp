@@ -178,6 +178,20 @@ TEST_F(ProjectileFixture, AShieldsRingTurnsAShotAwayWhereverItsFrameOfFlightEnte
             EXPECT_NEAR(spark->GetPosition().x, 184.5f, 1e-3f) << c.what << ": put on the ring";
             EXPECT_NEAR(ward->energy, 1.0f - 1.5f * 0.1f, 1e-5f) << c.what;
             EXPECT_EQ(mSounds, std::vector<std::string>{"block"}) << c.what;
+            // Four to ten sparks fly off the ring, drawn as streaks.
+            int sparks = 0;
+            GridParticles* particles = mWorld->GetGridParticles();
+            for (const auto* list :
+                 {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
+                for (const grid::CellParticle& p : *list) {
+                    if (p.mMaterial == Material("spark") && p.mFrames == 0) {
+                        ++sparks;
+                        EXPECT_TRUE(p.mFlags & grid::particle_flags::kStreak) << c.what;
+                        EXPECT_EQ(p.mStreakLength, 12.0f) << c.what;
+                    }
+                }
+            }
+            EXPECT_GE(sparks, 4) << c.what;
             // The shield's own check of the frame does not count the shot again.
             shields->UpdateComponent(shield, ward);
             EXPECT_NEAR(ward->energy, 1.0f - 1.5f * 0.1f + 1.0f / 60.0f, 1e-5f) << c.what;

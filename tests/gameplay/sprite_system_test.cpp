@@ -237,6 +237,31 @@ TEST_F(SpriteSystemTest, SmoothAndTextSpritesKeepTheSmoothProgramInTheirListEntr
     }
 }
 
+// A held item's sprite goes just in front of its holder's character sprites (the nearest of them), a
+// positive offset behind the farthest; without such sprites it keeps its own depth.
+TEST_F(SpriteSystemTest, ASpriteTakesItsDepthFromAnotherEntitysTaggedSprites)
+{
+    Entity* holder = mEntities->CreateEntity();
+    for (float depth : {1.0f, 0.5f}) {
+        SpriteComponent* body = Give(holder, Sprite());
+        body->AddTag("character");
+        body->z_index = depth;
+    }
+    Give(holder, Sprite())->z_index = 0.1f; // not a character sprite
+    Entity* item = mEntities->CreateEntity();
+    SpriteComponent* held = Give(item, Sprite());
+    held->z_index = 3.0f;
+    SetSpriteZIndexRelativeTo(mEntities.get(), held, holder, "character", -0.005f);
+    EXPECT_FLOAT_EQ(held->z_index, 0.495f);
+    SetSpriteZIndexRelativeTo(mEntities.get(), held, holder, "character", 0.25f);
+    EXPECT_FLOAT_EQ(held->z_index, 1.25f);
+    SetSpriteZIndexRelativeTo(mEntities.get(), held, holder, "", -0.005f);
+    EXPECT_FLOAT_EQ(held->z_index, 0.095f) << "an empty tag takes every sprite";
+    Entity* bare = mEntities->CreateEntity();
+    SetSpriteZIndexRelativeTo(mEntities.get(), held, bare, "character", -0.005f);
+    EXPECT_FLOAT_EQ(held->z_index, 0.095f);
+}
+
 TEST_F(SpriteSystemTest, EachFrameCopiesTransformOffsetAlphaAndVisibility)
 {
     Entity* entity = mEntities->CreateEntity();

@@ -25,6 +25,9 @@ string(SUBSTRING "${player}" ${quick_at} -1 from_quick)
 string(REGEX MATCH "<Material count=\"([0-9.]+)\" material=\"water\"" found "${from_quick}")
 scenario_expect_number("water left in the held flask" "${CMAKE_MATCH_1}" EQUAL 940)
 expect_in("${player}" "<PotionComponent _enabled=\"1\"" "the flask in the hand")
+file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+list(LENGTH shots shot_count)
+scenario_expect_number("pictures of the jet" "${shot_count}" EQUAL 1)
 
 scenario_run(throw SEED 4242 FRAMES 1800 ARGS -single_threaded_loading ${no_card_spot} STEER potions_throw.lua)
 # Pictures of the flask in flight, its glass lit in the blue of its water.

@@ -339,6 +339,27 @@ TEST_F(InventoryGridTest, WhatMayGoWhere)
     }
 }
 
+// How many items a container takes: a wand its deck, any other item (a flask with an ability too) its
+// child items, the player's two containers their slots, anything else none.
+TEST_F(InventoryGridTest, WhatEachContainerHolds)
+{
+    mInventory->quick_inventory_slots = 4;
+    mInventory->full_inventory_slots_x = 8;
+    mInventory->full_inventory_slots_y = 2;
+    ZEF::Entity* flask = Entity("flask");
+    Add<ItemComponent>(flask)->max_child_items = 3;
+    Add<AbilityComponent>(flask)->gun_config.deck_capacity = 7;
+    const struct
+    {
+        ZEF::Entity* container;
+        int holds;
+    } cases[] = {{Wand(5), 5}, {flask, 3}, {mFull, 16}, {mQuick, 4}, {Entity("other"), 0}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetEntityResourceValue(*mEntities, c.container), c.holds)
+            << (c.container ? c.container->mName : "none");
+    }
+}
+
 TEST_F(InventoryGridTest, WhatAClickInTheQuickInventoryMayMakeActive)
 {
     // A flask as shipped: its ability keeps the default deck, so it stays usable from the quick row.

@@ -105,7 +105,9 @@ void ScanBodyCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, in
     const b2Vec2 at = WorldToBox2D(b2Vec2(static_cast<float>(x), static_cast<float>(y)));
     const b2Vec2 v = body->GetLinearVelocityFromWorldPoint(at);
     const float s = v.Length();
-    if (s > kPhysicsHitMinSpeed && g.c->physics_objects_damage) {
+    const grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
+    const bool damages = g.c->physics_objects_damage || (bridge && bridge->mDamagesWhatItHits);
+    if (s > kPhysicsHitMinSpeed && damages) {
         const Vec2 towards(g.hit_centre.x - static_cast<float>(x), g.hit_centre.y - static_cast<float>(y));
         const float hit = PhysicsHitStrength(towards, Vec2(v.x, v.y), body->GetMass());
         if (hit > g.c->mPhysicsDamageThisFrame) {

@@ -10,8 +10,10 @@
 #include "components/explosions/game_effect_component.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/explosion_entries.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "utils/logger/logger.h"
+#include "utils/string/string_utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,8 +117,8 @@ void ApplyHitPoints(ZEF::Entity* entity, DamageModelComponent& model, const std:
         }
         model.hp = one_shown;
     } else if (respawn && hp_after <= 0.0f && respawn->mCounter == 0) {
-        if (GetDamageContext().game_log) {
-            GetDamageContext().game_log("$log_gamefx_respawn");
+        if (GetDamageContext().game_log_important) {
+            GetDamageContext().game_log_important("$log_gamefx_respawn", "$logdesc_gamefx_respawn");
         }
         model.hp = 100.0f / GUI_HP_MULTIPLIER;
         respawn->mCounter += 1;
@@ -150,6 +152,31 @@ const float* DamageMultiplierFor(const ConfigDamagesByType& multipliers, uint32_
     return nullptr;
 }
 
+namespace {
+
+// The hit's game-effect files go onto the entity once per hit, at the first amount that gets through: a
+// hit of two types would otherwise carry each effect twice.
+void AttachHitGameEffects(ZEF::EntityManager& manager, ZEF::Entity* entity, const Damage& damage,
+                          bool& attached)
+{
+    if (attached || damage.damage_game_effect_entities.empty()) {
+        return;
+    }
+    attached = true;
+    for (const std::string& file : kuvo::Split(",", damage.damage_game_effect_entities)) {
+        if (!file.empty()) {
+            ExplosionEntries().AttachGameEffectEntity(manager, entity, file, damage.entity_thats_responsible,
+                                                      damage.responsible_herd_id, nullptr, false);
+        }
+    }
+}
+
+void TakeDamageStep(ZEF::Entity* entity, DamageModelComponent* model, float amount,
+                    const std::string& description, uint32_t type_bits, const Damage& damage,
+                    bool& effects_attached);
+
+} // namespace
+
 void TakeDamage(const Damage& source)
 {
     Damage damage = source;
@@ -162,11 +189,12 @@ void TakeDamage(const Damage& source)
         return;
     }
     WarnResponsible(manager, EntityRegistry::GetEntity(damage.entity_thats_responsible), damage);
+    bool effects_attached = false;
     for (const TypedAmount& typed : kApplyOrder) {
         const float amount = damage.damage_by_type.*typed.member;
         const bool takes_part = typed.bit == damage_bits::kHealing ? amount < 0.0f : amount > 0.0f;
         if (takes_part) {
-            TakeDamage_Impl(damage.target, model, amount, typed.key, typed.bit, damage);
+            TakeDamageStep(damage.target, model, amount, typed.key, typed.bit, damage, effects_attached);
         }
     }
 }
@@ -189,6 +217,16 @@ void InflictDamage(ZEF::Entity* target, DamageModelComponent* model, float amoun
 
 void TakeDamage_Impl(ZEF::Entity* entity, DamageModelComponent* model, float amount,
                      const std::string& description, uint32_t type_bits, const Damage& damage)
+{
+    bool effects_attached = false;
+    TakeDamageStep(entity, model, amount, description, type_bits, damage, effects_attached);
+}
+
+namespace {
+
+void TakeDamageStep(ZEF::Entity* entity, DamageModelComponent* model, float amount,
+                    const std::string& description, uint32_t type_bits, const Damage& damage,
+                    bool& effects_attached)
 {
     if (!model) {
         logger_error << "TakeDamage_Impl() - DamageModelComponent couldn't be found\n";
@@ -217,6 +255,7 @@ void TakeDamage_Impl(ZEF::Entity* entity, DamageModelComponent* model, float amo
         return;
     }
     ApplyCriticalHit(entity, *model, damage, hit);
+    AttachHitGameEffects(*manager, entity, damage, effects_attached);
     hit.frozen = GetGameEffectComponent(manager, entity, GAME_EFFECT::FROZEN) != nullptr;
     if (hit.frozen && (type_bits & damage_bits::kMelee)) {
         ShatterFrozen(*model, damage, hit);
@@ -251,3 +290,5 @@ void TakeDamage_Impl(ZEF::Entity* entity, DamageModelComponent* model, float amo
         ApplyHitPoints(entity, *model, description, damage, hit);
     }
 }
+
+} // namespace

@@ -65,6 +65,8 @@ void ForTaggedEmitters(ZEF::EntityManager* manager, ZEF::Entity* entity, const c
     }
 }
 
+constexpr float kSparkStreakLength = 12.0f;
+
 void ThrowSparks(const Vec2& at, const Vec2& reflected)
 {
     grid::GridWorld* world = GetPhysicsContext().grid_world;
@@ -78,8 +80,13 @@ void ThrowSparks(const Vec2& at, const Vec2& reflected)
     for (int32_t i = 0; spark >= 0 && i < count; ++i) {
         Vec2 v = Rotate(reflected, random.RandomFloat(-0.2f, 0.2f));
         const float scale = random.RandomFloat(0.1f, 0.2f);
-        world->GetGridParticles()->CreateCosmeticParticle(spark, at.x, at.y, v.x * scale, v.y * scale, 0,
-                                                          0.2f, 2.0f, false, false, true);
+        grid::CellParticle* particle = world->GetGridParticles()->CreateCosmeticParticle(
+            spark, at.x, at.y, v.x * scale, v.y * scale, 0, 0.2f, 2.0f, false, false, true);
+        // Drawn as streaks, as an emitter drawing its particles long does.
+        if (particle) {
+            particle->mFlags |= grid::particle_flags::kStreak;
+            particle->mStreakLength = kSparkStreakLength;
+        }
     }
 }
 

@@ -12,6 +12,9 @@
 #include "game_utils/font/text_sprite.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/live_bodies.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/world/grid_world.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
 #include "zoru/iplatform.h"
@@ -162,6 +165,11 @@ void LifetimeSystem::OnEnabledChanged(ZEF::Entity* entity, LifetimeComponent* c)
     }
 }
 
+namespace {
+// Half the side of the box marked for redrawing around a blinking body, pixels.
+constexpr float kBlinkHalfBox = 8.0f;
+} // namespace
+
 int32_t LifetimeBlinkPeriod(int32_t remaining)
 {
     if (remaining <= 14) {
@@ -178,10 +186,6 @@ void LifetimeSystem::UpdateComponent(ZEF::Entity* entity, LifetimeComponent* c)
     if (c->lifetime < 0) {
         return;
     }
-    // A lifetime switched on at run time (it was -1 when the component was added) counts from now.
-    if (c->kill_frame == 0 && c->creation_frame >= 0) {
-        OnComponentAddedToEntity(entity, c);
-    }
     const int32_t remaining = c->kill_frame - DamageGameFrame();
     if (remaining <= 0) {
         entity->Kill();
@@ -196,7 +200,17 @@ void LifetimeSystem::UpdateComponent(ZEF::Entity* entity, LifetimeComponent* c)
         return;
     }
     const bool flash = remaining % LifetimeBlinkPeriod(remaining) == 0;
+    if (bridge->mWhite == flash) {
+        return;
+    }
     bridge->mWhite = flash;
+    // The grid redraws the body's cells white (or back) only where it is told something changed.
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
+    if (world && world->GetThreadImpl()) {
+        const kuvo::math::CVector2<float> at = entity->GetPosition();
+        world->GetThreadImpl()->AddUpdateAABB(at.x - kBlinkHalfBox, at.y - kBlinkHalfBox, at.x + kBlinkHalfBox,
+                                              at.y + kBlinkHalfBox);
+    }
 }
 
 void DieIfSpeedBelowSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, DieIfSpeedBelowComponent* c)

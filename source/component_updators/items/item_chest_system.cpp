@@ -129,7 +129,7 @@ double ChestGeneratorSeed(uint32_t seed)
     return state == 0.0 ? 1.0 : state;
 }
 
-void QueueChestLoot(ZEF::EntityManager& manager, ZEF::Entity* entity, const ItemChestComponent& chest)
+void QueueChestLoot(ZEF::EntityManager& manager, ZEF::Entity* entity, ItemChestComponent& chest)
 {
     kuvo::RandomGenerator generator;
     generator.SetSeed(ChestGeneratorSeed(chest.mSeed));
@@ -139,7 +139,10 @@ void QueueChestLoot(ZEF::EntityManager& manager, ZEF::Entity* entity, const Item
     int32_t max = chest.item_count_max;
     const auto* model = manager.GetFirstComponent<DamageModelComponent>(entity);
     if (chest.enemy_drop && model) {
+        // The counts stay with the component, as a saved or inspected dead creature shows them.
         EnemyDropCounts(*model, y, generator, min, max);
+        chest.item_count_min = min;
+        chest.item_count_max = max;
     }
     const int32_t n = min + static_cast<int32_t>(generator.Next() * static_cast<double>(max - min + 1));
     for (int32_t i = 0; i < n; ++i) {

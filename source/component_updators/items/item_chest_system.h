@@ -30,7 +30,7 @@ public:
 // Carries out and empties the queue.
 void RunChestSpawnQueue(ZEF::EntityManager& manager);
 // The chest's loot queued as its death orders it, drawn from its seed.
-void QueueChestLoot(ZEF::EntityManager& manager, ZEF::Entity* entity, const ItemChestComponent& chest);
+void QueueChestLoot(ZEF::EntityManager& manager, ZEF::Entity* entity, ItemChestComponent& chest);
 // The generator state a chest seed starts from: the seed taken modulo the generator's modulus, where the
 // one seed value that would stop the generator (a multiple of the modulus) becomes 1.
 double ChestGeneratorSeed(uint32_t seed);

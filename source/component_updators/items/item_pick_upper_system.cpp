@@ -12,6 +12,7 @@
 #include "components/creatures/item_ai_knowledge_component.h"
 #include "components/items/book_component.h"
 #include "components/items/inventory2_component.h"
+#include "components/items/inventory_gui_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/player/controls_component.h"
@@ -186,35 +187,44 @@ void TakeItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* ite
     }
 }
 
-// The player's prompt for an item with a free container; whether the key asked to take it.
-bool Prompt(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* item, const std::string& name,
-            bool has_cost)
+// What a key press on the prompt asks for.
+enum class PromptAnswer { kNothing, kTake, kWandChoice };
+
+// The player's prompt for an item with a free container: the hint line (and the information box of a
+// wand or book) for this frame, and what the interaction key asked for.
+PromptAnswer Prompt(ZEF::EntityManager& manager, ZEF::Entity* picker, ItemPickUpperComponent& component,
+                    ZEF::Entity* item, const std::string& name, bool has_cost)
 {
     const ItemContext& context = GetItemContext();
     if (context.inventory_screen_open && context.inventory_screen_open()) {
         ShowHint(manager, picker, ItemTranslateWithParam("$itempickup_cannotpick_closeinventory", name), true,
                  kFaint);
-        return false;
+        return PromptAnswer::kNothing;
     }
     const bool room = CanPickUpItem(manager, picker, item);
     const std::string key_text = has_cost ? "$itempickup_purchase" : "$itempickup_pick";
-    if (IsWandEntity(manager, item) && !room) {
-        const bool asked = ShowHint(
-            manager, picker, KeyHint(has_cost ? "$itempickup_purchase_swap" : "$itempickup_pick_swap", name),
-            false, kWhite);
-        if (asked && context.open_new_wand_pick_menu) {
-            context.open_new_wand_pick_menu(picker, item);
-        }
-        return false;
+    if (IsWandEntity(manager, item)) {
+        // A wand is always chosen on its own screen, which shows the wands it would join or replace.
+        ShowItemStandOverInfoBox(manager, picker, component, item);
+        const std::string swap = has_cost ? "$itempickup_purchase_swap" : "$itempickup_pick_swap";
+        const bool asked = ShowHint(manager, picker, KeyHint(room ? key_text : swap, name), false, kWhite);
+        return asked ? PromptAnswer::kWandChoice : PromptAnswer::kNothing;
     }
-    if (manager.GetFirstComponentIncludingDisabled<BookComponent>(item) && !room) {
-        return false;
+    if (manager.GetFirstComponentIncludingDisabled<BookComponent>(item)) {
+        ShowItemStandOverInfoBox(manager, picker, component, item);
+        if (!room) {
+            return PromptAnswer::kNothing;
+        }
+        return ShowHint(manager, picker, KeyHint("$itempickup_pick", name), false, kWhite)
+                   ? PromptAnswer::kTake
+                   : PromptAnswer::kNothing;
     }
     if (!room) {
         ShowHint(manager, picker, ItemTranslateWithParam("$itempickup_cannotpick", name), false, kWhite);
-        return false;
+        return PromptAnswer::kNothing;
     }
-    return ShowHint(manager, picker, KeyHint(key_text, name), false, kWhite);
+    return ShowHint(manager, picker, KeyHint(key_text, name), false, kWhite) ? PromptAnswer::kTake
+                                                                             : PromptAnswer::kNothing;
 }
 
 } // namespace
@@ -267,6 +277,9 @@ bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ItemPickUpperC
     const bool player = IsPlayerEntity(picker);
     if (!allowed.result_can_pick_up) {
         if (allowed.result_reason_not_enough_money && player && !(flags & kPickUpPromptShown)) {
+            if (IsWandEntity(manager, item)) {
+                ShowItemStandOverInfoBox(manager, picker, component, item);
+            }
             ShowHint(manager, picker,
                      ItemTranslateWithParam("$itempickup_notenoughgold", GetItemDisplayName(manager, item)),
                      false, kRed);
@@ -299,9 +312,13 @@ bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ItemPickUpperC
         if (flags & kPickUpPromptShown) {
             return true;
         }
-        const bool take = Prompt(manager, picker, item, name, allowed.result_item_has_cost);
+        const PromptAnswer answer =
+            Prompt(manager, picker, component, item, name, allowed.result_item_has_cost);
         flags |= kPickUpPromptShown;
-        if (!take) {
+        if (answer == PromptAnswer::kWandChoice) {
+            OpenWandPickMenu(picker, item);
+        }
+        if (answer != PromptAnswer::kTake) {
             return true;
         }
     }
@@ -314,6 +331,45 @@ bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* i
 {
     auto* component = manager.GetFirstComponent<ItemPickUpperComponent>(picker);
     return component && PickUpItem(manager, picker, *component, item, flags, forced);
+}
+
+// [SECTION] The information box and the wand choice
+
+void ShowItemStandOverInfoBox(ZEF::EntityManager& manager, ZEF::Entity* picker,
+                              ItemPickUpperComponent& component, ZEF::Entity* item)
+{
+    const auto* gui = manager.GetFirstComponent<InventoryGuiComponent>(picker);
+    if (!gui || gui->mActive) {
+        return;
+    }
+    const ItemContext& context = GetItemContext();
+    const ItemScreenView view = context.screen_view ? context.screen_view() : ItemScreenView();
+    if (view.virtual_width <= 0.0f || view.virtual_height <= 0.0f) {
+        return;
+    }
+    const Vec2f at = item->GetPosition();
+    const float sx = view.internal_width * 0.5f * (at.x - (view.camera_x - view.virtual_width * 0.5f)) /
+                     view.virtual_width;
+    const float sy = view.internal_height * 0.5f * (at.y - (view.camera_y - view.virtual_height * 0.5f)) /
+                     view.virtual_height;
+    const float bx = sx + context.tunables.info_box_offset_x;
+    const float by = sy + context.tunables.info_box_offset_y;
+    // A book's page is tall and stands lower; a wand's box stands just below the point.
+    const bool book = manager.GetFirstComponentIncludingDisabled<BookComponent>(item) != nullptr;
+    const float dx = book ? 1.0f : 8.0f;
+    const float dy = book ? 128.0f : 32.0f;
+    component.mLatestItemOverlapInfoBoxPosition = Vec2f(bx + dx, by + dy);
+    if (context.draw_item_info_box) {
+        context.draw_item_info_box(picker, item, bx, by, dx, dy);
+    }
+}
+
+void OpenWandPickMenu(ZEF::Entity* picker, ZEF::Entity* wand)
+{
+    const ItemContext& context = GetItemContext();
+    if (context.open_new_wand_pick_menu) {
+        context.open_new_wand_pick_menu(picker, wand);
+    }
 }
 
 // [SECTION] Holders

@@ -3,8 +3,9 @@
 // frame it looks at the items within 15 pixels, asks the picker and the item whether the pick-up is
 // allowed (a price may refuse it), merges a stackable item into a carried stack of its name, and puts any
 // other item into the first of the picker's two containers with room. The player is shown a hint line
-// and takes the item with the interaction key (automatic items without one, one a frame); a creature
-// takes it at once. A kicked picker drops everything. Update order 95. Main thread only.
+// and takes the item with the interaction key (automatic items without one, one a frame); a wand's key
+// opens the wand choice screen instead, and a wand or book shows its information box beside it. A
+// creature takes an item at once. A kicked picker drops everything. Update order 95. Main thread only.
 
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
@@ -40,6 +41,12 @@ bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ItemPickUpperC
 // The same for a picker found by its enabled ItemPickUpperComponent; false without one.
 bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* item, int32_t& flags,
                 bool forced);
+// The item's information box beside it on the screen for a player whose inventory screen is closed; the
+// box's place is kept for the wand choice screen, which opens from there.
+void ShowItemStandOverInfoBox(ZEF::EntityManager& manager, ZEF::Entity* picker,
+                              ItemPickUpperComponent& component, ZEF::Entity* item);
+// Opens the wand choice screen for the wand; the screen takes it when the player confirms.
+void OpenWandPickMenu(ZEF::Entity* picker, ZEF::Entity* wand);
 // Throws every item out of the holder's two containers; each can be picked up again 101 frames later.
 bool DropAllItems(ZEF::EntityManager& manager, ZEF::Entity* holder);
 // Gives a creature picker a gun, an inventory of one quick slot and a quick container when it lacks them.

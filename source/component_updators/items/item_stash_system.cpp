@@ -10,11 +10,13 @@
 namespace {
 
 constexpr int32_t kOpenFrames = 3; // a stash opened within this many frames still counts as open
+constexpr int32_t kOpenPriority = 2;
 
-// Through the animator the game installs; the follow-up of a request takes priority 0 there.
-void Play(ZEF::Entity* entity, const std::string& name, int32_t priority, const std::string& next = "")
+// Through the animator the game installs.
+void Play(ZEF::Entity* entity, const std::string& name, int32_t priority, const std::string& next = "",
+          int32_t next_priority = 0)
 {
-    PlayCharacterAnimation(entity, name, priority, "", -1, next);
+    PlayCharacterAnimationThen(entity, name, priority, next, next_priority);
 }
 
 void Stop(ZEF::Entity* entity, const std::string& name)
@@ -41,7 +43,8 @@ void ItemStashSystem::UpdateComponent(ZEF::Entity* entity, ItemStashComponent* s
     }
     if (now - stash->mFrameOpened < kOpenFrames) {
         Stop(entity, "stand");
-        Play(entity, "opening", 0, "open");
+        // Once open, the pose holds against the opening asked for again in each frame.
+        Play(entity, "opening", 0, "open", kOpenPriority);
         return;
     }
     Stop(entity, "open");

@@ -99,11 +99,17 @@ Box ContainerBox(ZEF::EntityManager& manager, ZEF::Entity* entity)
     return box;
 }
 
+constexpr float kBurstAirflowForce = 1.0f;
+constexpr float kBurstAirflowScale = 0.0833f;
+
 void ThrowCell(GridParticles& particles, int32_t material, const Vec2f& p, const Vec2f& velocity)
 {
     grid::CellParticle* cell =
         particles.CreateParticle(material, p.x, p.y, velocity.x, velocity.y, false, 0, true);
     if (cell) {
+        // The burst's cells drift in the air as they scatter.
+        cell->mNoiseStrength = kBurstAirflowForce;
+        cell->mNoiseScale = kBurstAirflowScale;
         cell->mState = grid::kParticleThrown;
         cell->mDensity = 0.0f;
     }

@@ -62,6 +62,8 @@ struct SprayRun
     Vec2f from;
 };
 
+constexpr float kSpraySpeedScale = 100.0f;
+
 void SendCell(const SprayRun& run, int32_t material, float speed, float jitter)
 {
     const Vec2f a = run.controls.mAimingVector;
@@ -69,8 +71,9 @@ void SendCell(const SprayRun& run, int32_t material, float speed, float jitter)
     Vec2f d(a.x * std::cos(t) - a.y * std::sin(t), a.y * std::cos(t) + a.x * std::sin(t));
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     d = length > 0.0f ? Vec2f(d.x / length, d.y / length) : Vec2f(0.0f, 0.0f);
-    Vec2f velocity(d.x * run.settings.spray_velocity_coeff * speed,
-                   d.y * run.settings.spray_velocity_coeff * speed);
+    // The coefficient is per hundred cells a second, as a leak's pressure and a burst's throw are.
+    const float scale = run.settings.spray_velocity_coeff * speed * kSpraySpeedScale;
+    Vec2f velocity(d.x * scale, d.y * scale);
     if (run.character) {
         velocity.x += run.character->mVelocity.x;
     }

@@ -20,6 +20,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
+#include "physics/physics_world.h"
 
 #include <array>
 #include <cmath>
@@ -119,8 +120,10 @@ void ShowThrowPreview(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Ent
     }
     const float step = GetItemContext().tunables.throw_ui_timestep_coeff * dt;
     Vec2f v = StartVelocity(manager.GetFirstComponent<ControlsComponent>(holder), *parts.throwable);
-    const float gravity =
-        Box2DToWorldScale(grid::kCellWorldGravity) * GravityScale(parts, world->GetCellFactory());
+    // The rigid-body world's own pull, so the arc is the one the thrown body will fly.
+    PhysicsWorld* bodies = physics.GetPhysicsWorld();
+    const float pull = bodies ? bodies->GetWorld()->GetGravity().y : grid::kCellWorldGravity;
+    const float gravity = Box2DToWorldScale(pull) * GravityScale(parts, world->GetCellFactory());
     std::array<Vec2f, kArcPoints> points;
     Vec2f p = hand;
     int i = 0;

@@ -3,6 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/items/item_pick_upper_system.h"
+#include "component_updators/items/item_placement.h"
 #include "components/items/item_component.h"
 #include "components/wands/ability_component.h"
 #include "utils/random/random.h"
@@ -112,37 +113,6 @@ void RefreshAlchemyWand(ZEF::EntityManager& manager, ZEF::Entity* wand, ZEF::Ent
     if (auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(wand)) {
         ability->gun_config.deck_capacity = static_cast<int>(wand->mChildren->size());
     }
-    SortWandChildren(manager, wand);
+    SortChildrenBySlot(manager, wand);
 }
 
-void SortWandChildren(ZEF::EntityManager& manager, ZEF::Entity* entity)
-{
-    if (!entity->mChildren) {
-        return;
-    }
-    const auto before = [&manager](ZEF::Entity* a, ZEF::Entity* b) {
-        const auto* ia = manager.GetFirstComponentIncludingDisabled<ItemComponent>(a);
-        const auto* ib = manager.GetFirstComponentIncludingDisabled<ItemComponent>(b);
-        if (!ib) {
-            return ia != nullptr;
-        }
-        if (!ia) {
-            return false;
-        }
-        const bool wand_a = IsWand(manager, a);
-        const bool wand_b = IsWand(manager, b);
-        if (wand_a != wand_b) {
-            return wand_a;
-        }
-        if (ia->inventory_slot.y != ib->inventory_slot.y) {
-            return ia->inventory_slot.y < ib->inventory_slot.y;
-        }
-        return ia->inventory_slot.x < ib->inventory_slot.x;
-    };
-    std::sort(entity->mChildren->begin(), entity->mChildren->end(), before);
-    for (ZEF::Entity* child : *entity->mChildren) {
-        if (manager.GetFirstComponentIncludingDisabled<AbilityComponent>(child) && child->mChildren) {
-            SortWandChildren(manager, child);
-        }
-    }
-}

@@ -19,5 +19,3 @@ bool AlchemyIncreaseUsesRemaining(ZEF::EntityManager& manager, ZEF::Entity* wand
 // Freezes the wand and its cards, numbers every card but keep_slot 0, 1, 2 ... down the slots, sets the
 // deck's capacity to the number of children and sorts them.
 void RefreshAlchemyWand(ZEF::EntityManager& manager, ZEF::Entity* wand, ZEF::Entity* keep_slot);
-// Children with an item part first, wands before cards, then by slot y and x; wands' cards likewise.
-void SortWandChildren(ZEF::EntityManager& manager, ZEF::Entity* entity);

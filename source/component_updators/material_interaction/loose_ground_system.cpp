@@ -212,6 +212,7 @@ bool CreateLooseChunk(const Vec2& centre, const CachedImage& mask, int32_t limit
     if (grid::PhysicsBridge* bridge = body ? GetPhysicsBridge(body) : nullptr) {
         bridge->mReactionsEnabled = false;
         bridge->mFreezeWhenIdle = true;
+        bridge->mDamagesWhatItHits = true;
     }
     if (!body) {
         // Nothing lost: the ground that could not become a body goes back where it was.

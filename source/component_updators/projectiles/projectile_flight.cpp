@@ -5,6 +5,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_world.h"
+#include "component_updators/player/ground_hit_dust.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "component_updators/projectiles/projectile_launch.h"
 #include "component_updators/projectiles/projectile_system.h"
@@ -51,9 +52,8 @@ constexpr float kSlowDrillSpeedSquared = 100.0f;
 constexpr float kWallSoundSize = 0.1f;
 constexpr float kWallSoundSpeed = 1.0f;
 constexpr float kBouncedWallSoundSpeed = 0.5f;
-// Impact dust lives this long.
-constexpr float kDustLifeMin = 5.0f;
-constexpr float kDustLifeMax = 10.0f;
+// Impact dust starts this many cells above its powder.
+constexpr float kDustRise = 3.0f;
 
 void SetAngle(ZEF::Entity* entity, float angle)
 {
@@ -90,28 +90,12 @@ void RunTimerTriggers(ZEF::EntityManager& manager, ZEF::Entity* entity, Projecti
 }
 
 // The powder around an impact throws up dust of its own material and colour that lands on the world and
-// fades. The dust is cosmetic: the cells stay where they are, so a particle that carried a cell would add
-// that much powder to the world when it landed.
+// fades; the cells stay where they are.
 void DustSpray(const Vec2& at)
 {
-    grid::GridWorld* world = GetPhysicsContext().grid_world;
-    if (!world || !world->GetGridParticles()) {
-        return;
-    }
-    GridChunkMap* map = world->GetChunkMap();
-    for (int32_t y = static_cast<int32_t>(at.y - 2.0f); y < static_cast<int32_t>(at.y + 2.0f); ++y) {
-        for (int32_t x = static_cast<int32_t>(at.x - 2.0f); x < static_cast<int32_t>(at.x + 2.0f); ++x) {
-            grid::ICell* cell = map->GetCell(x, y);
-            grid::CellData* data = cell ? cell->GetCellData() : nullptr;
-            if (!data || !data->liquid_sand || data->liquid_static) {
-                continue;
-            }
-            const float vx = RandomFloat(-30.0f, 30.0f);
-            const float vy = RandomFloat(-50.0f, 0.0f);
-            world->GetGridParticles()->CreateCosmeticParticle(
-                cell->GetMaterial(), static_cast<float>(x), static_cast<float>(y - 3), vx, vy,
-                cell->GetColor(), kDustLifeMin, kDustLifeMax, true, false, true);
-        }
+    if (grid::GridWorld* world = GetPhysicsContext().grid_world) {
+        KickUpCellsInRect(*world, DustRect{at.x - 2.0f, at.y - 2.0f, at.x + 2.0f, at.y + 2.0f},
+                          DustVelocityBox{-30.0f, -50.0f, 30.0f, 0.0f}, kDustRise, 0, 0, nullptr);
     }
 }
 

@@ -358,9 +358,6 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
     }
     Damage damage = BuildProjectileDamage(manager, entity, c, target, at, multiplier);
     MakeItemPickable(manager, target, c);
-    if (!damage.damage_game_effect_entities.empty()) {
-        AttachGameEffects(manager, target, damage.damage_game_effect_entities, c, true);
-    }
     ApplyProjectileHitEffects(manager, entity, target, damage, c);
     const Vec2 p = entity->GetPosition();
     const Vec2 v = ProjectileVelocity(manager, entity);

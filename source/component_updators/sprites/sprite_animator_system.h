@@ -55,6 +55,11 @@ public:
     {
         return PlayAnimation(entity, name, priority, fallback, fallback_priority, next, 0, "") != kNotFound;
     }
+    bool PlayAnimationThen(ZEF::Entity* entity, const std::string& name, int priority,
+                           const std::string& next, int next_priority) override
+    {
+        return PlayAnimation(entity, name, priority, "", -1, next, next_priority, "") != kNotFound;
+    }
 
 private:
     void EndShownAnimation(ZEF::Entity* entity, SpriteAnimatorComponent* animator, as::Sprite& sprite);

@@ -16,6 +16,7 @@
 #include "components/sprites/sprite_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_audio.h"
+#include "game/application/game_globals.h"
 #include "game/application/game_world.h"
 #include "game_utils/font/text_sprite.h"
 #include "gameplay_utils/damage_context.h"
@@ -257,7 +258,12 @@ void InstallDamageContext(GameWorld& world)
     };
     context.play_tagged_loop = PlayTaggedLoop;
     context.translate = [](const std::string& key) { return GetTranslations().Translate(key); };
-    context.game_log = [](const std::string& line) { logger << GetTranslations().Translate(line) << "\n"; };
+    context.game_log = [](const std::string& line) {
+        GetGameGlobals().GamePrint(GetTranslations().Translate(line));
+    };
+    context.game_log_important = [](const std::string& title, const std::string& description) {
+        GetGameGlobals().GamePrintImportant(title, description);
+    };
     context.set_hurt_flash = [](SpriteComponent& sprite, int32_t program) {
         if (!sprite.mRenderList) {
             return;

@@ -18,6 +18,7 @@
 #include "render/post_fx.h"
 #include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/inventory_gui_system.h"
+#include "ui/inventory/item_tooltip.h"
 #include "ui/inventory/new_wand_menu.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"
@@ -70,6 +71,22 @@ bool AnyInventoryScreenOpen()
            });
 }
 
+ItemScreenView ItemScreen()
+{
+    ItemScreenView view;
+    if (GameWorld* world = GetGameWorld()) {
+        view.camera_x = world->GetCameraPos().x;
+        view.camera_y = world->GetCameraPos().y;
+    }
+    view.virtual_width = static_cast<float>(VIRTUAL_RESOLUTION_X);
+    view.virtual_height = static_cast<float>(VIRTUAL_RESOLUTION_Y);
+    if (zoru::IPlatform* platform = zoru::IPlatform::Instance()) {
+        view.internal_width = platform->GetInternalWidth();
+        view.internal_height = platform->GetInternalHeight();
+    }
+    return view;
+}
+
 } // namespace
 
 void InstallInventoryGui()
@@ -120,6 +137,12 @@ void InstallInventoryGui()
     items.open_new_wand_pick_menu = [](ZEF::Entity* picker, ZEF::Entity* wand) {
         OpenNewWandPickMenu(*GetGlobalEntityManager(), picker, wand);
     };
+    items.screen_view = ItemScreen;
+    items.draw_item_info_box = [](ZEF::Entity* picker, ZEF::Entity* item, float x, float y, float dx,
+                                  float dy) {
+        DrawItemStandOverInfoBox(*GetGlobalEntityManager(), picker, item, {x, y}, {dx, dy});
+    };
+
     // Escape closes an open inventory screen without opening the pause menu behind it.
     GameScreenHooks screens = GetGameScreenHooks();
     screens.inventory_open = AnyInventoryScreenOpen;
@@ -161,6 +184,8 @@ void RefreshInventoryGuiSettings()
     s.wand_slots_consumed = DESIGN_WAND_SLOTS_ARE_CONSUMED;
     s.debug_panel_x = INVENTORY_DEBUG_X;
     s.debug_panel_y = INVENTORY_DEBUG_Y;
+    GetItemContext().tunables.info_box_offset_x = UI_ITEM_STAND_OVER_INFO_BOX_OFFSET_X;
+    GetItemContext().tunables.info_box_offset_y = UI_ITEM_STAND_OVER_INFO_BOX_OFFSET_Y;
     if (config) {
         const KeyBindingsConfig& keys = config->keyboard_controls;
         const KeyBinding* slots[8] = {&keys.key_item_slot1, &keys.key_item_slot2, &keys.key_item_slot3,

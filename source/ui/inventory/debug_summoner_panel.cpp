@@ -26,6 +26,7 @@ constexpr uint64_t kGridId = 305;
 constexpr int kLeftShiftKey = 225;
 constexpr int kRightShiftKey = 229;
 constexpr const char* kCellImage = "data/ui_gfx/inventory_large/inventory_box.png";
+constexpr const char* kCellHoverImage = "data/ui_gfx/inventory_large/inventory_box_highlight.png";
 
 bool ShiftHeld()
 {
@@ -78,7 +79,7 @@ void DebugSummonerPanel(ZEF::EntityManager& manager, ZEF::Entity* owner,
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     gui.Text(kTitleId, s.debug_panel_x, s.debug_panel_y - 10.0f, "MAGICAL MATERIA SUMMONER", 0, 0.0f, 1.0f,
              ImGuiFontRef{}, gui.GetTheme().text_colour);
-    SlotGrid grid(gui, kGridId, s.debug_panel_x, s.debug_panel_y, kCellImage, kCellImage, kColumns, kRows, 0,
+    SlotGrid grid(gui, kGridId, s.debug_panel_x, s.debug_panel_y, kCellImage, kCellHoverImage, kColumns, kRows, 0,
                   {-1, -1}, [](ImGuiWidget*) { return false; });
     ZEF::Entity* held = GetInventoryGuiFrame().active_item;
     const size_t shown = std::min(actions.size(), static_cast<size_t>(kColumns * kRows));

@@ -21,6 +21,7 @@
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/inventory_hud.h"
+#include "utils/logger/logger.h"
 
 #include <algorithm>
 
@@ -96,6 +97,7 @@ void InventoryGuiSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, Inven
 {
     if (!component->imgui) {
         component->imgui = new ImGuiContext(kInventoryGuiPriority, "Inventory gui");
+        logger << "InventoryGui - ImGuiContext created\n";
     }
 }
 
@@ -229,7 +231,9 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     if (component->mActive) {
         component->mLastFrameInteracted = now;
     }
-    bool visible = now - component->mLastFrameInteracted < kInventoryGuiVisibleFrames || s.always_visible;
+    // A click on the HUD itself keeps it shown as an inventory interaction does.
+    bool visible = now - component->mLastFrameInteracted < kInventoryGuiVisibleFrames ||
+                   gui.FramesSinceLastInteraction() < kInventoryGuiVisibleFrames || s.always_visible;
     const bool was_active = component->mActive;
     PrepareInventoryGuiFrame(*mEntityManager, entity);
     UpdateWorkshops(entity, *component);

@@ -35,7 +35,7 @@ private:
 // Frames the interface stays fully shown after the last interaction.
 inline constexpr int32_t kInventoryGuiVisibleFrames = 60;
 // The GUI context's place among the mouse listeners (after the menus, before the player's controls).
-inline constexpr int kInventoryGuiPriority = 70;
+inline constexpr int kInventoryGuiPriority = 75;
 
 // One hint line for the player this frame, above the bottom of the screen (the first at 11 % of the
 // height, each next one 4 % higher); hidden behind the open screen unless forced. Whether the player's

@@ -116,7 +116,8 @@ int GetEntityResourceValue(ZEF::EntityManager& manager, ZEF::Entity* container)
     if (!container) {
         return 0;
     }
-    if (const auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(container)) {
+    const auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(container);
+    if (ability && ability->use_gun_script) {
         return ability->gun_config.deck_capacity;
     }
     if (const auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(container)) {
@@ -181,8 +182,9 @@ void NotifyItemMoved(ZEF::EntityManager& manager, ZEF::Entity* container, ZEF::E
     message.entity_inventory_owner = GetInventoryGuiFrame().entity;
     message.entity_container = container;
     message.moved_item = item;
+    // The container first, then the owner, whose holder rules (a stash) act on it too.
     manager.SendMessage(container, &message);
-    if (!message.mHandled && GetInventoryGuiFrame().entity) {
+    if (GetInventoryGuiFrame().entity) {
         manager.SendMessage(GetInventoryGuiFrame().entity, &message);
     }
 }

@@ -6,6 +6,7 @@
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_queries.h"
 #include "components/items/book_component.h"
+#include "components/items/inventory_gui_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/wands/ability_component.h"
@@ -375,4 +376,18 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
         gTooltipDepth = depth;
     }
     return box.clicked;
+}
+
+void DrawItemStandOverInfoBox(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* item,
+                              const GuiVec2& anchor, const GuiVec2& offset)
+{
+    const auto* component = picker ? manager.GetFirstComponent<InventoryGuiComponent>(picker) : nullptr;
+    if (!component || !component->imgui || !item) {
+        return;
+    }
+    ItemTooltipArgs args;
+    args.anchor = anchor;
+    args.offset = offset;
+    args.item = item;
+    DrawWandTooltip(*component->imgui, args);
 }

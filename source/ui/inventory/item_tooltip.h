@@ -13,7 +13,8 @@
 class ImGuiContext;
 namespace ZEF {
 class Entity;
-}
+class EntityManager;
+} // namespace ZEF
 
 struct ItemTooltipArgs
 {
@@ -52,3 +53,7 @@ GuiVec2 KeepTooltipOnScreen(GuiVec2 position, const GuiVec2& size, const GuiVec2
 
 // Whether the box was clicked in this frame. Nothing is drawn while a widget is dragged.
 bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args);
+// The box of an item the player stands over, at the anchor and offset, through the player's own GUI
+// context; nothing without one.
+void DrawItemStandOverInfoBox(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* item,
+                              const GuiVec2& anchor, const GuiVec2& offset);

@@ -1,7 +1,8 @@
 -- A full quick inventory: the player, once it stands, walks east among the homing wands laid out by the
 -- start and presses E, waiting after each press for what it takes, until a press takes nothing while a
--- homing wand still lies in its reach (with four wands carried, E on a fifth offers to swap one for it,
--- in a menu that pauses the game; the run quits from there).
+-- homing wand still lies in its reach. E on a wand opens the wand choice screen, which pauses the game;
+-- with room, E there takes the wand; with four wands carried the screen offers to swap one for it and E
+-- takes nothing (the run quits from there).
 dofile( "data/scripts/scenario/steer.lua" )
 
 -- The homing wands lying loose within `reach` pixels of the player.
@@ -47,16 +48,23 @@ function steer.run()
 	local x2 = EntityGetTransform( wands[3] )
 	steer.walk_to( ( math.min( x0, x1, x2 ) + math.max( x0, x1, x2 ) ) * 0.5 )
 	steer.wait_until_settled( player )
-	for press = 1, 10 do
-		local before = carried_count( player )
+	-- E, then up to 20 frames for something to be taken.
+	local function press_and_wait( before )
 		steer.tap( "E" )
-		local taken = false
 		for wait = 1, 20 do
 			if carried_count( player ) > before then
-				taken = true
-				break
+				return true
 			end
 			steer.frame()
+		end
+		return false
+	end
+	for press = 1, 10 do
+		local before = carried_count( player )
+		local taken = press_and_wait( before )
+		if not taken and steer.state() == "paused" then
+			-- The wand choice screen: E again takes the wand where there is room.
+			taken = press_and_wait( before )
 		end
 		local count, wands = carried_count( player )
 		if not taken then
