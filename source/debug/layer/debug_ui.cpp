@@ -5,6 +5,7 @@
 #include "debug/debug_settings.h"
 #include "debug/layer/debug_keys.h"
 #include "debug/layer/material_panel.h"
+#include "debug/layer/particle_effect_editor.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
 #include "gameplay_utils/physics_context.h"
@@ -638,6 +639,12 @@ void DebugUI::OnButtonClicked(as::Sprite* /*widget*/, const std::string& name)
         }
         if (UiShift() && number >= 0) {
             logger << "Opening Particle Effect menu\n";
+            grid::CosmeticParticleConfig* effect = cells ? MaterialParticleEffect(*cells, number) : nullptr;
+            if (effect && mLayer) {
+                logger << "Success!\n";
+                ToggleMaterialPanel();
+                OpenParticleEffectEditor(*mLayer, *effect);
+            }
         }
         return;
     }
