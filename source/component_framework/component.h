@@ -98,6 +98,13 @@ public:
     void CopyTags(const Component* other) { mTags = other->mTags; }
     // Tag test against the "ComponentTagManager"; an unknown name is false and is not added.
     bool HasTag(const std::string& tag) const;
+    // Whether every bit of the mask (given as its low and high 32 bits) is set; true for an empty mask,
+    // where HasTag of a name with no bits is false.
+    bool HasAllTags(uint32_t low, uint32_t high) const
+    {
+        const uint64_t mask = (static_cast<uint64_t>(high) << 32) | low;
+        return (mTags & mask) == mask;
+    }
     // Sets the tag's bit, adding the name to the "ComponentTagManager" when new; returns the bit.
     uint64_t AddTag(const std::string& tag);
     // Clears the tag's bit; never adds a name.

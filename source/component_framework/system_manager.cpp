@@ -233,6 +233,11 @@ void SystemManager::CreateSystems(EventManager* event_manager, EntityManager* en
         SystemUpdatorBase* system = creator->GetOrCreateSystem();
         system->SetName(creator->GetName());
         system->mUpdateJobPool = update_pool;
+        // A buffer made before its system (components added before a world load made the systems)
+        // is the system's too, or the system never walks it nor hears through it.
+        if (entity_manager) {
+            system->SetComponentBuffer(entity_manager->GetComponentBuffer(system->GetComponentTypeId()));
+        }
         mSystems.push_back(system);
         system->InitSelf();
     }

@@ -215,8 +215,8 @@
     X(float, UI_ITEM_STAND_OVER_INFO_BOX_OFFSET_X, 75.0f, Here)                                              \
     X(float, UI_ITEM_STAND_OVER_INFO_BOX_OFFSET_Y, -100.0f, Here)                                            \
     X(bool, USE_CUSTOM_THREADPOOL, true, Here)                                                               \
-    X(bool, BOX2D_FREEZE_STUCK_BODIES, true, Here)                                                           \
-    X(float, BOX2D_THREAD_MAX_WAIT_IN_MS, 12.0f, Here)                                                       \
+    X(bool, BOX2D_FREEZE_STUCK_BODIES, true, Outside)                                                        \
+    X(float, BOX2D_THREAD_MAX_WAIT_IN_MS, 12.0f, Outside)                                                    \
     X(float, CREDITS_SCROLL_SPEED, 25.0f, Here)                                                              \
     X(float, CREDITS_SCROLL_END_OFFSET_EXTRA, 100.0f, Here)                                                  \
     X(float, CREDITS_SCROLL_SKIP_SPEED_MULTIPLIER, 10.0f, Here)                                              \

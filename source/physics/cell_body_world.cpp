@@ -10,8 +10,8 @@
 #include "physics/polygon_shapes.h"
 #include "physics/solid_cell_placement.h"
 #include "physics/world_lock.h"
-#include "utils/logger/logger.h"
 #include "utils/jobs/job_queue.h"
+#include "utils/logger/logger.h"
 #include "utils/random/random.h"
 
 #include <algorithm>
@@ -27,6 +27,8 @@ float PHYSICS_JOINT_MAX_FORCE_MULTIPLIER = 160.0f;
 float PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER = 400.0f;
 float PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE = 200.0f;
 float PHYSICS_RAGDOLL_JOINT_STIFFNESS = 0.05f;
+bool BOX2D_FREEZE_STUCK_BODIES = true;
+float BOX2D_THREAD_MAX_WAIT_IN_MS = 12.0f;
 
 namespace grid {
 
@@ -124,6 +126,12 @@ void CellBodyWorld::BeginFrame()
     const auto start = std::chrono::steady_clock::now();
     mPhysics->WaitForStep();
     mListener->ProcessContacts(mGrid.GetFrameNum());
+    if (BOX2D_FREEZE_STUCK_BODIES) {
+        CountStepContacts();
+        if (GetStepWorkMilliseconds() > BOX2D_THREAD_MAX_WAIT_IN_MS) {
+            FreezeStuckBody();
+        }
+    }
     const auto write_back = std::chrono::steady_clock::now();
     WriteBackBodies();
     mFrameSeconds.write_back = SecondsSince(write_back);

@@ -26,6 +26,13 @@ extern float PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER;
 extern float PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE;
 // The motor torque that holds a stiff ragdoll joint at its angle.
 extern float PHYSICS_RAGDOLL_JOINT_STIFFNESS;
+// A rigid-body step whose work stood for more than BOX2D_THREAD_MAX_WAIT_IN_MS milliseconds freezes the
+// body that held it up, while BOX2D_FREEZE_STUCK_BODIES is on. The work is counted, not timed: each
+// touching contact stands for kStepMillisecondsPerContact, so the same seed freezes the same body on
+// any machine.
+extern bool BOX2D_FREEZE_STUCK_BODIES;
+extern float BOX2D_THREAD_MAX_WAIT_IN_MS;
+inline constexpr double kStepMillisecondsPerContact = 0.005;
 
 namespace grid {
 
@@ -78,6 +85,14 @@ public:
     void EndFrame() override;
     void WriteBackBodies();
     void BreakJoints();
+    // [SECTION] Stuck bodies (cell_body_stuck.cpp)
+    // Counts the last step's touching contacts, in all and per moving body (its bridge's mStepContacts).
+    void CountStepContacts();
+    // The last counted step's work as milliseconds at the fixed rate per contact.
+    double GetStepWorkMilliseconds() const;
+    // The moving body with the most contacts in the last step (the first in the body list of those with
+    // as many), when it had any, becomes static, its count 0 and its bridge marked mFrozenAsStuck.
+    b2Body* FreezeStuckBody();
     // What the last frame start and end took, in seconds of the steady clock (benchmarks read them).
     struct FrameSeconds
     {
@@ -169,7 +184,8 @@ public:
     // The same holding bodyA at anchor_a and bodyB at anchor_b: a joint made again after a split holds
     // each body where the old one held it, which may have stretched apart.
     b2Joint* CreateJointBetweenAt(const b2Vec2& anchor_a, const b2Vec2& anchor_b, CSolidCell* cellA,
-                                  b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB, int32_t type, bool breakable);
+                                  b2Body* bodyA, CSolidCell* cellB, b2Body* bodyB, int32_t type,
+                                  bool breakable);
     void DestroyJoint(b2Joint* joint);
 
     // [SECTION] Chunks
@@ -229,6 +245,7 @@ private:
     std::vector<PixelSprite*> mPixelSprites;
     bool mGridGone = false;
     FrameSeconds mFrameSeconds;
+    int64_t mStepContacts = 0;
 };
 
 // The 4-connected pieces of an image, largest first (the first found among equals); pieces of one

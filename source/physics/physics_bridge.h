@@ -148,6 +148,10 @@ public:
     // Sort key of the write-back: the place in the body list minus mWriteBackPriority x 1000.
     int32_t mWriteBackOrder = 0;
     float mWriteBackPriority = 0.0f;
+    // The touching contacts of the body in the last rigid-body step.
+    int32_t mStepContacts = 0;
+    // Made static because it held up a step.
+    bool mFrozenAsStuck = false;
     bool mNeedsPlacement = true;
     // Raised by the cell update of any worker whose cell of the body burns.
     std::atomic<bool> mBurning{false};

@@ -1,6 +1,7 @@
 #pragma once
 // What world generation asks of the game world, which lies above it: the camera rectangle, background
-// images behind the world and the removal of entities under a scene placed anew. The game fills the
+// images behind the world, the removal of entities under a scene placed anew and the developers' debug
+// texts in the world. The game fills the
 // hooks it has; an empty hook records the request (backgrounds) or does nothing, so tools and tests
 // run without a game. Main thread only.
 
@@ -24,6 +25,15 @@ struct BackgroundRequest
     bool operator==(const BackgroundRequest&) const = default;
 };
 
+// A developer's text at a world position, shown for one frame.
+struct DebugText
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    std::string text;
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+};
+
 struct WorldgenGameHooks
 {
     // The camera rectangle in world cells; false when there is none (nothing is then on screen).
@@ -34,7 +44,17 @@ struct WorldgenGameHooks
     // Kills the root entities saved with the world, other than players, inside the box.
     std::function<void(int32_t x0, int32_t y0, int32_t x1, int32_t y1)> kill_entities_in_box;
 
+    // Shows a debug text; empty: nothing is shown.
+    std::function<void(const DebugText& text)> debug_text;
+
     std::vector<BackgroundRequest> backgrounds;
+
+    void ShowDebugText(const DebugText& text) const
+    {
+        if (debug_text) {
+            debug_text(text);
+        }
+    }
 
     bool GetCameraRect(grid::IntRect& out) const { return camera_rect && camera_rect(out); }
     void AddBackground(const BackgroundRequest& request)

@@ -2,6 +2,7 @@
 // edits coming back through the widgets into the record and to the listener.
 #include "debug/layer/config_slider_panel.h"
 #include "reflection/reflected_record.h"
+#include "reflection/xml_member.h"
 #include "zoru/gfx_test_support.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,8 @@ TEST(ConfigElements, PositionsAndTextsFollowEachKind)
     EXPECT_FLOAT_EQ(over_range.GetNormalized(), 1.5f);
     // An int without a range spans the whole type, whose width an int cannot hold.
     int middle = 1;
-    impl::ConfigTemplated<int> whole_span(&middle, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    impl::ConfigTemplated<int> whole_span(&middle, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max());
     EXPECT_NEAR(whole_span.GetNormalized(), 0.5f, 1e-6f);
 }
 
@@ -95,6 +97,19 @@ class PanelProbe : public kuvo::IConfigBase
 {
 public:
     KUVO_REFLECTED_RECORD(PanelProbe, PANEL_PROBE_MEMBERS)
+};
+
+#define COMPOUND_PANEL_PROBE_MEMBERS(X)                                                                      \
+    X((kuvo::math::CVector2<float>), offset, (kuvo::math::CVector2<float>(2.0f, 4.0f)),                      \
+      kuvo::meta::Custom(XmlCustomVector2<float>), "")                                                       \
+    X(ValueRange, speed, (ValueRange{1.0f, 3.0f}), kuvo::meta::Custom(XmlCustomValueRange), "")              \
+    X(ValueRangeInt, count, (ValueRangeInt{5, 9}), kuvo::meta::Custom(XmlCustomValueRangeInt), "")           \
+    X(types::aabb, area, (types::aabb{-1.0f, -2.0f, 6.0f, 8.0f}), kuvo::meta::Custom(XmlCustomAabb), "")
+
+class CompoundPanelProbe : public kuvo::IConfigBase
+{
+public:
+    KUVO_REFLECTED_RECORD(CompoundPanelProbe, COMPOUND_PANEL_PROBE_MEMBERS)
 };
 
 struct CountingListener : IConfigSlidersListener
@@ -165,6 +180,38 @@ TEST_F(ConfigPanelTest, ARecordFillsOneRowPerEditableMember)
     // The float of 3.5 without range got 0..3.5.
     panel->OnSliderValueChanged(Row<SimpleSlider>(*panel, 0), 1.0f);
     EXPECT_FLOAT_EQ(probe.speed, 3.5f);
+    delete panel;
+}
+
+// Vectors, ranges and boxes get a slider per component, named after the member and the component,
+// each moving its own component.
+TEST_F(ConfigPanelTest, VectorsRangesAndBoxesGetOneSliderPerComponent)
+{
+    InstallConfigSlidersFactory();
+    CompoundPanelProbe probe;
+    auto* panel = dynamic_cast<DebugConfigSliders*>(probe.GetConfigSliders(nullptr, &listener));
+    ASSERT_NE(panel, nullptr);
+    const std::vector<std::string> names = {"offset.x",    "offset.y",   "speed.mini",  "speed.maxi",
+                                            "count.mini",  "count.maxi", "area.mini.x", "area.mini.y",
+                                            "area.maxi.x", "area.maxi.y"};
+    ASSERT_EQ(panel->mRows.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto* slider = Row<SimpleSlider>(*panel, i);
+        ASSERT_NE(slider, nullptr) << names[i];
+        EXPECT_EQ(slider->as::Sprite::GetName(), names[i]);
+    }
+    // Each range reaches from 0 to the value (no bounds in the metadata): the end of a track is the value.
+    panel->OnSliderValueChanged(Row<SimpleSlider>(*panel, 1), 0.5f);
+    EXPECT_FLOAT_EQ(probe.offset.y, 2.0f);
+    EXPECT_FLOAT_EQ(probe.offset.x, 2.0f);
+    panel->OnSliderValueChanged(Row<SimpleSlider>(*panel, 3), 0.0f);
+    EXPECT_FLOAT_EQ(probe.speed.max, 0.0f);
+    EXPECT_FLOAT_EQ(probe.speed.min, 1.0f);
+    panel->OnSliderValueChanged(Row<SimpleSlider>(*panel, 4), 0.0f);
+    EXPECT_EQ(probe.count.min, 0);
+    panel->OnSliderValueChanged(Row<SimpleSlider>(*panel, 9), 0.5f);
+    EXPECT_FLOAT_EQ(probe.area.max_y, 4.0f);
+    EXPECT_FLOAT_EQ(probe.area.min_x, -1.0f);
     delete panel;
 }
 

@@ -15,15 +15,30 @@
 namespace {
 
 // The members only the reflection operations (sliders, the settings file, get and set by name) use.
-const std::set<std::string> kReflectionOnly = {
-    "DEBUG_RAGDOLL_EXTRA_FORCE", "mCameraDisableCameraShake", "mAudioPerformanceDebug",
-    "mRecordingCameraStartX", "mRecordingCameraStartY", "airflow_lo_time", "airflow_lo_scale",
-    "airflow_lo_force", "airflow_hi_time", "airflow_hi_scale", "airflow_hi_force", "mDebugKeysEnabled",
-    "draw_wang_colors", "mWangMapScale", "physics_impulse_limit", "physics_multiplier", "physics_pos_x",
-    "physics_pos_y", "physics_throw_str", "physics_damage_frames", "physics_damage_coeff",
-    "player_flying_frames", "mDoingVideoCapture", "DISABLE_ANIMAL_AI",
-    // Its reader is the free camera's light, which is not built.
-    "camera_light"};
+const std::set<std::string> kReflectionOnly = {"DEBUG_RAGDOLL_EXTRA_FORCE",
+                                               "mCameraDisableCameraShake",
+                                               "mAudioPerformanceDebug",
+                                               "mRecordingCameraStartX",
+                                               "mRecordingCameraStartY",
+                                               "airflow_lo_time",
+                                               "airflow_lo_scale",
+                                               "airflow_lo_force",
+                                               "airflow_hi_time",
+                                               "airflow_hi_scale",
+                                               "airflow_hi_force",
+                                               "mDebugKeysEnabled",
+                                               "draw_wang_colors",
+                                               "mWangMapScale",
+                                               "physics_impulse_limit",
+                                               "physics_multiplier",
+                                               "physics_pos_x",
+                                               "physics_pos_y",
+                                               "physics_throw_str",
+                                               "physics_damage_frames",
+                                               "physics_damage_coeff",
+                                               "player_flying_frames",
+                                               "mDoingVideoCapture",
+                                               "DISABLE_ANIMAL_AI"};
 
 std::string ReadText(const std::filesystem::path& path)
 {

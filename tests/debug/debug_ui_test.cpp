@@ -1,8 +1,12 @@
 // The debug UI's own logic: paint strokes along a fast mouse move, the debug-text queue's expiry, and the
 // sprite circle hit test.
+#include "debug/debug_settings.h"
+#include "debug/layer/config_slider_panel.h"
 #include "debug/layer/debug_ui.h"
 #include "debug/sprite_hit_test.h"
 #include "game_utils/actionscript/sprite.h"
+#include "persistence/magic_numbers.h"
+#include "zoru/gfx_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +69,44 @@ TEST_F(DebugTextQueueTest, EntriesLeaveAfterTheirLastFrameAndPermanentOnesStay)
     ui.AddDebugEntry(late);
     ui.DrawDebugTexts(nullptr, DebugCamera(), frame, 100.0f, 100.0f);
     EXPECT_EQ(ui.GetDebugTexts().size(), 1u);
+}
+
+class PauseBoxTest : public gfx_test::GfxTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        InstallConfigSlidersFactory();
+    }
+    void TearDown() override
+    {
+        GetDebugSettings()->mPauseSimulation = false;
+        DEBUG_PAUSE_SIMULATION = false;
+    }
+};
+
+// The pause box of a settings panel stops the simulation (the tunable), and without a panel the box
+// follows the tunable.
+TEST_F(PauseBoxTest, ThePauseBoxAndThePauseTunableFollowEachOther)
+{
+    DebugSettings* settings = GetDebugSettings();
+    DebugUI ui{DebugUIHost()};
+    ui.GetDebugLayer()->OpenConfigPanel(settings);
+    settings->mPauseSimulation = true;
+    ui.Update(1.0f / 60.0f);
+    EXPECT_TRUE(DEBUG_PAUSE_SIMULATION);
+    settings->mPauseSimulation = false;
+    ui.Update(1.0f / 60.0f);
+    EXPECT_FALSE(DEBUG_PAUSE_SIMULATION);
+
+    ui.GetDebugLayer()->SetPanel(nullptr);
+    DEBUG_PAUSE_SIMULATION = true;
+    ui.Update(1.0f / 60.0f);
+    EXPECT_TRUE(settings->mPauseSimulation);
+    DEBUG_PAUSE_SIMULATION = false;
+    ui.Update(1.0f / 60.0f);
+    EXPECT_FALSE(settings->mPauseSimulation);
 }
 
 struct HitCase

@@ -90,6 +90,19 @@ TEST(ComponentBase, StartsEmptyAndCopiesTagsFlagAndMembersOnly)
     EXPECT_EQ(target.speed, 4.0f);
 }
 
+TEST(ComponentBase, HasAllTagsNeedsEveryBitOfTheMaskAndAnEmptyMaskAlwaysHolds)
+{
+    ProbeAlphaComponent component;
+    EXPECT_TRUE(component.HasAllTags(0, 0));
+    EXPECT_FALSE(component.HasAllTags(0, 1u << 8));
+    component.mTags = (uint64_t{1} << 40) | 0x5u;
+    EXPECT_TRUE(component.HasAllTags(0, 1u << 8)); // bit 40
+    EXPECT_TRUE(component.HasAllTags(0x5u, 1u << 8));
+    EXPECT_TRUE(component.HasAllTags(0x1u, 0));
+    EXPECT_FALSE(component.HasAllTags(0x7u, 1u << 8));
+    EXPECT_FALSE(component.HasAllTags(0x5u, 3u << 8));
+}
+
 TEST(ComponentBase, AutoDeleterIsAddedOncePerPointerAndDeletesTheCurrentValue)
 {
     ProbeOwnerComponent owner;

@@ -444,6 +444,27 @@ TEST(SystemManagerUpdate, UpdatesInOrderBindsNewBuffersAndCleansUpTheFrame)
     EXPECT_EQ(entities.GetEntity(bare_id), nullptr);
 }
 
+// Components added before the systems were made: the new system takes their buffer, and a manager
+// without a buffer of its type leaves it with none.
+TEST(SystemManagerCreate, ASystemMadeAfterItsBufferTakesThatBuffer)
+{
+    InitEntitySystem(false);
+    ZEF::EntityManager entities(GetGlobalEventManager());
+    ZEF::Entity* holder = entities.CreateEntity();
+    auto* component = new SystemProbeComponent();
+    entities.AddComponent(holder, component, false);
+    const int32_t type_id = component->GetTypeId();
+    StubWorld world;
+    world.Add("class WithBuffer", 1, type_id);
+    world.Add("class WithoutBuffer", 2, type_id + 1000);
+    world.manager.CreateSystems(GetGlobalEventManager(), &entities);
+    EXPECT_EQ(world.creators[0]->mSystem->mBuffer, entities.GetComponentBuffer(type_id));
+    EXPECT_NE(world.creators[0]->mSystem->mBuffer, nullptr);
+    EXPECT_EQ(world.creators[1]->mSystem->mBuffer, nullptr);
+    entities.DestroyEntity(holder);
+    ZEF::FlushDeferredComponentDeletes();
+}
+
 namespace {
 
 // A fresh working folder with its own file system standing in as the platform's, and the log captured.

@@ -1,15 +1,26 @@
-// The camera: low-resolution snapping, the cell world's draw window, and the camera step following the
-// living players' box.
+// The camera: low-resolution snapping, the cell world's draw window, the camera step following the
+// living players' box, the death camera, the free camera's light and the arrows to players off the
+// screen.
 
+#include "as/as_test_support.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "components/player/platform_shooter_player_component.h"
+#include "debug/debug_settings.h"
 #include "game/application/death_match.h"
+#include "game/application/entity_saves.h"
 #include "game/application/game_world.h"
+#include "game/application/iworld_rendering.h"
+#include "game/application/world_sprite_layers.h"
+#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "support/data_set_root.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -79,6 +90,7 @@ protected:
     }
     void TearDown() override
     {
+        *GetDebugSettings() = DebugSettings();
         CAMERA_IS_FREE = false;
         mApplication.GetPlayers().assign(4, nullptr);
         GetGlobalEntityManager()->DestroyAllEntities();
@@ -180,6 +192,178 @@ TEST_F(CameraStep, TheWorldIsFirstDrawnWithTheCameraOnTheSpawnedPlayer)
     EXPECT_TRUE(mApplication.IsWorldDrawn());
     EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, player->GetPosition().x);
     EXPECT_FLOAT_EQ(mWorld->GetCameraPos().y, player->GetPosition().y);
+}
+
+// After the run ended the camera creeps towards 64 pixels above where it looked at the death; a ragdoll
+// flung 300 pixels from the death point is followed quickly, one 30 pixels away is not.
+TEST_F(CameraStep, TheDeathCameraCreepsAboveTheDeathAndFollowsAFlungRagdoll)
+{
+    mWorld->SetCameraPos({0.0f, 0.0f}, true);
+    mWorld->EndFrame();
+    CreateWorldStateEntity(GetGlobalEntityManager());
+    ZEF::Entity* player = Player(0, {0.0f, 100.0f});
+    mApplication.GetPlayers()[0] = nullptr;
+    mApplication.OnPlayerDeath(player, 0);
+    ASSERT_TRUE(mApplication.HasRunEnded());
+    ZEF::Entity* ragdoll = GetGlobalEntityManager()->CreateEntity();
+    GetGlobalEntityManager()->AddTag(ragdoll, "player_ragdoll");
+    ragdoll->SetPosition({30.0f, 100.0f});
+    Frame();
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, 0.0f);
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().y, -64.0f * 0.15f / 60.0f);
+
+    ragdoll->SetPosition({300.0f, 100.0f});
+    const Vec2 before = mWorld->GetCameraPos();
+    Frame();
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, before.x + (300.0f - before.x) * 5.0f / 60.0f);
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().y, before.y + (100.0f - before.y) * 5.0f / 60.0f);
+    EXPECT_FLOAT_EQ(mApplication.GetDeathCameraTarget().x, 300.0f);
+}
+
+// The light comes with the free camera's first frame and stays with the camera; it shines only with
+// camera_light on (or while the players are out for debugging), and is never saved.
+TEST_F(CameraStep, TheFreeCameraCarriesALightThatShinesWithTheCameraLightSwitch)
+{
+    mWorld->SetCameraPos({200.0f, 50.0f}, true);
+    mWorld->EndFrame();
+    DebugSettings* debug = GetDebugSettings();
+    debug->mCameraIsLockedInGameplay = true;
+    debug->mAllowCameraMoveWhenLocked = true;
+    EXPECT_EQ(mApplication.GetFreeCameraLightId(), 0);
+    Frame();
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* light = entities->GetEntity(mApplication.GetFreeCameraLightId());
+    ASSERT_NE(light, nullptr);
+    EXPECT_FALSE(light->mSerialize);
+    EXPECT_FLOAT_EQ(light->GetPosition().x, 200.0f);
+    const auto shines = [&] {
+        const std::vector<ZEF::Component*> components = entities->GetAllComponents(light);
+        EXPECT_FALSE(components.empty());
+        return std::all_of(components.begin(), components.end(),
+                           [](const ZEF::Component* c) { return c->IsEnabled(); });
+    };
+    Frame();
+    EXPECT_FALSE(shines());
+    debug->camera_light = true;
+    Frame();
+    EXPECT_TRUE(shines());
+    EXPECT_EQ(entities->GetEntity(mApplication.GetFreeCameraLightId()), light);
+}
+
+struct MarkerCase
+{
+    Vec2 player;
+    bool shown;
+    Vec2 at;
+    float rotation;
+};
+
+TEST(PlayerMarkers, AnArrowSitsInsideTheScreenEdgeAndPointsFromTheCentre)
+{
+    const float rect[4] = {0.0f, 0.0f, 400.0f, 200.0f};
+    const MarkerCase cases[] = {
+        {{200.0f, 100.0f}, false, {200.0f, 100.0f}, 0.0f},
+        {{390.0f, 100.0f}, false, {390.0f, 100.0f}, 0.0f},                  // inside the 2-pixel side band
+        {{200.0f, 20.0f}, true, {200.0f, 41.0f}, std::atan2(-80.0f, 0.0f)}, // in the 34-pixel top band
+        {{500.0f, 100.0f}, true, {391.0f, 100.0f}, 0.0f},
+        {{-100.0f, 300.0f}, true, {9.0f, 159.0f}, std::atan2(200.0f, -300.0f)},
+    };
+    for (const MarkerCase& c : cases) {
+        const PlayerMarkerPose pose = PlayerMarkerPoseFor(rect, c.player);
+        EXPECT_EQ(pose.shown, c.shown) << c.player.x << "," << c.player.y;
+        if (c.shown) {
+            EXPECT_FLOAT_EQ(pose.position.x, c.at.x) << c.player.x << "," << c.player.y;
+            EXPECT_FLOAT_EQ(pose.position.y, c.at.y) << c.player.x << "," << c.player.y;
+            EXPECT_FLOAT_EQ(pose.rotation, c.rotation) << c.player.x << "," << c.player.y;
+        }
+    }
+}
+
+// The rendering's layers without a renderer: the camera step puts its arrows in the top layer.
+class MarkerRendering final : public IWorldRendering
+{
+public:
+    MarkerRendering() : mSprites(mContainer, mSpecial, mList, mParticles, mTop) {}
+    void Update(float /*dt*/) override {}
+    void Draw(zoru::IGraphics* /*graphics*/, const std::vector<ZEF::Entity*>& /*players*/) override {}
+    render::PostFx* GetPostFx() const override { return nullptr; }
+    render::BackgroundRenderer* GetBackground() const override { return nullptr; }
+    as::Sprite* GetBackgroundContainer() const override { return &mContainer; }
+    WorldSpriteLayers& GetSprites() const override { return mSprites; }
+    as::Sprite* GetTopLayer() const override { return &mTop; }
+
+private:
+    mutable as::Sprite mContainer;
+    as::Sprite mSpecial;
+    SpriteRenderList mList;
+    ParticleEffects mParticles;
+    mutable as::Sprite mTop;
+    mutable WorldSpriteLayers mSprites;
+};
+
+class CameraMarkers : public CameraStep
+{
+protected:
+    void SetUp() override
+    {
+        mPlatform = std::make_unique<as_test::TestPlatform>();
+        CameraStep::SetUp();
+        auto rendering = std::make_unique<MarkerRendering>();
+        mTop = rendering->GetTopLayer();
+        mWorld->SetRendering(std::move(rendering));
+    }
+    void TearDown() override
+    {
+        CameraStep::TearDown();
+        mPlatform.reset();
+    }
+    // A player as the player system leaves it: its camera wants to be between the players.
+    ZEF::Entity* Shooter(int slot, const Vec2& at)
+    {
+        ZEF::Entity* player = Player(slot, at);
+        auto* shooter = new PlatformShooterPlayerComponent();
+        GetGlobalEntityManager()->AddComponent(player, shooter, false);
+        mShooters.push_back(shooter);
+        return player;
+    }
+    void FrameWithCameraBetween(const Vec2& a, const Vec2& b)
+    {
+        for (PlatformShooterPlayerComponent* shooter : mShooters) {
+            shooter->mDesiredCameraPos = (a + b) * 0.5f;
+        }
+        Frame();
+    }
+    std::unique_ptr<as_test::TestPlatform> mPlatform;
+    as::Sprite* mTop = nullptr;
+    std::vector<PlatformShooterPlayerComponent*> mShooters;
+};
+
+// With two players the camera keeps between them; the one beyond the screen's edge gets an arrow at
+// the edge, which goes once the player is back on the screen, or when only one player lives.
+TEST_F(CameraMarkers, APlayerOffTheScreenHasAnArrowUntilItComesBack)
+{
+    mWorld->SetCameraPos({0.0f, 0.0f}, true);
+    mWorld->EndFrame();
+    Shooter(0, {0.0f, 0.0f});
+    ZEF::Entity* far = Shooter(1, {2000.0f, 0.0f});
+    FrameWithCameraBetween({0.0f, 0.0f}, {2000.0f, 0.0f}); // both are 1000 from the camera
+    ASSERT_NE(mTop->GetChildByName("player_marker_0", false), nullptr);
+    as::Sprite* marker = mTop->GetChildByName("player_marker_1", false);
+    ASSERT_NE(marker, nullptr);
+    const float* rect = mWorld->GetCamera().rect;
+    EXPECT_FLOAT_EQ(marker->GetPosition().x, rect[0] + rect[2] - 9.0f);
+    EXPECT_FLOAT_EQ(marker->GetRotation(), 0.0f);
+    EXPECT_EQ(mTop->GetChildByName("player_marker_2", false), nullptr);
+
+    far->SetPosition({1000.0f, 0.0f});
+    FrameWithCameraBetween({1000.0f, 0.0f}, {1000.0f, 0.0f});
+    EXPECT_EQ(mTop->GetChildByName("player_marker_1", false), nullptr);
+    far->SetPosition({3000.0f, 0.0f});
+    FrameWithCameraBetween({1000.0f, 0.0f}, {1000.0f, 0.0f});
+    EXPECT_NE(mTop->GetChildByName("player_marker_1", false), nullptr);
+    mApplication.GetPlayers()[0] = nullptr;
+    FrameWithCameraBetween({1000.0f, 0.0f}, {1000.0f, 0.0f});
+    EXPECT_EQ(mTop->GetChildByName("player_marker_1", false), nullptr);
 }
 
 } // namespace

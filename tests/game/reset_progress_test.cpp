@@ -1,5 +1,5 @@
 // Resetting all progress: which save and progress files go and which stay, and the statistics the
-// exit will write afterwards.
+// exit will write afterwards (the all-time totals, without the progress counters).
 #include "game/application/menus/menu_flow.h"
 #include "persistence/biome_visit_stats.h"
 #include "persistence/game_stats_files.h"
@@ -78,8 +78,9 @@ TEST_F(ResetProgressTest, SavesProgressAndStatisticsGoWhileIdentifiedItemsAndNew
     for (const auto& file : files) {
         EXPECT_EQ(Has(file.path), file.stays) << file.path;
     }
+    // The progress counters go; the all-time totals stay, for the exit to write back.
     EXPECT_TRUE(GetGlobalStats().KEY_VALUE_STATS.empty());
-    EXPECT_EQ(GetGlobalStats().global.enemies_killed, 0);
+    EXPECT_EQ(GetGlobalStats().global.enemies_killed, 40);
     // The run so far is the baseline: the biome's statistics begin again at nothing.
     EXPECT_EQ(GetPlayerStatsRecord().biome_baseline.enemies_killed, 5);
     EXPECT_EQ(GetPlayerStatsRecord().biome_baseline.gold, 120);

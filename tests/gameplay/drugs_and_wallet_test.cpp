@@ -163,6 +163,25 @@ TEST_F(DrugEffectsTest, AnEatenContainerGivesOneDosePerCarriedEffectAndEmpties)
     EXPECT_FALSE(eaten.eating_succeeded); // not a card
 }
 
+// A container has room while its capacity is above its total truncated to whole cells; a negative
+// capacity has no end.
+TEST(MaterialInventoryRoom, TheTruncatedTotalMeetsTheCapacity)
+{
+    const struct
+    {
+        double capacity;
+        std::vector<double> counts;
+        bool room;
+    } cases[] = {
+        {-1.0, {1e9}, true}, {100.0, {60.7, 39.9}, false}, {100.0, {60.7, 39.2}, true}, {0.0, {}, false}};
+    for (const auto& c : cases) {
+        MaterialInventoryComponent inventory;
+        inventory.max_capacity = c.capacity;
+        inventory.count_per_material_type = c.counts;
+        EXPECT_EQ(MaterialInventoryHasRoom(inventory), c.room) << c.capacity;
+    }
+}
+
 TEST(WalletRace, EachGainStepsTowardsTheMaximumAndTheMaximumHolds)
 {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();

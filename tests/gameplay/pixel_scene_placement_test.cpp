@@ -1,5 +1,5 @@
 // Pixel scene placement into a world with rigid bodies: cleared cells, joint pixels, corner chunks and
-// biomes, settled ages, and scenes whose image did not load.
+// biomes, settled ages, scenes whose image did not load, and the debug texts of a waiting scene.
 
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
@@ -10,6 +10,7 @@
 #include "physics/physics_world.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "procedural_utils/pixel_scenes/pixel_scene_placement.h"
+#include "procedural_utils/worldgen_tunables.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
@@ -179,6 +180,32 @@ TEST_F(PixelScenePlacement, ScenesWaitForChunksAndGiveUpAcrossBiomes)
     PixelScene unloaded = Make(10, 10, {{sand}});
     unloaded.mImage = std::make_shared<worldgen::SceneImage>();
     EXPECT_EQ(Place(unloaded), PlacementResult::kNotYet);
+}
+
+// With the pixel-scene debugging on, a scene that waits for a chunk marks its four corners: green where
+// the chunk is loaded, red where it is not; with it off nothing is shown.
+TEST_F(PixelScenePlacement, AWaitingSceneShowsTheStateOfItsCornersChunksWhenDebugging)
+{
+    std::vector<worldgen::DebugText> shown;
+    terrain.GetGameHooks().debug_text = [&shown](const worldgen::DebugText& text) { shown.push_back(text); };
+    const std::vector<std::vector<uint32_t>> wide(3, std::vector<uint32_t>(30, ColorOf("sand")));
+    EXPECT_EQ(Place(Make(1000, 100, wide)), PlacementResult::kNotYet);
+    EXPECT_TRUE(shown.empty());
+    worldgen::GetWorldgenTunables().DEBUG_PIXEL_SCENES = true;
+    EXPECT_EQ(Place(Make(1000, 100, wide)), PlacementResult::kNotYet);
+    worldgen::GetWorldgenTunables().DEBUG_PIXEL_SCENES = false;
+    ASSERT_EQ(shown.size(), 4u);
+    const struct
+    {
+        int32_t x, y;
+        bool loaded;
+    } corners[] = {{1000, 100, true}, {1000, 103, true}, {1030, 100, false}, {1030, 103, false}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(shown[i].x, corners[i].x);
+        EXPECT_EQ(shown[i].y, corners[i].y);
+        EXPECT_EQ(shown[i].g, corners[i].loaded ? 1.0f : 0.0f) << i;
+        EXPECT_EQ(shown[i].r, corners[i].loaded ? 0.0f : 1.0f) << i;
+    }
 }
 
 TEST_F(PixelScenePlacement, TheQueueStepPlacesThroughTheTerrainAndRecordsTheBackground)

@@ -19,6 +19,23 @@ namespace pf2 = grid::particle_flags2;
 
 using GridParticlesTest = ParticleWorldTest;
 
+// Freed ids come back in the order they were freed, each as a fresh attractor at the origin.
+TEST_F(GridParticlesTest, FreedAttractorIdsAreGivenOutAgainOldestFirst)
+{
+    int16_t ids[3] = {Particles().AddAttractor(), Particles().AddAttractor(), Particles().AddAttractor()};
+    ASSERT_EQ(ids[2], 2);
+    Particles().SetAttractor(ids[2], 5.0f, 6.0f, 3.0f);
+    Particles().RemoveAttractor(&ids[2]);
+    Particles().RemoveAttractor(&ids[0]);
+    EXPECT_EQ(ids[0], -1);
+    EXPECT_EQ(Particles().AddAttractor(), 2);
+    EXPECT_EQ(Particles().AddAttractor(), 0);
+    EXPECT_EQ(Particles().AddAttractor(), 3);
+    const ParticleAttractor& reused = Particles().GetAttractors()[2];
+    EXPECT_EQ(reused.x, 0.0f);
+    EXPECT_EQ(reused.strength, 1.0f);
+}
+
 TEST_F(GridParticlesTest, AddAsParticleOnACellStillInTheGridWarnsAndTakesItOut)
 {
     grid::ICell* cell = world.CreateCell(5, 5, Id("water"), false);

@@ -1,5 +1,6 @@
 // The slot grid in the drop search: a free cell is the grid's to accept or refuse, a taken cell is not
-// offered to it and the search looks on at what lies behind.
+// offered to it and the search looks on at what lies behind; and the fade of the slots after the last
+// opaque one.
 #include "gui_test_support.h"
 #include "ui/inventory/slot_grid.h"
 
@@ -45,6 +46,30 @@ TEST_F(SlotGridDrop, AFreeCellAnswersByTheRuleAndATakenOneLeavesTheSearchToWhatI
         FindDropTarget(gui.Impl(), c.point, card, &target, &over);
         EXPECT_EQ(target, c.target) << c.point.x << " accepts " << c.grid_accepts;
         EXPECT_TRUE(over);
+    }
+}
+
+struct SlotFadeCase
+{
+    int32_t columns, last_opaque, index;
+    float alpha;
+};
+
+TEST(SlotGridFade, SlotsAfterTheLastOpaqueOneFadeOverAtLeastHalfARow)
+{
+    const SlotFadeCase cases[] = {
+        {8, -1, 30, 1.0f},       // all opaque
+        {8, 9, 9, 1.0f},         // the last opaque slot
+        {8, 9, 10, 6.0f / 7.0f}, // g = 8 - 1 = 7
+        {8, 9, 15, 1.0f / 7.0f}, // the second row's last slot
+        {8, 9, 16, 0.0f},        // the third row starts at 0: not drawn
+        {8, 6, 7, 0.9f},         // g = 2 is less than half a row: 2 + 8 = 10 steps
+        {8, 6, 16, 0.0f},        // ten slots after the last opaque one
+        {0, 0, 1, 0.0f},         // no columns: g = 1
+    };
+    for (const SlotFadeCase& c : cases) {
+        EXPECT_FLOAT_EQ(SlotGridCellAlpha(c.columns, c.last_opaque, c.index), c.alpha)
+            << c.columns << " columns, last opaque " << c.last_opaque << ", slot " << c.index;
     }
 }
 

@@ -55,3 +55,10 @@ public:
     }
 };
 ZEF_REGISTER_COMPONENT(MaterialInventoryComponent);
+
+// Whether the container takes more: always with a negative (unlimited) capacity, else while the
+// capacity is above the truncated total.
+inline bool MaterialInventoryHasRoom(const MaterialInventoryComponent& inventory)
+{
+    return inventory.max_capacity < 0.0 || inventory.max_capacity > static_cast<double>(inventory.GetTotal());
+}

@@ -5,6 +5,7 @@
 #include "debug/debug_settings.h"
 #include "debug/layer/debug_keys.h"
 #include "debug/layer/material_panel.h"
+#include "debug/layer/particle_effect_editor.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
 #include "gameplay_utils/physics_context.h"
@@ -12,6 +13,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/generation/edge_decoration.h"
 #include "grid/world/grid_world.h"
+#include "persistence/magic_numbers.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_world.h"
 #include "physics/pixel_sprite.h"
@@ -213,6 +215,7 @@ void DebugUI::Update(float dt)
     mDrivers->RunKeyDrivers();
     mLayer->mMouseWorld = ToWorld(mMousePosition);
     mLayer->Update(dt);
+    SyncPauseSimulation();
     mDrivers->RunShaderShot();
     if (mApplyPending) {
         ApplyOverlay();
@@ -222,6 +225,18 @@ void DebugUI::Update(float dt)
     mPicker.Step();
     if (as::Sprite* root = FindDebugRootSprite()) {
         root->Update(dt);
+    }
+}
+
+// The settings panel's pause box edits mPauseSimulation while a panel is open; the simulation reads the
+// tunable. Without a panel the tunable (its file, the pause keys) leads, so the box shows it next time.
+void DebugUI::SyncPauseSimulation()
+{
+    DebugSettings* settings = GetDebugSettings();
+    if (mLayer->GetPanel()) {
+        DEBUG_PAUSE_SIMULATION = settings->mPauseSimulation;
+    } else {
+        settings->mPauseSimulation = DEBUG_PAUSE_SIMULATION;
     }
 }
 
@@ -624,6 +639,12 @@ void DebugUI::OnButtonClicked(as::Sprite* /*widget*/, const std::string& name)
         }
         if (UiShift() && number >= 0) {
             logger << "Opening Particle Effect menu\n";
+            grid::CosmeticParticleConfig* effect = cells ? MaterialParticleEffect(*cells, number) : nullptr;
+            if (effect && mLayer) {
+                logger << "Success!\n";
+                ToggleMaterialPanel();
+                OpenParticleEffectEditor(*mLayer, *effect);
+            }
         }
         return;
     }

@@ -130,6 +130,7 @@ public:
     bool OnMouseUp(const zoru::MousePos& position, uint32_t bit) override;
 
 private:
+    void SyncPauseSimulation();
     void PressPicker(const zoru::MousePos& position, uint32_t bit);
     void StepPainting();
     void PaintStep(const DebugVec2& window_position);

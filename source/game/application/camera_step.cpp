@@ -1,21 +1,27 @@
 // The application's camera step, once a frame after the tweens: it decides the camera centre (the
-// player's desired camera position, the box of the living players, or the free developer camera) and
-// places the audio listener.
+// player's desired camera position, the box of the living players, the death camera after the run
+// ended, or the free developer camera with its light) and places the audio listener and the markers
+// that point to players off the screen.
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/death_match.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_world.h"
 #include "game/application/intro_sequence.h"
+#include "game/application/iworld_rendering.h"
+#include "gameplay_utils/world_sprites.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +36,17 @@ constexpr int kKeyD = 7;
 constexpr int kKeyS = 22;
 constexpr int kKeyW = 26;
 using Vec2 = kuvo::math::CVector2<float>;
+
+constexpr const char* kFreeCameraLightFile = "data/entities/_debug/free_camera_light.xml";
+constexpr const char* kPlayerMarkerFile = "data/temp/deathmatch_marker.png";
+// The death camera eases by its rate times the frame's time: the game's fixed frame, not the clock's,
+// so that a replay follows the same course.
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr float kDeathCameraRate = 0.15f;   // of the way per second, towards above the death point
+constexpr float kRagdollCameraRate = 5.0f;  // of the way per second, after a flung ragdoll
+constexpr float kDeathCameraRise = 64.0f;   // world pixels above the death camera target
+constexpr float kRagdollNearest = 50.0f;    // world pixels: a ragdoll this close to the death stays
+constexpr float kRagdollFarthest = 1024.0f; // world pixels: one this far is another run's
 
 // The first point sets the box, later ones widen it.
 void AddToBox(Vec2& min, Vec2& max, const Vec2& p, bool first)
@@ -85,6 +102,24 @@ Vec2 IntroBlendedCamera(const Vec2& target)
 
 } // namespace
 
+PlayerMarkerPose PlayerMarkerPoseFor(const float camera_rect[4], const Vec2& player)
+{
+    const float left = camera_rect[0] + 2.0f;
+    const float top = camera_rect[1] + 34.0f;
+    const float right = camera_rect[0] + camera_rect[2] - 2.0f;
+    const float bottom = camera_rect[1] + camera_rect[3] - 34.0f;
+    PlayerMarkerPose pose;
+    pose.shown = player.x < left || player.x > right || player.y < top || player.y > bottom;
+    // The arrow keeps 7 pixels inside the edge band so that it shows whole.
+    pose.position = Vec2(std::clamp(player.x, left + 7.0f, std::max(left + 7.0f, right - 7.0f)),
+                         std::clamp(player.y, top + 7.0f, std::max(top + 7.0f, bottom - 7.0f)));
+    const Vec2 centre(camera_rect[0] + camera_rect[2] * 0.5f, camera_rect[1] + camera_rect[3] * 0.5f);
+    const Vec2 from_centre = player - centre;
+    pose.rotation =
+        from_centre.x == 0.0f && from_centre.y == 0.0f ? 0.0f : std::atan2(from_centre.y, from_centre.x);
+    return pose;
+}
+
 void DeathMatch::UpdateCamera()
 {
     GameWorld* world = GetGameWorld();
@@ -135,13 +170,101 @@ void DeathMatch::UpdateCamera()
     if (!mPlayersRemovedForDebug) {
         mFreeCameraPos = world->GetCameraPos();
     }
+    StepFreeCameraLight();
     if (mPlayersRemovedForDebug || (debug->mCameraIsLockedInGameplay && debug->mAllowCameraMoveWhenLocked)) {
         StepFreeCamera();
     } else {
+        if (mRunEnded && !debug->mCameraIsLockedInGameplay) {
+            StepDeathCamera();
+        }
         const Vec2 centre = world->GetCameraCenter();
         SetGameAudioListener(centre.x, centre.y);
     }
     CAMERA_IS_FREE = living == 0;
+    StepPlayerMarkers(living);
+}
+
+// The run is over: the camera creeps to above where it looked at the death, or follows the player's
+// ragdoll quickly once a blast has flung it clear of the death point.
+void DeathMatch::StepDeathCamera()
+{
+    GameWorld* world = GetGameWorld();
+    const Vec2 at = world->GetCameraPos();
+    Vec2 target(mDeathCameraTarget.x, mDeathCameraTarget.y - kDeathCameraRise);
+    float rate = kDeathCameraRate;
+    if (ZEF::Entity* ragdoll = GetGlobalEntityManager()->GetClosestWithTag(at, "player_ragdoll", nullptr)) {
+        const Vec2 from_death = ragdoll->GetPosition() - mDeathPosition;
+        const float distance = std::sqrt(Vec2::Dot(from_death, from_death));
+        if (distance > kRagdollNearest && distance < kRagdollFarthest) {
+            target = ragdoll->GetPosition();
+            rate = kRagdollCameraRate;
+            mDeathCameraTarget = target;
+        }
+    }
+    world->SetCameraPos(at + (target - at) * (rate * kFrameSeconds), false);
+}
+
+// The free camera's light shines while the players are out for debugging, or always with camera_light.
+void DeathMatch::StepFreeCameraLight()
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* light = mFreeCameraLightId != 0 ? entities->GetEntity(mFreeCameraLightId) : nullptr;
+    if (light == nullptr) {
+        return;
+    }
+    entities->SetAllComponentsEnabled(light, GetDebugSettings()->camera_light || mPlayersRemovedForDebug);
+}
+
+ZEF::Entity* DeathMatch::PlaceFreeCameraLight(const Vec2& at)
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* light = mFreeCameraLightId != 0 ? entities->GetEntity(mFreeCameraLightId) : nullptr;
+    if (light == nullptr) {
+        light = LoadEntity(kFreeCameraLightFile, entities, at);
+        if (light == nullptr) {
+            return nullptr;
+        }
+        // A developer's light, never part of the world's saves.
+        light->mSerialize = false;
+        mFreeCameraLightId = light->mId;
+    }
+    light->SetPosition(at);
+    return light;
+}
+
+// One arrow per slot whose player is off the screen while others live; the arrows are found by name in
+// the world's top layer, so a layer that went with its world takes them along.
+void DeathMatch::StepPlayerMarkers(int living)
+{
+    GameWorld* world = GetGameWorld();
+    IWorldRendering* rendering = world->GetRendering();
+    as::Sprite* layer = rendering ? rendering->GetTopLayer() : nullptr;
+    if (layer == nullptr) {
+        return;
+    }
+    const bool markers_shown = living > 1 && !GetDebugSettings()->mTrailerMode;
+    for (size_t slot = 0; slot < mPlayers.size(); ++slot) {
+        const std::string name = "player_marker_" + std::to_string(slot);
+        as::Sprite* marker = layer->GetChildByName(name, false);
+        const ZEF::Entity* player = mPlayers[slot];
+        const PlayerMarkerPose pose =
+            player ? PlayerMarkerPoseFor(world->GetCamera().rect, player->GetPosition()) : PlayerMarkerPose();
+        if (!markers_shown || !pose.shown) {
+            delete marker;
+            continue;
+        }
+        if (marker == nullptr) {
+            marker = CreateShadedSprite(kPlayerMarkerFile, 0, 0);
+            if (marker == nullptr) {
+                continue;
+            }
+            marker->SetName(name);
+            marker->centre_offset = Vec2(marker->GetTextureSize().x * 0.5f, 0.0f);
+            layer->AddChild(marker);
+        }
+        marker->SetPosition(pose.position.x, pose.position.y);
+        marker->SetRotation(pose.rotation);
+    }
 }
 
 // The camera eases a quarter of the way to the box's centre per frame; offsets beyond the smoothing
@@ -193,6 +316,7 @@ void DeathMatch::StepFreeCamera()
         }
         mFreeCameraPos = world->GetCameraCenter();
     }
+    PlaceFreeCameraLight(world->GetCameraPos());
     const Vec2 centre = world->GetCameraCenter();
     SetGameAudioListener(centre.x, centre.y);
 }

@@ -32,6 +32,17 @@ class WorldTree;
 // coarse map, moved to 10 cells above the top of the first non-empty area of its column (x truncated).
 kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree);
 
+// Where the arrow to a player off the screen goes: shown when the player lies outside the camera
+// rectangle less 2 pixels at the sides and 34 at the top and bottom; placed at the player clamped 7
+// pixels inside that band and turned from the camera centre towards the player (0 at the centre).
+struct PlayerMarkerPose
+{
+    bool shown = false;
+    kuvo::math::CVector2<float> position;
+    float rotation = 0.0f;
+};
+PlayerMarkerPose PlayerMarkerPoseFor(const float camera_rect[4], const kuvo::math::CVector2<float>& player);
+
 class DeathMatch : public zoru::DefaultApplication, public zoru::IJoystickListener, public ZEF::IEventListener
 {
 public:
@@ -75,6 +86,10 @@ public:
     void SetRunEnded(bool ended) { mRunEnded = ended; }
     // Scripts free the camera (GameSetCameraFree): the camera step then leaves it where scripts put it.
     void SetCameraFree(bool is_free) { mCameraFree = is_free; }
+    // The free camera's light at the position, made from its entity file the first time; null when the
+    // file gives none.
+    ZEF::Entity* PlaceFreeCameraLight(const kuvo::math::CVector2<float>& at);
+    int32_t GetFreeCameraLightId() const { return mFreeCameraLightId; }
     // [SECTION] Polymorph (player_polymorph.cpp)
     // The player's new form takes the slot, with the player's statistics, ten frames of protection and,
     // for a creature, the player's controls and light in place of its brain (while the design allows).
@@ -134,6 +149,9 @@ private:
     // that shows a new player shows it in place.
     void PlaceCameraOnPlayers();
     void StepFreeCamera();
+    void StepDeathCamera();
+    void StepFreeCameraLight();
+    void StepPlayerMarkers(int living);
     // The joystick part of a spawn pass: loads, coop switch and the players of unplugged gamepads.
     void SpawnConnectedPlayers(const kuvo::math::CVector2<float>* position, bool force_new);
     // Serialises every player into its slot's snapshot and kills it.
@@ -173,6 +191,8 @@ private:
     // The free camera's target; it follows the camera while the free camera is off.
     kuvo::math::CVector2<float> mFreeCameraPos;
     bool mCameraFree = false;
+    // The entity id of the free camera's light, 0 until the free camera first ran.
+    int32_t mFreeCameraLightId = 0;
     kuvo::math::CVector2<float> mDeathPosition;
     kuvo::math::CVector2<float> mDeathCameraTarget;
 };

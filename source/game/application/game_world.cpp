@@ -7,7 +7,9 @@
 #include "component_updators/explosions/explosion_factory.h"
 #include "component_updators/player/camera_bound_store.h"
 #include "component_updators/world_props/vegetation_planting.h"
+#include "debug/layer/debug_ui.h"
 #include "game/application/command_line.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/entity_saves.h"
 #include "game/application/game_globals.h"
 #include "game/application/iworld_rendering.h"
@@ -139,6 +141,13 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     mTerrain->GetGameHooks().kill_entities_in_box = [entities](int32_t x0, int32_t y0, int32_t x1,
                                                                int32_t y1) {
         KillEntitiesForReload(*entities, x0, y0, x1, y1);
+    };
+    // The generator's debug texts show through the debug interface, for the frame they were asked in.
+    mTerrain->GetGameHooks().debug_text = [](const worldgen::DebugText& text) {
+        if (DebugUI* ui = GetDebugUI()) {
+            ui->AddDebugText(DebugVec2(static_cast<float>(text.x), static_cast<float>(text.y)), text.text,
+                             kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, 0, 5.0f);
+        }
     };
     // Scene backgrounds, plant sprites and pixel sprites show in the world's sprite layers; pixel
     // sprites name their materials in the game's registry.

@@ -306,8 +306,8 @@ void GridParticles::AddSpark(float x, float y, float vel_x, float vel_y, uint32_
 int16_t GridParticles::AddAttractor()
 {
     if (!mFreeAttractors.empty()) {
-        const int16_t id = mFreeAttractors.back();
-        mFreeAttractors.pop_back();
+        const int16_t id = mFreeAttractors.front();
+        mFreeAttractors.pop_front();
         mAttractors[static_cast<size_t>(id)] = ParticleAttractor{0.0f, 0.0f, 1.0f};
         return id;
     }

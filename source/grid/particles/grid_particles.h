@@ -19,6 +19,7 @@
 #include "utils/safearray/array2d.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,7 +164,8 @@ public:
     bool OverlapsWorldRect(const types::iaabb& box) const;
 
     // [SECTION] Attractors: points that pull the particles carrying their id.
-    // A new attractor at the origin with strength 1; a freed id is given out again first.
+    // A new attractor at the origin with strength 1; freed ids are given out again first, the one freed
+    // longest ago first.
     int16_t AddAttractor();
     // Nothing for -1 or an id that was never given out.
     void SetAttractor(int16_t id, float x, float y, float strength);
@@ -214,7 +216,7 @@ public:
     std::vector<grid::LooseCell> mUnplacedCells;
     std::vector<GridSpark> mSparks;
     std::vector<ParticleAttractor> mAttractors;
-    std::vector<int16_t> mFreeAttractors;
+    std::deque<int16_t> mFreeAttractors;
     std::vector<ParticleForce> mForces;
 
 private:

@@ -264,6 +264,19 @@ int32_t PixelScene_FunctionWrapper::GetMaterialIndex(uint32_t color) const
     return cells ? cells->GetTypeByWangColor(c) : -1;
 }
 
+void DebugShowChunkState(const WorldgenGameHooks& hooks, const GridChunkMap& map, int32_t x, int32_t y)
+{
+    DebugText text;
+    text.x = x;
+    text.y = y;
+    const bool loaded = map.HasChunk(x, y);
+    text.text = loaded ? "chunk loaded" : "chunk missing";
+    text.r = loaded ? 0.0f : 1.0f;
+    text.g = loaded ? 1.0f : 0.0f;
+    text.b = 0.0f;
+    hooks.ShowDebugText(text);
+}
+
 PlacementResult LoadPixelScene(const PixelScene& scene, BiomeTerrain& terrain, grid::GridWorld* world)
 {
     const int32_t x = scene.pos_x;
@@ -275,6 +288,13 @@ PlacementResult LoadPixelScene(const PixelScene& scene, BiomeTerrain& terrain, g
         return PlacementResult::kNotYet;
     }
     if (!CornerChunksLoaded(*world, x, y, w, h)) {
+        if (GetWorldgenTunables().DEBUG_PIXEL_SCENES) {
+            const GridChunkMap& map = *world->GetChunkMap();
+            for (const IntPair& corner :
+                 {IntPair{x, y}, IntPair{x, y + h}, IntPair{x + w, y}, IntPair{x + w, y + h}}) {
+                DebugShowChunkState(terrain.GetGameHooks(), map, corner.x, corner.y);
+            }
+        }
         return PlacementResult::kNotYet;
     }
     if (!scene.skip_biome_checks && !CornersInOneBiome(terrain, x, y, w, h)) {

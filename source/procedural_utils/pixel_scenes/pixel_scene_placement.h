@@ -5,11 +5,13 @@
 // end of the cell-world update; bodies and joints wait for the rigid-body step.
 
 #include "procedural_utils/pixel_scenes/pixel_scene_queue.h"
+#include "procedural_utils/worldgen_game_hooks.h"
 
 #include <cstdint>
 #include <map>
 
 class CellFactory;
+class GridChunkMap;
 
 namespace worldgen {
 
@@ -34,8 +36,11 @@ struct PixelScene_FunctionWrapper
 // The joint colour's spawn index: such pixels pin the body they join to the ground.
 constexpr int32_t kJointPixelIndex = 254;
 
+// A debug text at the world position saying whether its chunk is loaded: green when it is, red when not.
+void DebugShowChunkState(const WorldgenGameHooks& hooks, const GridChunkMap& map, int32_t x, int32_t y);
+
 // Places the scene into the world (see PlacementResult). A scene whose material image did not load
-// stays pending.
+// stays pending; with DEBUG_PIXEL_SCENES on, its corners then show their chunks' state.
 PlacementResult LoadPixelScene(const PixelScene& scene, BiomeTerrain& terrain, grid::GridWorld* world);
 
 } // namespace worldgen

@@ -486,11 +486,13 @@ ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGr
     ZEF::Entity* container = args.container;
     const bool wand_row = args.wand_row;
     const Cell selected = args.selected ? *args.selected : Cell(-1, -1);
-    SlotGrid grid(gui, args.id, args.x, args.y, args.cell_image, args.selected_image, args.columns, args.rows,
-                  args.grid_flags | ImGuiFlags::kFollowLayout, selected,
-                  [container, wand_row](ImGuiWidget* widget) {
-                      return GridDropRule(container, wand_row, widget) == ImGuiDropResponse::Accept;
-                  });
+    SlotGrid grid(
+        gui, args.id, args.x, args.y, args.cell_image, args.selected_image, args.columns, args.rows,
+        args.grid_flags | ImGuiFlags::kFollowLayout, selected,
+        [container, wand_row](ImGuiWidget* widget) {
+            return GridDropRule(container, wand_row, widget) == ImGuiDropResponse::Accept;
+        },
+        args.last_opaque);
     grid.SetOwnDrag([container, wand_row, &frame](ImGuiWidget* widget) {
         ZEF::Entity* item = CarriedItem(widget);
         return item && item->mParent == container &&

@@ -38,7 +38,8 @@ struct InventorySlotGridArgs
     uint32_t item_flags = 0;                       // draggable while wands may be edited
     kuvo::math::CVector2<int>* selected = nullptr; // in: the highlighted cell; out: a clicked item's cell
     uint32_t grid_flags = 0;
-    bool wand_row = false; // the quick inventory: wands only, else the other items only
+    bool wand_row = false;    // the quick inventory: wands only, else the other items only
+    int32_t last_opaque = -1; // the last slot drawn opaque, the later ones fading out; -1: all opaque
 };
 
 ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGridArgs& args);

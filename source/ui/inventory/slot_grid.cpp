@@ -88,9 +88,24 @@ bool SlotGridCells::Place(kuvo::math::CVector2<int>& cell)
     return false;
 }
 
+float SlotGridCellAlpha(int32_t columns, int32_t last_opaque, int32_t index)
+{
+    if (last_opaque < 0 || index <= last_opaque) {
+        return 1.0f;
+    }
+    int32_t steps = 1;
+    if (columns > 0) {
+        steps = columns - last_opaque % columns;
+        if (steps * 2 < columns) {
+            steps += columns;
+        }
+    }
+    return 1.0f - static_cast<float>(index - last_opaque) / static_cast<float>(steps);
+}
+
 SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& cell_image,
                    const std::string& selected_image, int32_t columns, int32_t rows, uint32_t flags,
-                   kuvo::math::CVector2<int> selected, Accepts accepts)
+                   kuvo::math::CVector2<int> selected, Accepts accepts, int32_t last_opaque)
     : mGui(gui), mId(id), mCells(std::make_shared<SlotGridCells>()), mAccepts(std::move(accepts))
 {
     ImGuiContextImpl& c = gui.Impl();
@@ -132,9 +147,13 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
     gui.LayoutPushGroup(false);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
+            const float alpha = SlotGridCellAlpha(columns, last_opaque, row * columns + column);
+            if (alpha <= 0.0f) {
+                break;
+            }
             const bool chosen = column == selected.x && row == selected.y;
             const GuiVec2 at = mCells->CellPosition(column, row);
-            gui.ImageFile(1, at.x, at.y, chosen ? selected_image : cell_image, 1.0f, kCellDepth, 1.0f,
+            gui.ImageFile(1, at.x, at.y, chosen ? selected_image : cell_image, alpha, kCellDepth, 1.0f,
                           ImGuiFlags::kNotClickable, 0.0f);
         }
     }

@@ -38,6 +38,12 @@ struct SlotGridCells
     bool Place(kuvo::math::CVector2<int>& cell);
 };
 
+// The alpha a grid of the columns draws its slot with (slots counted row by row): slots up to
+// last_opaque are opaque (all of them when it is -1); each later one is 1 / g fainter than the one
+// before, g = columns - (last_opaque mod columns), plus columns when that is less than half of them, so
+// that the fade lasts a row or more. A slot at alpha 0 or less is not drawn, nor any after it.
+float SlotGridCellAlpha(int32_t columns, int32_t last_opaque, int32_t index);
+
 class SlotGrid
 {
 public:
@@ -45,11 +51,11 @@ public:
     // taken cell is not offered to it: the drop search looks on behind the grid.
     using Accepts = std::function<bool(ImGuiWidget* dragged)>;
 
-    // Places the grid in the open layout, draws its cells (the selected one with its own image) and
-    // reads what was dropped on it since the last frame.
+    // Places the grid in the open layout, draws its cells (the selected one with its own image; those
+    // after last_opaque fading out) and reads what was dropped on it since the last frame.
     SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& cell_image,
              const std::string& selected_image, int32_t columns, int32_t rows, uint32_t flags,
-             kuvo::math::CVector2<int> selected, Accepts accepts);
+             kuvo::math::CVector2<int> selected, Accepts accepts, int32_t last_opaque = -1);
     // Draws the drop highlight over the free cell under a dragged widget that the grid would take. While
     // the grid lives, widgets are placed where their callers put them, not by the open layout.
     ~SlotGrid();

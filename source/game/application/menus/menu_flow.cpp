@@ -237,7 +237,7 @@ void ResetProgress()
     files->DeleteFile("??STA/_stats.vadiriruv", zoru::LOCATION_WORKING_DIR);
     // The run so far becomes the biome baseline: what the run gathers from now on counts afresh.
     GetPlayerStatsRecord().biome_baseline = GetCurrentGameStats();
-    // The exit writes the all-time record back to the file just deleted: it starts again from nothing,
-    // its counters with it.
-    GetGlobalStats() = GlobalStats();
+    // Only the progress counters start again; the all-time totals and records stay with the player, and
+    // the exit writes them back to the file just deleted.
+    GetGlobalStats().KEY_VALUE_STATS.clear();
 }

@@ -1,0 +1,103 @@
+// The body that holds up the rigid-body step is frozen: the step's work is its touching contacts at a
+// fixed rate, and the moving body in most of them becomes static once the work passes the tunable.
+#include "grid/world/grid_world.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
+#include "support/data_set_materials.h"
+#include "support/log_capture.h"
+
+#include <box2d/b2_body.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+class StuckBodyTest : public LogCapture
+{
+protected:
+    StuckBodyTest() : world(nullptr, false, 512, 512, nullptr, &DataSetMaterials())
+    {
+        world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+        bodies = std::make_unique<grid::CellBodyWorld>(world);
+    }
+    ~StuckBodyTest() override
+    {
+        BOX2D_FREEZE_STUCK_BODIES = true;
+        BOX2D_THREAD_MAX_WAIT_IN_MS = 12.0f;
+        bodies.reset();
+    }
+    b2Body* Box(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& material)
+    {
+        grid::IntMap mask(w, h);
+        mask.Fill(1);
+        return bodies->CreatePhysicsBody(x, y, mask, DataSetMaterials().GetType(material), true, nullptr);
+    }
+    void Frames(int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i) {
+            world.Update(1.0f / 60.0f);
+        }
+    }
+    int32_t Frozen() const
+    {
+        int32_t frozen = 0;
+        for (b2Body* body : bodies->GetBodies()) {
+            frozen += GetPhysicsBridge(body)->mFrozenAsStuck ? 1 : 0;
+        }
+        return frozen;
+    }
+
+    grid::GridWorld world;
+    std::unique_ptr<grid::CellBodyWorld> bodies;
+};
+
+TEST_F(StuckBodyTest, TheBodyInMostContactsFreezesOnceTheStepsWorkPassesTheTunable)
+{
+    for (int32_t x = 0; x < 512; ++x) {
+        for (int32_t y = 300; y < 320; ++y) {
+            world.CreateCell(x, y, DataSetMaterials().GetType("rock"), true);
+        }
+    }
+    b2Body* plank = Box(100, 290, 40, 6, "wood");
+    b2Body* block = Box(115, 280, 8, 8, "stone");
+    ASSERT_NE(plank, nullptr);
+    ASSERT_NE(block, nullptr);
+    Frames(90); // a few contacts: far below the default's work
+    EXPECT_EQ(Frozen(), 0);
+
+    bodies->CountStepContacts();
+    const int32_t plank_contacts = GetPhysicsBridge(plank)->mStepContacts;
+    const int32_t block_contacts = GetPhysicsBridge(block)->mStepContacts;
+    ASSERT_GT(plank_contacts, block_contacts) << "the plank lies on the ground and under the block";
+    ASSERT_GT(block_contacts, 0);
+    EXPECT_GT(bodies->GetStepWorkMilliseconds(), 0.0);
+    EXPECT_LT(bodies->GetStepWorkMilliseconds(), BOX2D_THREAD_MAX_WAIT_IN_MS);
+
+    // Switched off, no work freezes anything.
+    BOX2D_FREEZE_STUCK_BODIES = false;
+    BOX2D_THREAD_MAX_WAIT_IN_MS = 0.0f;
+    Frames(2);
+    EXPECT_EQ(Frozen(), 0);
+    EXPECT_EQ(plank->GetType(), b2_dynamicBody);
+
+    BOX2D_FREEZE_STUCK_BODIES = true;
+    Frames(1);
+    EXPECT_EQ(plank->GetType(), b2_staticBody);
+    EXPECT_TRUE(GetPhysicsBridge(plank)->mFrozenAsStuck);
+    EXPECT_EQ(block->GetType(), b2_dynamicBody);
+    EXPECT_EQ(Frozen(), 1);
+}
+
+TEST_F(StuckBodyTest, WithoutContactsOfMovingBodiesNothingFreezes)
+{
+    b2Body* falling = Box(100, 100, 8, 8, "stone");
+    ASSERT_NE(falling, nullptr);
+    bodies->CountStepContacts();
+    EXPECT_EQ(bodies->GetStepWorkMilliseconds(), 0.0);
+    EXPECT_EQ(bodies->FreezeStuckBody(), nullptr);
+    EXPECT_EQ(falling->GetType(), b2_dynamicBody);
+}
+
+} // namespace
