@@ -476,10 +476,12 @@ struct ItemUses : public IMessageHandler<Message_UseItem>
         ZEF::Entity* item;
         bool charge;
         bool started;
+        Vec2f aim;
     };
     void HandleMessage(ZEF::Entity* entity, Message_UseItem* message) override
     {
-        uses.push_back({entity, message->mCharge, message->mStartedUsingThisFrame});
+        uses.push_back({entity, message->mCharge, message->mStartedUsingThisFrame,
+                        message->mTarget - message->mPos});
         if (entity == used_up_by_next_use) {
             entity->Kill();
             used_up_by_next_use = nullptr;
@@ -636,6 +638,51 @@ TEST_F(PlayerItemTest, AnItemUsedUpHandsOverToThePreviousOneOnlyOnAFreshPress)
     FireFrame(true);
     EXPECT_EQ(mUses.uses.back().item, mWands[1]);
     EXPECT_TRUE(mUses.uses.back().started);
+}
+
+// The throws the player's hand sends straight to an item.
+struct ItemThrows : public IMessageHandler<Message_ThrowItem>
+{
+    void HandleMessage(ZEF::Entity* entity, Message_ThrowItem* message) override
+    {
+        throws.emplace_back(entity, message->mWhoThrew);
+    }
+    void HandleMessage(Message_ThrowItem* /*message*/) override {}
+    std::vector<std::pair<ZEF::Entity*, uint32_t>> throws;
+};
+
+// The throw animation's release uses whatever held item has an ability, the shipped flask among them, so
+// that its ability throws it; an item without one is thrown by the hand, which names itself.
+TEST_F(PlayerItemTest, TheThrowReleaseUsesAnItemWithAnAbilityAndThrowsAnyOther)
+{
+    ItemThrows throws;
+    ZEF::Entity* quick = mWands[0]->mParent;
+    ZEF::Entity* flask = Load("data/entities/items/potion.xml", 100.0f, 100.0f);
+    quick->AddChild(flask);
+    SetItemComponentsEnabled(*mEntities, flask, true);
+    SetActiveItem(*mEntities, mPlayer, flask, false, false);
+    ControlsComponent* controls = Controls(mPlayer);
+    controls->mAimingVector = Vec2f(30.0f, -40.0f);
+    controls->mAimingVectorNormalized = Vec2f(0.6f, -0.8f);
+    Message_NamedEvent release;
+    release.name = "throw_release";
+    mEntities->SendMessage(mPlayer, &release);
+    ASSERT_EQ(mUses.uses.size(), 1u);
+    EXPECT_EQ(mUses.uses[0].item, flask);
+    EXPECT_TRUE(mUses.uses[0].charge);
+    EXPECT_NEAR(mUses.uses[0].aim.x, 108.0f, 1e-3f);
+    EXPECT_NEAR(mUses.uses[0].aim.y, -144.0f, 1e-3f);
+    EXPECT_TRUE(throws.throws.empty());
+
+    ZEF::Entity* stone = mEntities->CreateEntity();
+    mEntities->AddComponent(stone, new ItemComponent(), true);
+    quick->AddChild(stone);
+    SetActiveItem(*mEntities, mPlayer, stone, false, false);
+    mEntities->SendMessage(mPlayer, &release);
+    EXPECT_EQ(mUses.uses.size(), 1u);
+    ASSERT_EQ(throws.throws.size(), 1u);
+    EXPECT_EQ(throws.throws[0].first, stone);
+    EXPECT_EQ(EntityRegistry::GetEntity(throws.throws[0].second), mPlayer);
 }
 
 } // namespace

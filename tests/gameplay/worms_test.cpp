@@ -17,6 +17,7 @@
 #include "gameplay_utils/explosion_context.h"
 #include "grid/particles/grid_particles.h"
 #include "physics/cell_raytracer.h"
+#include "vector2_compare.h"
 
 #include <gtest/gtest.h>
 #include <memory>
