@@ -36,7 +36,7 @@ ZEF::Entity* EntityOrReport(lua_State* state, int position, const char* signatur
 
 } // namespace
 
-// An action already unlocked is left alone, so that its holders hear of it once.
+// An action already unlocked is left alone by the unlock, so that its holders hear of it once.
 int lua_UnlockItem(lua_State* state)
 {
     constexpr const char* kSignature = "Lua_UnlockItem( action_id )";
@@ -45,7 +45,7 @@ int lua_UnlockItem(lua_State* state)
     }
     const std::string action_id = ReadString(state, 1, kSignature);
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    if (entities && !IsActionUnlocked(action_id)) {
+    if (entities) {
         UnlockActionItem(*entities, action_id);
     }
     return 0;

@@ -161,6 +161,24 @@ void PhysicsListener::ProcessRecord(const PhysicsContactRecord& record, int32_t 
     }
 }
 
+void PhysicsListener::ReportKnock(PhysicsBridge& bridge, float x, float y, float speed)
+{
+    if (!mImpactAudio || !bridge.mBody || !bridge.mMaterial || bridge.mMaterial->audio_physics_material_solid == 0) {
+        return;
+    }
+    CollisionAudioInfo info;
+    info.impact_speed = speed;
+    info.x = x;
+    info.y = y;
+    info.rate_limited = true;
+    info.side1.audio_material = bridge.mMaterial->audio_physics_material_solid;
+    info.side1.soft = bridge.mMaterial->audio_is_soft;
+    info.side1.size = GetBodyAreaWithJointed(bridge.mBody) * bridge.mMaterial->audio_size_multiplier;
+    info.side1.speed = speed;
+    info.side1.bridge = &bridge;
+    mImpactAudio->PlayCollisionAudio(info);
+}
+
 void PhysicsListener::AddDestructionListener(PhysicsDestructionListener* listener)
 {
     if (listener && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end()) {

@@ -70,6 +70,9 @@ public:
     // Where loud impacts go; null plays nothing.
     void SetImpactAudio(ImpactAudio* audio) { mImpactAudio = audio; }
     ImpactAudio* GetImpactAudio() const { return mImpactAudio; }
+    // A knock on the body (a kick) at (x, y), world pixels, sounds as an impact of that speed (pixels per
+    // second) when the body's material has a sound; nothing without impact audio.
+    void ReportKnock(PhysicsBridge& bridge, float x, float y, float speed);
     uint32_t GetRecordCount() const { return mRecordCount; }
     const PhysicsContactRecord& GetRecord(uint32_t i) const { return mRecords[i]; }
 

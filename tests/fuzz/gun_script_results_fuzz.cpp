@@ -133,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lua_State* state = manager->GetState();
     GunShotState& shot = GetGunShotState();
     shot = GunShotState();
-    shot.OpenShot(1);
     GetGunShotEffects().CopyFrom(ConfigGunShotEffects());
     Bytes bytes{data, size};
     const int top = lua_gettop(state);
@@ -156,6 +155,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckRecord(record.config);
     }
     Check(std::isfinite(GetGunShotEffects().recoil_knockback));
-    shot.CloseShot();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "component_updators/damage/damage_step.h"
 #include "component_updators/damage/ragdoll_loader.h"
 #include "component_updators/physics/ragdoll_files.h"
+#include "components/audio/audio_loop_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/physics/physics_body_component.h"
@@ -145,7 +146,8 @@ TEST_F(DamageRemainsTest, AMissingRagdollFileIsSaidOnceAndTheDeathCompletes)
 }
 
 // A blood spray: each part becomes an entity owning its body; the two parts that hang from the post
-// spray blood from their joints, out of an inventory that empties itself.
+// spray blood from their joints, out of an inventory that empties itself; the first of them gushes with
+// the shipped sound, once for the whole death.
 TEST_F(DamageRemainsTest, ABloodSprayDeathBleedsFromTheJointsOfItsParts)
 {
     ZEF::Entity* dummy = Mortal(0.5f, "", Vec2(200.0f, 200.0f));
@@ -156,11 +158,19 @@ TEST_F(DamageRemainsTest, ABloodSprayDeathBleedsFromTheJointsOfItsParts)
     DamageModelSystem::KillMe(dummy, Model(dummy), "$damage_melee", damage_bits::kMelee, Damage());
     int parts = 0;
     int bleeding = 0;
+    int gushing = 0;
     for (ZEF::Entity* entity : mEntities->GetEntities()) {
         if (entity == dummy || !mEntities->GetFirstComponent<PhysicsBodyComponent>(entity)) {
             continue;
         }
         ++parts;
+        if (const auto* gush = mEntities->GetFirstComponent<AudioLoopComponent>(entity)) {
+            ++gushing;
+            EXPECT_EQ(gush->file, "data/audio/Desktop/misc.snd");
+            EXPECT_EQ(gush->event_name, "misc/blood_spray");
+            EXPECT_TRUE(gush->auto_play);
+            EXPECT_NE(mEntities->GetFirstComponent<MaterialInventoryComponent>(entity), nullptr);
+        }
         auto* inventory = mEntities->GetFirstComponent<MaterialInventoryComponent>(entity);
         auto* emitter = mEntities->GetFirstComponent<ParticleEmitterComponent>(entity);
         if (!inventory) {
@@ -175,6 +185,7 @@ TEST_F(DamageRemainsTest, ABloodSprayDeathBleedsFromTheJointsOfItsParts)
     }
     EXPECT_EQ(parts, 3);
     EXPECT_EQ(bleeding, 2) << "the post hangs from nothing";
+    EXPECT_EQ(gushing, 1);
 }
 
 // [SECTION] Sprite deaths

@@ -1,9 +1,11 @@
 // Where an item is and what of it runs there; the item system's numbering, animation and throw.
 
+#include "component_framework/message_handler.h"
 #include "components/physics/velocity_component.h"
 #include "components/sprites/sprite_component.h"
 #include "items_fixture.h"
 #include "support/scratch_working_folder.h"
+#include "zoru/fileio/file_system.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -76,12 +78,42 @@ TEST_F(ItemPlacementTest, IdentificationUnlocksAndGunScriptHoldersNarrowThePlace
     EXPECT_FALSE(sprite->IsEnabled());
 }
 
-TEST_F(ItemPlacementTest, UnlockRefusesIdsThatAreNoPlainFileName)
+// Every unlock hears of it.
+struct UnlockHearer : public IMessageHandler<Message_ItemUnlock>
 {
+    void HandleMessage(ZEF::Entity* /*entity*/, Message_ItemUnlock* /*message*/) override {}
+    void HandleMessage(Message_ItemUnlock* message) override { heard.push_back(message->action_id); }
+    std::vector<std::string> heard;
+};
+
+// An unlock writes its marker and is heard once; a second one, or one of an id loaded from an earlier
+// run's markers, writes and says nothing; an id that is no plain file name is refused.
+TEST_F(ItemPlacementTest, AnUnlockWritesItsMarkerAndIsHeardOnceAndRefusesPaths)
+{
+    ScratchWorkingFolder scratch("item_unlock_once");
+    UnlockHearer hearer;
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    ASSERT_TRUE(files);
+    const std::string marker = std::string(kIdentifiedItemsFolder) + "BOLT";
+    EXPECT_TRUE(UnlockActionItem(*mEntities, "BOLT"));
+    EXPECT_TRUE(files->DoesExist(marker));
+    EXPECT_FALSE(UnlockActionItem(*mEntities, "BOLT"));
+    EXPECT_EQ(hearer.heard, std::vector<std::string>{"BOLT"});
+
+    ClearUnlockedActions();
+    LoadUnlockedActions();
+    ASSERT_TRUE(IsActionUnlocked("BOLT")) << "read back from its marker";
+    files->DeleteFile(marker, zoru::LOCATION_WORKING_DIR);
+    ASSERT_FALSE(files->DoesExist(marker));
+    EXPECT_FALSE(UnlockActionItem(*mEntities, "BOLT"));
+    EXPECT_FALSE(files->DoesExist(marker)) << "not written again";
+    EXPECT_EQ(hearer.heard.size(), 1u);
+
     for (const char* id : {"../escape", "a/b", "a\\b", ""}) {
         EXPECT_FALSE(UnlockActionItem(*mEntities, id)) << id;
         EXPECT_FALSE(IsActionUnlocked(id)) << id;
     }
+    EXPECT_EQ(hearer.heard.size(), 1u);
 }
 
 TEST_F(ItemPlacementTest, ThrowingAWandReenablesOnlyItsOwnWorldPartsAndItWaitsThirtyFrames)

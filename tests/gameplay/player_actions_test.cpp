@@ -9,6 +9,7 @@
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/player/player_frame_parts.h"
+#include "component_updators/player/player_game_hooks.h"
 #include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/inventory2_component.h"
@@ -23,6 +24,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/physics_entries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/cell_particle.h"
@@ -30,6 +32,10 @@
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
+#include "physics/collision_event_table.h"
+#include "physics/impact_audio.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_listener.h"
 #include "physics/physics_world.h"
 #include "platforming_fixture.h"
 #include "support/test_paths.h"
@@ -190,6 +196,100 @@ TEST_F(PlayerActionsTest, AKickPushesBodiesAtMostByTheLargestImpulse)
     EXPECT_NEAR(light->GetLinearVelocity().x, 28.0f * 60.0f, 0.01f);
     EXPECT_NEAR(heavy->GetLinearVelocity().x, kKickMaxImpulse / heavy->GetMass() * 60.0f, 1e-4f);
     EXPECT_FALSE(KickPhysicsBodies(world, {-500.0f, -500.0f}, 3.0f, push, kKickMaxImpulse));
+}
+
+// The pushes a kick gives the verlet bodies.
+struct VerletPushes : public IPhysicsEntries
+{
+    void AddVerletPush(const VerletForcePoint& push) override { pushes.push_back(push); }
+    void LoadRagdoll(const RagdollRequest& /*request*/, std::vector<b2Body*>& /*bodies*/) override {}
+    std::vector<VerletForcePoint> pushes;
+};
+
+// The kick's push on ropes and cloths follows the tunables, and their defaults without them.
+TEST_F(PlayerActionsTest, AKicksVerletPushFollowsItsTunables)
+{
+    IPhysicsEntries& installed = PhysicsEntries();
+    VerletPushes recorded;
+    SetPhysicsEntries(&recorded);
+    ZEF::Entity* kicker = Walker(100.0f, 100.0f);
+    ControlsComponent* controls = Controls(kicker);
+    controls->mButtonFrameKick = 100;
+    ExecuteKick(mEntities.get(), kicker, *controls, 118);
+    const float radius = 7.0f;
+    const float force = 0.5f;
+    const PlayerGameHooks kept = GetPlayerGameHooks();
+    GetPlayerGameHooks().kick_verlet_radius = &radius;
+    GetPlayerGameHooks().kick_verlet_force = &force;
+    ExecuteKick(mEntities.get(), kicker, *controls, 118);
+    GetPlayerGameHooks() = kept;
+    SetPhysicsEntries(&installed);
+    ASSERT_EQ(recorded.pushes.size(), 2u);
+    EXPECT_EQ(recorded.pushes[0].radius, 3.0f);
+    EXPECT_EQ(recorded.pushes[0].force, 2.0f);
+    EXPECT_EQ(recorded.pushes[1].radius, 7.0f);
+    EXPECT_EQ(recorded.pushes[1].force, 0.5f);
+}
+
+// Every kick an entity hears, with its kicker.
+struct KickHearer : public IMessageHandler<Message_Kick>
+{
+    void HandleMessage(ZEF::Entity* entity, Message_Kick* message) override
+    {
+        heard.emplace_back(entity, message->who_kicked);
+    }
+    void HandleMessage(Message_Kick* /*message*/) override {}
+    std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>> heard;
+};
+
+// A clod of loose ground that the physics froze while it lay idle comes loose under a kick, and so does
+// the clod jointed to it; ground the physics made static stays. The kicked clod knocks as wood does, and
+// its entity and what hangs below it hear who kicked.
+TEST_F(PlayerActionsTest, AKickFreesAFrozenClodAndItsJointedOnesAndTellsItsEntity)
+{
+    const auto clod = [this](int32_t x, int32_t y) {
+        grid::IntMap mask(4, 4);
+        mask.Fill(1);
+        b2Body* body = mBodies->CreatePhysicsBody(x, y, mask, Material("wood"), true, nullptr);
+        body->SetType(b2_staticBody);
+        SetBodyHold(body, true);
+        return body;
+    };
+    b2Body* kicked = clod(100, 100);
+    b2Body* hanging = clod(100, 110);
+    b2Body* ground = clod(140, 100);
+    SetBodyHold(ground, false);
+    b2WeldJointDef weld;
+    weld.Initialize(kicked, hanging, kicked->GetPosition());
+    mBodies->GetPhysicsWorld().GetWorld()->CreateJoint(&weld);
+
+    ZEF::Entity* kicker = Walker(60.0f, 100.0f);
+    ZEF::Entity* owner = mEntities->CreateEntity();
+    ZEF::Entity* below = mEntities->CreateEntity();
+    owner->AddChild(below);
+    GetPhysicsBridge(kicked)->mEntityId = owner->mId;
+    CollisionEventTable events;
+    RecordingImpactAudioOutput output;
+    ImpactAudio audio(&events, nullptr, &output);
+    mBodies->GetListener().SetImpactAudio(&audio);
+    KickHearer hearer;
+
+    PhysicsWorld* world = &mBodies->GetPhysicsWorld();
+    const KickSource source{kicker->mId, 0, mEntities.get()};
+    const Vec2f push(28.0f, 0.0f);
+    EXPECT_TRUE(KickPhysicsBodies(world, {102.0f, 102.0f}, 3.0f, push, kKickMaxImpulse, source));
+    EXPECT_EQ(kicked->GetType(), b2_dynamicBody);
+    EXPECT_GT(kicked->GetLinearVelocity().x, 0.0f);
+    EXPECT_EQ(hanging->GetType(), b2_dynamicBody) << "jointed to the kicked clod";
+    EXPECT_FALSE(ReleaseBodyHold(kicked)) << "the freeze mark is cleared";
+    EXPECT_EQ(hearer.heard, (std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>>{{owner, kicker}, {below, kicker}}));
+    ASSERT_EQ(output.played.size(), 1u);
+    EXPECT_EQ(output.played[0].x, 102.0f);
+    EXPECT_FLOAT_EQ(output.played[0].intensity, 28.0f * 4.5f * audio.mTunables.speed_multiplier);
+
+    EXPECT_FALSE(KickPhysicsBodies(world, {142.0f, 102.0f}, 3.0f, push, kKickMaxImpulse, source));
+    EXPECT_EQ(ground->GetType(), b2_staticBody);
+    mBodies->GetListener().SetImpactAudio(nullptr);
 }
 
 TEST_F(PlayerActionsTest, EatingAtFullProbabilityTakesTwoCellsAFrame)
@@ -476,10 +576,12 @@ struct ItemUses : public IMessageHandler<Message_UseItem>
         ZEF::Entity* item;
         bool charge;
         bool started;
+        Vec2f aim;
     };
     void HandleMessage(ZEF::Entity* entity, Message_UseItem* message) override
     {
-        uses.push_back({entity, message->mCharge, message->mStartedUsingThisFrame});
+        uses.push_back({entity, message->mCharge, message->mStartedUsingThisFrame,
+                        message->mTarget - message->mPos});
         if (entity == used_up_by_next_use) {
             entity->Kill();
             used_up_by_next_use = nullptr;
@@ -636,6 +738,51 @@ TEST_F(PlayerItemTest, AnItemUsedUpHandsOverToThePreviousOneOnlyOnAFreshPress)
     FireFrame(true);
     EXPECT_EQ(mUses.uses.back().item, mWands[1]);
     EXPECT_TRUE(mUses.uses.back().started);
+}
+
+// The throws the player's hand sends straight to an item.
+struct ItemThrows : public IMessageHandler<Message_ThrowItem>
+{
+    void HandleMessage(ZEF::Entity* entity, Message_ThrowItem* message) override
+    {
+        throws.emplace_back(entity, message->mWhoThrew);
+    }
+    void HandleMessage(Message_ThrowItem* /*message*/) override {}
+    std::vector<std::pair<ZEF::Entity*, uint32_t>> throws;
+};
+
+// The throw animation's release uses whatever held item has an ability, the shipped flask among them, so
+// that its ability throws it; an item without one is thrown by the hand, which names itself.
+TEST_F(PlayerItemTest, TheThrowReleaseUsesAnItemWithAnAbilityAndThrowsAnyOther)
+{
+    ItemThrows throws;
+    ZEF::Entity* quick = mWands[0]->mParent;
+    ZEF::Entity* flask = Load("data/entities/items/potion.xml", 100.0f, 100.0f);
+    quick->AddChild(flask);
+    SetItemComponentsEnabled(*mEntities, flask, true);
+    SetActiveItem(*mEntities, mPlayer, flask, false, false);
+    ControlsComponent* controls = Controls(mPlayer);
+    controls->mAimingVector = Vec2f(30.0f, -40.0f);
+    controls->mAimingVectorNormalized = Vec2f(0.6f, -0.8f);
+    Message_NamedEvent release;
+    release.name = "throw_release";
+    mEntities->SendMessage(mPlayer, &release);
+    ASSERT_EQ(mUses.uses.size(), 1u);
+    EXPECT_EQ(mUses.uses[0].item, flask);
+    EXPECT_TRUE(mUses.uses[0].charge);
+    EXPECT_NEAR(mUses.uses[0].aim.x, 108.0f, 1e-3f);
+    EXPECT_NEAR(mUses.uses[0].aim.y, -144.0f, 1e-3f);
+    EXPECT_TRUE(throws.throws.empty());
+
+    ZEF::Entity* stone = mEntities->CreateEntity();
+    mEntities->AddComponent(stone, new ItemComponent(), true);
+    quick->AddChild(stone);
+    SetActiveItem(*mEntities, mPlayer, stone, false, false);
+    mEntities->SendMessage(mPlayer, &release);
+    EXPECT_EQ(mUses.uses.size(), 1u);
+    ASSERT_EQ(throws.throws.size(), 1u);
+    EXPECT_EQ(throws.throws[0].first, stone);
+    EXPECT_EQ(EntityRegistry::GetEntity(throws.throws[0].second), mPlayer);
 }
 
 } // namespace

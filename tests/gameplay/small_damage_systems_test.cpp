@@ -2,7 +2,6 @@
 // hard collisions, lifetimes, death below a speed, health bars, and the memory of identified actions.
 
 #include "component_updators/damage/energy_shield_system.h"
-#include "component_updators/damage/item_unlock.h"
 #include "component_updators/damage/small_damage_systems.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/physics/velocity_component.h"
@@ -142,23 +141,6 @@ TEST_F(SmallDamageSystemsTest, SpeedDeathUsesTheSquaredSpeedFixedWhenAdded)
         system->UpdateComponent(mover, die);
         EXPECT_EQ(mover->IsKilled(), speed < 1.0f) << speed;
     }
-}
-
-TEST_F(SmallDamageSystemsTest, UnlockingWritesItsMarkerOnceAndRefusesPaths)
-{
-    ScratchWorkingFolder folder("item_unlock");
-    IdentifiedItemIds().clear();
-    for (const std::string& bad :
-         {std::string(""), std::string("../x"), std::string("a/b"), std::string("a\\b")}) {
-        EXPECT_FALSE(UnlockItemAction(bad)) << bad;
-    }
-    EXPECT_TRUE(UnlockItemAction("BOLT"));
-    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
-    ASSERT_TRUE(files);
-    EXPECT_TRUE(files->DoesExist(std::string(kIdentifiedItemsFolder) + "BOLT"));
-    EXPECT_FALSE(UnlockItemAction("BOLT"));
-    EXPECT_EQ(IdentifiedItemIds().count("BOLT"), 1u);
-    IdentifiedItemIds().clear();
 }
 
 TEST_F(SmallDamageSystemsTest, ShieldsCatchOnlyCrossingsInsideTheirSector)

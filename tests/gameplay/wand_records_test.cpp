@@ -110,26 +110,6 @@ protected:
     }
 };
 
-TEST_F(GunShotStateTest, RecordsBelongToTheOpenShotOfOneWand)
-{
-    GunShotState& state = GetGunShotState();
-    state.AddRecord(Begin("outside.xml"));
-    state.RegisterAction(ConfigGunActionInfo());
-    EXPECT_TRUE(state.script_records.empty());
-    EXPECT_TRUE(state.registered_actions.empty());
-
-    state.OpenShot(7);
-    state.AddRecord(Begin("a.xml"));
-    state.OpenShot(7); // the same wand charging on
-    state.AddRecord(Begin("b.xml"));
-    EXPECT_EQ(state.script_records.size(), 2u);
-    state.OpenShot(9); // another wand: the first one's shot is dropped
-    EXPECT_TRUE(state.script_records.empty());
-    state.CloseShot();
-    state.AddRecord(Begin("late.xml"));
-    EXPECT_TRUE(state.script_records.empty());
-}
-
 TEST_F(GunShotStateTest, AssemblyNestsTriggersAndConfigsReachEarlierProjectiles)
 {
     ConfigGunActionInfo config;

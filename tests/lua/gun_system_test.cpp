@@ -11,6 +11,7 @@
 #include "component_updators/wands/gun_shot_state.h"
 #include "component_updators/wands/shot_feedback.h"
 #include "component_updators/wands/wand_context.h"
+#include "components/audio/audio_loop_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/physics/velocity_component.h"
@@ -232,16 +233,21 @@ TEST_F(GunSystemTest, AFailingReloadLeavesNoManaButTheShotFlies)
     EXPECT_EQ(Shots().size(), 1u);
 }
 
-// What a script describes outside a shot, and the engine-only reader, change nothing.
-TEST_F(GunSystemTest, ScriptCallsOutsideAShotLeaveNothingBehind)
+// What a script describes between shots flies with the next firing; the engine-only reader changes
+// nothing. The firing leaves the registered actions for the next start or draw to empty.
+TEST_F(GunSystemTest, ScriptCallsOutsideAShotFlyWithTheNextFiring)
 {
-    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile()"));
+    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile()"
+                       " local a = {} a[25] = 30 RegisterGunAction(unpack(a, 1, 55))"));
     ASSERT_TRUE(Run(*mGun->mLuaManager, "BeginProjectile('data/entities/shot.xml') EndProjectile()"
                                         " _ConfigGunActionInfo_ReadToGame('X')"));
-    EXPECT_TRUE(GetGunShotState().script_records.empty());
+    EXPECT_EQ(GetGunShotState().script_records.size(), 2u);
     EXPECT_NE(TakeLog().find("_ConfigGunActionInfo_ReadToGame"), std::string::npos);
     Use(true);
-    EXPECT_EQ(Shots().size(), 1u);
+    EXPECT_EQ(Shots().size(), 2u);
+    EXPECT_TRUE(GetGunShotState().script_records.empty());
+    ASSERT_EQ(GetGunShotState().registered_actions.size(), 1u);
+    EXPECT_EQ(GetGunShotState().registered_actions[0].pattern_degrees, 30.0f);
 }
 
 TEST_F(GunSystemTest, ChildActionsBecomeCardsOnceAndFillTheMana)
@@ -327,6 +333,36 @@ TEST_F(GunSystemTest, ThePlayersShotCountSkipsDiggersInAnyCase)
     mFrame += 10;
     Use(true);
     EXPECT_EQ(counted, 1);
+    GetWandContext() = WandContext();
+}
+
+// A player's shot whose action names a sound loop keeps the wand's loop of that tag playing at full
+// intensity; a creature's shot feeds no loop.
+TEST_F(GunSystemTest, APlayersShotFeedsTheWandsSoundLoopOfItsActionsTag)
+{
+    MakeWand(GunScript("BeginProjectile('data/entities/shot.xml') EndProjectile()\n"
+                       " local a = {} a[1] = 'BUZZ' a[54] = 'sound_buzz'\n"
+                       " RegisterGunAction(unpack(a, 1, 55)) SetProjectileConfigs()"));
+    auto* other = new AudioLoopComponent();
+    other->AddTag("sound_hum");
+    mEntities->AddComponent(mWand, other, true);
+    auto* buzz = new AudioLoopComponent();
+    buzz->AddTag("sound_buzz");
+    mEntities->AddComponent(mWand, buzz, true);
+    std::vector<std::pair<AudioLoopComponent*, float>> fed;
+    GetWandContext().feed_audio_loop = [&fed, this](ZEF::Entity* entity, AudioLoopComponent* loop,
+                                                    float intensity) {
+        EXPECT_EQ(entity, mWand);
+        fed.emplace_back(loop, intensity);
+    };
+    Use(true);
+    EXPECT_TRUE(fed.empty()) << "a creature's shot";
+    mEntities->AddComponent(mHolder, new PlatformShooterPlayerComponent(), true);
+    mFrame += 10;
+    Use(true);
+    ASSERT_EQ(fed.size(), 1u);
+    EXPECT_EQ(fed[0].first, buzz);
+    EXPECT_EQ(fed[0].second, 1.0f);
     GetWandContext() = WandContext();
 }
 

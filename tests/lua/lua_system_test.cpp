@@ -6,11 +6,15 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/update_loop.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_updators/items/item_registry.h"
+#include "components/items/item_action_component.h"
 #include "components/world_props/world_state_component.h"
 #include "lua/lua_system.h"
 #include "lua/script_sandbox.h"
 #include "lua/script_update_context.h"
 #include "lua_test_fixture.h"
+#include "support/test_paths.h"
 #include "reflection/serializer.h"
 
 #include <chrono>
@@ -428,4 +432,38 @@ TEST_F(LuaSystemTest, AScriptRunningPastItsLimitTwiceIsDisabledWithOneLineAndThe
     }
     EXPECT_EQ(LuaGlobalText(*mSystem->GetCachedScript("data/scripts/fine.lua", true), "runs"), "18");
     SetScriptCallTimeLimit(kScriptCallTimeLimitSeconds);
+}
+
+// The shipped spell card: a player who picks it up identifies its action for good; a creature's pick-up
+// identifies nothing.
+TEST_F(LuaSystemTest, APlayerPickingUpTheShippedCardIdentifiesItsAction)
+{
+    const std::filesystem::path shipped(TOLVEK_DATA_DIR);
+    for (const char* file : {"entities/misc/custom_cards/action.xml", "scripts/items/card_pick_up.lua"}) {
+        std::filesystem::create_directories(std::filesystem::path("data") /
+                                            std::filesystem::path(file).parent_path());
+        std::filesystem::copy_file(shipped / file, std::filesystem::path("data") / file);
+    }
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    LuaSystem system(GetGlobalEventManager(), entities);
+    system.InitSelf();
+    ClearUnlockedActions();
+    ZEF::Entity* card = LoadEntity("data/entities/misc/custom_cards/action.xml", entities, {0.0f, 0.0f});
+    ASSERT_NE(card, nullptr);
+    entities->GetFirstComponent<ItemActionComponent>(card)->action_id = "LIGHT_BULLET";
+    system.SetComponentBuffer(entities->GetComponentBuffer(GetComponentTypeId<LuaComponent>()));
+    ZEF::Entity* creature = entities->CreateEntity();
+    ZEF::Entity* player = entities->CreateEntity();
+    entities->AddTag(player, "player_unit");
+    Message_ItemPickUp pickup;
+    pickup.entity_item = EntityRegistry::AddEntity(card);
+    pickup.entity_pickupper = EntityRegistry::AddEntity(creature);
+    entities->SendMessage(card, &pickup);
+    EXPECT_FALSE(IsActionUnlocked("LIGHT_BULLET"));
+    pickup.entity_pickupper = EntityRegistry::AddEntity(player);
+    entities->SendMessage(card, &pickup);
+    EXPECT_TRUE(IsActionUnlocked("LIGHT_BULLET"));
+    entities->DestroyAllEntities();
+    ZEF::FlushDeferredComponentDeletes();
+    ClearUnlockedActions();
 }

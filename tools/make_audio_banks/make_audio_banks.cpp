@@ -277,6 +277,20 @@ Shape Whoosh(float seconds)
     };
 }
 
+// Blood spurting from a torn body: wet, low-passed noise that gushes five times a second with a faint
+// gurgle, a loop of one second (whole pulses; the noise fades at the seam).
+Shape Spurt()
+{
+    auto state = std::make_shared<float>(0.0f);
+    return [=](float t, Noise& noise) {
+        *state = *state * 0.8f + noise.Next() * 0.2f;
+        const float pulse = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::sin(2.0f * kPi * 5.0f * t), 3.0f);
+        const float gurgle = 0.06f * std::sin(2.0f * kPi * 70.0f * t + 3.0f * std::sin(2.0f * kPi * 5.0f * t));
+        const float edge = std::fmin(1.0f, std::fmin(t, 1.0f - t) * 50.0f);
+        return edge * pulse * (0.55f * *state / std::sqrt(0.2f / 1.8f) + gurgle);
+    };
+}
+
 // A geared whine for a turning weapon: two close tones beating, a loop of whole periods (1 s).
 Shape Whine()
 {
@@ -378,7 +392,7 @@ bool WriteEventCues(const std::filesystem::path& folder)
 // The teleport's two sounds: a rising shimmer as it takes the travellers, a falling one where they land;
 // and the ticks of the game effects: ice cracking on a frozen creature that is hit, a sour low blip of
 // poison, a soft rising chime of regeneration, a quick high zip of a random jump, and a falling and a
-// rising hush as the owner fades out of sight and back in.
+// rising hush as the owner fades out of sight and back in; the gush of blood from a torn body's joints.
 bool WriteMisc(const std::filesystem::path& folder)
 {
     const std::string use = "misc/teleport_use.wav";
@@ -389,6 +403,7 @@ bool WriteMisc(const std::filesystem::path& folder)
     const std::string jump = "game_effect/teleport_tick.wav";
     const std::string fade_out = "game_effect/invisibility_activate.wav";
     const std::string fade_in = "game_effect/invisibility_deactivate.wav";
+    const std::string spurt = "misc/blood_spray.wav";
     if (!WriteSound(folder / use, 0.3f, Sweep(300.0f, 1500.0f, 0.5f)) ||
         !WriteSound(folder / end, 0.3f, Sweep(1500.0f, 400.0f, 0.4f)) ||
         !WriteSound(folder / frozen, 0.2f, Crack(0.1f)) ||
@@ -396,7 +411,8 @@ bool WriteMisc(const std::filesystem::path& folder)
         !WriteSound(folder / regeneration, 0.2f, Sweep(700.0f, 1100.0f, 0.2f)) ||
         !WriteSound(folder / jump, 0.25f, Sweep(2000.0f, 900.0f, 0.15f)) ||
         !WriteSound(folder / fade_out, 0.15f, Sweep(900.0f, 250.0f, 0.4f)) ||
-        !WriteSound(folder / fade_in, 0.15f, Sweep(250.0f, 900.0f, 0.4f))) {
+        !WriteSound(folder / fade_in, 0.15f, Sweep(250.0f, 900.0f, 0.4f)) ||
+        !WriteSound(folder / spurt, 1.0f, Spurt(), kRate / 2)) {
         return false;
     }
     return WriteBank(folder / "misc.bank",
@@ -407,7 +423,8 @@ bool WriteMisc(const std::filesystem::path& folder)
                          Event("game_effect/regeneration/tick", regeneration, "bus:/game_sfx", "") +
                          Event("game_effect/teleport/tick", jump, "bus:/game_sfx", "") +
                          Event("game_effect/invisibility/activate", fade_out, "bus:/game_sfx", "") +
-                         Event("game_effect/invisibility/deactivate", fade_in, "bus:/game_sfx", ""));
+                         Event("game_effect/invisibility/deactivate", fade_in, "bus:/game_sfx", "") +
+                         Event("misc/blood_spray", spurt, "bus:/game_sfx", kLoopItems));
 }
 
 // The wand's cues: the refused click while it recharges, a card used up, mana run dry, a wand without cards.

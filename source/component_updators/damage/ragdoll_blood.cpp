@@ -4,6 +4,8 @@
 #include "component_framework/component_registry.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/damage/ragdoll_loader.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/material_inventory_component.h"
@@ -93,6 +95,11 @@ bool AddBloodSpray(ZEF::EntityManager* manager, ZEF::Entity* part, const BloodSp
                                                GetDamageContext().random.RandomFloat(0.8f, 1.2f));
     if (count <= 0) {
         return false;
+    }
+    if (spray.with_sound) {
+        if (EntityTemplate* sound = LoadEntityTemplate(kBloodSpraySoundFile)) {
+            InstantiateTemplateComponents(*sound, part, manager, true);
+        }
     }
     auto* inventory =
         dynamic_cast<MaterialInventoryComponent*>(CreateComponentByName("MaterialInventoryComponent"));

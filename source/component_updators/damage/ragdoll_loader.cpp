@@ -126,8 +126,9 @@ void SprayFromJoint(ZEF::EntityManager* manager, ZEF::Entity* part, b2Body* body
     spray.total_mass = death.total_mass;
     spray.absolute_amount = death.model->ragdoll_blood_amount_absolute;
     spray.some_cosmetic = death.model->blood_spray_create_some_cosmetic;
-    if (AddBloodSpray(manager, part, spray) && !death.sprayed) {
-        death.sprayed = true; // the spray's sound would go here once; the game ships none yet
+    spray.with_sound = !death.sprayed;
+    if (AddBloodSpray(manager, part, spray)) {
+        death.sprayed = true; // one gush is heard per death
     }
 }
 

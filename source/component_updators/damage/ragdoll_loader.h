@@ -41,9 +41,12 @@ struct BloodSpray
     float total_mass = 0.0f;
     int32_t absolute_amount = -1; // the body's blood, shared by mass; below 0: by the part's mass alone
     bool some_cosmetic = false;
+    bool with_sound = false; // the first spray of a death brings the gush's sound
 };
-// Gives the part entity a self-emptying inventory of the spray and the emitters that spray it; false
-// when the amount comes to nothing (or the material is unknown).
+// The sound entity whose components join the first part of a death that sprays.
+inline constexpr const char* kBloodSpraySoundFile = "data/entities/misc/audio_blood_spray_sound.xml";
+// Gives the part entity a self-emptying inventory of the spray and the emitters that spray it, and with
+// with_sound the gush's sound first; false when the amount comes to nothing (or the material is unknown).
 bool AddBloodSpray(ZEF::EntityManager* manager, ZEF::Entity* part, const BloodSpray& spray);
 
 // The ragdoll effect of this death: the hit's, raised by game effects, NO_RAGDOLL_FILE without a file,

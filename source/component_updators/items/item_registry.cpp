@@ -82,14 +82,16 @@ bool UnlockActionItem(ZEF::EntityManager& manager, const std::string& action_id)
         logger_error << "UnlockItem - refused action id '" << action_id << "'\n";
         return false;
     }
-    if (!IsActionUnlocked(action_id)) {
-        zoru::WriteStream file = Files().Write(std::string(kIdentifiedItemsFolder) + action_id,
-                                               zoru::write_flags::APPEND, zoru::LOCATION_WORKING_DIR);
-        if (!file.IsOpen() || !file.Close()) {
-            logger_error << "UnlockItem - could not create " << kIdentifiedItemsFolder << action_id << "\n";
-        }
-        Registry().unlocked.insert(action_id);
+    if (IsActionUnlocked(action_id)) {
+        return false;
     }
+    zoru::WriteStream file = Files().Write(std::string(kIdentifiedItemsFolder) + action_id,
+                                           zoru::write_flags::APPEND, zoru::LOCATION_WORKING_DIR);
+    if (!file.IsOpen() || !file.Close()) {
+        // Known for this run all the same; the next start will not remember it.
+        logger_error << "UnlockItem - could not create " << kIdentifiedItemsFolder << action_id << "\n";
+    }
+    Registry().unlocked.insert(action_id);
     Message_ItemUnlock message;
     message.action_id = action_id;
     manager.BroadcastMessage(&message);

@@ -28,9 +28,9 @@ const std::set<std::string>& GetUnlockedActions();
 bool IsActionUnlocked(const std::string& action_id);
 // Reads the set anew from the folder (its file names, without folders).
 void LoadUnlockedActions();
-// Adds the action to the set and writes its file, then tells every holder (Message_ItemUnlock). An id
-// that is not a plain file name is refused and logged, so that it never becomes a path; one already in
-// the set only broadcasts again. Whether the id was refused.
+// Writes the action's marker file, adds it to the set and tells every listener (Message_ItemUnlock). An
+// id that is not a plain file name is refused and logged, so that it never becomes a path; one already in
+// the set (unlocked in this run or an earlier one) changes nothing. Whether the action was unlocked now.
 bool UnlockActionItem(ZEF::EntityManager& manager, const std::string& action_id);
 // Empties the set in memory (the files stay): for tests and a new profile.
 void ClearUnlockedActions();

@@ -301,9 +301,9 @@ void PlatformShooterPlayerSystem::OnMessage(ZEF::Entity* entity, PlatformShooter
     if (!controls || !item) {
         return;
     }
-    // An ability thrown as an item (a flask) leaves the hand like any other item.
-    const auto* ability = mEntityManager->GetFirstComponent<AbilityComponent>(item);
-    if (ability && !ability->throw_as_item) {
+    // An item with an ability (a flask thrown as an item among them) is used: its ability decides what
+    // leaves the hand and how fast.
+    if (mEntityManager->GetFirstComponent<AbilityComponent>(item)) {
         Message_UseItem use;
         use.mCharge = true;
         use.mPos = item->GetPosition() + Vec2f(0.0f, -1.0f) + UnitAim(controls->mAimingVector) * 2.0f;
@@ -312,7 +312,8 @@ void PlatformShooterPlayerSystem::OnMessage(ZEF::Entity* entity, PlatformShooter
         return;
     }
     Message_ThrowItem thrown;
-    thrown.mWhoThrew = static_cast<unsigned int>(entity->mId);
+    // Registered, so that the thrown body knows its thrower by id.
+    thrown.mWhoThrew = EntityRegistry::AddEntity(entity);
     thrown.mPos = item->GetPosition();
     thrown.mTarget = item->GetPosition() + controls->mAimingVectorNormalized * kThrowReach;
     mEntityManager->SendMessage(item, &thrown);

@@ -227,7 +227,8 @@ void PlayerCollisionSystem::KeepRescueBody(ZEF::Entity* entity, PlayerCollisionC
         const float force = StuckKickForce(stuck);
         Vec2f at;
         GetEntityHotspotPosition(at, entity, "kick_pos", mEntityManager);
-        const KickSource source{entity->mId, GetPhysicsContext().GetGameFrame() + kKickIgnoreCollisionFrames};
+        const KickSource source{entity->mId, GetPhysicsContext().GetGameFrame() + kKickIgnoreCollisionFrames,
+                                mEntityManager};
         KickPhysicsBodies(world, at, kKickBodyRadius, {direction.x * force, direction.y * force},
                           kKickMaxImpulse, source);
     }

@@ -28,5 +28,8 @@ struct PlayerGameHooks
     std::function<kuvo::math::CVector2<float>()> camera_target_offset;
     // The sky light (0 dark .. 1 open sky) of the coarse 64-cell square at a world position.
     std::function<float(const kuvo::math::CVector2<float>&)> sky_light_at;
+    // The tunables of the kick's push on verlet bodies (radius in pixels, force); null: their defaults.
+    const float* kick_verlet_radius = nullptr;
+    const float* kick_verlet_force = nullptr;
 };
 PlayerGameHooks& GetPlayerGameHooks();

@@ -7,6 +7,7 @@
 #include "component_updators/player/character_platforming_system.h"
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/player_functions.h"
+#include "component_updators/player/player_game_hooks.h"
 #include "components/damage/damage_model_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/player/character_data_component.h"
@@ -24,6 +25,8 @@
 #include "grid/world/grid_world.h"
 #include "physics/body_queries.h"
 #include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_listener.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
 #include "physics/world_lock.h"
@@ -149,6 +152,26 @@ void FlingLooseCells(const Vec2f& at, const Vec2f& impulse)
     }
 }
 
+// The kicked body remembers its kicker, sounds like a knock and tells its entity.
+void TellKickedBody(grid::PhysicsBridge& bridge, const Vec2f& position, const Vec2f& push,
+                    const KickSource& source)
+{
+    if (source.kicker_id != 0) {
+        bridge.mKickedBy = source.kicker_id;
+        bridge.mKickGraceUntil = source.grace_until;
+    }
+    if (grid::CellBodyWorld* bodies = GetPhysicsContext().bodies) {
+        bodies->GetListener().ReportKnock(bridge, position.x, position.y, KickLength(push) * kKickImpactStrength);
+    }
+    ZEF::Entity* owner = source.manager && bridge.mEntityId != 0 ? source.manager->GetEntity(bridge.mEntityId)
+                                                                 : nullptr;
+    if (owner && !owner->IsKilled()) {
+        Message_Kick message;
+        message.who_kicked = source.kicker_id != 0 ? source.manager->GetEntity(source.kicker_id) : nullptr;
+        source.manager->SendMessageToEntityAndChildren(owner, &message);
+    }
+}
+
 } // namespace
 
 bool KickPhysicsBodies(PhysicsWorld* world, const Vec2f& position, float radius, const Vec2f& push,
@@ -163,18 +186,21 @@ bool KickPhysicsBodies(PhysicsWorld* world, const Vec2f& position, float radius,
     box.lowerBound.Set(p.x - r, p.y - r);
     box.upperBound.Set(p.x + r, p.y + r);
     std::vector<b2Body*> bodies;
-    QueryPhysicsAABB(box, world->GetWorld(), false, bodies);
+    QueryPhysicsAABB(box, world->GetWorld(), true, bodies);
     bool result = false;
     for (b2Body* body : bodies) {
-        if (body->GetType() == b2_staticBody) {
+        // A clod the physics froze while it lay idle is loose again, and so is whatever hangs on it.
+        if (body->GetType() == b2_staticBody && !ReleaseBodyHold(body)) {
             continue;
+        }
+        for (b2JointEdge* edge = body->GetJointList(); edge; edge = edge->next) {
+            ReleaseBodyHold(edge->joint->GetBodyA());
+            ReleaseBodyHold(edge->joint->GetBodyB());
         }
         result = true;
         PushBody(body, p, push, max_impulse);
-        grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
-        if (bridge && source.kicker_id != 0) {
-            bridge->mKickedBy = source.kicker_id;
-            bridge->mKickGraceUntil = source.grace_until;
+        if (grid::PhysicsBridge* bridge = GetPhysicsBridge(body)) {
+            TellKickedBody(*bridge, position, push, source);
         }
     }
     return result;
@@ -250,7 +276,7 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
     bool kicked = false;
     if (physics) {
         WAIT_FOR_UNLOCKED_WORLD(physics);
-        const KickSource source{entity->mId, frame + kKickIgnoreCollisionFrames};
+        const KickSource source{entity->mId, frame + kKickIgnoreCollisionFrames, manager};
         kicked = KickPhysicsBodies(physics, at, kKickBodyRadius, kick, kKickMaxImpulse, source);
     }
     Message_Kick message;
@@ -267,5 +293,8 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
         SwayCellSpritesUnderCharacter(entity, *data, frame);
     }
     // Ropes and cloths at the foot swing: a push for the verlet bodies' next step.
-    PhysicsEntries().AddVerletPush({at.x, at.y, kKickVerletRadius, kKickVerletForce});
+    const PlayerGameHooks& tunables = GetPlayerGameHooks();
+    PhysicsEntries().AddVerletPush(
+        {at.x, at.y, tunables.kick_verlet_radius ? *tunables.kick_verlet_radius : kKickVerletRadius,
+         tunables.kick_verlet_force ? *tunables.kick_verlet_force : kKickVerletForce});
 }

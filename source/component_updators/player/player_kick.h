@@ -29,21 +29,28 @@ inline constexpr float kKickMaxImpulse = 12.0f;
 inline constexpr float kKickBodyRadius = 3.0f;
 // Frames after a kick lands in which the bodies it pushed neither push nor hurt the kicker.
 inline constexpr int32_t kKickIgnoreCollisionFrames = 35;
-// The push a kick gives the verlet bodies around its point: radius in pixels, force per unit of closeness.
+// The push a kick gives the verlet bodies around its point, unless the tunables say otherwise: radius in
+// pixels, force per unit of closeness.
 inline constexpr float kKickVerletRadius = 3.0f;
 inline constexpr float kKickVerletForce = 2.0f;
+// A kicked body sounds as an impact of this many times the push's length.
+inline constexpr float kKickImpactStrength = 4.5f;
 
-// Who kicks, and the game frame up to which the bodies kicked leave the kicker alone (0: nobody).
+// Who kicks, the game frame up to which the bodies kicked leave the kicker alone (0: nobody), and the
+// entities whose bodies are told of the kick (null: nobody is told).
 struct KickSource
 {
     int32_t kicker_id = 0;
     int32_t grace_until = 0;
+    ZEF::EntityManager* manager = nullptr;
 };
 
-// Pushes every body whose fixtures overlap the square position +- radius (pixels) that is not static:
-// its velocity changes by `push` pixels per frame, or by max_impulse x inverse mass when push x mass is
-// longer than max_impulse, and it spins by the kick's offset from its centre; a body with a bridge
-// remembers the kicker. True when one qualified.
+// Pushes every body whose fixtures overlap the square position +- radius (pixels) that moves, or that the
+// physics froze while it lay idle (it and the bodies jointed to it move again): its velocity changes by
+// `push` pixels per frame, or by max_impulse x inverse mass when push x mass is longer than max_impulse,
+// and it spins by the kick's offset from its centre. A body with a bridge remembers the kicker, sounds
+// as an impact when its material has a sound, and its entity with all below it hears Message_Kick. True
+// when one qualified.
 bool KickPhysicsBodies(PhysicsWorld* world, const kuvo::math::CVector2<float>& position, float radius,
                        const kuvo::math::CVector2<float>& push, float max_impulse,
                        const KickSource& source = {});

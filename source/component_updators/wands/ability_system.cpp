@@ -8,6 +8,7 @@
 #include "component_updators/wands/wand_context.h"
 #include "component_updators/wands/wand_limits.h"
 #include "component_updators/wands/word_instructions.h"
+#include "components/audio/audio_loop_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/player/character_data_component.h"
@@ -37,6 +38,7 @@ namespace {
 using namespace projectile_math;
 
 constexpr float kFastProjectileReach = 160.0f; // pixels beyond the target per shot
+constexpr float kThrowReach = 160.0f;          // a throw's velocity, and its target's offset
 constexpr float kItemRecoilCap = 2.0f;
 constexpr float kCameraRecoil = 2.0f;
 // The fixed-actions wand: its deck gains these two cards at every use, and its shots cost nothing.
@@ -107,7 +109,14 @@ void PlainUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* ent
         can_shoot = item->uses_remaining != 0;
         item->uses_remaining -= item->uses_remaining > 0 ? 1 : 0;
     }
+    const bool throws = ability->throw_as_item && !ability->simulate_throw_as_item;
     for (int32_t i = 0; can_shoot && i < ability->entity_count; ++i) {
+        if (throws) {
+            const Vec2 u = Unit(target - position);
+            last = ThrowItem(manager, holder, entity, position, Vec2(u.x * kThrowReach, u.y * kThrowReach),
+                             *ability);
+            continue;
+        }
         if (ability->fast_projectile) {
             const Vec2 u = Unit(target - position);
             target = target + Vec2(u.x * kFastProjectileReach, u.y * kFastProjectileReach);
@@ -122,18 +131,26 @@ void PlainUse(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* ent
     ItemEntries().ShowUsedUpActionIcon(manager, entity);
 }
 
-void CountShot(ZEF::EntityManager& manager, ZEF::Entity* holder, const std::vector<ShotProjectile>& shot)
+// The player's shot: its projectiles count in the run's statistics, and a record that names a sound loop
+// keeps the wand's loop of that tag playing.
+void NotePlayersShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wand,
+                     const std::vector<ShotProjectile>& shot)
 {
-    if (!manager.GetFirstComponent<PlatformShooterPlayerComponent>(holder) ||
-        !GetWandContext().count_projectile_shot) {
+    if (!manager.GetFirstComponent<PlatformShooterPlayerComponent>(holder)) {
         return;
     }
+    const WandContext& context = GetWandContext();
     for (const ShotProjectile& record : shot) {
         // Action ids are upper case: the diggers and the chainsaw are skipped whatever the case.
         const std::string id = LowerCase(record.action_values.action_id);
-        if (record.action_values.action_type == 0 && id != "digger" && id != "powerdigger" &&
-            id != "chainsaw") {
-            GetWandContext().count_projectile_shot();
+        if (context.count_projectile_shot && record.action_values.action_type == 0 && id != "digger" &&
+            id != "powerdigger" && id != "chainsaw") {
+            context.count_projectile_shot();
+        }
+        const std::string& tag = record.action_values.sound_loop_tag;
+        AudioLoopComponent* loop = tag.empty() ? nullptr : manager.GetFirstComponentWithTag<AudioLoopComponent>(wand, tag);
+        if (loop && context.feed_audio_loop) {
+            context.feed_audio_loop(wand, loop, 1.0f);
         }
     }
 }
@@ -210,7 +227,6 @@ void StartShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* wa
     if (state.reload_request > 0) {
         return;
     }
-    state.OpenShot(static_cast<uint32_t>(wand->mId));
     state.shooter_is_player = IsPlayerHolder(holder);
     state.word_instructions.clear();
     IGunScriptHost* host = GetGunScriptHost();
@@ -265,9 +281,9 @@ void FireGunShot(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* 
     reload = state.reload_request;
     state.reload_request = 0;
     const std::vector<ShotProjectile> shot = AssembleShot(state.script_records, state.word_instructions);
-    state.CloseShot();
+    state.script_records.clear();
     RunBaabInstructions(manager, state.word_instructions, holder->GetPosition().x, holder->GetPosition().y);
-    CountShot(manager, holder, shot);
+    NotePlayersShot(manager, holder, wand, shot);
     auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(wand);
     if (ability && !shot.empty()) {
         wait = shot.back().action_values.fire_rate_wait;
@@ -399,4 +415,16 @@ void AbilitySystem::OnMessage(ZEF::Entity* entity, AbilityComponent* component, 
                       position.y + message->mTarget.y - message->mPos.y);
     UseAbility(*mEntityManager, entity, component, position, target, message->mCharge,
                message->mStartedUsingThisFrame);
+}
+
+void AbilitySystem::OnMessage(ZEF::Entity* entity, AbilityComponent* component, Message_UseAbility* message)
+{
+    if (message->mAbility != component) {
+        return;
+    }
+    Vec2 position = message->mOrigin;
+    if (!message->mHasOrigin) {
+        GetEntityHotspotPosition(position, entity, "shoot_pos", mEntityManager);
+    }
+    UseAbility(*mEntityManager, entity, component, position, message->mAimTarget, false, false);
 }

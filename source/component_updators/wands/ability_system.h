@@ -17,18 +17,25 @@ class StatusEffectDataComponent;
 inline constexpr const char* kWandSoundBank = "data/audio/Desktop/items.snd";
 
 class AbilitySystem : public ZEF::ComponentUpdator<AbilityComponent, AbilitySystem, 0>,
-                      public MessageListener<AbilityComponent, Message_UseItem>
+                      public MessageListener<AbilityComponent, Message_UseItem>,
+                      public MessageListener<AbilityComponent, Message_UseAbility>
 {
 public:
     using ComponentUpdator::ComponentUpdator;
     void OnComponentAddedToEntity(ZEF::Entity* entity, AbilityComponent* component) override;
     void OnMessage(ZEF::Entity* entity, AbilityComponent* component, Message_UseItem* message) override;
+    void OnMessage(ZEF::Entity* entity, AbilityComponent* component, Message_UseAbility* message) override;
 };
 
 // One use of the ability at the shooting position towards the target.
 void UseAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityComponent* ability,
                 kuvo::math::CVector2<float> position, kuvo::math::CVector2<float> target, bool charge,
                 bool started_this_frame);
+// One throw of the item the ability sits on: its last use throws the item itself, any other a copy of
+// base_item_file; the thrown entity hears Message_ThrowableItemUsed. The thrown entity, or null.
+ZEF::Entity* ThrowItem(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Entity* entity,
+                       kuvo::math::CVector2<float> position, kuvo::math::CVector2<float> velocity,
+                       const AbilityComponent& ability);
 // The one-time set-up of an ability: its cards and its mana.
 void InitAbility(ZEF::EntityManager& manager, ZEF::Entity* entity, AbilityComponent* ability);
 // Starts a wand's shot (shot effects, the script's start, permanent cards) and draws its actions.

@@ -1,9 +1,8 @@
 #pragma once
 // GunShotState: the one wand shot in progress, from its start through the gun script's calls to its firing.
-// The script's C functions write it, the ability system reads it. A shot belongs to the wand that opened
-// it: records and registrations that arrive while no shot is open (a script call outside a shot) are
-// dropped, and a shot opened by another wand starts clean, so nothing of one shot reaches another.
-// Main thread only.
+// The script's C functions write it, the ability system reads it. Records that a script makes between two
+// shots (a deck rebuild, a modder's call) wait for the next firing, which assembles them with its own;
+// the registered actions live until the next shot start or draw empties them. Main thread only.
 
 #include "components/common/config_gun_action_info.h"
 #include "components/wands/config_gun.h"
@@ -45,15 +44,8 @@ struct GunShotState
     std::vector<ConfigGunActionInfo> registered_actions;
     std::vector<ShotScriptRecord> script_records;
     std::vector<std::string> word_instructions;
-    // The wand (entity id) whose shot is open; 0 while none is.
-    uint32_t open_shot_wand = 0;
 
-    bool IsShotOpen() const { return open_shot_wand != 0; }
-    // Opens the shot of the wand; a shot of another wand left open is dropped with its records.
-    void OpenShot(uint32_t wand);
-    // After the firing: nothing more belongs to the shot.
-    void CloseShot();
-    // Appends a record of the shot; nothing while no shot is open.
+    // Appends a record for the next firing.
     void AddRecord(ShotScriptRecord record);
     void RegisterAction(const ConfigGunActionInfo& action);
 };

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class AudioLoopComponent;
+
 namespace ZEF {
 class Entity;
 }
@@ -28,6 +30,8 @@ struct WandContext
     std::function<void(ZEF::Entity*, const std::string& text, float r, float g, float b)> show_in_world_text;
     // One more projectile shot by the player in the run's statistics.
     std::function<void()> count_projectile_shot;
+    // Keeps an entity's sound loop playing this frame at the intensity.
+    std::function<void(ZEF::Entity*, AudioLoopComponent* loop, float intensity)> feed_audio_loop;
     ShotVibrationTunables shot_vibration;
 };
 

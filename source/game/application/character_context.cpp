@@ -132,6 +132,8 @@ void InstallCharacterContext(GameWorld& world)
         }
     };
     player.game_mode = &GetGameGlobals().game_mode;
+    player.kick_verlet_radius = &PLAYER_KICK_VERLET_RADIUS;
+    player.kick_verlet_force = &PLAYER_KICK_VERLET_FORCE;
     player.request_coop_respawn = [] { GetGameGlobals().RequestCoopRespawn(); };
     player.camera_target_offset = [] {
         const DebugSettings& debug = *GetDebugSettings();

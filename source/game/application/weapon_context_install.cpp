@@ -1,6 +1,7 @@
 #include "game/application/weapon_context_install.h"
 
 #include "audio/audio_engine.h"
+#include "audio/entity_audio.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_updators/player/controls_system.h"
@@ -54,6 +55,7 @@ void InstallWeaponContexts(GameWorld& world)
     wands.shot_vibration.force_coeff = GAMEPAD_SHOT_VIBRATION_FORCE_COEFF;
     wands.shot_vibration.time_coeff = GAMEPAD_SHOT_VIBRATION_TIME_COEFF;
     wands.count_projectile_shot = [] { CountProjectileShot(); };
+    wands.feed_audio_loop = PlayAudioLoop;
     wands.play_sound = [](const std::string& bank, const std::string& event, float x, float y) {
         if (AudioEngine* audio = GetAudioEngine()) {
             audio->PlayEvent(bank, event, AudioPlayParams(x, y));

@@ -93,19 +93,30 @@ void DrawActionStorage(ImGuiContext& gui, const Inventory2Component& inventory, 
 
 } // namespace
 
-void InventoryGuiSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, InventoryGuiComponent* component)
+namespace {
+
+// Whether the component made the context it points at: a copy carries its original's.
+bool OwnsContext(const InventoryGuiComponent& component)
 {
-    if (!component->imgui) {
-        component->imgui = new ImGuiContext(kInventoryGuiPriority, "Inventory gui");
-        logger << "InventoryGui - ImGuiContext created\n";
+    for (const ZEF::AutoDeleter* deleter : component.mAutoDeleters) {
+        if (component.imgui && deleter->mRemembersPointer && deleter->mPointer == component.imgui) {
+            return true;
+        }
     }
+    return false;
 }
 
-void InventoryGuiSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
-                                                       InventoryGuiComponent* component)
+} // namespace
+
+void InventoryGuiSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, InventoryGuiComponent* component)
 {
-    delete component->imgui;
-    component->imgui = nullptr;
+    if (OwnsContext(*component)) {
+        return;
+    }
+    // Every component draws in a context of its own, deleted with it.
+    component->imgui = new ImGuiContext(kInventoryGuiPriority, "Inventory gui");
+    component->AddAutoDeleter(component->imgui);
+    logger << "InventoryGui - ImGuiContext created\n";
 }
 
 void InventoryGuiSystem::PreUpdate()

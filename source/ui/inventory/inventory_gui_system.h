@@ -21,7 +21,6 @@ public:
     using ComponentUpdator::ComponentUpdator;
     int32_t GetUpdateOrder() const override { return 80; }
     void OnComponentAddedToEntity(ZEF::Entity* entity, InventoryGuiComponent* component) override;
-    void OnComponentRemovingFromEntity(ZEF::Entity* entity, InventoryGuiComponent* component) override;
     void PreUpdate() override;
     void UpdateComponent(ZEF::Entity* entity, InventoryGuiComponent* component);
 

@@ -1,0 +1,46 @@
+# A kick knocks a loose clod out of its place. A clod of the hill's ground by the player comes loose and
+# lies in the gap cut around it for more than ten seconds (steer/loose_clod.lua). Left alone it stays in
+# its place; kicked, it flies up out of its place and falls back onto the ground west of it, where it
+# comes to rest. The saved worlds hold its cells (a body of collapsed concrete, the loose ground's
+# material) in its place after the idle run and not after the kick (steer/kick_loose_clod.lua,
+# steer/loose_clod_idle.lua).
+include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
+
+# The sky stays dry: the steering sees the clod against the ground's outline, which a shower's streaks
+# would blur.
+file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" />\n")
+set(files FILES ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml
+    ${CMAKE_CURRENT_LIST_DIR}/steer/loose_clod.lua data/scripts/scenario/loose_clod.lua)
+set(number "-?[0-9]+")
+
+function(clod_run name script)
+    scenario_run(${name} SEED 4242 FRAMES 3000 ARGS -single_threaded_loading STEER ${script} ${files})
+    scenario_expect_not_in_log("LUA Error" "Lua error")
+    if(NOT SCENARIO_LOG MATCHES "steer: a clod loose at (${number}) (${number}),")
+        message(FATAL_ERROR "the steering loosened no clod")
+    endif()
+    # The clod's place: the collapse mask's 34 pixels square.
+    math(EXPR x1 "${CMAKE_MATCH_1} + 34")
+    math(EXPR y1 "${CMAKE_MATCH_2} + 34")
+    scenario_saved_cells(here concrete_collapsed ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${x1} ${y1} BODIES)
+    message(STATUS "${name}: ${here} cells of the clod in its place")
+    set(here ${here} PARENT_SCOPE)
+    set(SCENARIO_LOG "${SCENARIO_LOG}" PARENT_SCOPE)
+endfunction()
+
+clod_run(idle loose_clod_idle.lua)
+scenario_expect_number("cells of the idle clod in its place" "${here}" GREATER 150)
+set(clod ${here})
+clod_run(kick kick_loose_clod.lua)
+math(EXPR few "${clod} / 10")
+scenario_expect_number("cells of the kicked clod left in its place" "${here}" LESS ${few})
+# In flight the clod stood above the ground's outline, higher than its place's top; then it fell and
+# lay still on the ground.
+if(NOT SCENARIO_LOG MATCHES "steer: a clod loose at ${number} (${number}),")
+    message(FATAL_ERROR "the steering loosened no clod")
+endif()
+set(place_top ${CMAKE_MATCH_1})
+if(NOT SCENARIO_LOG MATCHES "steer: the clod rose to (${number})\\.[0-9] and came to rest with its top at (${number})\\.[0-9]")
+    message(FATAL_ERROR "the kicked clod was not seen to fly and come to rest")
+endif()
+scenario_expect_number("the kicked clod's highest top" "${CMAKE_MATCH_1}" LESS ${place_top})

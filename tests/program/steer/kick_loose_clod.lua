@@ -1,0 +1,71 @@
+-- A kick knocks a loose clod out of its place: the player kicks west and up at the clod by its feet,
+-- which has lain in its place for more than ten seconds (steer/loose_clod.lua). The clod has no entity:
+-- the steering sees it as what stands above the outline of the ground west of the player, taken before
+-- the kick. The clod flies up and falls back to the ground; the highest it went and where it came to
+-- rest are logged, with pictures.
+dofile( "data/scripts/scenario/steer.lua" )
+dofile( "data/scripts/scenario/loose_clod.lua" )
+
+-- The columns watched (from 120 to 5 pixels west of the player) and how high above the player.
+local WEST, NEAR, SKY = 120, 5, 60
+
+-- The top of the first thing in the column at x from SKY pixels above y down, 9 pixels deep at least.
+local function top_at( x, y )
+	local from = y - SKY
+	for _ = 1, 40 do
+		local hit, _, top = Raytrace( x, from, x, y + 60 )
+		if not hit then
+			return nil
+		end
+		local deep, _, below = Raytrace( x, top + 8, x, top + 9 )
+		if deep and below < top + 8.5 then
+			return top
+		end
+		from = top + 1
+	end
+	return nil
+end
+
+-- The highest point of what stands more than 3 pixels above the outline, or nil.
+local function clod_top( outline, y )
+	local highest = nil
+	for cx, top in pairs( outline ) do
+		local now = top_at( cx, y )
+		if now ~= nil and now < top - 3 and ( highest == nil or now < highest ) then
+			highest = now
+		end
+	end
+	return highest
+end
+
+function steer.run()
+	local x, y = loosen_a_clod()
+	local outline = {}
+	for cx = math.floor( x ) - WEST, math.floor( x ) - NEAR do
+		outline[cx] = top_at( cx, y ) or ( y + 60 )
+	end
+	steer.tap( "F", 2 )
+	local peak = nil
+	steer.wait_until( "the clod flying", 60, function()
+		peak = clod_top( outline, y )
+		return peak ~= nil
+	end )
+	steer.log( string.format( "the clod flies, its top at %.1f", peak ) )
+	steer.tap( "F2" )
+	local last, still, frames = peak, 0, 0
+	steer.wait_until( "the clod at rest", 600, function()
+		frames = frames + 1
+		local now = clod_top( outline, y )
+		if now ~= nil and now < peak then
+			peak = now
+		end
+		if frames == 20 then
+			steer.tap( "F2" )
+		end
+		still = ( now ~= nil and last ~= nil and math.abs( now - last ) < 0.5 ) and still + 1 or 0
+		last = now
+		return still >= 30
+	end )
+	steer.log( string.format( "the clod rose to %.1f and came to rest with its top at %.1f", peak, last ) )
+	steer.tap( "F2" )
+end
