@@ -43,6 +43,9 @@ private:
 
 // Takes the sprite out of its render list, when it is in one.
 void RemoveSpriteFromRenderList(SpriteComponent* component);
+// Takes the sprite out of its render list and deletes it, so that the next frame makes it anew from
+// image_file.
+void ReleaseSprite(SpriteComponent* component);
 // Stores the depth and moves the render-list entry with it.
 void SetSpriteZIndex(SpriteComponent* component, float z);
 // The depth just in front of (negative offset) or behind the other entity's sprites (those carrying the

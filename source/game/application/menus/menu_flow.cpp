@@ -10,6 +10,7 @@
 #include "game/application/save_clearing.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
+#include "lua/gun_script_functions.h"
 #include "persistence/biome_visit_stats.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
@@ -240,4 +241,5 @@ void ResetProgress()
     // The exit writes the all-time record back to the file just deleted: it starts again from nothing,
     // its counters with it.
     GetGlobalStats() = GlobalStats();
+    ClearFlagCounters();
 }
