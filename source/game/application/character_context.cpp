@@ -1,4 +1,5 @@
 #include "game/application/character_context.h"
+#include "game/application/controls_mouse_install.h"
 
 #include "audio/audio_engine.h"
 #include "audio/entity_audio.h"
@@ -155,6 +156,7 @@ void InstallCharacterContext(GameWorld& world)
     controls.screen_to_world = [&world](const kuvo::math::CVector2<float>& screen) {
         return world.ScreenToWorld(screen);
     };
+    InstallControlsMouse();
 }
 
 void RefreshCharacterCamera(const GameWorld& world)
@@ -193,6 +195,7 @@ void ClearCharacterContext()
     GetPlayerGameHooks() = PlayerGameHooks();
     gRaytracer.reset();
     GetCameraBoundStore().everything_to_gold = nullptr;
+    ClearControlsMouse();
     GetControlsContext() = ControlsContext();
     GetPhysicsContext() = PhysicsContext();
 }
