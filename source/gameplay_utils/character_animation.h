@@ -14,15 +14,17 @@ class ICharacterAnimator
 {
 public:
     virtual ~ICharacterAnimator() = default;
-    // Plays `name` (else `fallback`) at the priority, then `next`; false when neither exists.
-    virtual bool PlayAnimation(ZEF::Entity* entity, const std::string& name, int priority,
-                               const std::string& fallback, int fallback_priority,
-                               const std::string& next) = 0;
+    // Plays `name` (else `fallback`) at the priority, then `next` (else `next_fallback`) at its priority;
+    // false when neither of the first two exists.
+    virtual bool RequestAnimation(ZEF::Entity* entity, const std::string& name, int priority,
+                                  const std::string& fallback, int fallback_priority, const std::string& next,
+                                  int next_priority, const std::string& next_fallback) = 0;
     virtual void StopAnimation(ZEF::Entity* entity, const std::string& name) = 0;
 };
 
 // Not owned; null removes the animator.
 void SetCharacterAnimator(ICharacterAnimator* animator);
 bool PlayCharacterAnimation(ZEF::Entity* entity, const std::string& name, int priority,
-                            const std::string& fallback, int fallback_priority, const std::string& next);
+                            const std::string& fallback, int fallback_priority, const std::string& next,
+                            int next_priority = 0, const std::string& next_fallback = "");
 void StopCharacterAnimation(ZEF::Entity* entity, const std::string& name);

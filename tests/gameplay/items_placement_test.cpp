@@ -239,33 +239,31 @@ TEST_F(ItemPlacementTest, ANewCardShowsItsActionsIconWhereTheActionIsKnown)
     bool daily = false;
     GetItemContext().is_daily_run = [&daily]() { return daily; };
 
+    // A card starts known (its file says so); with unlocks on, what shows is whether its action is
+    // unlocked.
     struct Case
     {
         bool unlocks;
-        bool in_set;
-        bool identified;
+        bool unlocked;
         const char* own_tag;     // the first sprite's tag after the swap
         const char* unknown_tag; // the second's
         bool own_shown;
     };
     const Case cases[] = {
-        {true, false, false, "item_unlocked", "item_locked", false},
-        {true, true, false, "item_unlocked", "item_locked", true},
-        {false, true, true, "item_identified", "item_unidentified", true},
-        {false, false, false, "item_identified", "item_unidentified", false},
+        {true, false, "item_unlocked", "item_locked", false},
+        {true, true, "item_unlocked", "item_locked", true},
+        {false, false, "item_identified", "item_unidentified", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "unlocks " << c.unlocks << " in set " << c.in_set);
+        SCOPED_TRACE(testing::Message() << "unlocks " << c.unlocks << " unlocked " << c.unlocked);
         ClearUnlockedActions();
-        if (c.in_set) {
+        if (c.unlocked) {
             ASSERT_TRUE(UnlockActionItem(*mEntities, "BOLT"));
         }
         GetItemContext().tunables.design_card_symbol_unlocks = c.unlocks;
         ZEF::Entity* card = LoadItemActionEntity(*mEntities, "bolt", {10.0f, 10.0f});
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id, "BOLT");
-        EXPECT_EQ(Item(card)->is_identified, c.identified);
-        EXPECT_EQ(IsCardActionIdentified(*mEntities, card), c.identified);
         auto list = mEntities->GetComponentIterator<SpriteComponent>(card);
         std::vector<SpriteComponent*> shown;
         while (SpriteComponent* sprite = list.Next()) {
@@ -288,10 +286,10 @@ TEST_F(ItemPlacementTest, ANewCardShowsItsActionsIconWhereTheActionIsKnown)
                 << "the sprite of the card file's icon is let go";
         }
     }
-    EXPECT_EQ(flags, std::vector<std::string>(4, "bolt_seen")) << "the action's flag is set with each card";
+    EXPECT_EQ(flags, std::vector<std::string>(3, "bolt_seen")) << "the action's flag is set with each card";
     daily = true;
     ASSERT_NE(LoadItemActionEntity(*mEntities, "BOLT", {0.0f, 0.0f}), nullptr);
-    EXPECT_EQ(flags.size(), 4u) << "a daily run keeps the progress as it is";
+    EXPECT_EQ(flags.size(), 3u) << "a daily run keeps the progress as it is";
     // A card file may mark a sprite as the locked look: it takes the action's unknown icon.
     std::ofstream("data/entities/locked_card.xml")
         << "<Entity><ItemComponent /><ItemActionComponent />"

@@ -11,6 +11,7 @@
 #include "component_updators/player/player_frame_parts.h"
 #include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
+#include "components/player/character_data_component.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
@@ -22,6 +23,7 @@
 #include "components/wands/ability_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
+#include "gameplay_utils/character_animation.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
@@ -34,6 +36,7 @@
 #include "platforming_fixture.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
 #include <filesystem>
@@ -506,10 +509,7 @@ protected:
         quick->mName = "inventory_quick";
         mPlayer->AddChild(quick);
         for (int i = 0; i < 2; ++i) {
-            ZEF::Entity* wand = mEntities->CreateEntity();
-            mEntities->AddComponent(wand, new AbilityComponent(), true);
-            quick->AddChild(wand);
-            mWands.push_back(wand);
+            mWands.push_back(QuickItem(quick, i));
         }
         HandBuffer<PlatformShooterPlayerComponent>(*mShooter);
     }
@@ -543,6 +543,18 @@ protected:
         EquipItem(*mEntities, mPlayer, *mEntities->GetFirstComponent<Inventory2Component>(mPlayer), false);
         mShooter->Update(1.0f / 60.0f);
         Hold(c->mButtonDownChangeItemL, c->mButtonFrameChangeItemL, false, mFrame);
+    }
+
+    // An item of the quick inventory in the slot of that column.
+    ZEF::Entity* QuickItem(ZEF::Entity* quick, int column)
+    {
+        ZEF::Entity* wand = mEntities->CreateEntity();
+        auto* item = new ItemComponent();
+        item->inventory_slot = {column, 0};
+        mEntities->AddComponent(wand, item, true);
+        mEntities->AddComponent(wand, new AbilityComponent(), true);
+        quick->AddChild(wand);
+        return wand;
     }
 
     std::unique_ptr<PlatformShooterPlayerSystem> mShooter;
@@ -604,6 +616,8 @@ TEST_F(PlayerItemTest, TheWheelTakesEveryShippedItemThatWorksInTheHandInHand)
         ZEF::Entity* item = Load("data/entities/items/" + name, 100.0f, 100.0f);
         ASSERT_NE(item, nullptr) << name;
         if (WorksInTheHand(*mEntities, item)) {
+            // In the free slot after the two wands, as a pick-up would put it.
+            mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(item)->inventory_slot = {2, 0};
             quick->AddChild(item);
             SetItemComponentsEnabled(*mEntities, item, true);
             SetActiveItem(*mEntities, mPlayer, mWands[0], false, false);
@@ -636,6 +650,62 @@ TEST_F(PlayerItemTest, AnItemUsedUpHandsOverToThePreviousOneOnlyOnAFreshPress)
     FireFrame(true);
     EXPECT_EQ(mUses.uses.back().item, mWands[1]);
     EXPECT_TRUE(mUses.uses.back().started);
+}
+
+// The wheel steps through the quick inventory in the order of its slots, whatever order the items came
+// in.
+TEST_F(PlayerItemTest, ItemSwitchingFollowsTheSlotsNotTheOrderTheItemsCameIn)
+{
+    ZEF::Entity* quick = mWands[0]->mParent;
+    mWands[0]->RemoveFromParent();
+    mWands[1]->RemoveFromParent();
+    ZEF::Entity* third = QuickItem(quick, 2);
+    quick->AddChild(mWands[1]);
+    quick->AddChild(mWands[0]); // arrived last, sits in the first slot
+    FireFrame(false);
+    auto* inventory = mEntities->GetFirstComponent<Inventory2Component>(mPlayer);
+    SetActiveItem(*mEntities, mPlayer, mWands[0], false, false);
+    mFrame += 1;
+    ControlsComponent* c = Controls(mPlayer);
+    Hold(c->mButtonDownChangeItemR, c->mButtonFrameChangeItemR, true, mFrame);
+    c->mButtonCountChangeItemR = 1;
+    mShooter->Update(1.0f / 60.0f);
+    EXPECT_EQ(GetActiveItem(*inventory), mWands[1]) << "the next slot, not the next to arrive";
+    EXPECT_NE(GetActiveItem(*inventory), third);
+}
+
+// Records every animation request in full.
+class AnimationRequests : public ICharacterAnimator
+{
+public:
+    bool RequestAnimation(ZEF::Entity* /*entity*/, const std::string& name, int priority,
+                          const std::string& fallback, int fallback_priority, const std::string& next,
+                          int next_priority, const std::string& next_fallback) override
+    {
+        requests.push_back(name + "," + std::to_string(priority) + "," + fallback + "," +
+                           std::to_string(fallback_priority) + "," + next + "," + std::to_string(next_priority) +
+                           "," + next_fallback);
+        return true;
+    }
+    void StopAnimation(ZEF::Entity* /*entity*/, const std::string& /*name*/) override {}
+
+    std::vector<std::string> requests;
+};
+
+// Lowering the head leads into the crouched stand, or the crouch where a sprite has none.
+TEST_F(PlayerItemTest, CrouchingLowersTheHeadIntoTheCrouchedStandOrElseTheCrouch)
+{
+    AnimationRequests animator;
+    SetCharacterAnimator(&animator);
+    mEntities->GetFirstComponent<CharacterDataComponent>(mPlayer)->is_on_ground = true;
+    mFrame += 1;
+    ControlsComponent* c = Controls(mPlayer);
+    Hold(c->mButtonDownDown, c->mButtonFrameDown, true, mFrame);
+    mShooter->Update(1.0f / 60.0f);
+    SetCharacterAnimator(nullptr);
+    EXPECT_NE(std::find(animator.requests.begin(), animator.requests.end(),
+                        "lower_head,2,stand,0,stand_crouched,0,crouch"),
+              animator.requests.end());
 }
 
 } // namespace

@@ -19,11 +19,14 @@
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "gui_test_support.h"
+#include "ui/game_mouse.h"
+#include "ui/imgui_context.h"
 #include "support/data_set_root.h"
 #include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/inventory_grid.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
+#include "ui/inventory/inventory_hud.h"
 #include "ui/inventory/inventory_moves.h"
 #include "ui/inventory/item_tooltip.h"
 #include "ui/inventory/item_tooltip_rows.h"
@@ -626,3 +629,33 @@ TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheGamepadStartsOnTheOfferedWandO
     EXPECT_NE(wands[0]->mParent, mQuick);
     settings = saved;
 }
+
+namespace {
+
+// While the inventory is closed the quick rows of the HUD are only pictures: a press over them goes on
+// to the game behind the interface. Open, a row is a place to drop cards and keeps the press.
+TEST_F(InventoryGridTest, AClosedHudLetsAPressOverItsRowsThroughToTheGame)
+{
+    struct Behind : GameMouseListener
+    {
+        Behind() : GameMouseListener(400, "behind the interface") {}
+    } behind;
+    Wand(2);
+    InventoryGuiComponent component;
+    for (const bool open : {false, true}) {
+        component.mActive = open;
+        for (int i = 0; i < 2; ++i) {
+            NextFrame(mGui, 1);
+            DrawHud(mPlayer, component, mGui, 4, {-1, -1});
+        }
+        const auto found = mGui.Impl().widgets.find(249); // the row of the other items, empty
+        ASSERT_NE(found, mGui.Impl().widgets.end());
+        const ImGuiWidget& row = *found->second;
+        behind.mPressed = 0;
+        Press((row.x0 + row.x1) / 2.0f, (row.y0 + row.y1) / 2.0f);
+        Release((row.x0 + row.x1) / 2.0f, (row.y0 + row.y1) / 2.0f);
+        EXPECT_EQ(behind.mPressed != 0, !open) << (open ? "open" : "closed");
+    }
+}
+
+} // namespace

@@ -124,7 +124,6 @@ ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string
         action->action_id = id;
     }
     if (auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(card)) {
-        item->is_identified = IsCardActionIdentified(manager, card);
         item->play_spinning_animation = false;
         if (item->uses_remaining == -1 && !item->permanently_attached) {
             item->uses_remaining = info.action_max_uses;
@@ -133,14 +132,6 @@ ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string
     InitItemUidAndUses(manager, card);
     PrepareSpawnedItem(manager, card);
     return card;
-}
-
-bool IsCardActionIdentified(ZEF::EntityManager& manager, ZEF::Entity* card)
-{
-    const auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(card);
-    const auto* action = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(card);
-    return item && action && IsActionUnlocked(action->action_id) &&
-           !GetItemContext().tunables.design_card_symbol_unlocks;
 }
 
 ZEF::Entity* GetEntityByItemUid(uint32_t uid)

@@ -30,9 +30,6 @@ inline constexpr float kUsedUpIconSeconds = 1.2f;
 // not a plain name (logged).
 ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
                                   const kuvo::math::CVector2<float>& position);
-// Whether a new card starts identified: its action is in the set of identified actions, and the cards'
-// symbols do not stand for unlocks instead.
-bool IsCardActionIdentified(ZEF::EntityManager& manager, ZEF::Entity* card);
 ZEF::Entity* GetEntityByItemUid(uint32_t uid);
 // A card whose uses reached 0 shows its action's icon rising and fading in the world's sprite layer
 // (from its wand, when in one); the icon sprite, or null when the card has uses left, its action no icon,

@@ -43,9 +43,11 @@ void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool sh
 }
 
 bool PlayEntityAnimation(ZEF::Entity* entity, const std::string& name, int priority,
-                         const std::string& fallback, int fallback_priority, const std::string& next)
+                         const std::string& fallback, int fallback_priority, const std::string& next,
+                         int next_priority, const std::string& next_fallback)
 {
-    return PlayCharacterAnimation(entity, name, priority, fallback, fallback_priority, next);
+    return PlayCharacterAnimation(entity, name, priority, fallback, fallback_priority, next, next_priority,
+                                  next_fallback);
 }
 
 bool IsSpriteTweening(const as::Sprite* sprite)

@@ -23,9 +23,11 @@ bool IsEntityOiled(ZEF::EntityManager* manager, ZEF::Entity* entity);
 // first enabled Inventory2Component; nothing without a held item. Shown, the item goes to the hand and
 // plays "appear", then "default".
 void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool show);
-// PlayAnimation(name, priority, fallback, fallback priority, next) of the entity's animators.
+// PlayAnimation(name, priority, fallback, fallback priority, next, next priority, next fallback) of the
+// entity's animators.
 bool PlayEntityAnimation(ZEF::Entity* entity, const std::string& name, int priority,
-                         const std::string& fallback, int fallback_priority, const std::string& next);
+                         const std::string& fallback, int fallback_priority, const std::string& next,
+                         int next_priority = 0, const std::string& next_fallback = "");
 // A live tween animates the sprite (so a second one is not started on it).
 bool IsSpriteTweening(const as::Sprite* sprite);
 // The camera jumps to the player in the next frame (after a teleport or a load).
