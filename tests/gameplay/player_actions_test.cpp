@@ -19,11 +19,13 @@
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/light_component.h"
+#include "components/sprites/sprite_component.h"
 #include "components/status/hotspot_component.h"
 #include "components/wands/ability_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
@@ -706,6 +708,24 @@ TEST_F(PlayerItemTest, CrouchingLowersTheHeadIntoTheCrouchedStandOrElseTheCrouch
     EXPECT_NE(std::find(animator.requests.begin(), animator.requests.end(),
                         "lower_head,2,stand,0,stand_crouched,0,crouch"),
               animator.requests.end());
+}
+
+// The reticle shows only while a gamepad drives the player: when the gamepad goes in the middle of a
+// game the reticle goes with it, and while the device stays the same it is left as it is.
+TEST_F(PlayerItemTest, TheReticleFollowsAChangeOfInputDeviceDuringPlay)
+{
+    ASSERT_FALSE(IsEntityUsingJoystick(mEntities.get(), mPlayer)) << "the tests run without a gamepad";
+    auto* reticle = new SpriteComponent();
+    reticle->AddTag("aiming_reticle");
+    mEntities->AddComponent(mPlayer, reticle, true);
+    auto* shooter = mEntities->GetFirstComponent<PlatformShooterPlayerComponent>(mPlayer);
+    for (const bool had_gamepad : {true, false}) {
+        shooter->mHasGamepadControlsPrev = had_gamepad;
+        reticle->visible = true;
+        FireFrame(false);
+        EXPECT_EQ(reticle->visible, !had_gamepad) << (had_gamepad ? "the gamepad went" : "still the mouse");
+        EXPECT_FALSE(shooter->mHasGamepadControlsPrev);
+    }
 }
 
 } // namespace
