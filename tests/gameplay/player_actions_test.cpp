@@ -431,6 +431,27 @@ TEST_F(LevitationTest, APlayersShotSteersWhatItCatchesAlongTheAim)
     EXPECT_EQ(mEntities->GetFirstComponent<VelocityComponent>(far)->mVelocity.x, 0.0f);
 }
 
+// A caught character lets go of every input, also on a controls component that is switched off.
+TEST_F(LevitationTest, ACaughtCharacterLetsGoOfItsInputsOnEveryControlsComponent)
+{
+    ZEF::Entity* player = Walker(400.0f, 400.0f);
+    mEntities->AddComponent(player, new PlatformShooterPlayerComponent(), true);
+    Levitator(100.0f, 100.0f, player);
+    ZEF::Entity* caught = Walker(110.0f, 100.0f);
+    auto* resting = new ControlsComponent();
+    mEntities->AddComponent(caught, resting, true);
+    resting->SetEnabled(caught, false);
+    for (ControlsComponent* c : {Controls(caught), resting}) {
+        c->mButtonDownLeft = true;
+        c->mButtonDownJump = true;
+    }
+    mLevitation->Update(1.0f / 60.0f);
+    for (ControlsComponent* c : {Controls(caught), resting}) {
+        EXPECT_FALSE(c->mButtonDownLeft) << (c == resting ? "switched off" : "on");
+        EXPECT_FALSE(c->mButtonDownJump);
+    }
+}
+
 TEST_F(LevitationTest, WithoutAShooterEveryCatchEndsAtOnce)
 {
     Levitator(100.0f, 100.0f, nullptr);

@@ -630,6 +630,39 @@ TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheGamepadStartsOnTheOfferedWandO
     settings = saved;
 }
 
+// Of two wands that claim one slot the choice screen shows, and so replaces, the first.
+TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheFirstOfTwoWandsInASlotIsTheOneReplaced)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings saved = settings;
+    settings.gamepad_connected = []() { return true; };
+    input.gamepads[0].connected = true;
+    Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
+    Add<ItemPickUpperComponent>(mPlayer);
+    std::vector<ZEF::Entity*> wands;
+    for (int i = 0; i < 5; ++i) {
+        wands.push_back(Wand(2));
+        mEntities->GetFirstComponent<ItemComponent>(wands.back())->inventory_slot = {i % 4, 0};
+    }
+    ZEF::Entity* offered = Entity("offered wand", mPlayer->GetPosition());
+    auto* item = Add<ItemComponent>(offered);
+    item->inventory_slot = {-1, -1};
+    item->next_frame_pickable = -1;
+    Add<AbilityComponent>(offered)->use_gun_script = true;
+    OpenNewWandPickMenu(*mEntities, mPlayer, offered);
+    // Without room the gamepad starts on the first slot; A takes it once the boxes are in place.
+    for (int frame = 0; frame < 32; ++frame) {
+        input.gamepads[0].a_just_down = frame == 30;
+        DrawNewWandPickMenu(*mEntities);
+        input.frame += 1;
+        input.time += 1.0 / 60.0;
+    }
+    EXPECT_EQ(offered->mParent, mQuick);
+    EXPECT_NE(wands[0]->mParent, mQuick) << "the first wand of the slot makes way";
+    EXPECT_EQ(wands[4]->mParent, mQuick);
+    settings = saved;
+}
+
 namespace {
 
 // While the inventory is closed the quick rows of the HUD are only pictures: a press over them goes on
