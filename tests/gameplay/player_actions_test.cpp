@@ -749,4 +749,32 @@ TEST_F(PlayerItemTest, TheReticleFollowsAChangeOfInputDeviceDuringPlay)
     }
 }
 
+// An item is found by its ability's name: the last of the quick inventory that has it, unless the full
+// inventory has one too; nothing without a working inventory.
+TEST_F(PlayerItemTest, AnItemIsFoundByItsAbilitysNameLastFirstAndTheFullInventoryWins)
+{
+    ZEF::Entity* quick = mWands[0]->mParent;
+    ZEF::Entity* full = mEntities->CreateEntity();
+    full->mName = "inventory_full";
+    mPlayer->AddChild(full);
+    const auto named = [this](ZEF::Entity* container, const std::string& name) {
+        ZEF::Entity* item = QuickItem(container, 0);
+        mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(item)->ui_name = name;
+        return item;
+    };
+    named(quick, "Torch");
+    ZEF::Entity* later = named(quick, "Torch");
+    ZEF::Entity* lamp = named(quick, "Lamp");
+    mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(lamp)->SetEnabled(lamp, false);
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Torch"), later);
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Lamp"), lamp)
+        << "a switched-off ability still names its item";
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Rope"), nullptr);
+    ZEF::Entity* stored = named(full, "Torch");
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Torch"), stored);
+    auto* inventory = mEntities->GetFirstComponent<Inventory2Component>(mPlayer);
+    inventory->SetEnabled(mPlayer, false);
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Torch"), nullptr);
+}
+
 } // namespace
