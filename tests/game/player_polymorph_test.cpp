@@ -12,9 +12,11 @@
 #include "components/status/game_stats_component.h"
 #include "game/application/player_polymorph.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "support/data_set_root.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,18 +27,21 @@ protected:
     void SetUp() override
     {
         LogCapture::SetUp();
+        mRoot = std::make_unique<DataSetRoot>(); // the protection's game effect file
         InitEntitySystem(false);
         mManager = GetGlobalEntityManager();
         mPlayer = mManager->CreateEntity();
         auto* stats = new GameStatsComponent();
+        mManager->AddComponent(mPlayer, stats, true);
+        // After the statistics system (where one runs) has named the record on its arrival.
         stats->name = "player";
         stats->stats_filename = "??STA/stats_7.xml";
         stats->is_player = true;
-        mManager->AddComponent(mPlayer, stats, true);
     }
     void TearDown() override
     {
         mManager->DestroyAllEntities();
+        mRoot.reset();
         LogCapture::TearDown();
     }
     ZEF::Entity* Form(const std::string& name, bool animal, bool worm)
@@ -63,6 +68,7 @@ protected:
         return false;
     }
 
+    std::unique_ptr<DataSetRoot> mRoot;
     ZEF::EntityManager* mManager = nullptr;
     ZEF::Entity* mPlayer = nullptr;
 };
