@@ -14,8 +14,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -263,7 +263,8 @@ TEST_F(ItemPlacementTest, ANewCardShowsItsActionsIconWhereTheActionIsKnown)
         GetItemContext().tunables.design_card_symbol_unlocks = c.unlocks;
         ZEF::Entity* card = LoadItemActionEntity(*mEntities, "bolt", {10.0f, 10.0f});
         ASSERT_NE(card, nullptr);
-        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id, "BOLT");
+        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id,
+                  "BOLT");
         auto list = mEntities->GetComponentIterator<SpriteComponent>(card);
         std::vector<SpriteComponent*> shown;
         while (SpriteComponent* sprite = list.Next()) {

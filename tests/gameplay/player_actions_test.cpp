@@ -11,11 +11,11 @@
 #include "component_updators/player/player_frame_parts.h"
 #include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
-#include "components/player/character_data_component.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/physics/velocity_component.h"
+#include "components/player/character_data_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/light_component.h"
@@ -706,8 +706,8 @@ public:
                           int next_priority, const std::string& next_fallback) override
     {
         requests.push_back(name + "," + std::to_string(priority) + "," + fallback + "," +
-                           std::to_string(fallback_priority) + "," + next + "," + std::to_string(next_priority) +
-                           "," + next_fallback);
+                           std::to_string(fallback_priority) + "," + next + "," +
+                           std::to_string(next_priority) + "," + next_fallback);
         return true;
     }
     void StopAnimation(ZEF::Entity* /*entity*/, const std::string& /*name*/) override {}

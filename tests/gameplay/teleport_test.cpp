@@ -128,7 +128,8 @@ TEST_F(TeleportTest, WithTheDebugSwitchEachMoveLeavesAGreenMarkerAtTheTarget)
         float r, g, b;
     };
     std::vector<Mark> marks;
-    GetStatusContext().debug_mark = [&marks](const Vec2& at, const std::string& text, float r, float g, float b) {
+    GetStatusContext().debug_mark = [&marks](const Vec2& at, const std::string& text, float r, float g,
+                                             float b) {
         marks.push_back({at, text, r, g, b});
     };
     for (const bool debug : {false, true}) {

@@ -633,10 +633,10 @@ TEST_F(GunSystemTest, AFixedActionsWandFiresASeekerBehindItsCardForFree)
 // the debug switch asks for it, and a new gun holder's deck is cleared knowing whether it is the player.
 TEST_F(GunSystemTest, PlayedActionsAreFlaggedAndCountedForThePlayerAndLoggedOnlyWhenAsked)
 {
-    Write("data/scripts/gun/gun.lua",
-          GunScript("LogAction('Bolt') OnActionPlayed('BOLT')") + "function _clear_deck(is_player)\n"
-                                                                  " cleared_for_player = tostring(is_player)\n"
-                                                                  "end\n");
+    Write("data/scripts/gun/gun.lua", GunScript("LogAction('Bolt') OnActionPlayed('BOLT')") +
+                                          "function _clear_deck(is_player)\n"
+                                          " cleared_for_player = tostring(is_player)\n"
+                                          "end\n");
     std::vector<std::string> flags;
     GetScriptServices().add_flag_persistent = [&flags](const std::string& flag) {
         flags.push_back(flag);

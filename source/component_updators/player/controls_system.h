@@ -76,7 +76,6 @@ struct ControlsContext
 };
 ControlsContext& GetControlsContext();
 
-
 class ControlsSystem : public ZEF::ComponentUpdator<ControlsComponent, ControlsSystem, 0>
 {
 public:

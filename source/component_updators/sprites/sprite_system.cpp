@@ -51,7 +51,6 @@ as::Sprite* NewSprite(const SpriteComponent& component)
                                         smooth ? kSmoothShaderB : 0);
 }
 
-
 void PutIntoContainer(as::Sprite* container, as::Sprite* sprite, float z)
 {
     if (!container) {

@@ -1,5 +1,4 @@
 #include "game/application/character_context.h"
-#include "game/application/controls_mouse_install.h"
 
 #include "audio/audio_engine.h"
 #include "audio/entity_audio.h"
@@ -14,6 +13,7 @@
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "debug/debug_settings.h"
+#include "game/application/controls_mouse_install.h"
 #include "game/application/frame_steps.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
