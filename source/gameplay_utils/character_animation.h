@@ -14,25 +14,20 @@ class ICharacterAnimator
 {
 public:
     virtual ~ICharacterAnimator() = default;
-    // Plays `name` (else `fallback`) at the priority, then `next`; false when neither exists.
-    virtual bool PlayAnimation(ZEF::Entity* entity, const std::string& name, int priority,
-                               const std::string& fallback, int fallback_priority,
-                               const std::string& next) = 0;
+    // Plays `name` (else `fallback`) at the priority, then `next` (else `next_fallback`) at its priority;
+    // false when neither of the first two exists.
+    virtual bool RequestAnimation(ZEF::Entity* entity, const std::string& name, int priority,
+                                  const std::string& fallback, int fallback_priority, const std::string& next,
+                                  int next_priority, const std::string& next_fallback) = 0;
     virtual void StopAnimation(ZEF::Entity* entity, const std::string& name) = 0;
-    // Plays `name` at the priority, then `next` at a priority of its own; an animator without follow-up
-    // priorities plays it as PlayAnimation does.
-    virtual bool PlayAnimationThen(ZEF::Entity* entity, const std::string& name, int priority,
-                                   const std::string& next, int next_priority)
-    {
-        (void)next_priority;
-        return PlayAnimation(entity, name, priority, "", -1, next);
-    }
 };
 
 // Not owned; null removes the animator.
 void SetCharacterAnimator(ICharacterAnimator* animator);
 bool PlayCharacterAnimation(ZEF::Entity* entity, const std::string& name, int priority,
-                            const std::string& fallback, int fallback_priority, const std::string& next);
+                            const std::string& fallback, int fallback_priority, const std::string& next,
+                            int next_priority = 0, const std::string& next_fallback = "");
+// Plays `name` at the priority, then `next` at a priority of its own.
 bool PlayCharacterAnimationThen(ZEF::Entity* entity, const std::string& name, int priority,
                                 const std::string& next, int next_priority);
 void StopCharacterAnimation(ZEF::Entity* entity, const std::string& name);

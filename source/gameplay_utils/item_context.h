@@ -90,6 +90,8 @@ struct ItemContext
     std::function<bool()> is_daily_run;
     // A persistent flag of the "flags" folder.
     std::function<bool(const std::string& flag)> has_persistent_flag;
+    // Sets a persistent flag of the "flags" folder (written at once). Unset: nothing is kept.
+    std::function<void(const std::string& flag)> add_persistent_flag;
     // The orb flags of the "orbs_new" folder: whether one is held, and adding one (written at once).
     std::function<bool(const std::string& flag)> has_orb_flag;
     std::function<void(const std::string& flag)> add_orb_flag;

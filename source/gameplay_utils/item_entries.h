@@ -30,6 +30,8 @@ public:
     // Puts the item (null: the empty hand) in the holder's hand: arm pose, aim, recoil, pull-back from walls.
     virtual void UpdateHeldItem(ZEF::EntityManager& manager, ZEF::Entity* holder,
                                 Inventory2Component& inventory, ZEF::Entity* item, float dt) = 0;
+    // Brings the holder's quick inventory into its slot order (wands first, then by slot).
+    virtual void SortQuickInventory(ZEF::EntityManager& manager, ZEF::Entity* holder) = 0;
     // Throws every item out of the holder's two containers.
     virtual bool DropAllItems(ZEF::EntityManager& manager, ZEF::Entity* holder) = 0;
     // A card of the action loaded at the position; null when it does not load.

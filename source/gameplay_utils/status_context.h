@@ -43,6 +43,10 @@ struct StatusContext
     std::function<void(const std::string& event, const kuvo::math::CVector2<float>& at)> play_sound;
     std::function<void(const std::string& key)> log_line;
     std::function<void()> fade_out_music;
+    // A developer's marker that stays: a circle with the text at the world point, in the colour.
+    std::function<void(const kuvo::math::CVector2<float>& at, const std::string& text, float r, float g,
+                       float b)>
+        debug_mark;
 };
 
 StatusContext& GetStatusContext();

@@ -4,6 +4,7 @@
 #include "component_updators/items/item_registry.h"
 #include "component_updators/wands/gun_shot_state.h"
 #include "components/wands/config_gun.h"
+#include "gameplay_utils/game_text_hooks.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_manager.h"
 #include "lua/script_sandbox.h"
@@ -27,6 +28,21 @@ struct Collection
     std::string pending_projectile_file;
 };
 Collection gCollection;
+
+// The run's plays of each action flag; main thread only, like every gun script.
+std::map<std::string, int32_t>& FlagCounters()
+{
+    static std::map<std::string, int32_t> counters;
+    return counters;
+}
+
+// Whether a debug tunable reads as on ("1" or "true").
+bool TunableOn(const char* name)
+{
+    const auto& text = GetScriptServices().magic_number_text;
+    const std::string value = text ? text(name) : std::string();
+    return value == "1" || value == "true";
+}
 
 // A number a script hands over for a member: one that is not finite or lies outside the member's type
 // (a mana drain of 0/0 cost nothing and was saved as "-nan") is refused with one line naming the
@@ -197,8 +213,12 @@ int ActionUsed(lua_State* /*state*/)
 
 int LogAction(lua_State* state)
 {
-    if (lua_gettop(state) >= 1) {
-        ReadString(state, 1, "LogAction( action_name )");
+    if (lua_gettop(state) < 1) {
+        return 0;
+    }
+    const std::string name = ReadString(state, 1, "LogAction( action_name )");
+    if (TunableOn("DEBUG_GAME_LOG_SHOW_DRAWN_ACTIONS")) {
+        PrintToGameLog(name);
     }
     return 0;
 }
@@ -209,10 +229,14 @@ int OnActionPlayed(lua_State* state)
         return 0;
     }
     const std::string id = ReadString(state, 1, "OnActionPlayed( action_id )");
-    if (GetGunShotState().shooter_is_player && IsPlainActionId(id) &&
-        GetScriptServices().add_flag_persistent) {
-        GetScriptServices().add_flag_persistent("action_" + id);
+    if (!GetGunShotState().shooter_is_player || !IsPlainActionId(id)) {
+        return 0;
     }
+    const std::string flag = "action_" + id;
+    if (GetScriptServices().add_flag_persistent) {
+        GetScriptServices().add_flag_persistent(flag);
+    }
+    ++FlagCounters()[flag];
     return 0;
 }
 
@@ -331,4 +355,15 @@ void CollectGunActions(std::vector<ConfigGunActionInfo>& list,
     gCollection = Collection{&list, &by_id, ""};
     manager.DoFile(kCollectionScript);
     gCollection = Collection{};
+}
+
+int32_t GetFlagCounter(const std::string& flag)
+{
+    const auto found = FlagCounters().find(flag);
+    return found == FlagCounters().end() ? 0 : found->second;
+}
+
+void ClearFlagCounters()
+{
+    FlagCounters().clear();
 }

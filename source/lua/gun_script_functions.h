@@ -5,6 +5,7 @@
 
 #include "components/common/config_gun_action_info.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,3 +25,8 @@ void PushGunConfigToLua(lua_State* state, const ConfigGun& config);
 // Runs the action-collection script in a state of its own and fills the table's list and map.
 void CollectGunActions(std::vector<ConfigGunActionInfo>& list,
                        std::map<std::string, ConfigGunActionInfo>& by_id);
+
+// The run's count of each action flag the player's shots played ("action_" and the action id), from 0.
+int32_t GetFlagCounter(const std::string& flag);
+// Forgets every count, with the player's progress.
+void ClearFlagCounters();

@@ -1,6 +1,8 @@
 #include "lua/gun_system.h"
 
+#include "component_framework/entity_manager_templates.h"
 #include "component_framework/system_auto_creator.h"
+#include "components/player/platform_shooter_player_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "lua/gun_script_functions.h"
@@ -79,13 +81,15 @@ GunSystem::~GunSystem()
     }
 }
 
-void GunSystem::OnComponentAddedToEntity(ZEF::Entity* /*entity*/, GunComponent* component)
+void GunSystem::OnComponentAddedToEntity(ZEF::Entity* entity, GunComponent* component)
 {
     component->mLuaManager = new LuaManager("GunSystem");
     component->AddAutoDeleter(component->mLuaManager);
     RegisterGunScriptFunctions(*component->mLuaManager);
     component->mLuaManager->DoFile(kGunScriptFile);
-    ClearDeck(*component, false);
+    const bool is_player =
+        mEntityManager->GetFirstComponentIncludingDisabled<PlatformShooterPlayerComponent>(entity) != nullptr;
+    ClearDeck(*component, is_player);
 }
 
 void GunSystem::AddExtraModifier(GunComponent& gun, const std::string& modifier)

@@ -1,6 +1,9 @@
 // Resetting all progress: which save and progress files go and which stay, and the statistics the
 // exit will write afterwards (the all-time totals, without the progress counters).
+#include "component_updators/wands/gun_shot_state.h"
 #include "game/application/menus/menu_flow.h"
+#include "lua/gun_script_functions.h"
+#include "lua/lua_manager.h"
 #include "persistence/biome_visit_stats.h"
 #include "persistence/game_stats_files.h"
 #include "support/log_capture.h"
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <lua.hpp>
 #include <memory>
 
 namespace {
@@ -85,6 +89,21 @@ TEST_F(ResetProgressTest, SavesProgressAndStatisticsGoWhileIdentifiedItemsAndNew
     EXPECT_EQ(GetPlayerStatsRecord().biome_baseline.enemies_killed, 5);
     EXPECT_EQ(GetPlayerStatsRecord().biome_baseline.gold, 120);
     EXPECT_EQ(GetBiomeStats().enemies_killed, 0);
+}
+
+// The run's counts of the actions the player played begin again with the progress.
+TEST_F(ResetProgressTest, TheCountsOfPlayedActionsGoWithTheProgress)
+{
+    LuaManager gun("GunSystem");
+    RegisterGunScriptFunctions(gun);
+    GetGunShotState() = GunShotState();
+    GetGunShotState().shooter_is_player = true;
+    lua_State* state = gun.GetState();
+    ASSERT_EQ(luaL_dostring(state, "OnActionPlayed('BOLT') OnActionPlayed('BOLT')"), 0);
+    EXPECT_EQ(GetFlagCounter("action_BOLT"), 2);
+    ResetProgress();
+    EXPECT_EQ(GetFlagCounter("action_BOLT"), 0);
+    GetGunShotState() = GunShotState();
 }
 
 } // namespace

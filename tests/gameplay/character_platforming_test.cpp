@@ -231,9 +231,10 @@ TEST_F(CharacterPlatformingTest, MovingAnItemIntoAStashOnTheLeftTurnsTheCharacte
 class RecordingAnimator : public ICharacterAnimator
 {
 public:
-    bool PlayAnimation(Entity* /*entity*/, const std::string& name, int /*priority*/,
-                       const std::string& /*fallback*/, int /*fallback_priority*/,
-                       const std::string& /*next*/) override
+    bool RequestAnimation(Entity* /*entity*/, const std::string& name, int /*priority*/,
+                          const std::string& /*fallback*/, int /*fallback_priority*/,
+                          const std::string& /*next*/, int /*next_priority*/,
+                          const std::string& /*next_fallback*/) override
     {
         std::lock_guard<std::mutex> lock(mMutex);
         played.push_back(name);

@@ -5,6 +5,8 @@
 #include "component_updators/status/drug_effect_system.h"
 #include "component_updators/status/ingestion_system.h"
 #include "component_updators/status/wallet_systems.h"
+#include "components/items/item_action_component.h"
+#include "components/items/item_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/status_context.h"
@@ -179,6 +181,45 @@ TEST(MaterialInventoryRoom, TheTruncatedTotalMeetsTheCapacity)
         inventory.max_capacity = c.capacity;
         inventory.count_per_material_type = c.counts;
         EXPECT_EQ(MaterialInventoryHasRoom(inventory), c.room) << c.capacity;
+    }
+}
+
+// A spell card can be eaten while the design lets items be eaten, unless it is fixed to its wand or
+// frozen; the eater is told the munching worked (so the card goes), and nothing else can be munched.
+TEST_F(DrugEffectsTest, AnEatenCardIsMunchedUnlessFixedFrozenOrEatingIsOff)
+{
+    IngestionSystem system(GetGlobalEventManager(), mEntities.get());
+    ZEF::Entity* eater = mEntities->CreateEntity();
+    auto* ingestion = new IngestionComponent();
+    mEntities->AddComponent(eater, ingestion, true);
+    const struct
+    {
+        const char* what;
+        bool can_eat;
+        bool card;
+        bool attached;
+        bool frozen;
+        bool munched;
+    } cases[] = {{"a card", true, true, false, false, true},
+                 {"eating off", false, true, false, false, false},
+                 {"fixed to its wand", true, true, true, false, false},
+                 {"frozen", true, true, false, true, false},
+                 {"no card", true, false, false, false, false}};
+    for (const auto& c : cases) {
+        GetStatusContext().tunables.items_can_be_eaten = c.can_eat;
+        ZEF::Entity* item = mEntities->CreateEntity();
+        auto* own = new ItemComponent();
+        own->permanently_attached = c.attached;
+        own->is_frozen = c.frozen;
+        mEntities->AddComponent(item, own, true);
+        if (c.card) {
+            mEntities->AddComponent(item, new ItemActionComponent(), true);
+        }
+        own->SetEnabled(item, false); // a card in a wand rests; it is eaten all the same
+        Message_ItemAboutToBeEaten eaten;
+        eaten.item = item;
+        system.OnMessage(eater, ingestion, &eaten);
+        EXPECT_EQ(eaten.eating_succeeded, c.munched) << c.what;
     }
 }
 

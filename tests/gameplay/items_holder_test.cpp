@@ -296,14 +296,8 @@ TEST_F(ItemStashTest, AnOpenStashHoldsItsOpenPoseAndShakesWhenAnItemGoesIn)
 {
     struct Recorder : ICharacterAnimator
     {
-        bool PlayAnimation(ZEF::Entity*, const std::string& name, int priority, const std::string&, int,
-                           const std::string& next) override
-        {
-            played.push_back(name + ":" + std::to_string(priority) + ">" + next);
-            return true;
-        }
-        bool PlayAnimationThen(ZEF::Entity*, const std::string& name, int priority, const std::string& next,
-                               int next_priority) override
+        bool RequestAnimation(ZEF::Entity*, const std::string& name, int priority, const std::string&, int,
+                              const std::string& next, int next_priority, const std::string&) override
         {
             played.push_back(name + ":" + std::to_string(priority) + ">" + next + ":" +
                              std::to_string(next_priority));

@@ -1,14 +1,23 @@
 // Where an item is and what of it runs there; the item system's numbering, animation and throw.
 
 #include "component_framework/message_handler.h"
+#include "component_updators/items/action_cards.h"
+#include "component_updators/sprites/sprite_system.h"
 #include "components/physics/velocity_component.h"
 #include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "items_fixture.h"
 #include "support/scratch_working_folder.h"
+#include "support/test_paths.h"
 #include "zoru/fileio/file_system.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -224,3 +233,107 @@ TEST_F(ItemPlacementTest, AHoveringItemBobsAroundWhereItSpawnedAndAnUnpickableOn
 }
 
 } // namespace
+
+// A card made for an action takes the action's icons into the shipped card file: its own icon where the
+// action is known (or, with unlocks, unlocked), the unknown icon otherwise; a sprite made before the
+// swap is let go, so the next frame draws the new file at once.
+TEST_F(ItemPlacementTest, ANewCardShowsItsActionsIconWhereTheActionIsKnown)
+{
+    ScratchWorkingFolder scratch("item_card_icons");
+    const std::filesystem::path shipped(TOLVEK_DATA_DIR);
+    std::filesystem::create_directories("data/entities/misc/custom_cards");
+    std::filesystem::copy_file(shipped / "entities/misc/custom_cards/action.xml",
+                               "data/entities/misc/custom_cards/action.xml");
+    SetGunActionCollector(
+        [](std::vector<ConfigGunActionInfo>& list, std::map<std::string, ConfigGunActionInfo>& by_id) {
+            ConfigGunActionInfo info;
+            info.action_id = "BOLT";
+            info.action_sprite_filename = "data/ui_gfx/gun_actions/bolt.png";
+            info.action_unidentified_sprite_filename = "data/ui_gfx/gun_actions/bolt_unknown.png";
+            info.action_spawn_requires_flag = "bolt_seen";
+            list.push_back(info);
+            by_id[info.action_id] = info;
+            info.action_id = "LOCKED_BOLT";
+            info.action_spawn_requires_flag = "";
+            info.custom_xml_file = "data/entities/locked_card.xml";
+            list.push_back(info);
+            by_id[info.action_id] = info;
+        });
+    GetSpriteLayers().make_sprite = [](const std::string& file, int, int) {
+        auto* sprite = new as::Sprite();
+        sprite->SetFilename(file);
+        return sprite;
+    };
+    SpriteSystem sprites(GetGlobalEventManager(), mEntities.get());
+    sprites.InitSelf();
+    std::vector<std::string> flags;
+    GetItemContext().add_persistent_flag = [&flags](const std::string& flag) { flags.push_back(flag); };
+    bool daily = false;
+    GetItemContext().is_daily_run = [&daily]() { return daily; };
+
+    // A card starts known (its file says so); with unlocks on, what shows is whether its action is
+    // unlocked.
+    struct Case
+    {
+        bool unlocks;
+        bool unlocked;
+        const char* own_tag;     // the first sprite's tag after the swap
+        const char* unknown_tag; // the second's
+        bool own_shown;
+    };
+    const Case cases[] = {
+        {true, false, "item_unlocked", "item_locked", false},
+        {true, true, "item_unlocked", "item_locked", true},
+        {false, false, "item_identified", "item_unidentified", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unlocks " << c.unlocks << " unlocked " << c.unlocked);
+        ClearUnlockedActions();
+        if (c.unlocked) {
+            ASSERT_TRUE(UnlockActionItem(*mEntities, "BOLT"));
+        }
+        GetItemContext().tunables.design_card_symbol_unlocks = c.unlocks;
+        ZEF::Entity* card = LoadItemActionEntity(*mEntities, "bolt", {10.0f, 10.0f});
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id,
+                  "BOLT");
+        auto list = mEntities->GetComponentIterator<SpriteComponent>(card);
+        std::vector<SpriteComponent*> shown;
+        while (SpriteComponent* sprite = list.Next()) {
+            shown.push_back(sprite);
+        }
+        ASSERT_EQ(shown.size(), 2u);
+        SpriteComponent* own = shown[0];
+        SpriteComponent* unknown = shown[1];
+        if (own->image_file != "data/ui_gfx/gun_actions/bolt.png") {
+            std::swap(own, unknown);
+        }
+        EXPECT_EQ(own->image_file, "data/ui_gfx/gun_actions/bolt.png");
+        EXPECT_TRUE(own->HasTag(c.own_tag));
+        EXPECT_EQ(unknown->image_file, "data/ui_gfx/gun_actions/unidentified.png") << "the file's own";
+        EXPECT_TRUE(unknown->HasTag(c.unknown_tag));
+        EXPECT_EQ(own->IsEnabled(), c.own_shown);
+        EXPECT_EQ(unknown->IsEnabled(), !c.own_shown) << "a card in the world always shows one icon";
+        for (SpriteComponent* sprite : {own, unknown}) {
+            EXPECT_TRUE(!sprite->mSprite || sprite->mSprite->GetFilename() == sprite->image_file)
+                << "the sprite of the card file's icon is let go";
+        }
+    }
+    EXPECT_EQ(flags, std::vector<std::string>(3, "bolt_seen")) << "the action's flag is set with each card";
+    daily = true;
+    ASSERT_NE(LoadItemActionEntity(*mEntities, "BOLT", {0.0f, 0.0f}), nullptr);
+    EXPECT_EQ(flags.size(), 3u) << "a daily run keeps the progress as it is";
+    // A card file may mark a sprite as the locked look: it takes the action's unknown icon.
+    std::ofstream("data/entities/locked_card.xml")
+        << "<Entity><ItemComponent /><ItemActionComponent />"
+           "<SpriteComponent _tags=\"item_locked\" image_file=\"x.png\" /></Entity>\n";
+    ZEF::Entity* locked = LoadItemActionEntity(*mEntities, "locked_bolt", {0.0f, 0.0f});
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<SpriteComponent>(locked)->image_file,
+              "data/ui_gfx/gun_actions/bolt_unknown.png");
+    mEntities->DestroyAllEntities();
+    ZEF::FlushDeferredComponentDeletes();
+    GetSpriteLayers() = SpriteLayers();
+    SetGunActionCollector(nullptr);
+    ResetGunActionTable();
+}

@@ -16,13 +16,17 @@
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/physics/velocity_component.h"
+#include "components/player/character_data_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/light_component.h"
+#include "components/sprites/sprite_component.h"
 #include "components/status/hotspot_component.h"
 #include "components/wands/ability_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
+#include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_entries.h"
 #include "grid/cells/cell_factory.h"
@@ -40,6 +44,7 @@
 #include "platforming_fixture.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
 #include <filesystem>
@@ -526,6 +531,27 @@ TEST_F(LevitationTest, APlayersShotSteersWhatItCatchesAlongTheAim)
     EXPECT_EQ(mEntities->GetFirstComponent<VelocityComponent>(far)->mVelocity.x, 0.0f);
 }
 
+// A caught character lets go of every input, also on a controls component that is switched off.
+TEST_F(LevitationTest, ACaughtCharacterLetsGoOfItsInputsOnEveryControlsComponent)
+{
+    ZEF::Entity* player = Walker(400.0f, 400.0f);
+    mEntities->AddComponent(player, new PlatformShooterPlayerComponent(), true);
+    Levitator(100.0f, 100.0f, player);
+    ZEF::Entity* caught = Walker(110.0f, 100.0f);
+    auto* resting = new ControlsComponent();
+    mEntities->AddComponent(caught, resting, true);
+    resting->SetEnabled(caught, false);
+    for (ControlsComponent* c : {Controls(caught), resting}) {
+        c->mButtonDownLeft = true;
+        c->mButtonDownJump = true;
+    }
+    mLevitation->Update(1.0f / 60.0f);
+    for (ControlsComponent* c : {Controls(caught), resting}) {
+        EXPECT_FALSE(c->mButtonDownLeft) << (c == resting ? "switched off" : "on");
+        EXPECT_FALSE(c->mButtonDownJump);
+    }
+}
+
 TEST_F(LevitationTest, WithoutAShooterEveryCatchEndsAtOnce)
 {
     Levitator(100.0f, 100.0f, nullptr);
@@ -608,10 +634,7 @@ protected:
         quick->mName = "inventory_quick";
         mPlayer->AddChild(quick);
         for (int i = 0; i < 2; ++i) {
-            ZEF::Entity* wand = mEntities->CreateEntity();
-            mEntities->AddComponent(wand, new AbilityComponent(), true);
-            quick->AddChild(wand);
-            mWands.push_back(wand);
+            mWands.push_back(QuickItem(quick, i));
         }
         HandBuffer<PlatformShooterPlayerComponent>(*mShooter);
     }
@@ -645,6 +668,18 @@ protected:
         EquipItem(*mEntities, mPlayer, *mEntities->GetFirstComponent<Inventory2Component>(mPlayer), false);
         mShooter->Update(1.0f / 60.0f);
         Hold(c->mButtonDownChangeItemL, c->mButtonFrameChangeItemL, false, mFrame);
+    }
+
+    // An item of the quick inventory in the slot of that column.
+    ZEF::Entity* QuickItem(ZEF::Entity* quick, int column)
+    {
+        ZEF::Entity* wand = mEntities->CreateEntity();
+        auto* item = new ItemComponent();
+        item->inventory_slot = {column, 0};
+        mEntities->AddComponent(wand, item, true);
+        mEntities->AddComponent(wand, new AbilityComponent(), true);
+        quick->AddChild(wand);
+        return wand;
     }
 
     std::unique_ptr<PlatformShooterPlayerSystem> mShooter;
@@ -706,6 +741,8 @@ TEST_F(PlayerItemTest, TheWheelTakesEveryShippedItemThatWorksInTheHandInHand)
         ZEF::Entity* item = Load("data/entities/items/" + name, 100.0f, 100.0f);
         ASSERT_NE(item, nullptr) << name;
         if (WorksInTheHand(*mEntities, item)) {
+            // In the free slot after the two wands, as a pick-up would put it.
+            mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(item)->inventory_slot = {2, 0};
             quick->AddChild(item);
             SetItemComponentsEnabled(*mEntities, item, true);
             SetActiveItem(*mEntities, mPlayer, mWands[0], false, false);
@@ -783,6 +820,108 @@ TEST_F(PlayerItemTest, TheThrowReleaseUsesAnItemWithAnAbilityAndThrowsAnyOther)
     ASSERT_EQ(throws.throws.size(), 1u);
     EXPECT_EQ(throws.throws[0].first, stone);
     EXPECT_EQ(EntityRegistry::GetEntity(throws.throws[0].second), mPlayer);
+}
+
+// The wheel steps through the quick inventory in the order of its slots, whatever order the items came
+// in.
+TEST_F(PlayerItemTest, ItemSwitchingFollowsTheSlotsNotTheOrderTheItemsCameIn)
+{
+    ZEF::Entity* quick = mWands[0]->mParent;
+    mWands[0]->RemoveFromParent();
+    mWands[1]->RemoveFromParent();
+    ZEF::Entity* third = QuickItem(quick, 2);
+    quick->AddChild(mWands[1]);
+    quick->AddChild(mWands[0]); // arrived last, sits in the first slot
+    FireFrame(false);
+    auto* inventory = mEntities->GetFirstComponent<Inventory2Component>(mPlayer);
+    SetActiveItem(*mEntities, mPlayer, mWands[0], false, false);
+    mFrame += 1;
+    ControlsComponent* c = Controls(mPlayer);
+    Hold(c->mButtonDownChangeItemR, c->mButtonFrameChangeItemR, true, mFrame);
+    c->mButtonCountChangeItemR = 1;
+    mShooter->Update(1.0f / 60.0f);
+    EXPECT_EQ(GetActiveItem(*inventory), mWands[1]) << "the next slot, not the next to arrive";
+    EXPECT_NE(GetActiveItem(*inventory), third);
+}
+
+// Records every animation request in full.
+class AnimationRequests : public ICharacterAnimator
+{
+public:
+    bool RequestAnimation(ZEF::Entity* /*entity*/, const std::string& name, int priority,
+                          const std::string& fallback, int fallback_priority, const std::string& next,
+                          int next_priority, const std::string& next_fallback) override
+    {
+        requests.push_back(name + "," + std::to_string(priority) + "," + fallback + "," +
+                           std::to_string(fallback_priority) + "," + next + "," +
+                           std::to_string(next_priority) + "," + next_fallback);
+        return true;
+    }
+    void StopAnimation(ZEF::Entity* /*entity*/, const std::string& /*name*/) override {}
+
+    std::vector<std::string> requests;
+};
+
+// Lowering the head leads into the crouched stand, or the crouch where a sprite has none.
+TEST_F(PlayerItemTest, CrouchingLowersTheHeadIntoTheCrouchedStandOrElseTheCrouch)
+{
+    AnimationRequests animator;
+    SetCharacterAnimator(&animator);
+    mEntities->GetFirstComponent<CharacterDataComponent>(mPlayer)->is_on_ground = true;
+    mFrame += 1;
+    ControlsComponent* c = Controls(mPlayer);
+    Hold(c->mButtonDownDown, c->mButtonFrameDown, true, mFrame);
+    mShooter->Update(1.0f / 60.0f);
+    SetCharacterAnimator(nullptr);
+    EXPECT_NE(std::find(animator.requests.begin(), animator.requests.end(),
+                        "lower_head,2,stand,0,stand_crouched,0,crouch"),
+              animator.requests.end());
+}
+
+// The reticle shows only while a gamepad drives the player: when the gamepad goes in the middle of a
+// game the reticle goes with it, and while the device stays the same it is left as it is.
+TEST_F(PlayerItemTest, TheReticleFollowsAChangeOfInputDeviceDuringPlay)
+{
+    ASSERT_FALSE(IsEntityUsingJoystick(mEntities.get(), mPlayer)) << "the tests run without a gamepad";
+    auto* reticle = new SpriteComponent();
+    reticle->AddTag("aiming_reticle");
+    mEntities->AddComponent(mPlayer, reticle, true);
+    auto* shooter = mEntities->GetFirstComponent<PlatformShooterPlayerComponent>(mPlayer);
+    for (const bool had_gamepad : {true, false}) {
+        shooter->mHasGamepadControlsPrev = had_gamepad;
+        reticle->visible = true;
+        FireFrame(false);
+        EXPECT_EQ(reticle->visible, !had_gamepad) << (had_gamepad ? "the gamepad went" : "still the mouse");
+        EXPECT_FALSE(shooter->mHasGamepadControlsPrev);
+    }
+}
+
+// An item is found by its ability's name: the last of the quick inventory that has it, unless the full
+// inventory has one too; nothing without a working inventory.
+TEST_F(PlayerItemTest, AnItemIsFoundByItsAbilitysNameLastFirstAndTheFullInventoryWins)
+{
+    ZEF::Entity* quick = mWands[0]->mParent;
+    ZEF::Entity* full = mEntities->CreateEntity();
+    full->mName = "inventory_full";
+    mPlayer->AddChild(full);
+    const auto named = [this](ZEF::Entity* container, const std::string& name) {
+        ZEF::Entity* item = QuickItem(container, 0);
+        mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(item)->ui_name = name;
+        return item;
+    };
+    named(quick, "Torch");
+    ZEF::Entity* later = named(quick, "Torch");
+    ZEF::Entity* lamp = named(quick, "Lamp");
+    mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(lamp)->SetEnabled(lamp, false);
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Torch"), later);
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Lamp"), lamp)
+        << "a switched-off ability still names its item";
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Rope"), nullptr);
+    ZEF::Entity* stored = named(full, "Torch");
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Torch"), stored);
+    auto* inventory = mEntities->GetFirstComponent<Inventory2Component>(mPlayer);
+    inventory->SetEnabled(mPlayer, false);
+    EXPECT_EQ(FindInventoryItemByAbilityName(mEntities.get(), mPlayer, "Torch"), nullptr);
 }
 
 } // namespace

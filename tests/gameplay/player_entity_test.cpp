@@ -21,9 +21,10 @@ constexpr int kUpKey = 26;   // W
 class CountingAnimator : public ICharacterAnimator
 {
 public:
-    bool PlayAnimation(ZEF::Entity* /*entity*/, const std::string& name, int /*priority*/,
-                       const std::string& /*fallback*/, int /*fallback_priority*/,
-                       const std::string& /*next*/) override
+    bool RequestAnimation(ZEF::Entity* /*entity*/, const std::string& name, int /*priority*/,
+                          const std::string& /*fallback*/, int /*fallback_priority*/,
+                          const std::string& /*next*/, int /*next_priority*/,
+                          const std::string& /*next_fallback*/) override
     {
         std::lock_guard<std::mutex> lock(mMutex);
         played.push_back(name);

@@ -176,8 +176,8 @@ TEST_F(SpriteAnimatorsTest, RequestsWithoutAnimatorOrTargetAreReported)
     // The characters' interface answers false only for missing animations.
     sprite->mSprite = &mSprite;
     ICharacterAnimator& characters = *mAnimator;
-    EXPECT_FALSE(characters.PlayAnimation(entity, "fly", 1, "", -1, ""));
-    EXPECT_TRUE(characters.PlayAnimation(entity, "walk", 1, "", -1, ""));
+    EXPECT_FALSE(characters.RequestAnimation(entity, "fly", 1, "", -1, "", 0, ""));
+    EXPECT_TRUE(characters.RequestAnimation(entity, "walk", 1, "", -1, "", 0, ""));
 }
 
 TEST_F(SpriteAnimatorsTest, OnFinishedEventReachesOnlyWithinItsDistanceOfTheCamera)

@@ -3,7 +3,12 @@
 
 #include "component_updators/status/status_effect_data_system.h"
 #include "components/explosions/game_effect_component.h"
+#include "components/projectiles/hitbox_component.h"
+#include "game_utils/actionscript/particles.h"
+#include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "gameplay_utils/status_effect_table.h"
 #include "physics_systems_fixture.h"
 
@@ -127,6 +132,64 @@ TEST_F(StatusEffectsTest, AScriptResizedVectorIsMadeSixteenLongAgain)
     Step(entity, c);
     EXPECT_EQ(c->stain_effects.size(), 16u);
     EXPECT_EQ(c->effects_previous.size(), 16u);
+}
+
+// The icons of the active stains stand in a row centred over the entity's hit box, one frame each; an
+// effect not shown on the entity takes no place in the row, and an entity off screen shows none.
+TEST_F(StatusEffectsTest, TheStainIconsStandInARowCentredOverTheHitBoxWhileOnScreen)
+{
+    as::Sprite layer;
+    CParticleList particles; // deletes the icons before the layer goes
+    SpriteLayers& layers = GetSpriteLayers();
+    layers.particle_layer = &layer;
+    layers.particles = &particles;
+    layers.make_sprite = [](const std::string& file, int, int) {
+        auto* sprite = new as::Sprite();
+        sprite->name = file;
+        return sprite;
+    };
+    PhysicsContext& view = GetPhysicsContext();
+    view.has_camera = true;
+    view.camera_w = 400.0f;
+    view.camera_h = 400.0f;
+    ZEF::Entity* entity = nullptr;
+    StatusEffectDataComponent* c = Stained(entity);
+    entity->SetPosition({100.0f, 100.0f});
+    auto* box = new HitboxComponent();
+    box->aabb_min_y = -10.0f;
+    mEntities->AddComponent(entity, box, true);
+    c->stain_effects.assign(16, 0.0f);
+    c->stain_effects[1] = 0.5f;  // wet
+    c->stain_effects[2] = 0.5f;  // oiled
+    c->stain_effects[14] = 0.5f; // invisible: shown on the player only
+    HandBuffer<StatusEffectDataComponent>(*mSystem);
+    mSystem->Update(1.0f / 60.0f);
+    struct Icon
+    {
+        std::string file;
+        float x, y;
+    };
+    std::vector<Icon> icons;
+    for (as::DisplayObjectContainer* child : layer.GetChildren()) {
+        auto* sprite = static_cast<as::Sprite*>(child);
+        icons.push_back({sprite->name, sprite->GetX(), sprite->GetY()});
+    }
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0].file, "data/ui_gfx/material_indicators/wet.png");
+    EXPECT_EQ(icons[1].file, "data/ui_gfx/material_indicators/oiled.png");
+    // Two shown: the row starts 3 + 6 left of the entity, 14 above the top of its hit box.
+    EXPECT_FLOAT_EQ(icons[0].x, 91.0f);
+    EXPECT_FLOAT_EQ(icons[1].x, 97.0f);
+    EXPECT_FLOAT_EQ(icons[0].y, 76.0f);
+    EXPECT_FLOAT_EQ(icons[1].y, 76.0f);
+
+    particles.Clear();
+    view.camera_x = 1000.0f; // the row lies more than 16 pixels outside the view
+    mSystem->Update(1.0f / 60.0f);
+    EXPECT_TRUE(layer.GetChildren().empty());
+    particles.Clear();
+    layers = SpriteLayers();
+    view = PhysicsContext();
 }
 
 TEST(StatusEffectTable, IdsBitsKeysAndStrength)

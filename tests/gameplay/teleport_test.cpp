@@ -117,6 +117,43 @@ TEST_F(TeleportTest, WaitingCountsOnlyReadyFramesAndAnAbsoluteAxisIsTheWorlds)
     EXPECT_EQ(mLines, std::vector<std::string>{"$log_teleported_something"});
 }
 
+// A developer following teleports gets a green marker, for good, where each move set down; a game
+// without the switch marks nothing.
+TEST_F(TeleportTest, WithTheDebugSwitchEachMoveLeavesAGreenMarkerAtTheTarget)
+{
+    struct Mark
+    {
+        Vec2 at;
+        std::string text;
+        float r, g, b;
+    };
+    std::vector<Mark> marks;
+    GetStatusContext().debug_mark = [&marks](const Vec2& at, const std::string& text, float r, float g,
+                                             float b) {
+        marks.push_back({at, text, r, g, b});
+    };
+    for (const bool debug : {false, true}) {
+        marks.clear();
+        GetStatusContext().tunables.debug_teleport = debug;
+        ZEF::Entity* pad = Pad({100.0f, 200.0f}, {0.0f, -100.0f});
+        Traveller({100.0f, 200.0f}, "player_unit");
+        Frames(6);
+        if (!debug) {
+            EXPECT_TRUE(marks.empty());
+        } else {
+            ASSERT_EQ(marks.size(), 1u);
+            EXPECT_EQ(marks[0].at.x, 100.0f);
+            EXPECT_EQ(marks[0].at.y, 100.0f);
+            EXPECT_EQ(marks[0].text, "");
+            EXPECT_EQ(marks[0].r, 0.0f);
+            EXPECT_EQ(marks[0].g, 1.0f);
+            EXPECT_EQ(marks[0].b, 0.0f);
+        }
+        pad->Kill();
+        mEntities->DestroyAllEntities();
+    }
+}
+
 TEST_F(TeleportTest, NothingMovedWritesNoLineAndTheFlashFadesWhenThePadDies)
 {
     ZEF::Entity* pad = Pad({100.0f, 200.0f}, {0.0f, -100.0f});

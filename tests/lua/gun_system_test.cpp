@@ -20,6 +20,7 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
+#include "gameplay_utils/game_text_hooks.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_layers.h"
@@ -661,4 +662,60 @@ TEST_F(GunSystemTest, AFixedActionsWandFiresASeekerBehindItsCardForFree)
     EXPECT_LE(mAbility->mNextFrameUsable, mFrame);
     EXPECT_EQ(mAbility->mReloadFramesLeft, 0);
     EXPECT_EQ(TakeLog().find("Lua error"), std::string::npos);
+}
+
+// What a shot's script reports about the actions it plays: a player's played actions are flagged for
+// good and counted for the run (a creature's are not), a drawn action reaches the game log only while
+// the debug switch asks for it, and a new gun holder's deck is cleared knowing whether it is the player.
+TEST_F(GunSystemTest, PlayedActionsAreFlaggedAndCountedForThePlayerAndLoggedOnlyWhenAsked)
+{
+    Write("data/scripts/gun/gun.lua", GunScript("LogAction('Bolt') OnActionPlayed('BOLT')") +
+                                          "function _clear_deck(is_player)\n"
+                                          " cleared_for_player = tostring(is_player)\n"
+                                          "end\n");
+    std::vector<std::string> flags;
+    GetScriptServices().add_flag_persistent = [&flags](const std::string& flag) {
+        flags.push_back(flag);
+        return true;
+    };
+    bool show_drawn = false;
+    GetScriptServices().magic_number_text = [&show_drawn](const std::string& name) {
+        return name == "DEBUG_GAME_LOG_SHOW_DRAWN_ACTIONS" ? std::string(show_drawn ? "1" : "0") : "";
+    };
+    std::vector<std::string> lines;
+    GameTextHooks hooks;
+    hooks.print = [&lines](const std::string& text) { lines.push_back(text); };
+    SetGameTextHooks(std::move(hooks));
+    ClearFlagCounters();
+
+    // A creature first: the gun is made before anything says it is the player.
+    MakeHolderWithWand();
+    EXPECT_EQ(Global(*mGun->mLuaManager, "cleared_for_player"), "false");
+    Use(true);
+    EXPECT_TRUE(flags.empty());
+    EXPECT_EQ(GetFlagCounter("action_BOLT"), 0);
+
+    // The player: its player component comes before its gun, as in the player's file.
+    ZEF::Entity* player = mEntities->CreateEntity();
+    mEntities->AddTag(player, "player_unit");
+    mEntities->AddComponent(player, new PlatformShooterPlayerComponent(), true);
+    auto* gun = new GunComponent();
+    mEntities->AddComponent(player, gun, true);
+    EXPECT_EQ(Global(*gun->mLuaManager, "cleared_for_player"), "true");
+    mWand->mParent->RemoveChild(mWand);
+    player->AddChild(mWand);
+    mHolder = player;
+    mGun = gun;
+    HandBuffers();
+    mFrame += 60;
+    Use(true);
+    mFrame += 60;
+    show_drawn = true;
+    Use(true);
+    EXPECT_EQ(flags, std::vector<std::string>(2, "action_BOLT"));
+    EXPECT_EQ(GetFlagCounter("action_BOLT"), 2);
+    EXPECT_EQ(lines, std::vector<std::string>{"Bolt"}) << "only the shot drawn with the switch on";
+    ClearFlagCounters();
+    EXPECT_EQ(GetFlagCounter("action_BOLT"), 0);
+    SetGameTextHooks({});
 }

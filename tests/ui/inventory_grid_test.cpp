@@ -20,10 +20,13 @@
 #include "gameplay_utils/gun_action_table.h"
 #include "gui_test_support.h"
 #include "support/data_set_root.h"
+#include "ui/game_mouse.h"
+#include "ui/imgui_context.h"
 #include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/inventory_grid.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
+#include "ui/inventory/inventory_hud.h"
 #include "ui/inventory/inventory_moves.h"
 #include "ui/inventory/item_tooltip.h"
 #include "ui/inventory/item_tooltip_rows.h"
@@ -691,3 +694,66 @@ TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheGamepadStartsOnTheOfferedWandO
     EXPECT_NE(wands[0]->mParent, mQuick);
     settings = saved;
 }
+
+// Of two wands that claim one slot the choice screen shows, and so replaces, the first.
+TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheFirstOfTwoWandsInASlotIsTheOneReplaced)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings saved = settings;
+    settings.gamepad_connected = []() { return true; };
+    input.gamepads[0].connected = true;
+    Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
+    Add<ItemPickUpperComponent>(mPlayer);
+    std::vector<ZEF::Entity*> wands;
+    for (int i = 0; i < 5; ++i) {
+        wands.push_back(Wand(2));
+        mEntities->GetFirstComponent<ItemComponent>(wands.back())->inventory_slot = {i % 4, 0};
+    }
+    ZEF::Entity* offered = Entity("offered wand", mPlayer->GetPosition());
+    auto* item = Add<ItemComponent>(offered);
+    item->inventory_slot = {-1, -1};
+    item->next_frame_pickable = -1;
+    Add<AbilityComponent>(offered)->use_gun_script = true;
+    OpenNewWandPickMenu(*mEntities, mPlayer, offered);
+    // Without room the gamepad starts on the first slot; A takes it once the boxes are in place.
+    for (int frame = 0; frame < 32; ++frame) {
+        input.gamepads[0].a_just_down = frame == 30;
+        DrawNewWandPickMenu(*mEntities);
+        input.frame += 1;
+        input.time += 1.0 / 60.0;
+    }
+    EXPECT_EQ(offered->mParent, mQuick);
+    EXPECT_NE(wands[0]->mParent, mQuick) << "the first wand of the slot makes way";
+    EXPECT_EQ(wands[4]->mParent, mQuick);
+    settings = saved;
+}
+
+namespace {
+
+// While the inventory is closed the quick rows of the HUD are only pictures: a press over them goes on
+// to the game behind the interface. Open, a row is a place to drop cards and keeps the press.
+TEST_F(InventoryGridTest, AClosedHudLetsAPressOverItsRowsThroughToTheGame)
+{
+    struct Behind : GameMouseListener
+    {
+        Behind() : GameMouseListener(400, "behind the interface") {}
+    } behind;
+    Wand(2);
+    InventoryGuiComponent component;
+    for (const bool open : {false, true}) {
+        component.mActive = open;
+        for (int i = 0; i < 2; ++i) {
+            NextFrame(mGui, 1);
+            DrawHud(mPlayer, component, mGui, 4, {-1, -1});
+        }
+        const auto found = mGui.Impl().widgets.find(249); // the row of the other items, empty
+        ASSERT_NE(found, mGui.Impl().widgets.end());
+        const ImGuiWidget& row = *found->second;
+        behind.mPressed = 0;
+        Press((row.x0 + row.x1) / 2.0f, (row.y0 + row.y1) / 2.0f);
+        Release((row.x0 + row.x1) / 2.0f, (row.y0 + row.y1) / 2.0f);
+        EXPECT_EQ(behind.mPressed != 0, !open) << (open ? "open" : "closed");
+    }
+}
+
+} // namespace

@@ -4,9 +4,11 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
+#include "component_updators/sprites/sprite_system.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/player/platform_shooter_player_component.h"
+#include "components/sprites/sprite_component.h"
 #include "components/wands/ability_component.h"
 #include "components/wands/gun_component.h"
 #include "game_utils/actionscript/sprite_loader.h"
@@ -28,6 +30,38 @@ std::string Upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
+}
+
+void ShowIcon(SpriteComponent* sprite, const std::string& file)
+{
+    ReleaseSprite(sprite);
+    sprite->image_file = file;
+}
+
+// A card file draws the action's own icon where it is known (or unlocked) and the unknown icon where it
+// is locked; with unlocks on, the known/unknown sprites follow the unlocks instead.
+void DressCardSprites(ZEF::EntityManager& manager, ZEF::Entity* card, const ConfigGunActionInfo& info)
+{
+    const bool unlocks = GetItemContext().tunables.design_card_symbol_unlocks;
+    auto sprites = manager.GetComponentIterator<SpriteComponent>(card);
+    while (SpriteComponent* sprite = sprites.NextEnabled()) {
+        if (sprite->HasTag("item_identified") || sprite->HasTag("item_unlocked")) {
+            ShowIcon(sprite, info.action_sprite_filename);
+        }
+        if (sprite->HasTag("item_locked")) {
+            ShowIcon(sprite, info.action_unidentified_sprite_filename);
+        }
+        if (!unlocks) {
+            continue;
+        }
+        if (sprite->HasTag("item_identified")) {
+            sprite->RemoveTag("item_identified");
+            sprite->AddTag("item_unlocked");
+        } else if (sprite->HasTag("item_unidentified")) {
+            sprite->RemoveTag("item_unidentified");
+            sprite->AddTag("item_locked");
+        }
+    }
 }
 
 } // namespace
@@ -74,10 +108,18 @@ ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string
     const std::string id = Upper(action_id);
     const ConfigGunActionInfo info = GetGunActionInfo(id);
     const std::string file = info.custom_xml_file.empty() ? kDefaultActionCardFile : info.custom_xml_file;
+    // An action that needs a flag to appear is on record once one of its cards has been made; a daily
+    // run leaves the player's progress alone.
+    if (!info.action_spawn_requires_flag.empty() && !ItemIsDailyRun()) {
+        if (const auto& add = GetItemContext().add_persistent_flag) {
+            add(info.action_spawn_requires_flag);
+        }
+    }
     ZEF::Entity* card = LoadEntity(file, &manager, position);
     if (!card) {
         return nullptr;
     }
+    DressCardSprites(manager, card, info);
     if (auto* action = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(card)) {
         action->action_id = id;
     }

@@ -3,6 +3,7 @@
 #include "component_updators/items/action_cards.h"
 #include "component_updators/items/inventory2_system.h"
 #include "component_updators/items/item_pick_upper_system.h"
+#include "component_updators/items/item_placement.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ public:
                         ZEF::Entity* item, float dt) override
     {
         ::UpdateHeldItem(manager, holder, inventory, item, dt);
+    }
+    void SortQuickInventory(ZEF::EntityManager& manager, ZEF::Entity* holder) override
+    {
+        SortChildrenBySlot(manager, ZEF::FindChildEntityByName(holder, kQuickInventoryName));
     }
     bool DropAllItems(ZEF::EntityManager& manager, ZEF::Entity* holder) override
     {

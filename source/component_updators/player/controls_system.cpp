@@ -147,7 +147,8 @@ void ControlsSystem::PreUpdate()
 {
     ComponentUpdator::PreUpdate();
     mDevices = mDevicesOverride ? *mDevicesOverride : GetPlatformControlsDevices();
-    mMouse = SampleMouse(mDevices.mouse);
+    const ControlsContext& context = GetControlsContext();
+    mMouse = context.mouse ? context.mouse() : SampleMouse(mDevices.mouse);
 }
 
 bool ControlsSystem::IsKeyCodeDown(int code) const

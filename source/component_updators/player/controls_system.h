@@ -46,22 +46,6 @@ struct ControlBindingSet
     float gamepad_analog_buttons_threshold = 0.25f;
 };
 
-// What the game hands the controls: the user's bindings (gamepad set or keyboard set; unset: nothing
-// is bound) and the camera's screen-to-world transform (unset: mouse positions stay on the screen).
-struct ControlsContext
-{
-    std::function<ControlBindingSet(bool gamepad)> bindings;
-    std::function<kuvo::math::CVector2<float>(const kuvo::math::CVector2<float>&)> screen_to_world;
-    // The game's frame number; null reads 0.
-    const int32_t* game_frame = nullptr;
-    // Shoots the projectile entity file from `position` towards `target` for `shooter`; installed by the
-    // projectile layer. Unset: a polymorphed player's fire shoots nothing.
-    std::function<void(ZEF::Entity* shooter, const kuvo::math::CVector2<float>& position,
-                       const kuvo::math::CVector2<float>& target, const std::string& file)>
-        shoot_projectile;
-};
-ControlsContext& GetControlsContext();
-
 // The mouse as the controls' listener sees it: position on the screen, held and pressed-this-frame
 // masks (bit 1 left, 2 right, 4 middle, 8 wheel up, 16 wheel down) and wheel notches (+ up, - down).
 struct MouseListenerState
@@ -71,6 +55,26 @@ struct MouseListenerState
     uint32_t pressed = 0;
     int wheel = 0;
 };
+
+// What the game hands the controls: the user's bindings (gamepad set or keyboard set; unset: nothing
+// is bound) and the camera's screen-to-world transform (unset: mouse positions stay on the screen).
+struct ControlsContext
+{
+    std::function<ControlBindingSet(bool gamepad)> bindings;
+    std::function<kuvo::math::CVector2<float>(const kuvo::math::CVector2<float>&)> screen_to_world;
+    // The mouse as the controls' own listener among the game's mouse listeners hears it, so that a click
+    // or a wheel notch an interface in front took never reaches them. Unset (tools, tests): the
+    // platform mouse as it stands.
+    std::function<MouseListenerState()> mouse;
+    // The game's frame number; null reads 0.
+    const int32_t* game_frame = nullptr;
+    // Shoots the projectile entity file from `position` towards `target` for `shooter`; installed by the
+    // projectile layer. Unset: a polymorphed player's fire shoots nothing.
+    std::function<void(ZEF::Entity* shooter, const kuvo::math::CVector2<float>& position,
+                       const kuvo::math::CVector2<float>& target, const std::string& file)>
+        shoot_projectile;
+};
+ControlsContext& GetControlsContext();
 
 class ControlsSystem : public ZEF::ComponentUpdator<ControlsComponent, ControlsSystem, 0>
 {

@@ -142,7 +142,9 @@ void LevitationSystem::PushEntities(int32_t now)
                 mEntityManager->GetFirstComponent<CharacterPlatformingComponent>(caught)) {
             ZEF::ComponentIterator<ControlsComponent> controls =
                 mEntityManager->GetComponentIterator<ControlsComponent>(caught);
-            while (ControlsComponent* c = controls.NextEnabled()) {
+            // A switched-off controls component too: switched on again it must not walk off with
+            // what it held while caught.
+            while (ControlsComponent* c = controls.Next()) {
                 ClearMovementInput(*c);
             }
             if (auto* data = mEntityManager->GetFirstComponent<CharacterDataComponent>(caught)) {

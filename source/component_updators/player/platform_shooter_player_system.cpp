@@ -187,7 +187,7 @@ bool PlatformShooterPlayerSystem::UpdateCrouchAndEating(ZEF::Entity* entity,
                       !controls.mButtonDownFire;
     const bool crouch = platforming->mShouldCrouch || wish;
     if (crouch && data.is_on_ground && !component.mCrouching) {
-        PlayEntityAnimation(entity, "lower_head", 2, "stand", 0, "stand_crouched");
+        PlayEntityAnimation(entity, "lower_head", 2, "stand", 0, "stand_crouched", 0, "crouch");
         component.mCrouching = true;
     }
     bool eating = false;
@@ -217,6 +217,8 @@ void PlatformShooterPlayerSystem::CycleQuickInventoryItem(ZEF::Entity* entity, i
     if (!inventory) {
         return;
     }
+    // The step follows the slots the player sees, not the order the items arrived in.
+    ItemEntries().SortQuickInventory(*mEntityManager, entity);
     const std::vector<ZEF::Entity*> items = ChildrenOf(ZEF::FindChildEntityByName(entity, kQuickInventory));
     const auto selectable = [&](ZEF::Entity* item) {
         return mEntityManager->GetFirstComponentIncludingDisabled<AbilityComponent>(item) != nullptr;

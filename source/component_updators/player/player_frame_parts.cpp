@@ -244,6 +244,9 @@ Vec2f AimOffset(ZEF::EntityManager* manager, ZEF::Entity* entity, PlatformShoote
     player.mCameraDistanceLerped +=
         (distance - player.mCameraDistanceLerped) * dt * CAMERA_DISTANCE_INTERPOLATION_SPEED;
     const bool pad = IsEntityUsingJoystick(manager, entity);
+    if (pad != player.mHasGamepadControlsPrev) {
+        UpdateAimingReticleVisibility(manager, entity);
+    }
     Vec2f offset;
     if (pad) {
         const Vec2f target = controls.mGamepadAimingVectorRaw * CAMERA_GAMEPAD_MAX_DISTANCE;

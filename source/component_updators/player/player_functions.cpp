@@ -7,8 +7,11 @@
 #include "component_updators/player/player_game_hooks.h"
 #include "components/items/inventory2_component.h"
 #include "components/sprites/sprite_animator_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/inventory_queries.h"
 #include "gameplay_utils/item_entries.h"
@@ -22,6 +25,21 @@ constexpr char kInHandTag[] = "enabled_in_hand";
 bool IsEntityOiled(ZEF::EntityManager* manager, ZEF::Entity* entity)
 {
     return GetGameEffectComponent(manager, entity, GAME_EFFECT::OILED) != nullptr;
+}
+
+void UpdateAimingReticleVisibility(ZEF::EntityManager* manager, ZEF::Entity* entity)
+{
+    const bool visible = IsEntityUsingJoystick(manager, entity);
+    ZEF::ComponentIterator<SpriteComponent> sprites = manager->GetComponentIterator<SpriteComponent>(entity);
+    while (SpriteComponent* sprite = sprites.Next()) {
+        if (!sprite->HasTag("aiming_reticle")) {
+            continue;
+        }
+        sprite->visible = visible;
+        if (sprite->mSprite) {
+            sprite->mSprite->visible = visible;
+        }
+    }
 }
 
 void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool show)
@@ -43,9 +61,11 @@ void SetHeldItemInHand(ZEF::EntityManager* manager, ZEF::Entity* entity, bool sh
 }
 
 bool PlayEntityAnimation(ZEF::Entity* entity, const std::string& name, int priority,
-                         const std::string& fallback, int fallback_priority, const std::string& next)
+                         const std::string& fallback, int fallback_priority, const std::string& next,
+                         int next_priority, const std::string& next_fallback)
 {
-    return PlayCharacterAnimation(entity, name, priority, fallback, fallback_priority, next);
+    return PlayCharacterAnimation(entity, name, priority, fallback, fallback_priority, next, next_priority,
+                                  next_fallback);
 }
 
 bool IsSpriteTweening(const as::Sprite* sprite)

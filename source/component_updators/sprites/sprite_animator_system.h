@@ -50,15 +50,12 @@ public:
     void UpdateComponent(ZEF::Entity* entity, SpriteAnimatorComponent* animator);
 
     // ICharacterAnimator: the shorter request form of the character systems.
-    bool PlayAnimation(ZEF::Entity* entity, const std::string& name, int priority,
-                       const std::string& fallback, int fallback_priority, const std::string& next) override
+    bool RequestAnimation(ZEF::Entity* entity, const std::string& name, int priority,
+                          const std::string& fallback, int fallback_priority, const std::string& next,
+                          int next_priority, const std::string& next_fallback) override
     {
-        return PlayAnimation(entity, name, priority, fallback, fallback_priority, next, 0, "") != kNotFound;
-    }
-    bool PlayAnimationThen(ZEF::Entity* entity, const std::string& name, int priority,
-                           const std::string& next, int next_priority) override
-    {
-        return PlayAnimation(entity, name, priority, "", -1, next, next_priority, "") != kNotFound;
+        return PlayAnimation(entity, name, priority, fallback, fallback_priority, next, next_priority,
+                             next_fallback) != kNotFound;
     }
 
 private:

@@ -51,17 +51,6 @@ as::Sprite* NewSprite(const SpriteComponent& component)
                                         smooth ? kSmoothShaderB : 0);
 }
 
-void ReleaseSprite(SpriteComponent* component)
-{
-    if (!component->mSprite) {
-        component->AddAutoDeleter(component->mSprite);
-        return;
-    }
-    RemoveSpriteFromRenderList(component);
-    delete component->mSprite;
-    component->mSprite = nullptr;
-}
-
 void PutIntoContainer(as::Sprite* container, as::Sprite* sprite, float z)
 {
     if (!container) {
@@ -177,6 +166,17 @@ void SpriteSystem::CreateSprite(ZEF::Entity* entity, SpriteComponent* component)
     if (component->is_text_sprite && text_sprite && text_sprite->GetText() != component->text) {
         text_sprite->SetText(component->text);
     }
+}
+
+void ReleaseSprite(SpriteComponent* component)
+{
+    if (!component->mSprite) {
+        component->AddAutoDeleter(component->mSprite);
+        return;
+    }
+    RemoveSpriteFromRenderList(component);
+    delete component->mSprite;
+    component->mSprite = nullptr;
 }
 
 void RemoveSpriteFromRenderList(SpriteComponent* component)

@@ -46,6 +46,9 @@ void RemoveSpriteFromRenderList(SpriteComponent* component);
 // The component lets go of its sprite: out of its render list, held no more (the component neither draws
 // nor deletes it again). The caller owns what is returned; null when the component held none.
 as::Sprite* DetachSprite(SpriteComponent* component);
+// Takes the sprite out of its render list and deletes it, so that the next frame makes it anew from
+// image_file.
+void ReleaseSprite(SpriteComponent* component);
 // Stores the depth and moves the render-list entry with it.
 void SetSpriteZIndex(SpriteComponent* component, float z);
 // The depth just in front of (negative offset) or behind the other entity's sprites (those carrying the

@@ -172,6 +172,10 @@ void TeleportSystem::Move(ZEF::Entity* entity, TeleportComponent& c, const Vec2f
     if (context.play_sound) {
         context.play_sound("misc/teleport_use_end", target);
     }
+    // A developer following teleports sees where each one set down, for good.
+    if (context.tunables.debug_teleport && context.debug_mark) {
+        context.debug_mark(target, "", 0.0f, 1.0f, 0.0f);
+    }
     c.state = found ? TeleportComponentState::TELEPORTED : TeleportComponentState::READY;
 }
 

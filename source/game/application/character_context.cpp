@@ -13,6 +13,7 @@
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "debug/debug_settings.h"
+#include "game/application/controls_mouse_install.h"
 #include "game/application/frame_steps.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
@@ -157,6 +158,7 @@ void InstallCharacterContext(GameWorld& world)
     controls.screen_to_world = [&world](const kuvo::math::CVector2<float>& screen) {
         return world.ScreenToWorld(screen);
     };
+    InstallControlsMouse();
 }
 
 void RefreshCharacterCamera(const GameWorld& world)
@@ -195,6 +197,7 @@ void ClearCharacterContext()
     GetPlayerGameHooks() = PlayerGameHooks();
     gRaytracer.reset();
     GetCameraBoundStore().everything_to_gold = nullptr;
+    ClearControlsMouse();
     GetControlsContext() = ControlsContext();
     GetPhysicsContext() = PhysicsContext();
 }

@@ -103,6 +103,9 @@ void InstallItemWorldContext(ItemContext& context)
     context.has_persistent_flag = [](const std::string& flag) {
         return GetPersistentFlagFolder("flags").HasFlag(flag);
     };
+    context.add_persistent_flag = [](const std::string& flag) {
+        GetPersistentFlagFolder("flags").AddFlag(flag);
+    };
     context.has_orb_flag = [](const std::string& flag) {
         return GetPersistentFlagFolder("orbs_new").HasFlag(flag);
     };

@@ -2,6 +2,7 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/player/player_functions.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game/application/floating_text.h"
@@ -25,17 +26,7 @@ void PutPlayerCameraOnPlayer(ZEF::EntityManager& entities, ZEF::Entity* player)
 
 void RefreshAimingReticles(ZEF::EntityManager& entities, ZEF::Entity* player)
 {
-    const bool visible = IsEntityUsingJoystick(&entities, player);
-    ZEF::ComponentIterator<SpriteComponent> sprites = entities.GetComponentIterator<SpriteComponent>(player);
-    while (SpriteComponent* sprite = sprites.Next()) {
-        if (!sprite->HasTag("aiming_reticle")) {
-            continue;
-        }
-        sprite->visible = visible;
-        if (sprite->mSprite) {
-            sprite->mSprite->visible = visible;
-        }
-    }
+    UpdateAimingReticleVisibility(&entities, player);
 }
 
 void LogCoopResurrection(ZEF::Entity* player, int player_number)

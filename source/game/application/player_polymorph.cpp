@@ -94,6 +94,15 @@ void HandCreatureToPlayer(ZEF::EntityManager& manager, ZEF::Entity* entity)
 
 } // namespace
 
+void TakeOverPolymorphForm(ZEF::EntityManager& manager, ZEF::Entity* old_entity, ZEF::Entity* new_entity)
+{
+    if (old_entity) {
+        CarryStatistics(manager, old_entity, new_entity);
+    }
+    Protect(manager, new_entity);
+    HandCreatureToPlayer(manager, new_entity);
+}
+
 void DeathMatch::PolymorphEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity)
 {
     for (ZEF::Entity*& slot : mPlayers) {
@@ -101,14 +110,9 @@ void DeathMatch::PolymorphEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entit
             continue;
         }
         slot = new_entity;
-        if (!DESIGN_POLYMORPH_CONTROLS_ENABLED || !new_entity || !mEntityManager) {
-            continue;
+        if (DESIGN_POLYMORPH_CONTROLS_ENABLED && new_entity && mEntityManager) {
+            TakeOverPolymorphForm(*mEntityManager, old_entity, new_entity);
         }
-        if (old_entity) {
-            CarryStatistics(*mEntityManager, old_entity, new_entity);
-        }
-        Protect(*mEntityManager, new_entity);
-        HandCreatureToPlayer(*mEntityManager, new_entity);
     }
 }
 

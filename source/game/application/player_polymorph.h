@@ -6,5 +6,13 @@
 #include <cstdint>
 
 class DeathMatch;
+namespace ZEF {
+class Entity;
+class EntityManager;
+} // namespace ZEF
 
 void InstallPolymorphHooks(DeathMatch& application, uint32_t world_seed);
+// The new form takes over from the player: the player's statistics (its death says what it was turned
+// into), ten frames of protection and, for a creature, the player's controls and light in place of its
+// own brain.
+void TakeOverPolymorphForm(ZEF::EntityManager& manager, ZEF::Entity* old_entity, ZEF::Entity* new_entity);

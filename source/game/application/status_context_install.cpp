@@ -12,6 +12,7 @@
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/command_line.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_world.h"
@@ -142,6 +143,7 @@ void InstallTeleportHooks(StatusContext& context)
         GetGameGlobals().RequestCameraSnap();
     };
     context.is_target_ready = IsTeleportTargetReady;
+    context.debug_mark = AddDebugMark;
     context.set_flash = [](float alpha) {
         render::PostFx* post_fx = gStatusWorld ? gStatusWorld->GetPostFx() : nullptr;
         if (post_fx) {

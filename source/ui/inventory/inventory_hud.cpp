@@ -119,6 +119,8 @@ void QuickInventory(ImGuiContext& gui, const InventoryGuiComponent& component,
         row.columns = 4;
         row.container = frame.quick;
         row.item_flags = flags;
+        // Closed, the row is only a picture: a click over it is the game's, not the grid's.
+        row.grid_flags = open ? 0u : ImGuiFlags::kNotClickable;
         row.selected = &selected;
         row.wand_row = wands;
         DrawInventoryItemSlot(gui, row);

@@ -159,7 +159,7 @@ std::array<ZEF::Entity*, kWandSlots> CurrentWands(ZEF::EntityManager& manager, Z
             }
             return true;
         },
-        false);
+        true); // last to first: of two wands in one slot, the first shows
     return slots;
 }
 

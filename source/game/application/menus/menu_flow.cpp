@@ -10,6 +10,7 @@
 #include "game/application/save_clearing.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
+#include "lua/gun_script_functions.h"
 #include "persistence/biome_visit_stats.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
@@ -240,4 +241,5 @@ void ResetProgress()
     // Only the progress counters start again; the all-time totals and records stay with the player, and
     // the exit writes them back to the file just deleted.
     GetGlobalStats().KEY_VALUE_STATS.clear();
+    ClearFlagCounters();
 }
