@@ -17,6 +17,7 @@
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
 #include "procedural_utils/position_random.h"
+#include "utils/logger/logger.h"
 
 #include <algorithm>
 #include <lua.hpp>
@@ -72,6 +73,9 @@ template <typename F> int WithEntity(lua_State* state, const char* signature, F&
     }
     if (ZEF::Entity* entity = EntityAt(state, 1)) {
         regen(*GetGlobalEntityManager(), entity);
+    } else {
+        logger_error << "LUA - " << signature << " - couldn't find entity with id: "
+                     << ReadInteger(state, 1) << "\n";
     }
     return 0;
 }

@@ -55,3 +55,15 @@ TEST_F(LuaAnimationFunctionsTest, ShortCallsAndMissingEntitiesPlayNothing)
                          "LUA Error in (): GamePlayAnimation( entity_id, name, priority, [followup_name], "
                          "[followup_priority] ) requires 3 params, only 2 given\n");
 }
+
+// The refills of item uses name a missing entity, as every other function of the kind does.
+TEST_F(LuaAnimationFunctionsTest, TheUseRefillsReportAMissingEntity)
+{
+    LuaManager manager("test");
+    TakeLog();
+    ASSERT_TRUE(Run(manager, "GameRegenItemAction(987654)\nGameRegenItemActionsInContainer(987655)\n"
+                             "GameRegenItemActionsInPlayer(987656)\n"));
+    EXPECT_EQ(TakeLog(), "LUA - Lua_GameRegenItemAction( entity_id ) - couldn't find entity with id: 987654\n"
+                         "LUA - Lua_GameRegenItemActionsInContainer( entity_id ) - couldn't find entity with id: 987655\n"
+                         "LUA - Lua_GameRegenItemActionsInPlayer( entity_id ) - couldn't find entity with id: 987656\n");
+}
