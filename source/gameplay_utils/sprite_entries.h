@@ -30,6 +30,9 @@ public:
     // The component lets go of its sprite (out of its render list, held no more) and hands it over; null
     // when it held none.
     virtual as::Sprite* DetachSprite(SpriteComponent* component) = 0;
+    // Takes the sprite out of its render list and deletes it, so that the next frame makes it anew from
+    // image_file.
+    virtual void ReleaseSprite(SpriteComponent* component) = 0;
     // Stores the depth and moves the render-list entry with it.
     virtual void SetSpriteZIndex(SpriteComponent* component, float z) = 0;
     // The depth just in front of (negative offset) or behind the other entity's sprites carrying the tag.

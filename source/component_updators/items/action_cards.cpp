@@ -4,7 +4,6 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_registry.h"
-#include "component_updators/sprites/sprite_system.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/player/platform_shooter_player_component.h"
@@ -16,6 +15,7 @@
 #include "gameplay_utils/gun_action_table.h"
 #include "gameplay_utils/gun_script_host.h"
 #include "gameplay_utils/item_context.h"
+#include "gameplay_utils/sprite_entries.h"
 #include "gameplay_utils/sprite_layers.h"
 #include "gameplay_utils/world_sprites.h"
 #include "utils/easing/easing.h"
@@ -34,7 +34,7 @@ std::string Upper(std::string text)
 
 void ShowIcon(SpriteComponent* sprite, const std::string& file)
 {
-    ReleaseSprite(sprite);
+    SpriteEntries().ReleaseSprite(sprite);
     sprite->image_file = file;
 }
 

@@ -15,6 +15,7 @@ public:
         SpriteSystem::CreateSprite(entity, component);
     }
     as::Sprite* DetachSprite(SpriteComponent* component) override { return ::DetachSprite(component); }
+    void ReleaseSprite(SpriteComponent* component) override { ::ReleaseSprite(component); }
     void SetSpriteZIndex(SpriteComponent* component, float z) override { ::SetSpriteZIndex(component, z); }
     void SetSpriteZIndexRelativeTo(ZEF::EntityManager* manager, SpriteComponent* component,
                                    ZEF::Entity* other, const std::string& tag, float offset) override

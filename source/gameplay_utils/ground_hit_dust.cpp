@@ -1,4 +1,4 @@
-#include "component_updators/player/ground_hit_dust.h"
+#include "gameplay_utils/ground_hit_dust.h"
 
 #include "components/player/character_data_component.h"
 #include "gameplay_utils/physics_context.h"
