@@ -15,6 +15,7 @@
 #include "gameplay_utils/entity_material_conversion.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell_factory.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "lua/lua_binding.h"
@@ -212,7 +213,8 @@ int lua_EntityConvertToMaterial(lua_State* state)
 }
 
 // The whole loaded world turns to gold, block by block from the top row down (the material conversion
-// system drains the queue a block a frame); a world already turned is left alone.
+// system drains the queue a block a frame), and the materials themselves turn, so that a cell made after
+// the call is gold as well; a world already turned is left alone.
 int lua_ConvertEverythingToGold(lua_State* /*state*/)
 {
     WorldStateComponent* world_state = GetWorldStateComponent();
@@ -237,5 +239,9 @@ int lua_ConvertEverythingToGold(lua_State* /*state*/)
         }
     }
     world_state->EVERYTHING_TO_GOLD = true;
+    // From now on every new cell is gold too: the queue turns only the cells already there.
+    if (CellFactory* factory = world->GetCellFactory()) {
+        factory->SetAllMaterialsToGold(true);
+    }
     return 0;
 }

@@ -3,9 +3,11 @@
 // pixel scenes handed to the world generator.
 
 #include "component_framework/entity_manager_templates.h"
+#include "component_updators/material_interaction/gold_conversion_queue.h"
 #include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "components/world_props/world_state_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/particles/grid_particles.h"
@@ -285,4 +287,27 @@ TEST_F(ScriptWorldFunctions, AMaterialImageGivesEachCellTheMaterialOfItsColour)
         layout[static_cast<size_t>(at)] = cell->GetMaterial() == rock ? 'r' : 'w';
     }
     EXPECT_EQ(layout, "rwwwrwww");
+}
+
+// Everything to gold: the loaded world's areas are queued, and the materials themselves turn, so that a
+// cell made after the call is gold as well; a second call does nothing more.
+TEST_F(ScriptWorldFunctions, EverythingTurnsToGoldAndSoDoesWhatIsMadeAfter)
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* world = entities->CreateEntity();
+    entities->AddTag(world, "world_state");
+    auto* state = new WorldStateComponent();
+    entities->AddComponent(world, state, true);
+    const int32_t water = mMaterials.GetType("water");
+    const int32_t gold = mMaterials.GetType("gold");
+    ASSERT_NE(mMaterials.GetCellData(water)->type_id, gold);
+    GetGoldConversionQueue().clear();
+    ASSERT_TRUE(Run("ConvertEverythingToGold()"));
+    EXPECT_TRUE(state->EVERYTHING_TO_GOLD);
+    EXPECT_EQ(GetGoldConversionQueue().size(), 16u); // the one loaded chunk, in 128-cell areas
+    EXPECT_EQ(mMaterials.GetCellData(water)->type_id, gold);
+    EXPECT_EQ(mMaterials.GetCellData(water)->name, "water");
+    ASSERT_TRUE(Run("ConvertEverythingToGold()"));
+    EXPECT_EQ(GetGoldConversionQueue().size(), 16u);
+    GetGoldConversionQueue().clear();
 }

@@ -43,7 +43,8 @@ constexpr OptionHelp kOptions[] = {
     {"-build_schemas_n_exit", "", "mode: writes the component schemas, then exits"},
     {"-write_documentation_n_exit", "", "mode: writes the component documentation, then exits"},
     {"-stats_report", "<folder>", "mode: prints a report of the saved statistics, then exits"},
-    {"-bench", "<name>", "mode: runs a benchmark (-bench_num_samples <n>, default 50), then exits"},
+    {"-bench", "<name>", "mode: compares this build with a second one, tolvek_b, in the working folder, by R's "
+                         "Rscript under profiling/r (-bench_num_samples <n>, default 50), then exits"},
     {"-bench_num_samples", "<n>", "the benchmark's samples"},
     {"-bench_sample", "<name>", "mode: a benchmark sample after the game, then exits"},
 };

@@ -3,19 +3,9 @@
 -- change (it stands in the polymorphine still, so the game quits at once, before the next change).
 dofile( "data/scripts/scenario/steer.lua" )
 
-local function form_in_role()
-	for _, id in ipairs( steer.all_looking( "animal", "sheep" ) ) do
-		local stats = EntityGetFirstComponent( id, "GameStatsComponent" )
-		if stats ~= nil and ComponentGetValueBool( stats, "is_player" ) then
-			return id
-		end
-	end
-	return nil
-end
-
 function steer.run()
 	steer.wait_until( "the sheep in the player's role", 600, function()
-		return steer.state() == "playing" and steer.player() == nil and form_in_role()
+		return steer.state() == "playing" and steer.player() == nil and steer.player_in_form( "sheep" )
 	end )
 	steer.log( "the continue's player is the sheep" )
 	local player = steer.wait_until( "the player itself again", 900, function() return steer.player() end )

@@ -2,17 +2,6 @@
 -- stains its legs, then crouches, holding down to drink, until a sheep has taken over its role.
 dofile( "data/scripts/scenario/steer.lua" )
 
--- The sheep that plays the player's part: an animal drawn as a sheep whose statistics are the player's.
-local function sheep_in_role()
-	for _, id in ipairs( steer.all_looking( "animal", "sheep" ) ) do
-		local stats = EntityGetFirstComponent( id, "GameStatsComponent" )
-		if stats ~= nil and ComponentGetValueBool( stats, "is_player" ) then
-			return id
-		end
-	end
-	return nil
-end
-
 function steer.run()
 	local player = steer.wait_for_standing_player()
 	steer.log( "the player carries " .. steer.kit( player ) )
@@ -24,7 +13,7 @@ function steer.run()
 	steer.log( "in the spring" )
 	steer.key_down( "S" )
 	steer.wait_until( "a sheep in the player's role", 400, function()
-		return steer.player() == nil and sheep_in_role()
+		return steer.player() == nil and steer.player_in_form( "sheep" )
 	end )
 	steer.log( "a sheep in the player's role" )
 	steer.wait( 30 )

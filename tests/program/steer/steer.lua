@@ -649,6 +649,18 @@ end
 
 -- [SECTION] The frame
 
+-- The creature drawn from an image whose path holds `image_part` that plays the player's part (its
+-- statistics are the player's): a polymorphed player; nil when there is none.
+function steer.player_in_form( image_part )
+	for _, id in ipairs( steer.all_looking( "animal", image_part ) ) do
+		local stats = EntityGetFirstComponent( id, "GameStatsComponent" )
+		if stats ~= nil and ComponentGetValueBool( stats, "is_player" ) then
+			return id
+		end
+	end
+	return nil
+end
+
 -- What the entity carries in its two inventories, each item by its name and its look, sorted, joined by
 -- commas (an item loaded from a base file keeps no name of its own).
 function steer.kit( id )
