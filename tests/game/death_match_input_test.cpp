@@ -2,9 +2,9 @@
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/game_globals.h"
+#include "game/frame_platform.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
-#include "game/frame_platform.h"
 #include "support/log_capture.h"
 #include "zoru/iplatform.h"
 
@@ -124,9 +124,15 @@ TEST_F(DeathMatchInput, MouseInputAndReleasedKeysRestartTheDemoIdleCountdown)
 {
     DeathMatch application;
     const std::function<void()> inputs[] = {
-        [&] { application.MouseMove({10.0f, 20.0f}); },
-        [&] { application.MouseButtonDown({10.0f, 20.0f}, 1); },
-        [&] { application.MouseButtonUp({10.0f, 20.0f}, 1); },
+        [&] {
+            application.MouseMove({10.0f, 20.0f});
+        },
+        [&] {
+            application.MouseButtonDown({10.0f, 20.0f}, 1);
+        },
+        [&] {
+            application.MouseButtonUp({10.0f, 20.0f}, 1);
+        },
         [&] { application.OnKeyUp(4, 97); },
     };
     for (const auto& input : inputs) {

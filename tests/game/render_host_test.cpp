@@ -71,10 +71,8 @@ TEST_F(RenderHost, AFirstStartInFullScreenTakesTheDisplaysSize)
         int display_width;
         bool sized;
     } cases[] = {
-        {"first start, full screen", false, 1, 1920, true},
-        {"first start, borderless", false, 2, 1920, true},
-        {"first start in a window", false, 0, 1920, false},
-        {"a later start", true, 1, 1920, false},
+        {"first start, full screen", false, 1, 1920, true}, {"first start, borderless", false, 2, 1920, true},
+        {"first start in a window", false, 0, 1920, false}, {"a later start", true, 1, 1920, false},
         {"no display known", false, 1, 0, false},
     };
     for (const auto& c : cases) {
