@@ -255,13 +255,15 @@ TEST_F(Stats, FlagNamesThatLeaveTheFolderAreRefused)
     EXPECT_NE(TakeLog().find("refused flag name '../escape'"), std::string::npos);
 }
 
-TEST_F(Stats, AFlagWhoseFileCannotBeWrittenIsNotSet)
+TEST_F(Stats, AFlagWhoseFileCannotBeWrittenHoldsForThisRunOnly)
 {
     PersistentFlagManager flags("flags");
     const std::string too_long(300, 'f'); // longer than a file name may be
-    EXPECT_FALSE(flags.AddFlag(too_long));
-    EXPECT_FALSE(flags.HasFlag(too_long));
+    EXPECT_TRUE(flags.AddFlag(too_long));
+    EXPECT_TRUE(flags.HasFlag(too_long));
+    EXPECT_FALSE(flags.AddFlag(too_long)) << "set already";
     EXPECT_NE(TakeLog().find("could not create ??SAV/persistent/flags/fff"), std::string::npos);
+    EXPECT_FALSE(PersistentFlagManager("flags").HasFlag(too_long)) << "the next start does not find it";
     EXPECT_TRUE(flags.AddFlag("fine"));
 }
 
