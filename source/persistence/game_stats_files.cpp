@@ -1,5 +1,6 @@
 #include "persistence/game_stats_files.h"
 
+#include "persistence/biome_visit_stats.h"
 #include "persistence/persistence_settings.h"
 #include "reflection/xml_file.h"
 #include "utils/logger/logger.h"
@@ -192,4 +193,11 @@ void RecordDailyRun(const std::string& daily_folder, const std::string& run_name
 {
     const std::string run_folder = daily_folder + "/" + std::to_string(world_seed) + "-" + run_name;
     WriteDailyRunResult(run_folder, daily_folder + "/daily_runs.csv", run_name, session_prefix, run);
+}
+
+void RecordDailyRun(const std::string& daily_folder, const std::string& run_name, unsigned int world_seed,
+                    const std::string& session_prefix)
+{
+    const GameStats run = GetPlayerStatsRecord().stats;
+    RecordDailyRun(daily_folder, run_name, world_seed, session_prefix, run);
 }

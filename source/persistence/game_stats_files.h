@@ -54,3 +54,7 @@ void WriteDailyRunResult(const std::string& run_folder, const std::string& table
 // daily_folder + "/daily_runs.csv".
 void RecordDailyRun(const std::string& daily_folder, const std::string& run_name, unsigned int world_seed,
                     const std::string& session_prefix, const GameStats& run);
+// The same for the run values of the session record (GetPlayerStatsRecord), whose killed_by is the
+// stored cause: the readable one of GlobalStats is translated and may hold the table's ";".
+void RecordDailyRun(const std::string& daily_folder, const std::string& run_name, unsigned int world_seed,
+                    const std::string& session_prefix);

@@ -71,9 +71,10 @@ bool PersistentFlagManager::AddFlag(const std::string& name)
         zoru::WriteStream file =
             Files().Write(mFolder + name, zoru::write_flags::APPEND, zoru::LOCATION_WORKING_DIR);
         if (!file.IsOpen() || !file.Close()) {
-            // Not set: a flag the disk does not hold would be lost at the next start.
-            logger_error << "PersistentFlagManager - could not create " << mFolder << name << "\n";
-            return false;
+            // Set all the same: the flag holds for this run, which goes on as if it were saved; only
+            // the next start does not find it.
+            logger_error << "PersistentFlagManager - could not create " << mFolder << name
+                         << ": set for this run only\n";
         }
         mFlags.insert(name);
     }

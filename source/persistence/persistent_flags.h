@@ -17,9 +17,9 @@ public:
     explicit PersistentFlagManager(const std::string& sub_folder);
 
     bool HasFlag(const std::string& name) const;
-    // Sets the flag (creating its file); true when it was not set before. False, the flag left unset,
-    // when its file could not be written. "progress_ending0" and
-    // "progress_ending1" raise their statistics counter at every call.
+    // Sets the flag (creating its file); true when it was not set before. A file that cannot be written
+    // is logged and the flag holds for this run only. "progress_ending0" and "progress_ending1" raise
+    // their statistics counter at every call.
     bool AddFlag(const std::string& name);
     // Clears a set flag and deletes its file; a flag not set is ignored.
     void RemoveFlag(const std::string& name);

@@ -208,3 +208,41 @@ TEST_F(EntityBinaryTest, OldSchemaEndsTheStreamAtAMemberItCannotSkip)
     EXPECT_EQ(mManager->GetFirstComponent<ProbeBetaComponent>(read), nullptr);
     EXPECT_NE(TakeLog().find("can't skip variable: old_list"), std::string::npos);
 }
+
+// A stored component has no length: a type that neither the program nor the schema can read ends the
+// stream, instead of the next component and the children being read from inside its data.
+TEST_F(EntityBinaryTest, ComponentNoReaderCanStepOverEndsTheStream)
+{
+    Entity* source = mManager->CreateEntity();
+    Add<ProbeAlphaComponent>(source)->label = "data of the first component";
+    Add<ProbeBetaComponent>(source)->value = 77;
+    source->AddChild(mManager->CreateEntity())->mName = "after";
+    const std::string bytes = Save(source);
+    const Schema only_beta = BuildComponentSchema({"ProbeBetaComponent"});
+    struct Case
+    {
+        const char* what;
+        bool old_schema;
+        bool renamed;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"unknown type, current schema", false, true, "RemovedProbeComponent"},
+        {"gone type without schema entry", true, true, "RemovedProbeComponent"},
+        {"known type without schema entry", true, false, "ProbeAlphaComponent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        network_utils::CSerialLoader loader(c.renamed ? RenameType(bytes) : bytes);
+        Entity* read = mManager->CreateEntity();
+        if (c.old_schema) {
+            DeserializeEntityOldSchema(read, mManager.get(), loader, 1, only_beta);
+        } else {
+            DeserializeEntity(read, mManager.get(), loader);
+        }
+        EXPECT_TRUE(loader.HasFailed());
+        EXPECT_EQ(mManager->GetFirstComponentIncludingDisabled<ProbeBetaComponent>(read), nullptr);
+        EXPECT_EQ(read->GetChildCount(), 0);
+        EXPECT_NE(TakeLog().find(std::string("no way to read component: ") + c.type), std::string::npos);
+    }
+}

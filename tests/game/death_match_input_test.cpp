@@ -1,8 +1,11 @@
 #include "debug/debug_settings.h"
 #include "game/application/death_match.h"
+#include "game/application/death_match_shared.h"
 #include "game/application/game_globals.h"
-#include "persistence/magic_numbers.h"
 #include "game/frame_platform.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
+#include "support/log_capture.h"
 #include "zoru/iplatform.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,7 @@ protected:
             menu_backs += 1;
         };
         hooks.inventory_open = [this] { return inventory; };
+        hooks.open_replay_editor = [this] { editor_opens += 1; };
         SetGameScreenHooks(hooks);
     }
     void TearDown() override
@@ -39,6 +43,7 @@ protected:
     zoru::IPlatform* mPrevious = nullptr;
     int32_t mPause = 0;
     int menu_backs = 0;
+    int editor_opens = 0;
     bool inventory = false;
 };
 
@@ -90,6 +95,53 @@ TEST_F(DeathMatchInput, TheGamepadStartButtonTogglesThePauseMenu)
     EXPECT_EQ(menu_backs, 2);
 }
 
+// Either binding of the editor's key opens it, and neither while the game is paused (under the menu).
+TEST_F(DeathMatchInput, TheReplayEditorKeyOpensTheEditorByEitherBindingUnlessPaused)
+{
+    SelkorAppConfig config;
+    config.keyboard_controls.key_replayedit_open.primary = 68;
+    config.keyboard_controls.key_replayedit_open.secondary = 69;
+    mPlatform.config = &config;
+    DeathMatch application;
+    application.SetWorldLoaded(true);
+    mPlatform.frame = 20;
+    application.OnKeyDown(68, 0);
+    application.OnKeyDown(69, 0);
+    EXPECT_EQ(editor_opens, 2);
+    mPause = kPauseMenu;
+    application.OnKeyDown(68, 0);
+    application.OnKeyDown(69, 0);
+    application.OnJoystickButtonDown(nullptr, 25);
+    EXPECT_EQ(editor_opens, 2);
+    mPause = 0;
+    application.OnJoystickButtonDown(nullptr, 25);
+    EXPECT_EQ(editor_opens, 3);
+    mPlatform.config = nullptr;
+}
+
+// The mouse and released keys count as a player at the controls, as pressed keys do.
+TEST_F(DeathMatchInput, MouseInputAndReleasedKeysRestartTheDemoIdleCountdown)
+{
+    DeathMatch application;
+    const std::function<void()> inputs[] = {
+        [&] {
+            application.MouseMove({10.0f, 20.0f});
+        },
+        [&] {
+            application.MouseButtonDown({10.0f, 20.0f}, 1);
+        },
+        [&] {
+            application.MouseButtonUp({10.0f, 20.0f}, 1);
+        },
+        [&] { application.OnKeyUp(4, 97); },
+    };
+    for (const auto& input : inputs) {
+        death_match_detail::gDemoIdleCountdown = 3;
+        input();
+        EXPECT_EQ(death_match_detail::gDemoIdleCountdown, DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES);
+    }
+}
+
 TEST_F(DeathMatchInput, FocusLossPausesAndItsReturnUnpausesOnlyWhatTheLossOpened)
 {
     DeathMatch application;
@@ -110,6 +162,19 @@ TEST_F(DeathMatchInput, FocusLossPausesAndItsReturnUnpausesOnlyWhatTheLossOpened
     application.OnWindowFocusChanged(true);
     EXPECT_EQ(mPause, kPauseMenu);
     EXPECT_EQ(menu_backs, 0);
+}
+
+class JoystickLog : public LogCapture
+{
+};
+
+TEST_F(JoystickLog, AGamepadComingAndGoingIsLogged)
+{
+    DeathMatch application;
+    TakeLog(); // the platform's lines, logged by the constructor
+    application.OnJoystickConnected(nullptr);
+    application.OnJoystickDisconnected(nullptr);
+    EXPECT_EQ(TakeLog(), "OnJoystickConnected()\nOnJoystickDisconnected()\n");
 }
 
 TEST(GameGlobalsStep, PausedSimulationStopsTheGameTimeButNotTheFrameClock)

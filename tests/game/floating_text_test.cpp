@@ -4,6 +4,8 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
 #include "game_utils/tween/tween.h"
+#include "render/render_test_support.h"
+#include "render/shader_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,27 @@ TEST(FloatingText, RisesFadesLateAndIsGoneAfterItsLifetime)
     EXPECT_EQ(faint->GetAlpha(), 0.0f);
     Advance(90);
     EXPECT_EQ(SpawnTweenedSprite(0.0f, 0.0f, Params(1.0f), nullptr), nullptr);
+}
+
+// A pixel font draws through the smooth sprite program, a smooth font through the interface's text one.
+TEST(FloatingText, APixelFontDrawsAsASpriteASmoothFontAsInterfaceText)
+{
+    as_test::TestPlatform platform;
+    render_test::RecordingDevice device;
+    render::ShaderTable table;
+    table.Create(&device);
+    table.Load(&device);
+    render::SetCurrentShaderTable(&table);
+    as::Sprite layer;
+    WorldSpaceMessageParams params = Params(1.0f);
+    EXPECT_EQ(SpawnTweenedSprite(0.0f, 0.0f, params, &layer)->shader,
+              table.Get(render::PROGRAM::SPRITE_SMOOTH));
+    params.pixel_font = false;
+    EXPECT_EQ(SpawnTweenedSprite(0.0f, 0.0f, params, &layer)->shader, table.Get(render::PROGRAM::IMGUI_TEXT));
+    EXPECT_NE(table.Get(render::PROGRAM::IMGUI_TEXT), nullptr);
+    Advance(90);
+    render::SetCurrentShaderTable(nullptr);
+    table.Release();
 }
 
 } // namespace

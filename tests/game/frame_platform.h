@@ -19,7 +19,9 @@ public:
     int GetFrameNum() override { return frame; }
     double GetTime() override { return 0.0; }
     void Exit() override { exits += 1; }
+    zoru::AppConfig* GetApplicationConfig() override { return config; }
 
+    zoru::AppConfig* config = nullptr; // not owned
     int frame = 0;
     int exits = 0;
 };

@@ -108,6 +108,17 @@ TEST_F(GameDirectorTest, ANewBlockVisitsItsEightNeighboursInTurnThenRestsWhileTh
     EXPECT_EQ(Global("wakes"), "13") << "the waiting threads wake every update, the first one included";
 }
 
+TEST_F(GameDirectorTest, ASecondWorldInOneProgramListsAndRunsEachScriptOnce)
+{
+    Start();
+    Frames(2, {{10, 20, false, "hills"}});
+    mDirector->Init("data/events.txt", 1234);
+    EXPECT_EQ(mDirector->GetEventScripts().size(), 1u);
+    EXPECT_EQ(Global("runs"), "0,0;") << "the new world's first run, once";
+    Frames(2, {{30, 40, false, "hills"}});
+    EXPECT_EQ(Global("runs"), "0,0;30,40;") << "nothing of the last world's queue";
+}
+
 TEST_F(GameDirectorTest, GeneratedAreasRunTheScriptsOneAFrameNewestFirst)
 {
     Start();

@@ -2,6 +2,7 @@
 // load runs, a second splash skipping the logo, the developer's skip) and the hand-over that runs the
 // game's first frame in the loading screen's frame.
 
+#include "audio/audio_engine.h"
 #include "game/application/death_match.h"
 #include "game/application/game_globals.h"
 #include "game/application/loading_screen.h"
@@ -96,6 +97,17 @@ TEST_F(LoadingScreenTest, TheStudiosLogoThenTheTitleAndASecondSplashSkipsTheLogo
     InitLogoSplash();
     UpdateLogoSplashForLoad(false, 0);
     EXPECT_EQ(GetLogoSplashPhase(), LogoSplashPhase::TitleLogo);
+}
+
+TEST_F(LoadingScreenTest, TheSplashSilencesTheGamesSoundsForTheirFadeIn)
+{
+    AudioEngine audio;
+    AudioEngine* previous = GetAudioEngine();
+    SetAudioEngine(&audio);
+    InitLogoSplash();
+    UpdateLogoSplashForLoad(true, 2);
+    EXPECT_EQ(audio.effects_fade, 0.0f);
+    SetAudioEngine(previous);
 }
 
 TEST_F(LoadingScreenTest, TheTitleHoldsWhileTheLoadRunsAndCannotEndWhileItFinishes)

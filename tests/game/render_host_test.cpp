@@ -61,6 +61,33 @@ TEST_F(RenderHost, ABackBufferLargerThanTheWindowAndTheDisplayIsCutToTheLarger)
     }
 }
 
+TEST_F(RenderHost, AFirstStartInFullScreenTakesTheDisplaysSize)
+{
+    const struct
+    {
+        const char* what;
+        bool started_before;
+        int fullscreen;
+        int display_width;
+        bool sized;
+    } cases[] = {
+        {"first start, full screen", false, 1, 1920, true}, {"first start, borderless", false, 2, 1920, true},
+        {"first start in a window", false, 0, 1920, false}, {"a later start", true, 1, 1920, false},
+        {"no display known", false, 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelkorAppConfig config;
+        config.has_been_started_before = c.started_before;
+        config.graphics_settings.fullscreen = c.fullscreen;
+        EXPECT_EQ(UseDisplaySizeOnFirstStart(config, c.display_width, 1080), c.sized);
+        EXPECT_EQ(config.graphics_settings.window_width, c.sized ? 1920 : 1280);
+        EXPECT_EQ(config.graphics_settings.window_height, c.sized ? 1080 : 720);
+        EXPECT_EQ(config.backbuffer_width, c.sized ? 1920 : 1280);
+        EXPECT_EQ(config.backbuffer_height, c.sized ? 1080 : 720);
+    }
+}
+
 TEST_F(RenderHost, SetUpFlagIsAFileWhileItIsRaised)
 {
     SelkorAppConfig config;

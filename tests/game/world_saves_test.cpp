@@ -544,15 +544,16 @@ TEST_F(SaveClearing, HungLoadWayOutTakesTheWorldStateAndTheWholeStreamedWorld)
     }
 }
 
-TEST_F(SaveClearing, NewGameClearsTheSessionButFurtherPlayersAndTunables)
+TEST_F(SaveClearing, NewGameClearsTheSessionAndEveryPlayerButKeepsTheTunables)
 {
     MakeSaves();
+    Write("player3.vadiriruv", "x");
     DeleteSaveFiles();
-    EXPECT_FALSE(Exists("player.vadiriruv"));
-    EXPECT_FALSE(Exists("world_state.vadiriruv"));
-    EXPECT_FALSE(Exists("world/world_0_0.png_tovik"));
+    for (const char* gone : {"player.vadiriruv", "player1.vadiriruv", "player3.vadiriruv",
+                             "world_state.vadiriruv", "world/world_0_0.png_tovik"}) {
+        EXPECT_FALSE(Exists(gone)) << gone;
+    }
     EXPECT_TRUE(Exists("world/magic_numbers.xml"));
-    EXPECT_TRUE(Exists("player1.vadiriruv"));
 }
 
 } // namespace

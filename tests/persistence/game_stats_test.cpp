@@ -1,6 +1,7 @@
 // The statistics records through XML, the statistics file (enciphered, with the older plain form) and
 // the persistent flags.
 
+#include "persistence/biome_visit_stats.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/persistent_flags.h"
 #include "persistence_fixture.h"
@@ -254,13 +255,15 @@ TEST_F(Stats, FlagNamesThatLeaveTheFolderAreRefused)
     EXPECT_NE(TakeLog().find("refused flag name '../escape'"), std::string::npos);
 }
 
-TEST_F(Stats, AFlagWhoseFileCannotBeWrittenIsNotSet)
+TEST_F(Stats, AFlagWhoseFileCannotBeWrittenHoldsForThisRunOnly)
 {
     PersistentFlagManager flags("flags");
     const std::string too_long(300, 'f'); // longer than a file name may be
-    EXPECT_FALSE(flags.AddFlag(too_long));
-    EXPECT_FALSE(flags.HasFlag(too_long));
+    EXPECT_TRUE(flags.AddFlag(too_long));
+    EXPECT_TRUE(flags.HasFlag(too_long));
+    EXPECT_FALSE(flags.AddFlag(too_long)) << "set already";
     EXPECT_NE(TakeLog().find("could not create ??SAV/persistent/flags/fff"), std::string::npos);
+    EXPECT_FALSE(PersistentFlagManager("flags").HasFlag(too_long)) << "the next start does not find it";
     EXPECT_TRUE(flags.AddFlag("fine"));
 }
 
@@ -322,6 +325,24 @@ TEST_F(Stats, DailyRunsKeepTheirSessionFilesAndLineUpTheDeaths)
     RecordDailyRun("../outside", "mine", 1234, "??STA/sessions/20260102-080000", run);
     EXPECT_NE(TakeLog().find("the daily run's folder ../outside/1234-mine is refused"), std::string::npos);
     EXPECT_FALSE(Exists("20260102-080000_stats.xml"));
+}
+
+// The table takes the cause as the run stored it, not the readable text of the game-over screen.
+TEST_F(Stats, TheDailyRunTableTakesTheSessionRecordsStoredCause)
+{
+    WriteFile("save_stats/sessions/20260103-090000_stats.xml", "<Stats >\n</Stats>\n");
+    impl::ConfigPlayerStats& record = GetPlayerStatsRecord();
+    const GameStats kept = record.stats;
+    record.stats = SampleRun(0);
+    record.stats.world_seed = 77;
+    record.stats.killed_by = "projectile | $animal_fire_mage";
+    const std::string readable = GetGlobalStats().session.killed_by;
+    GetGlobalStats().session.killed_by = "Fire mage's fireball; and more";
+    RecordDailyRun("??STA/daily", "mine", 77, "??STA/sessions/20260103-090000");
+    record.stats = kept;
+    GetGlobalStats().session.killed_by = readable;
+    EXPECT_EQ(ReadFile("save_stats/daily/daily_runs.csv"),
+              "77;mine;-300.25;1234.5;projectile | $animal_fire_mage\n");
 }
 
 TEST_F(Stats, AFailedSaveIsReportedAndKeepsThePlainFile)

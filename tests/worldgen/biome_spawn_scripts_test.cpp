@@ -1,6 +1,7 @@
 // Spawn-function managers, the queue of spawn calls and the wang script table's reload.
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -100,15 +101,18 @@ TEST_F(SpawnScripts, RefusedCallsAndATableLoadedTwice)
                              mScript.string() + " for func_id -1"),
               std::string::npos);
 
-    ASSERT_TRUE(scripts.LoadScriptTable(std::string(TOLVEK_DATA_DIR) + "/scripts/wang_scripts.csv"));
+    // The table is a data file: read through the file system, from the working folder.
+    ScratchWorkingFolder folder("spawn_script_table");
+    std::filesystem::create_directories(folder.Root() / "data/scripts");
+    std::filesystem::copy_file(std::string(TOLVEK_DATA_DIR) + "/scripts/wang_scripts.csv",
+                               folder.Root() / "data/scripts/wang_scripts.csv");
+    ASSERT_TRUE(scripts.LoadScriptTable("data/scripts/wang_scripts.csv"));
     const size_t rows = GetWangScriptTable().rows.size();
-    ASSERT_TRUE(scripts.LoadScriptTable(std::string(TOLVEK_DATA_DIR) + "/scripts/wang_scripts.csv"));
+    ASSERT_TRUE(scripts.LoadScriptTable("data/scripts/wang_scripts.csv"));
     EXPECT_EQ(GetWangScriptTable().rows.size(), rows);
     // A table of five columns loads nothing.
-    const auto narrow = std::filesystem::temp_directory_path() / "tolvek_narrow.csv";
-    std::ofstream(narrow) << "FF00C8FF,a,,,\n";
-    EXPECT_FALSE(scripts.LoadScriptTable(narrow.string()));
+    std::ofstream(folder.Root() / "narrow.csv") << "FF00C8FF,a,,,\n";
+    EXPECT_FALSE(scripts.LoadScriptTable("narrow.csv"));
     EXPECT_TRUE(GetWangScriptTable().rows.empty());
     EXPECT_NE(TakeLog().find("failed! The width should be 6"), std::string::npos);
-    std::filesystem::remove(narrow);
 }

@@ -3,8 +3,11 @@
 #include "procedural_utils/wang/wang_path.h"
 #include "procedural_utils/wang/wang_tiles.h"
 #include "support/log_capture.h"
+#include "support/scratch_working_folder.h"
 #include "utils/random/random.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <thread>
@@ -295,6 +298,25 @@ TEST_F(Wang, ScriptTableRowsAndIndexes)
     EXPECT_TRUE(narrow.rows.empty());
     EXPECT_EQ(TakeLog(), "Loading narrow.csv failed! The width should be 6\n");
     WangScriptTable shipped;
-    ASSERT_TRUE(LoadWangScriptTable(std::string(TOLVEK_DATA_DIR) + "/scripts/wang_scripts.csv", shipped));
+    ScratchWorkingFolder folder("wang_shipped_table");
+    std::filesystem::create_directories(folder.Root() / "data/scripts");
+    std::filesystem::copy_file(std::string(TOLVEK_DATA_DIR) + "/scripts/wang_scripts.csv",
+                               folder.Root() / "data/scripts/wang_scripts.csv");
+    ASSERT_TRUE(LoadWangScriptTable("data/scripts/wang_scripts.csv", shipped));
     EXPECT_EQ(shipped.rows.size(), 3u); // cave folk, items, fish
+}
+
+// The table is read as every data file is, through the file system and its path roots.
+TEST_F(Wang, ScriptTableIsReadThroughTheGamesFileSystem)
+{
+    ScratchWorkingFolder folder("wang_script_table");
+    folder.Files().SetPathProxy("??TBL", zoru::LOCATION_WORKING_DIR, "tables");
+    std::filesystem::create_directories(folder.Root() / "tables");
+    std::ofstream(folder.Root() / "tables/wang.csv")
+        << "# color,function,a,b,c,d\nFF00FF00,spawn_fish,1,2,3,4\n";
+    WangScriptTable table;
+    ASSERT_TRUE(LoadWangScriptTable("??TBL/wang.csv", table));
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].function, "spawn_fish");
+    EXPECT_FALSE(LoadWangScriptTable("??TBL/none.csv", table));
 }

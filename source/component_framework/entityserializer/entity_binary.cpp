@@ -73,15 +73,30 @@ bool HasStoredLength(const VarSchema& var)
     return var.mType != StringTypeName() && var.mType.rfind("class std::", 0) == 0;
 }
 
+// Reads to the end, which fails the loader, so every reader after this one stops.
+void ConsumeRest(network_utils::ISerializer& loader)
+{
+    while (!loader.HasFailed()) {
+        char ignored = 0;
+        loader.IO(ignored);
+    }
+}
+
 // Stops the whole stream: what follows a member of unknown length would be read from the wrong place.
 void EndStream(network_utils::ISerializer& loader, const VarSchema& var)
 {
     logger_error << "Error - loading an old entity - can't skip variable: " << var.mName << " ( " << var.mType
                  << " ), the rest of the entity is dropped\n";
-    while (!loader.HasFailed()) {
-        char ignored = 0;
-        loader.IO(ignored);
-    }
+    ConsumeRest(loader);
+}
+
+// A stored component carries no length, so data that no reader and no schema entry describes cannot be
+// stepped over: the stream stops there rather than reading the next component from inside it.
+void EndStreamAtComponent(network_utils::ISerializer& loader, const std::string& type_name)
+{
+    logger_error << "Error - loading an entity - no way to read component: " << type_name
+                 << ", the rest of the entity is dropped\n";
+    ConsumeRest(loader);
 }
 
 // Reads past one stored member: a string by its stored length, a fixed-size value by its size.
@@ -100,18 +115,15 @@ void SkipVar(network_utils::ISerializer& loader, const VarSchema& var)
 }
 
 // The common block (format byte, enabled flag, tag names), then every stored member.
-void SkipVars(network_utils::ISerializer& loader, const ComponentSchema* component_schema)
+void SkipVars(network_utils::ISerializer& loader, const ComponentSchema& component_schema)
 {
-    if (!component_schema) {
-        return;
-    }
     char format = 0;
     bool enabled = false;
     std::string tags;
     loader.IO(format);
     loader.IO(enabled);
     loader.IO(tags);
-    for (const VarSchema& var : component_schema->mVars) {
+    for (const VarSchema& var : component_schema.mVars) {
         SkipVar(loader, var);
     }
 }
@@ -186,7 +198,8 @@ void DeserializeEntity(ZEF::Entity* entity, ZEF::EntityManager* manager, network
         loader.IO(type_name);
         ZEF::Component* component = CreateComponentByName(type_name);
         if (!component) {
-            continue;
+            EndStreamAtComponent(loader, type_name);
+            break;
         }
         component->Serialize(&loader);
         manager->AddComponent(entity, component, false);
@@ -211,13 +224,18 @@ void DeserializeEntityOldSchema(ZEF::Entity* entity, ZEF::EntityManager* manager
         if (!component) {
             logger_error << "Error - loading an old entity file - component: " << type_name
                          << " doesn't exist anymore\n";
-            SkipVars(loader, component_schema);
+            if (!component_schema) {
+                EndStreamAtComponent(loader, type_name);
+                break;
+            }
+            SkipVars(loader, *component_schema);
             continue;
         }
         if (!component_schema) {
             logger_error << "Error - couldn't find schema for component: " << type_name << "\n";
             delete component;
-            continue;
+            EndStreamAtComponent(loader, type_name);
+            break;
         }
         ReadComponentOldSchema(component, *component_schema, loader);
         manager->AddComponent(entity, component, false);

@@ -18,6 +18,7 @@
 #include "game/application/loading_screen.h"
 #include "game/application/menus/pause_menu.h"
 #include "game/application/relaunch.h"
+#include "game/application/render_host.h"
 #include "game/application/script_setup.h"
 #include "game/application/session_banners.h"
 #include "game/application/session_seed.h"
@@ -253,6 +254,11 @@ void DeathMatch::Init()
     InstallSessionBanners(*this);
     CreateCaptureTools();
     bool greeted = config && CheckVersionForReleaseNotes(*config);
+    // Before the world's rendering exists, so that its targets are made at the new size.
+    if (config && graphics) {
+        const kuvo::math::CVector2<int> display = graphics->GetDisplaySize();
+        UseDisplaySizeOnFirstStart(*config, display.x, display.y);
+    }
     // The title movie greets the first start.
     if (config && (!config->has_been_started_before || DEBUG_INTRO_PLAY_ALWAYS)) {
         QueueIntroMovie();

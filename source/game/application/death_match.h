@@ -56,6 +56,13 @@ public:
     bool IsDead() override { return false; }
 
     void OnKeyDown(int key, int keycode) override;
+    // Mouse input and released keys count as a player's presence: the demo mode's idle time restarts.
+    void MouseMove(const zoru::MousePos& pos) override;
+    void MouseButtonDown(const zoru::MousePos& pos, int button) override;
+    void MouseButtonUp(const zoru::MousePos& pos, int button) override;
+    void OnKeyUp(int key, int keycode) override;
+    void OnJoystickConnected(zoru::Joystick* joystick) override;
+    void OnJoystickDisconnected(zoru::Joystick* joystick) override;
     // A gamepad's start button is the menus' back action; its button 25 opens the replay editor unless the
     // inventory screen is open.
     void OnJoystickButtonDown(zoru::Joystick* joystick, int button) override;
@@ -221,6 +228,8 @@ struct GameScreenHooks
     std::function<int()> release_notes;
     std::function<int()> old_savegame_prompt;
     std::function<int()> autosave_prompt;
+    // Opens the replay clip editor for its key and gamepad button; unset: the editor itself.
+    std::function<void()> open_replay_editor;
 };
 // The answered old-savegame prompts, which the world loader reads.
 int GetAnsweredOldSavegamePrompts();

@@ -1,13 +1,15 @@
-// The game application's keys and window focus: escape and the pause menu, the developer's return key, the
-// demo mode's idle count.
+// The game application's keys, mouse, gamepads and window focus: escape and the pause menu, the replay
+// editor's key, the developer's return key, the demo mode's idle count.
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/debug_ui_install.h"
 #include "game/application/game_globals.h"
 #include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/start_overlay.h"
+#include "game_utils/actionscript/sprite.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
+#include "utils/logger/logger.h"
 #include "zoru/iplatform.h"
 
 using namespace death_match_detail;
@@ -29,11 +31,68 @@ void MenuBack()
     }
 }
 
+// Over a paused game the editor would open under the pause menu, or in place of a choice screen.
+void OpenReplayEditorFromKey()
+{
+    if (IsGamePaused()) {
+        return;
+    }
+    if (gScreenHooks.open_replay_editor) {
+        gScreenHooks.open_replay_editor();
+    } else {
+        replay_edit::OpenReplayEditor();
+    }
+}
+
+bool IsReplayEditorKey(const SelkorAppConfig& config, int key)
+{
+    const KeyBinding& binding = config.keyboard_controls.key_replayedit_open;
+    return key != 0 && (key == binding.primary || key == binding.secondary);
+}
+
+void RestartDemoIdleCountdown()
+{
+    gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+}
+
 } // namespace
+
+void DeathMatch::MouseMove(const zoru::MousePos& pos)
+{
+    RestartDemoIdleCountdown();
+    if (mCursorSprite) {
+        mCursorSprite->SetPosition(pos.x, pos.y);
+    }
+}
+
+void DeathMatch::MouseButtonDown(const zoru::MousePos& /*pos*/, int /*button*/)
+{
+    RestartDemoIdleCountdown();
+}
+
+void DeathMatch::MouseButtonUp(const zoru::MousePos& /*pos*/, int /*button*/)
+{
+    RestartDemoIdleCountdown();
+}
+
+void DeathMatch::OnKeyUp(int /*key*/, int /*keycode*/)
+{
+    RestartDemoIdleCountdown();
+}
+
+void DeathMatch::OnJoystickConnected(zoru::Joystick* /*joystick*/)
+{
+    logger << "OnJoystickConnected()\n";
+}
+
+void DeathMatch::OnJoystickDisconnected(zoru::Joystick* /*joystick*/)
+{
+    logger << "OnJoystickDisconnected()\n";
+}
 
 void DeathMatch::OnKeyDown(int key, int keycode)
 {
-    gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    RestartDemoIdleCountdown();
     if (HandleDebugKey(key)) {
         return;
     }
@@ -42,8 +101,8 @@ void DeathMatch::OnKeyDown(int key, int keycode)
         return;
     }
     const SelkorAppConfig* config = GetConfig();
-    if (mWorldLoaded && config && key != 0 && key == config->keyboard_controls.key_replayedit_open.primary) {
-        replay_edit::OpenReplayEditor();
+    if (mWorldLoaded && config && IsReplayEditorKey(*config, key)) {
+        OpenReplayEditorFromKey();
         return;
     }
     if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending ||
@@ -66,11 +125,11 @@ void DeathMatch::OnKeyDown(int key, int keycode)
 
 void DeathMatch::OnJoystickButtonDown(zoru::Joystick* /*joystick*/, int button)
 {
-    gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    RestartDemoIdleCountdown();
     if (button == kReplayEditorButton) {
         const bool inventory_open = gScreenHooks.inventory_open && gScreenHooks.inventory_open();
         if (mWorldLoaded && !inventory_open) {
-            replay_edit::OpenReplayEditor();
+            OpenReplayEditorFromKey();
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include "game_utils/font/text_sprite.h"
 #include "game_utils/tween/sprite_tweens.h"
 #include "persistence/translations.h"
+#include "render/shader_programs.h"
 #include "utils/easing/easing.h"
 
 #include <algorithm>
@@ -41,6 +42,10 @@ as::TextSprite* SpawnTweenedSprite(float x, float y, const WorldSpaceMessagePara
     sprite->SetPosition(x, y);
     const as::Vec2 size = sprite->GetSize();
     sprite->centre_offset = {size.x * 0.5f, size.y * 0.5f};
+    // A pixel font is drawn as a sprite is; a smooth font, laid out large, through the interface's text
+    // program, which keeps its edges soft when it is shown small.
+    sprite->shader = render::GetRenderModeTableEntry(params.pixel_font ? render::PROGRAM::SPRITE_SMOOTH
+                                                                       : render::PROGRAM::IMGUI_TEXT);
     const float factor = params.pixel_font ? 1.0f : kSmoothFontScale;
     const float layer_x = layer->GetScaleX() != 0.0f ? layer->GetScaleX() : 1.0f;
     const float layer_y = layer->GetScaleY() != 0.0f ? layer->GetScaleY() : 1.0f;

@@ -310,9 +310,8 @@ void PlayWallCollisionSound(int32_t audio_material, float size, float speed, flo
 void UpdateWorldAudio(float dt)
 {
     GameWorld* world = GetGameWorld();
-    if (gAudio) {
-        // The effects come back up after the intro set them to 0.
-        AudioEngine* audio = gAudio->RequestVolumeUpdate();
+    // The effects come back up after the loading screen set them to 0 (no engine: nothing to raise).
+    if (AudioEngine* audio = gAudio ? gAudio->RequestVolumeUpdate() : nullptr) {
         audio->effects_fade += (1.0f - audio->effects_fade) * AUDIO_GAME_START_FADE_SPEED * dt;
     }
     if (gMusic) {

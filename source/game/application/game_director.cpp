@@ -90,6 +90,14 @@ void GameDirector::Init(const std::string& events_file, uint32_t world_seed)
 {
     mRandom = worldgen::PositionSeededRandom(kDirectorSeedX, kDirectorSeedY, world_seed);
     mLua = std::make_unique<LuaManager>("GameDirector");
+    // The director is kept from one world to the next: a new world starts from nothing of the last
+    // one's, or every event script would be listed (and run) once more per load.
+    mCurrent = DirectorState();
+    mSent = DirectorState();
+    mEventScripts.clear();
+    mRunnable.clear();
+    mQueue.clear();
+    mSpawnLocations.clear();
     for (const std::string& line : DirectorFiles().ReadTextFileLines(events_file)) {
         if (!line.empty()) {
             mEventScripts.push_back(line);

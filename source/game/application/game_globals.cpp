@@ -116,7 +116,7 @@ void GameGlobals::OnExit()
     FlushStatsFiles();
     const DailyRunState& daily = GetDailyRunState();
     if (daily.on) {
-        RecordDailyRun(daily.folder, daily.name, GetWorldSeed(), SessionStatFile(), GetGlobalStats().session);
+        RecordDailyRun(daily.folder, daily.name, GetWorldSeed(), SessionStatFile());
     }
 }
 

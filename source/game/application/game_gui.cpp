@@ -19,6 +19,7 @@
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
 #include "persistence/translations.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "render/shader_programs.h"
@@ -150,6 +151,12 @@ const Biome* GameGlobals::GetBiomeAt(float x, float y) const
     return world ? world->GetTerrain().GetBiomeAt(static_cast<double>(x), static_cast<double>(y)) : nullptr;
 }
 
+void AddGameLogHeader(GameLog& log, uint32_t world_seed)
+{
+    log.AddLine(GetBuildCaption(), GameLogKind::kBlue);
+    log.AddLine("Seed: " + std::to_string(world_seed), GameLogKind::kBlue);
+}
+
 void InstallGameGui(as::Sprite* ui_root)
 {
     if (!ui_root) {
@@ -166,6 +173,7 @@ void InstallGameGui(as::Sprite* ui_root)
     log->SetPosition(kLogMargin, InternalHeight() - kLogMargin);
     ui_root->AddChild(log);
     globals.game_log = log;
+    AddGameLogHeader(*log, GetWorldSeed());
     MouseOverWorld world;
     world.screen_to_world = ScreenToWorld;
     world.cell_at = CellAt;

@@ -186,6 +186,11 @@ bool UpdateLogoSplashForLoad(bool has_game, int load_status)
     if (splash.phase == LogoSplashPhase::Finished) {
         return false;
     }
+    // The game's sounds stay silent under the loading tune; the game's frame fades them back in.
+    if (AudioEngine* audio = GetAudioEngine()) {
+        audio->RequestVolumeUpdate();
+        audio->effects_fade = 0.0f;
+    }
     if (splash.phase == LogoSplashPhase::MakerLogo) {
         AdvanceSplashTimer(1.0f, 0.0f, LogoSplashPhase::TitleLogo, 0.6f);
     } else {

@@ -35,6 +35,22 @@ bool CapBackbufferToShownSize(SelkorAppConfig& config, int display_width, int di
     return width || height;
 }
 
+bool UseDisplaySizeOnFirstStart(SelkorAppConfig& config, int display_width, int display_height)
+{
+    if (config.has_been_started_before || config.graphics_settings.fullscreen == 0 || display_width <= 0 ||
+        display_height <= 0) {
+        return false;
+    }
+    config.graphics_settings.window_width = display_width;
+    config.graphics_settings.window_height = display_height;
+    config.backbuffer_width = display_width;
+    config.backbuffer_height = display_height;
+    logger << "Setting the default resolution: " << display_width << ", " << display_height << "\n";
+    logger << "window_width: " << display_width << "\n";
+    logger << "window_height: " << display_height << "\n";
+    return true;
+}
+
 GameRenderHost::GameRenderHost(SelkorAppConfig& config) : mConfig(config) {}
 
 render::RenderOptions GameRenderHost::GetOptions()

@@ -15,6 +15,11 @@ class SelkorAppConfig;
 // A display size of 0 (none known) cuts nothing. True when a side was cut (logged).
 bool CapBackbufferToShownSize(SelkorAppConfig& config, int display_width, int display_height);
 
+// The first start in a full-screen mode takes the display's size for the window and the back buffer
+// (the user's file keeps it from the exit on). Nothing is changed once the game has been started before,
+// in a window, or with no display size known (0). True when the sizes were set (logged).
+bool UseDisplaySizeOnFirstStart(SelkorAppConfig& config, int display_width, int display_height);
+
 class GameRenderHost final : public render::IRenderHost
 {
 public:

@@ -1,9 +1,13 @@
 #include "game/application/save_clearing.h"
 
 #include "game/application/autosave_set.h"
+#include "game/application/entity_saves.h"
 #include "zoru/fileio/file_system.h"
 
 namespace {
+
+// One per player place of the session (the four joystick slots).
+constexpr int kPlayerSaveSlots = 4;
 
 zoru::FileSystem& SaveFiles()
 {
@@ -35,6 +39,11 @@ void DeleteSaveFiles()
     for (const char* path : {"??SAV/player.xml", "??SAV/world_state.xml", "??SAV/player.vadiriruv",
                              "??SAV/world_state.vadiriruv"}) {
         DeleteIfPresent(path);
+    }
+    // The other players' saves go too: a slot's save is loaded when that slot's player comes first
+    // into a world, and one from the last run would bring its kit and place into the new world.
+    for (int slot = 1; slot < kPlayerSaveSlots; ++slot) {
+        DeleteIfPresent(PlayerSavePath(slot));
     }
     DeleteAutosaveSet();
     ClearSessionRunning();

@@ -17,6 +17,7 @@
 #include "game/application/autosave_set.h"
 #include "game/application/character_context.h"
 #include "game/application/damage_context_install.h"
+#include "game/application/death_message_listener.h"
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/electricity_context_install.h"
@@ -338,6 +339,7 @@ void FinishLoading(DeathMatch& application)
     InstallSpriteWorld(*gWorld, gRendering);
     CreateWorldAudio();
     InstallGameDirector();
+    InstallDeathMessageListener();
     application.SetWorldLoaded(true);
     application.RequestSpawnAfterLoad();
     BeginAutosaveSession();

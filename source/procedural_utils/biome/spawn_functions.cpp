@@ -1,9 +1,9 @@
 #include "procedural_utils/biome/spawn_functions.h"
 
 #include "utils/logger/logger.h"
+#include "zoru/fileio/file_system.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -90,16 +90,19 @@ bool ParseWangScriptTable(const std::string& text, const std::string& file, Wang
     return true;
 }
 
+// Through the game's file system, so that the table is found in the data archive and through the path
+// roots as every other data file is.
 bool LoadWangScriptTable(const std::string& file, WangScriptTable& table)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    zoru::ReadStream stream = (files ? files : zoru::GetFileSystemSingleton())->Read(file);
+    if (!stream.IsOpen()) {
         logger_error << "Loading " << file << " failed! Couldn't open the file\n";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseWangScriptTable(text.str(), file, table);
+    std::string text;
+    stream.ReadWholeToString(text);
+    return ParseWangScriptTable(text, file, table);
 }
 
 WangScriptTable& GetWangScriptTable()

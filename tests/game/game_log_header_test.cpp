@@ -1,0 +1,18 @@
+// The game log's first two lines: the build and the world's seed.
+
+#include "game/application/game_gui.h"
+#include "persistence/selkor_app_config.h"
+#include "ui/game_log.h"
+
+#include <gtest/gtest.h>
+
+TEST(GameLogHeader, TheBuildThenTheSeedHeadTheLog)
+{
+    GameLog log;
+    AddGameLogHeader(log, 4294967295u);
+    const std::deque<GameLogLine> lines = log.GetLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, GetBuildCaption());
+    EXPECT_EQ(lines[0].text.rfind("Tolvek Early Access - Build ", 0), 0u);
+    EXPECT_EQ(lines[1].text, "Seed: 4294967295") << "the seed is unsigned";
+}
