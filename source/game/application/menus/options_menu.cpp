@@ -6,6 +6,7 @@
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/pause_menu.h"
 #include "persistence/magic_numbers.h"
+#include "persistence/store_achievements.h"
 #include "persistence/translations.h"
 #include "persistence/update_check.h"
 #include "render/post_fx.h"
@@ -233,7 +234,9 @@ void SelectNextLanguage(SelkorAppConfig& config)
 
 void DrawGeneralRows(ImGuiContext& context, SelkorAppConfig& config)
 {
-    if (DrawOptionToggle(context, kCheckUpdatesId, "$menuoptions_checkforupdates", config.check_for_updates)
+    // The store keeps its own copy of the game up to date.
+    if (!IsStoreRunning() &&
+        DrawOptionToggle(context, kCheckUpdatesId, "$menuoptions_checkforupdates", config.check_for_updates)
             .clicked) {
         GetUpdateCheck().CheckForUpdates(config.check_for_updates);
     }
