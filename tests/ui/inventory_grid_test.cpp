@@ -13,15 +13,18 @@
 #include "components/items/item_component.h"
 #include "components/items/item_pick_upper_component.h"
 #include "components/items/item_stash_component.h"
+#include "components/items/ui_info_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "components/status/wallet_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "gui_test_support.h"
 #include "support/data_set_root.h"
 #include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/inventory_grid.h"
+#include "ui/inventory/inventory_hud.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/inventory_moves.h"
@@ -793,6 +796,40 @@ TEST_F(InventoryGridTest, AnItemBoxMeasuresItsTitleInTheTitleFontAndAWandsPictur
             }
         }
         EXPECT_EQ(pictures, 1) << c.item->mName;
+    }
+    settings = saved;
+}
+
+} // namespace
+
+namespace {
+
+// The heads-up display of a player with the inventory screen closed: the quick bar takes no press, the
+// gold row ends in its spacer, and the name under the pointer shows also for a player without controls.
+TEST_F(InventoryGridTest, TheClosedHudPassesPressesOnAndNamesWhatLiesUnderThePointer)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings saved = settings;
+    settings.mouse_world = []() { return kuvo::math::CVector2<float>(300.0f, 300.0f); };
+    ZEF::Entity* rock = Entity("rock", {303.0f, 300.0f});
+    Add<UIInfoComponent>(rock)->name = "a rock";
+    ZEF::Entity* ghost = Entity("player without controls");
+    for (ZEF::Entity* player : {ghost, mPlayer}) {
+        auto* wallet = Add<WalletComponent>(player);
+        wallet->money = 10;
+        InventoryGuiComponent component;
+        for (const bool open : {false, true}) {
+            component.mActive = open;
+            NextFrame(mGui, 1);
+            DrawHud(player, component, mGui, 8, {-1, -1});
+            const ImGuiWidget* bar = mGui.Impl().FindWidget(245);
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ((bar->flags & ImGuiFlags::kNotClickable) != 0, !open) << player->mName << open;
+            EXPECT_NE(mGui.Impl().FindWidget(279), nullptr) << player->mName << open;
+            if (!open) {
+                EXPECT_NE(mGui.Impl().FindWidget(251), nullptr) << player->mName;
+            }
+        }
     }
     settings = saved;
 }
