@@ -3,7 +3,6 @@
 #include "game/application/menus/controls_menu.h"
 #include "game/application/menus/menu_confirmations.h"
 #include "game/application/menus/menu_flow.h"
-#include "persistence/store_achievements.h"
 #include "game/application/menus/options_menu.h"
 #include "game/application/menus/pause_menu.h"
 #include "game/application/relaunch.h"
@@ -405,24 +404,6 @@ TEST_F(Menus, TheFadeToBlackSetsThePlatformsFlag)
 } // namespace
 
 namespace {
-
-// The row that checks for updates shows only while no store client runs: the store updates the game.
-TEST_F(Menus, TheUpdateCheckRowShowsOnlyWithoutTheStore)
-{
-    OpenOptions();
-    Frame();
-    EXPECT_NE(FindMenuGui()->Impl().FindWidget(191), nullptr);
-    MenuBack(); // back on the pause menu, for longer than a double click
-    for (int i = 0; i < 30; ++i) {
-        Frame();
-    }
-    StartStore();
-    Click(kOptionsButton);
-    Frame();
-    EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::OPTIONS));
-    EXPECT_EQ(FindMenuGui()->Impl().FindWidget(191), nullptr);
-    ShutdownStore();
-}
 
 // The progress columns start at their origin, 1 % of the screen from the left and 4 % from the top.
 TEST_F(Menus, TheProgressColumnsStartAtTheirOrigin)

@@ -6,7 +6,6 @@
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/pause_menu.h"
 #include "persistence/magic_numbers.h"
-#include "persistence/store_achievements.h"
 #include "persistence/translations.h"
 #include "persistence/update_check.h"
 #include "render/post_fx.h"
@@ -234,9 +233,7 @@ void SelectNextLanguage(SelkorAppConfig& config)
 
 void DrawGeneralRows(ImGuiContext& context, SelkorAppConfig& config)
 {
-    // The store keeps its own copy of the game up to date.
-    if (!IsStoreRunning() &&
-        DrawOptionToggle(context, kCheckUpdatesId, "$menuoptions_checkforupdates", config.check_for_updates)
+    if (DrawOptionToggle(context, kCheckUpdatesId, "$menuoptions_checkforupdates", config.check_for_updates)
             .clicked) {
         GetUpdateCheck().CheckForUpdates(config.check_for_updates);
     }
