@@ -733,35 +733,10 @@ TEST_F(WandChoiceScreenTest, WithAGamepadTheMessageOffersToCancelOffTheOfferedPa
 
 namespace {
 
-// Glyphs twice as wide as the default font's, to tell the title font from it.
-CFont& WideFont()
+// An item box is as wide as its picture, the longer of its title and 96 units, and the margins; a
+// wand's picture lies turned, so it takes the picture's height.
+TEST_F(InventoryGridTest, AnItemBoxIsAsWideAsItsPictureAndTitleAndAWandsPictureLiesTurned)
 {
-    static CFont* font = []() {
-        auto* made = new CFont();
-        for (int code = 32; code < 127; ++code) {
-            auto* quad = new CharQuad();
-            quad->rect_w = 12.0f;
-            quad->rect_h = 8.0f;
-            quad->width = 12.0f;
-            made->SetChar(code, quad);
-        }
-        made->LineHeight = 8.0f;
-        return made;
-    }();
-    return *font;
-}
-
-// An item box is as wide as its picture, the longer of its title (measured in the language's title
-// font) and 96 units, and the margins; a wand's picture lies turned, so it takes the picture's height.
-TEST_F(InventoryGridTest, AnItemBoxMeasuresItsTitleInTheTitleFontAndAWandsPictureTurned)
-{
-    InventoryGuiSettings& settings = GetInventoryGuiSettings();
-    const InventoryGuiSettings saved = settings;
-    SetImGuiTextSpriteFactory([](const std::string& font) {
-        auto sprite = std::make_unique<as::TextSprite>();
-        sprite->SetFont(font == "title.xml" ? &WideFont() : &gui_test::MonospaceFont());
-        return sprite;
-    });
     ZEF::Entity* stone = Entity("stone");
     auto* item = Add<ItemComponent>(stone);
     item->item_name = "A STONE WITH A LONG NAME"; // 24 glyphs
@@ -771,13 +746,11 @@ TEST_F(InventoryGridTest, AnItemBoxMeasuresItsTitleInTheTitleFontAndAWandsPictur
     const struct
     {
         ZEF::Entity* item;
-        const char* title_font;
         float width;
         float turn;
-    } cases[] = {{stone, "title.xml", 32.0f + 10.0f + 24.0f * 12.0f + 10.0f, 0.0f},
-                 {wand, "", 10.0f + 10.0f + 96.0f + 10.0f, -1.5707964f}};
+    } cases[] = {{stone, 32.0f + 10.0f + 24.0f * 6.0f + 10.0f, 0.0f},
+                 {wand, 10.0f + 10.0f + 96.0f + 10.0f, -1.5707964f}};
     for (const auto& c : cases) {
-        settings.title_font = c.title_font;
         GetImGuiDrawQueue().clear();
         ItemTooltipArgs args;
         args.item = c.item;
@@ -797,7 +770,6 @@ TEST_F(InventoryGridTest, AnItemBoxMeasuresItsTitleInTheTitleFontAndAWandsPictur
         }
         EXPECT_EQ(pictures, 1) << c.item->mName;
     }
-    settings = saved;
 }
 
 } // namespace

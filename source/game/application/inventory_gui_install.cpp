@@ -158,8 +158,6 @@ void RefreshInventoryGuiSettings()
     s.wand_info_offset1 = language.ui_wand_info_offset1;
     s.wand_info_offset2 = language.ui_wand_info_offset2;
     s.action_info_offset2 = language.ui_action_info_offset2;
-    s.title_font = language.font_inventory_title;
-    s.title_pixel_font = language.fonts_pixel_font;
     auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
     s.icons_always_clickable = config && config->ui_inventory_icons_always_clickable;
     s.wand_slots_consumed = DESIGN_WAND_SLOTS_ARE_CONSUMED;

@@ -44,10 +44,6 @@ struct InventoryGuiSettings
     float wand_info_offset1 = 0.0f;
     float wand_info_offset2 = 0.0f;
     float action_info_offset2 = 0.0f;
-    // The language's title font of item boxes (empty: the default font) and whether it is a pixel font;
-    // a language without pixel fonts draws titles in the default font but measures them in this one.
-    std::string title_font;
-    bool title_pixel_font = true;
     bool icons_always_clickable = false;
     float debug_panel_x = 3.0f; // the debug spell panel's grid
     float debug_panel_y = 3.0f;

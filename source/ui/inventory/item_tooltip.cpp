@@ -53,12 +53,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-// Titles in the language's title font when it is a pixel font, else in the default font.
-ImGuiFontRef TitleFont(const InventoryGuiSettings& settings)
-{
-    return settings.title_pixel_font ? ImGuiFontRef{settings.title_font, true} : ImGuiFontRef{};
-}
-
 GuiVec2 PictureSize(const std::string& file)
 {
     as::Sprite* sprite = file.empty() ? nullptr : GetGuiImage(file);
@@ -284,9 +278,7 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
     const GuiVec2 unturned = PictureSize(picture);
     const GuiVec2 pic = wand ? GuiVec2{unturned.y, unturned.x} : unturned;
     const InventoryGuiSettings& settings = GetInventoryGuiSettings();
-    const ImGuiFontRef title_font = TitleFont(settings);
-    const GuiVec2 title_size =
-        gui.GetTextDimensions(title, 1.0f, ImGuiFontRef{settings.title_font, settings.title_pixel_font}, 2.0f);
+    const GuiVec2 title_size = gui.GetTextDimensions(title, 1.0f, ImGuiFontRef{}, 2.0f);
     float head = wand ? 8.0f : 16.0f + text.y;
     std::vector<TooltipRow> rows;
     Cards cards;
@@ -354,7 +346,7 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
     const float x0 = position.x + 5.0f;
     float y0 = position.y + 5.0f;
     const kuvo::CColorFloat colour = gui.GetTheme().text_colour;
-    gui.Text(7, x0, y0, title, 1, depth, 1.0f, title_font, colour);
+    gui.Text(7, x0, y0, title, 1, depth, 1.0f, ImGuiFontRef{}, colour);
     y0 += wand ? 8.0f : 16.0f;
     if (kind == Kind::Unidentified) {
         gui.Text(1, x0, y0, kUnidentifiedText, 1, depth, 1.0f, ImGuiFontRef{}, colour);
