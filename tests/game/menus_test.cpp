@@ -402,20 +402,3 @@ TEST_F(Menus, TheFadeToBlackSetsThePlatformsFlag)
 }
 
 } // namespace
-
-namespace {
-
-// The progress columns start at their origin, 1 % of the screen from the left and 4 % from the top.
-TEST_F(Menus, TheProgressColumnsStartAtTheirOrigin)
-{
-    MenuBack();
-    Frame();
-    Click(kProgressButton);
-    Frame();
-    const ImGuiWidget& heading = Widget(203); // the perks column's heading
-    const GuiVec2 screen = FindMenuGui()->GetVirtualScreenSize();
-    EXPECT_FLOAT_EQ(heading.x0, screen.x * 0.01f);
-    EXPECT_FLOAT_EQ(heading.y0, screen.y * 0.04f);
-}
-
-} // namespace

@@ -290,7 +290,7 @@ void DrawProgressScreen(ImGuiContext& context)
         LoadProgress();
     }
     const GuiVec2 origin = context.GetPositionFromPercent(0, 2, 1.0f, 4.0f);
-    context.LayoutBegin(ImGuiLayoutKind::kHorizontal, origin.x, origin.y, 4.0f, 4.0f);
+    context.LayoutBegin(ImGuiLayoutKind::kHorizontal, origin.x, origin.y + 12.0f, 4.0f, 4.0f);
     DrawPerksColumn(context, {0.0f, 0.0f});
     DrawActionsColumn(context);
     DrawEnemiesColumn(context);
