@@ -185,6 +185,10 @@ std::string GenomeTableFault(const GenomeTextTable& text)
             return where + "herd '" + text.At(0, r) + "' is not the column's '" + name + "'";
         }
         for (int32_t c = 1; c < text.size; ++c) {
+            // The last column and the last line may leave a cell empty: it keeps its value.
+            if (text.At(c, r).empty() && (c == text.size - 1 || r == text.size - 1)) {
+                continue;
+            }
             const std::optional<float> value = GenomeRelationValue(text.At(c, r));
             if (!value) {
                 return where + "relation '" + text.At(c, r) + "' toward " + text.At(c, 0) +

@@ -37,6 +37,17 @@ grid::PhysicsBridge* GetLivePhysicsBridge(const PhysicsBodyComponent* component)
     return IsBodyAlive(component) ? GetPhysicsBridge(component->mBody) : nullptr;
 }
 
+void ApplyForceToPhysicsBody(ZEF::Entity* /*entity*/, PhysicsBodyComponent* component, const b2Vec2& point,
+                             const b2Vec2& force)
+{
+    if (!component || component->is_static || !IsBodyAlive(component)) {
+        return;
+    }
+    WAIT_FOR_UNLOCKED_WORLD(GetPhysicsContext().GetPhysicsWorld());
+    // ApplyForce leaves bodies that are not dynamic alone.
+    ApplyForce(component->mBody, force, point, true);
+}
+
 b2Body* CreateBodyWhenWorldUnlocked(const b2BodyDef& def)
 {
     PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();

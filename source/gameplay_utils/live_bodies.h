@@ -11,6 +11,10 @@
 class PhysicsBodyComponent;
 class b2Body;
 struct b2BodyDef;
+struct b2Vec2;
+namespace ZEF {
+class Entity;
+} // namespace ZEF
 namespace grid {
 class PhysicsBridge;
 } // namespace grid
@@ -27,6 +31,12 @@ bool IsInEitherGlobalList(uint32_t id);
 bool IsBodyAlive(const PhysicsBodyComponent* component);
 // The bridge of the component's live body, else null.
 grid::PhysicsBridge* GetLivePhysicsBridge(const PhysicsBodyComponent* component);
+
+// Pushes the component's body by a force at a point (rigid-body world units), after waiting until the
+// world may be touched; nothing for a static component or a body gone or destroyed. A body that is not
+// dynamic takes no force.
+void ApplyForceToPhysicsBody(ZEF::Entity* entity, PhysicsBodyComponent* component, const b2Vec2& point,
+                             const b2Vec2& force);
 
 // A body of the game's rigid-body world after waiting for it; null without a world or when refused.
 b2Body* CreateBodyWhenWorldUnlocked(const b2BodyDef& def);

@@ -8,6 +8,7 @@
 #include "component_updators/material_interaction/loose_ground_system.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "components/physics/physics_body_component.h"
+#include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
@@ -307,9 +308,8 @@ int lua_PhysicsApplyForce(lua_State* state)
             component->mBody->GetType() != b2_dynamicBody) {
             continue;
         }
-        WAIT_FOR_UNLOCKED_WORLD(GetPhysicsContext().GetPhysicsWorld());
         // At the centre of mass: a push without a turn.
-        component->mBody->ApplyForceToCenter(force, true);
+        ApplyForceToPhysicsBody(entity, component, component->mBody->GetWorldCenter(), force);
     }
     return 0;
 }

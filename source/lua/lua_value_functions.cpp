@@ -4,6 +4,7 @@
 
 #include "component_framework/update_loop.h"
 #include "components/world_props/world_state_component.h"
+#include "gameplay_utils/run_flags.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_services.h"
@@ -230,11 +231,7 @@ int lua_GameAddFlagRun(lua_State* state)
     if (!CheckArgumentCount(state, 1, kSignature)) {
         return 0;
     }
-    const std::string flag = ReadString(state, 1, kSignature);
-    WorldStateComponent* world = GetWorldStateComponent();
-    if (world && std::find(world->flags.begin(), world->flags.end(), flag) == world->flags.end()) {
-        world->flags.push_back(flag);
-    }
+    GameAddFlagRunNative(GetWorldStateComponent(), ReadString(state, 1, kSignature));
     return 0;
 }
 

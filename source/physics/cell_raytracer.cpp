@@ -113,13 +113,13 @@ bool IsLiquidPathBlocked(GridChunkMap* map, const Vec2f& from, const Vec2f& to, 
     return blocked;
 }
 
-void CellRaytracer::AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl)
+void CellRaytracer::AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl, float alpha)
 {
     if (!mDebugDrawing) {
         return;
     }
     std::lock_guard<std::mutex> lock(mDebugMutex);
-    AddDebugLine(mDebugLines, a, b, r, g, bl, 1.0f, false);
+    AddDebugLine(mDebugLines, a, b, r, g, bl, alpha, false);
 }
 
 std::vector<DebugLine> CellRaytracer::TakeDebugLines()

@@ -94,7 +94,7 @@ public:
     std::vector<DebugLine> TakeDebugLines();
     GridChunkMap* GetChunkMap() const { return mChunkMap; }
     // The box's closed outline among the debug lines, while debug drawing is on.
-    void AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl);
+    void AddDebugBox(const Vec2f& a, const Vec2f& b, float r, float g, float bl, float alpha = 1.0f);
 
 private:
     bool ScanBox(const Vec2f& a, const Vec2f& b, int32_t direction, Vec2i& out, bool want_ground);

@@ -25,6 +25,19 @@ void WaitForUnlockedWorld(const PhysicsWorld* world, const char* file, int32_t l
     }
 }
 
+void WaitForWorldStep(PhysicsWorld* world, const char* file, int32_t line, double report_after_seconds)
+{
+    if (!world) {
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    world->WaitForStep();
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+    if (waited.count() > report_after_seconds) {
+        logger << "Locked at: " << file << ": " << line << "\n";
+    }
+}
+
 void DestroyBodyFixtures(PhysicsWorld* world, b2Body* body, const char* file, int32_t line)
 {
     if (!world || !body) {

@@ -226,6 +226,10 @@ public:
     void BeginAutoBox();
     // Pops the box and draws it with the image and a margin; a non-zero centre x makes it symmetric.
     ImGuiWidgetResult EndAutoBox(float depth, float margin, float centre_x, const std::string& image);
+    // The same rectangle as a nine-piece frame (no widget record); the hover image stands in for the
+    // image while the pointer is on the free rectangle, when it is named.
+    ImGuiWidgetResult EndAutoBoxImage(float depth, float margin, float centre_x, const std::string& image,
+                                      const std::string& hover_image);
     // Anchor 0 left, 1 right, 2 top, 3 bottom; the other coordinate is the screen centre.
     GuiVec2 GetAnchoredPosition(int anchor, float percent) const;
     GuiVec2 GetPositionFromPercent(int horizontal_anchor, int vertical_anchor, float horizontal_percent,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -87,7 +88,27 @@ void MoveFocus(ImGuiContextImpl& c, const GuiVec2& direction)
     float best_score = -1.0f;
     uint64_t best_id = 0;
     GuiVec2 best_point{0.0f, 0.0f};
+    const auto consider = [&](uint64_t id, const GuiVec2& point) {
+        const float score = Score(c.mouse, direction, point);
+        if (score > best_score) {
+            best_score = score;
+            best_id = id;
+            best_point = point;
+        }
+    };
+    std::vector<GuiVec2> cells;
     for (const auto& [id, record] : c.widgets) {
+        if (record->free_cells) {
+            // A grid offers its free cells, and only to an item the gamepad carries.
+            if (c.gamepad_drag) {
+                cells.clear();
+                record->free_cells(cells);
+                for (const GuiVec2& cell : cells) {
+                    consider(id, cell);
+                }
+            }
+            continue;
+        }
         if (id == c.focus_id) {
             continue;
         }
@@ -102,12 +123,7 @@ void MoveFocus(ImGuiContextImpl& c, const GuiVec2& direction)
                 continue;
             }
         }
-        const float score = Score(c.mouse, direction, point);
-        if (score > best_score) {
-            best_score = score;
-            best_id = id;
-            best_point = point;
-        }
+        consider(id, point);
     }
     if (best_score <= 0.0f || best_id == 0) {
         return;

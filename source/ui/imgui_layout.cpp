@@ -165,23 +165,50 @@ void ImGuiContext::BeginAutoBox()
     mImpl->auto_boxes.push_back(ImGuiAutoBox{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX});
 }
 
-ImGuiWidgetResult ImGuiContext::EndAutoBox(float depth, float margin, float centre_x,
-                                           const std::string& image)
+namespace {
+
+// The popped auto box grown by the margin, made symmetric about centre_x unless that is 0.
+bool PopAutoBox(ImGuiContextImpl& c, float margin, float centre_x, float& x, float& y, float& w, float& h)
 {
-    ImGuiContextImpl& c = *mImpl;
     if (c.auto_boxes.empty()) {
-        return {};
+        return false;
     }
     const ImGuiAutoBox box = c.auto_boxes.back();
     c.auto_boxes.pop_back();
-    float x = box.min_x - margin;
-    const float y = box.min_y - margin;
-    float w = box.max_x - box.min_x + 2.0f * margin;
-    const float h = box.max_y - box.min_y + 2.0f * margin;
+    x = box.min_x - margin;
+    y = box.min_y - margin;
+    w = box.max_x - box.min_x + 2.0f * margin;
+    h = box.max_y - box.min_y + 2.0f * margin;
     if (centre_x != 0.0f) {
         const float half = std::max(std::fabs(x + w - centre_x), std::fabs(x - centre_x));
         x = centre_x - half;
         w = 2.0f * half;
+    }
+    return true;
+}
+
+} // namespace
+
+ImGuiWidgetResult ImGuiContext::EndAutoBoxImage(float depth, float margin, float centre_x,
+                                                const std::string& image, const std::string& hover_image)
+{
+    ImGuiContextImpl& c = *mImpl;
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    if (!PopAutoBox(c, margin, centre_x, x, y, w, h)) {
+        return {};
+    }
+    const bool hovered = !c.hover_taken && IsPointInRect(x, y, x + w, y + h, c.mouse.x, c.mouse.y);
+    const std::string& shown = hovered && !hover_image.empty() ? hover_image : image;
+    return Image(1, x, y, w, h, shown, 1.0f, depth, 0, "");
+}
+
+ImGuiWidgetResult ImGuiContext::EndAutoBox(float depth, float margin, float centre_x,
+                                           const std::string& image)
+{
+    ImGuiContextImpl& c = *mImpl;
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    if (!PopAutoBox(c, margin, centre_x, x, y, w, h)) {
+        return {};
     }
     c.DrawRect(x, y, w, h, image, 1.0f, depth);
     ImGuiWidgetResult result;

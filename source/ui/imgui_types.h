@@ -77,6 +77,9 @@ struct ImGuiWidget
     ImGuiWidget* received_widget = nullptr;
     uint64_t received_id = 0;
     ImGuiDropCallback drop_callback;
+    // Grids: appends the centres of their free cells, columns inner, rows outer. A gamepad carrying an
+    // item aims at these rather than at the grid.
+    std::function<void(std::vector<GuiVec2>& points)> free_cells;
     as::Sprite* sprite = nullptr; // item slots: the icon (not owned)
     int32_t cell_x = -1, cell_y = -1;
     GuiVec2 cell_position{0.0f, 0.0f};

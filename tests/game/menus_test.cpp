@@ -424,3 +424,16 @@ TEST_F(Menus, SessionActionsSetTheRestartAndExitAndOnlyTheEndingOnesUnpause)
 }
 
 } // namespace
+
+namespace {
+
+// The fade to black before the session ends tells the platform so, once, from its first frame.
+TEST_F(Menus, TheFadeToBlackSetsThePlatformsFlag)
+{
+    ASSERT_FALSE(platform.QueryPlatformFlag());
+    StartMenuFade([]() {});
+    EXPECT_TRUE(platform.QueryPlatformFlag());
+    EndMenuFade();
+}
+
+} // namespace

@@ -8,7 +8,9 @@
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/light_component.h"
 #include "gameplay_utils/game_text_hooks.h"
+#include "grid/particles/grid_particles.h"
 #include "grid/streaming/world_streaming.h"
+#include "grid/world/grid_world.h"
 #include "physics_systems_fixture.h"
 #include "procedural_utils/pixel_scenes/pixel_scene.h"
 #include "utils/random/random.h"
@@ -218,6 +220,31 @@ TEST_F(AltarTest, SparkPositionsWaitForTheNextPassAndAreUsedUpThere)
     AltarSparkPositions().push_back({311.0f, 280.0f});
     Step();
     EXPECT_TRUE(AltarSparkPositions().empty());
+}
+
+// Each queued point gives a spark that drifts on the air, does not fall and fades out over its life.
+TEST_F(AltarTest, AnAltarsSparksDriftWithoutFallingAndFadeOut)
+{
+    Altar("altar_a");
+    AltarSparkPositions().push_back({310.0f, 280.0f});
+    Step();
+    GridParticles* particles = GetPhysicsContext().grid_world->GetGridParticles();
+    int found = 0;
+    for (const auto* list : {&particles->mParticles, &particles->mGlowParticles}) {
+        for (const grid::CellParticle& p : *list) {
+            if (p.mStartX != 310.5f || p.mStartY != 280.5f) {
+                continue;
+            }
+            found += 1;
+            EXPECT_FLOAT_EQ(p.mNoiseStrength, 0.2f);
+            EXPECT_FLOAT_EQ(p.mNoiseScale, 0.05f);
+            EXPECT_FLOAT_EQ(p.mGravityX, 0.0f);
+            EXPECT_FLOAT_EQ(p.mGravityY, 0.0f);
+            EXPECT_FLOAT_EQ(p.mColorRate[3], -1.0f / p.mLifetime);
+            EXPECT_NE(p.mFlags2 & grid::particle_flags2::kOnGrid, 0);
+        }
+    }
+    EXPECT_EQ(found, 1);
 }
 
 // [SECTION] Loader, keep-alive, seed, pixel scene

@@ -84,6 +84,18 @@ TEST_F(HerdRelationsTest, AHerdOutsideTheTableReadsZeroAndIsLoggedOnce)
     EXPECT_EQ(TakeLog(), "");
 }
 
+// A cell left empty in the last column or on the last line is taken silently and keeps its value; the
+// rest of the table loads.
+TEST_F(HerdRelationsTest, AnEmptyCellInTheLastColumnOrLineKeepsItsValue)
+{
+    Genome_LoadFromText("x,herd_a,herd_b,herd_c\nherd_a,7,8\nherd_b,1,2,3\nherd_c,4,5\n", "short.csv");
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_FLOAT_EQ(Relation("herd_a", "herd_b"), 8.0f);
+    EXPECT_FLOAT_EQ(Relation("herd_a", "herd_c"), 50.0f); // empty: as it was
+    EXPECT_FLOAT_EQ(Relation("herd_c", "herd_b"), 5.0f);
+    EXPECT_FLOAT_EQ(Relation("herd_c", "herd_c"), 100.0f);
+}
+
 TEST_F(HerdRelationsTest, ARenamedRowIsReportedAndLeavesTheTableAsItWas)
 {
     Genome_LoadFromText("x,herd_a,herd_b,herd_c\nherd_a,1,1,1\nherd_renamed,2,2,2\nherd_c,3,3,3\n",
@@ -104,7 +116,7 @@ TEST_F(HerdRelationsTest, ADamagedTableIsRefusedWholeWithItsLineAndTheTableStays
     } damaged[] = {
         {"", "no herds"},
         {"x,herd_a,herd_b\nherd_a,1,2\n", "line 2: herd '' is not the column's 'herd_b'"},
-        {"x,herd_a,herd_b\nherd_a,1\nherd_b,3,4\n", "line 1: relation '' toward herd_b"},
+        {"x,herd_a,herd_b\nherd_a\nherd_b,3,4\n", "line 1: relation '' toward herd_a"},
         {"x,herd_a,herd_a\nherd_a,1,1\nherd_a,1,1\n", "line 2: herd name 'herd_a' is empty, not printable"},
         {"x,herd_a,herd_b\nherd_a,nan,1\nherd_b,1,1\n", "line 1: relation 'nan' toward herd_a"},
         {"x,herd_a,herd_b\nherd_a,1,inf\nherd_b,1,1\n", "line 1: relation 'inf' toward herd_b"},

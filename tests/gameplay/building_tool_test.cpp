@@ -68,18 +68,23 @@ protected:
     std::unique_ptr<BuildingUISystem> mSystem;
 };
 
-TEST_F(BuildingToolTest, TheStampWritesOpaquePixelsMakesABodyOfASolidAndRefusesUnknownMaterials)
+TEST_F(BuildingToolTest, TheStampWritesOpaquePixelsInTheirColoursMakesABodyOfASolidAndRefusesUnknownMaterials)
 {
     as::SpriteImage image(3, 2);
     for (int32_t x = 0; x < 3; ++x) {
         image[x][0] = 0xff000000u;
         image[x][1] = 0x00ffffffu; // transparent
     }
+    image[0][0] = 0xff123456u;
     image[1][1] = 0x80000000u;
     EXPECT_TRUE(StampCellsFromImage(100, 50, image, "wood_player"));
     EXPECT_EQ(Count("wood_player", 99, 49, 103, 52), 4);
     EXPECT_EQ(Count("wood_player", 100, 51, 100, 51), 0);
     EXPECT_EQ(Count("wood_player", 101, 51, 101, 51), 1);
+    // The stamped cells wear their pixels' colours.
+    ASSERT_NE(mWorld->GetChunkMap()->GetCell(100, 50), nullptr);
+    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(100, 50)->GetColor(), 0xff123456u);
+    EXPECT_EQ(mWorld->GetChunkMap()->GetCell(101, 51)->GetColor(), 0x80000000u);
 
     EXPECT_FALSE(StampCellsFromImage(200, 50, image, "no_such_material"));
     const int32_t bodies_before = mBodies->GetPhysicsWorld().GetWorld()->GetBodyCount();

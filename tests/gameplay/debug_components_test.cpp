@@ -5,6 +5,8 @@
 #include "support/global_entity_test.h"
 #include "support/log_capture.h"
 
+#include "physics/cell_raytracer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,24 @@ TEST_F(DebugComponentsTest, AnOpaqueBoxDiesOnItsTwoHundredFiftySixthUpdate)
     }
     system.UpdateComponent(entity, box);
     EXPECT_TRUE(entity->IsKilled());
+}
+
+// The box is drawn among the debug lines in its colour with the lowered alpha.
+TEST_F(DebugComponentsTest, TheBoxIsDrawnWithItsFadingAlpha)
+{
+    CellRaytracer raytracer(nullptr);
+    raytracer.SetDebugDrawing(true);
+    GetDebugComponentsContext().raytracer = [&raytracer] { return &raytracer; };
+    DebugSpatialVisualizerSystem system(GetGlobalEventManager(), mManager);
+    ZEF::Entity* entity = NewEntity();
+    auto* box = AddNewComponent<DebugSpatialVisualizerComponent>(entity);
+    box->color = 0x80FF0000u;
+    system.UpdateComponent(entity, box);
+    const std::vector<DebugLine> lines = raytracer.TakeDebugLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FLOAT_EQ(lines[0].b, 1.0f);
+    EXPECT_FLOAT_EQ(lines[0].r, 0.0f);
+    EXPECT_FLOAT_EQ(lines[0].a, 127.0f / 255.0f);
 }
 
 TEST_F(DebugComponentsTest, AFollowerStandsAtTheMouse)

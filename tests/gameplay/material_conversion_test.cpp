@@ -121,7 +121,7 @@ TEST_F(MaterialConversionTest, AnOldCellWithLittleBlueGivesADarkerNewCell)
     }
 }
 
-TEST_F(MaterialConversionTest, AnInvalidTargetMaterialConvertsNothingAndIsLogged)
+TEST_F(MaterialConversionTest, AnInvalidTargetMaterialConvertsNothingAndIsLoggedOnce)
 {
     Fill(95, 95, 10, 10, "sand");
     MagicConvertMaterialComponent* converter = Converter(100.0f, 100.0f, 4);
@@ -129,6 +129,11 @@ TEST_F(MaterialConversionTest, AnInvalidTargetMaterialConvertsNothingAndIsLogged
     Step();
     EXPECT_EQ(CountOf("sand", 95, 95, 104, 104), 100);
     EXPECT_NE(TakeLog().find("to_material -1 is no material"), std::string::npos);
+    // Once: the next frames say nothing more.
+    Step();
+    Step();
+    EXPECT_EQ(TakeLog().find("is no material"), std::string::npos);
+    EXPECT_EQ(CountOf("sand", 95, 95, 104, 104), 100);
 }
 
 TEST_F(MaterialConversionTest, StepsOfZeroNeverAdvanceAndRadiusZeroEndsAtOnce)

@@ -179,16 +179,18 @@ TEST_F(SpriteParticleEmitterTest, OneEmissionShapesItsSpriteFromTheMembers)
     EXPECT_EQ(mSystem->EmitParticle(entity, emitter), nullptr);
 }
 
-TEST_F(SpriteParticleEmitterTest, HitboxPickCountsDisabledOnesButAnswersOnlyEnabled)
+// The pick is among the enabled hit boxes only: a switched-off box before them is skipped.
+TEST_F(SpriteParticleEmitterTest, HitboxPickSkipsDisabledOnes)
 {
     Entity* entity = mEntities->CreateEntity();
-    mEntities->AddComponent(entity, new HitboxComponent(), true);
     auto* off = new HitboxComponent();
     mEntities->AddComponent(entity, off, true);
     off->SetEnabledRaw(false);
-    EXPECT_NE(EnabledHitboxAt(mEntities.get(), entity, 0), nullptr);
+    auto* on = new HitboxComponent();
+    mEntities->AddComponent(entity, on, true);
+    EXPECT_EQ(CountEnabledHitboxes(mEntities.get(), entity), 1);
+    EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, 0), on);
     EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, 1), nullptr);
-    EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, 2), nullptr);
     EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, -1), nullptr);
 }
 

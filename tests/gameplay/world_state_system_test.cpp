@@ -6,6 +6,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/world_props/world_state_system.h"
 #include "components/player/player_stats_component.h"
+#include "gameplay_utils/run_flags.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_reaction.h"
 #include "reflection/serializer.h"
@@ -289,6 +290,18 @@ TEST(WorldStateRecord, DefaultComponentIsItsCommonBlockAnd229Bytes)
     // The common block: format byte, enabled flag, empty tag names (4-byte length).
     constexpr std::size_t kCommonBlock = 1 + 1 + 4;
     EXPECT_EQ(saver.mBuffer.size() - kCommonBlock, 229u);
+}
+
+// A run flag is added once: an equal name is not added again, one differing in case is; no world
+// state takes nothing.
+TEST(RunFlags, AFlagIsAddedOnceAndNamesDifferByCase)
+{
+    WorldStateComponent state;
+    GameAddFlagRunNative(&state, "boss_seen");
+    GameAddFlagRunNative(&state, "boss_seen");
+    GameAddFlagRunNative(&state, "Boss_seen");
+    EXPECT_EQ(state.flags, (std::vector<std::string>{"boss_seen", "Boss_seen"}));
+    GameAddFlagRunNative(nullptr, "boss_seen");
 }
 
 } // namespace

@@ -75,6 +75,18 @@ TEST_F(WorldLockWait, ALongWaitLogsItsPlaceOnceAndEndsWhenTheWorldUnlocks)
     EXPECT_EQ(TakeLog(), "Locked at: mover.cpp: 65\n");
 }
 
+// Joining the step logs the caller's place only when the join took longer than the report time.
+TEST_F(WorldLockWait, AJoinOfTheStepLogsItsPlaceOnlyAfterTheReportTime)
+{
+    PhysicsWorld world({0.0f, 10.0f});
+    WaitForWorldStep(&world, "walker.cpp", 57, 3.5);
+    EXPECT_EQ(TakeLog(), "");
+    WaitForWorldStep(&world, "walker.cpp", 57, -1.0);
+    EXPECT_EQ(TakeLog(), "Locked at: walker.cpp: 57\n");
+    WaitForWorldStep(nullptr, "walker.cpp", 57, -1.0);
+    EXPECT_EQ(TakeLog(), "");
+}
+
 TEST(BodyFixtures, DestroyBodyFixturesRemovesEveryFixture)
 {
     PhysicsWorld world({0.0f, 10.0f});

@@ -76,6 +76,36 @@ TEST_F(ImGuiLayoutTest, AutoBoxesFrameTheirWidgetsAlsoAtNegativeCoordinates)
     EXPECT_FLOAT_EQ(negative.y + negative.h, -30.0f);
 }
 
+// A framed auto box lies as a nine-piece frame around its rectangle, in its hover image while the
+// pointer is on it, and reports a click there.
+TEST_F(ImGuiLayoutTest, AFramedAutoBoxDrawsNinePiecesAndTakesItsHoverImageUnderThePointer)
+{
+    SetGuiImage("frame.png", gui_test::SizedSprite(24.0f, 24.0f));
+    SetGuiImage("lit.png", gui_test::SizedSprite(24.0f, 24.0f));
+    const struct
+    {
+        GuiVec2 mouse;
+        const char* shown;
+    } cases[] = {{{200.0f, 200.0f}, "frame.png"}, {{20.0f, 15.0f}, "lit.png"}};
+    for (const auto& c : cases) {
+        ImGuiContext gui(70, "Menu gui");
+        MoveMouse(c.mouse.x, c.mouse.y);
+        NextFrame(gui);
+        GetImGuiDrawQueue().clear();
+        gui.BeginAutoBox();
+        GuiVec2 a{10.0f, 10.0f};
+        gui.PlaceWidget(a, 40.0f, 20.0f, 0);
+        const ImGuiWidgetResult box = gui.EndAutoBoxImage(5.0f, 3.0f, 0.0f, "frame.png", "lit.png");
+        EXPECT_FLOAT_EQ(box.x, 7.0f);
+        EXPECT_FLOAT_EQ(box.w, 46.0f);
+        // Border pieces of a third of the image lie outside the rectangle.
+        EXPECT_FLOAT_EQ(box.drawn_x, 7.0f - 8.0f);
+        ASSERT_EQ(GetImGuiDrawQueue().size(), 1u) << c.shown;
+        EXPECT_EQ(GetImGuiDrawQueue()[0].sprite, GetGuiImage(c.shown));
+        EXPECT_FLOAT_EQ(GetImGuiDrawQueue()[0].depth, 5.0f);
+    }
+}
+
 TEST_F(ImGuiLayoutTest, PerCentPositionsCountFromTheAnchoredEdge)
 {
     ImGuiContext gui(70, "Menu gui");

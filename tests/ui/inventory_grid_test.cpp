@@ -13,9 +13,11 @@
 #include "components/items/item_component.h"
 #include "components/items/item_pick_upper_component.h"
 #include "components/items/item_stash_component.h"
+#include "components/items/ui_info_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "components/status/wallet_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "gui_test_support.h"
@@ -24,6 +26,7 @@
 #include "ui/imgui_context.h"
 #include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/inventory_grid.h"
+#include "ui/inventory/inventory_hud.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/inventory_hud.h"
@@ -754,6 +757,182 @@ TEST_F(InventoryGridTest, AClosedHudLetsAPressOverItsRowsThroughToTheGame)
         Release((row.x0 + row.x1) / 2.0f, (row.y0 + row.y1) / 2.0f);
         EXPECT_EQ(behind.mPressed != 0, !open) << (open ? "open" : "closed");
     }
+}
+
+namespace {
+
+// The choice screen with two wands held, so there is room: the offered wand, and the pause it holds.
+class WandChoiceScreenTest : public InventoryGridTest
+{
+protected:
+    void SetUp() override
+    {
+        InventoryGridTest::SetUp();
+        mSaved = GetInventoryGuiSettings();
+        GetInventoryGuiSettings().set_wand_choice_pause = [this](bool paused) { mPaused = paused; };
+        Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
+        Add<ItemPickUpperComponent>(mPlayer);
+        for (int i = 0; i < 2; ++i) {
+            mEntities->GetFirstComponent<ItemComponent>(Wand(2))->inventory_slot = {i, 0};
+        }
+        mOffered = Entity("offered wand", mPlayer->GetPosition());
+        auto* item = Add<ItemComponent>(mOffered);
+        item->inventory_slot = {-1, -1};
+        item->next_frame_pickable = -1;
+        Add<AbilityComponent>(mOffered)->use_gun_script = true;
+        OpenNewWandPickMenu(*mEntities, mPlayer, mOffered);
+    }
+    void TearDown() override
+    {
+        GetInventoryGuiSettings() = mSaved;
+        InventoryGridTest::TearDown();
+    }
+    void Draw(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            DrawNewWandPickMenu(*mEntities);
+            input.frame += 1;
+            input.time += 1.0 / 60.0;
+            input.left_just_down = input.left_just_up = false;
+        }
+    }
+    ImGuiWidget Record(uint64_t id)
+    {
+        const ImGuiWidget* record = mGui.Impl().FindWidget(id);
+        EXPECT_NE(record, nullptr) << id;
+        return record ? *record : ImGuiWidget{};
+    }
+    uint64_t OfferedPanel()
+    {
+        return static_cast<uint64_t>(
+            reinterpret_cast<uintptr_t>(mEntities->GetFirstComponent<AbilityComponent>(mOffered)));
+    }
+
+    InventoryGuiSettings mSaved;
+    ZEF::Entity* mOffered = nullptr;
+    bool mPaused = false;
+};
+
+// A click on an empty slot's box takes the offered wand and closes the screen in the same frame.
+TEST_F(WandChoiceScreenTest, AClickOnAnEmptySlotsBoxPicksTheWandAndCloses)
+{
+    Draw(32);
+    ASSERT_TRUE(mPaused);
+    const ImGuiWidget third = Record(331); // the box of the third slot
+    const float x = (third.x0 + third.x1) / 2.0f;
+    const float y = (third.y0 + third.y1) / 2.0f;
+    Press(x, y);
+    Draw(1);
+    Release(x, y);
+    Draw(1);
+    EXPECT_EQ(mOffered->mParent, mQuick);
+    EXPECT_FALSE(mPaused);
+}
+
+// With a gamepad and room the message offers to cancel, unless the offered wand's panel is hovered:
+// there pressing again picks it.
+TEST_F(WandChoiceScreenTest, WithAGamepadTheMessageOffersToCancelOffTheOfferedPanelOnly)
+{
+    GetInventoryGuiSettings().gamepad_connected = []() { return true; };
+    input.gamepads[0].connected = true;
+    const auto message_width = [](const char* key) {
+        return 6.0f * static_cast<float>(TranslateWithParam(key, "[E]").size());
+    };
+    ASSERT_NE(message_width("$menu_newwand_pressagain_cancel"), message_width("$menu_newwand_pressagain_pick"));
+    const struct
+    {
+        bool on_panel;
+        const char* key;
+    } cases[] = {{false, "$menu_newwand_pressagain_cancel"}, {true, "$menu_newwand_pressagain_pick"}};
+    for (const auto& c : cases) {
+        Draw(32);
+        const ImGuiWidget panel = Record(OfferedPanel());
+        if (c.on_panel) {
+            MoveMouse((panel.x0 + panel.x1) / 2.0f, (panel.y0 + panel.y1) / 2.0f);
+        } else {
+            MoveMouse(1.0f, 1.0f);
+        }
+        Draw(2);
+        const ImGuiWidget message = Record(315);
+        EXPECT_FLOAT_EQ(message.x1 - message.x0, message_width(c.key)) << c.key;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An item box is as wide as its picture, the longer of its title and 96 units, and the margins; a
+// wand's picture lies turned, so it takes the picture's height.
+TEST_F(InventoryGridTest, AnItemBoxIsAsWideAsItsPictureAndTitleAndAWandsPictureLiesTurned)
+{
+    ZEF::Entity* stone = Entity("stone");
+    auto* item = Add<ItemComponent>(stone);
+    item->item_name = "A STONE WITH A LONG NAME"; // 24 glyphs
+    item->ui_sprite = "card.png";                 // 16 x 16, drawn at twice its size
+    mQuick->AddChild(stone);
+    ZEF::Entity* wand = Wand(2); // wand.png: 12 x 5
+    const struct
+    {
+        ZEF::Entity* item;
+        float width;
+        float turn;
+    } cases[] = {{stone, 32.0f + 10.0f + 24.0f * 6.0f + 10.0f, 0.0f},
+                 {wand, 10.0f + 10.0f + 96.0f + 10.0f, -1.5707964f}};
+    for (const auto& c : cases) {
+        GetImGuiDrawQueue().clear();
+        ItemTooltipArgs args;
+        args.item = c.item;
+        args.offset = {8.0f, 32.0f};
+        GuiVec2 size;
+        args.out_size = &size;
+        NextFrame(mGui, 1);
+        DrawWandTooltip(mGui, args);
+        EXPECT_FLOAT_EQ(size.x, c.width) << c.item->mName;
+        const as::Sprite* picture = GetGuiImage(c.item == wand ? "wand.png" : "card.png");
+        int pictures = 0;
+        for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+            if (command.sprite == picture) {
+                EXPECT_FLOAT_EQ(command.rotation, c.turn) << c.item->mName;
+                pictures += 1;
+            }
+        }
+        EXPECT_EQ(pictures, 1) << c.item->mName;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The heads-up display of a player with the inventory screen closed: the quick bar takes no press, the
+// gold row ends in its spacer, and the name under the pointer shows also for a player without controls.
+TEST_F(InventoryGridTest, TheClosedHudPassesPressesOnAndNamesWhatLiesUnderThePointer)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings saved = settings;
+    settings.mouse_world = []() { return kuvo::math::CVector2<float>(300.0f, 300.0f); };
+    ZEF::Entity* rock = Entity("rock", {303.0f, 300.0f});
+    Add<UIInfoComponent>(rock)->name = "a rock";
+    ZEF::Entity* ghost = Entity("player without controls");
+    for (ZEF::Entity* player : {ghost, mPlayer}) {
+        auto* wallet = Add<WalletComponent>(player);
+        wallet->money = 10;
+        InventoryGuiComponent component;
+        for (const bool open : {false, true}) {
+            component.mActive = open;
+            NextFrame(mGui, 1);
+            DrawHud(player, component, mGui, 8, {-1, -1});
+            const ImGuiWidget* bar = mGui.Impl().FindWidget(245);
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ((bar->flags & ImGuiFlags::kNotClickable) != 0, !open) << player->mName << open;
+            EXPECT_NE(mGui.Impl().FindWidget(279), nullptr) << player->mName << open;
+            if (!open) {
+                EXPECT_NE(mGui.Impl().FindWidget(251), nullptr) << player->mName;
+            }
+        }
+    }
+    settings = saved;
 }
 
 } // namespace

@@ -73,4 +73,42 @@ TEST(SlotGridFade, SlotsAfterTheLastOpaqueOneFadeOverAtLeastHalfARow)
     }
 }
 
+// A gamepad carrying an item steps onto a grid's free cell, at the cell's centre; a taken cell and a
+// grid without a carried item offer nothing.
+TEST_F(SlotGridDrop, AGamepadCarryingAnItemAimsAtTheFreeCellsOfAGrid)
+{
+    for (const bool carrying : {true, false}) {
+        ImGuiContext gui(70, "Inventory");
+        input.gamepads[0].connected = true;
+        input.gamepads[0].dpad_left = false;
+        GuiVec2 free_cell{0.0f, 0.0f};
+        const auto draw = [&]() {
+            Label(gui, 1, 300.0f, 2.0f, "card", ImGuiFlags::kDraggable);
+            SlotGrid grid(gui, 5, 0.0f, 0.0f, "", "", 4, 1, 0, {-1, -1}, [](ImGuiWidget*) { return true; });
+            kuvo::math::CVector2<int> taken{3, 0};
+            ASSERT_TRUE(grid.Cells().Place(taken));
+            const GuiVec2 at = grid.Cells().CellPosition(2, 0);
+            free_cell = {at.x + grid.Cells().cell_w / 2.0f, at.y + grid.Cells().cell_h / 2.0f};
+        };
+        NextFrame(gui);
+        draw();
+        gui.SetDefaultFocus(1);
+        NextFrame(gui);
+        draw();
+        gui.Impl().gamepad_drag = carrying;
+        input.gamepads[0].dpad_left = true;
+        NextFrame(gui);
+        if (carrying) {
+            EXPECT_EQ(gui.Impl().focus_id, 5u);
+            EXPECT_FLOAT_EQ(gui.Impl().mouse.x, free_cell.x); // the nearer free cell, not the grid's centre
+            EXPECT_FLOAT_EQ(gui.Impl().mouse.y, free_cell.y);
+        } else {
+            EXPECT_EQ(gui.Impl().focus_id, 1u);
+        }
+        input.gamepads[0].dpad_left = false;
+        GetGuiEnvironment() = GuiEnvironment{};
+        GetGuiEnvironment().read_input = [this]() { return input; };
+    }
+}
+
 } // namespace

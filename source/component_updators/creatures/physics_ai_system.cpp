@@ -15,6 +15,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
+#include "physics/world_lock.h"
 #include "utils/random/random.h"
 
 #include <box2d/box2d.h>
@@ -56,9 +57,7 @@ PhysicsWorld* Physics()
 
 void WaitForWorld()
 {
-    if (PhysicsWorld* world = Physics()) {
-        world->WaitForStep();
-    }
+    WaitForWorldStep(Physics(), __FILE__, __LINE__);
 }
 
 Vec2f NodePosition(const grid::PathFindingNode* node)

@@ -37,9 +37,10 @@ void DebugSpatialVisualizerSystem::UpdateComponent(ZEF::Entity* entity,
     const uint32_t faded = FadeDebugBoxColor(component->color, mDeltaTime, &faded_out);
     const DebugComponentsContext& context = GetDebugComponentsContext();
     if (CellRaytracer* raytracer = context.raytracer ? context.raytracer() : nullptr) {
-        // The raytracer's lines carry no alpha: the box shows in its colour until it goes.
+        // Drawn with the lowered alpha, so the box fades out before it goes.
         raytracer->AddDebugBox({component->min_x, component->min_y}, {component->max_x, component->max_y},
-                               DebugChannel(faded, 0), DebugChannel(faded, 8), DebugChannel(faded, 16));
+                               DebugChannel(faded, 0), DebugChannel(faded, 8), DebugChannel(faded, 16),
+                               DebugChannel(faded, 24));
     }
     component->color = faded;
     // The unrounded alpha decides: the stored byte reaches 0 one update before it does.

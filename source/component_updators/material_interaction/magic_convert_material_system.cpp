@@ -181,7 +181,7 @@ void MagicConvertMaterialSystem::UpdateComponent(ZEF::Entity* entity,
     int32_t r = r0;
     const bool valid_target =
         world && world->GetCellFactory()->GetCellData(converter->to_material) != nullptr;
-    if (!valid_target && world) {
+    if (!valid_target && world && mReportedTargets.insert(converter->to_material).second) {
         logger_error << "MagicConvertMaterialSystem - to_material " << converter->to_material
                      << " is no material, nothing is converted\n";
     }

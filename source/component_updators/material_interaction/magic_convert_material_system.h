@@ -6,10 +6,12 @@
 // the creatures within the rings already swept into to_material. A finished sweep starts again, kills
 // its entity or repeats its last rings. Every frame, with or without converters, it also converts the
 // next block of the gold queue. A missing ice texture or an invalid to_material converts nothing and
-// is logged. Update order 100; main thread.
+// is logged (an invalid to_material once). Update order 100; main thread.
 
 #include "component_framework/component_updator.h"
 #include "components/material_interaction/magic_convert_material_component.h"
+
+#include <set>
 
 class MagicConvertMaterialSystem
     : public ZEF::ComponentUpdator<MagicConvertMaterialComponent, MagicConvertMaterialSystem, 0>
@@ -22,6 +24,9 @@ public:
 
 private:
     void ConvertEntities(ZEF::Entity* entity, const MagicConvertMaterialComponent* converter, int32_t r0);
+
+    // The invalid target materials already logged: a faulty converter is named once, not every frame.
+    std::set<int32_t> mReportedTargets;
 };
 
 // One packed colour of ice over a cell's colour, from the ice texture's pixel.

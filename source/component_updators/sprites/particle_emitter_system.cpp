@@ -20,7 +20,6 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
-#include "physics/world_lock.h"
 #include "utils/random/random.h"
 
 #include <algorithm>
@@ -314,9 +313,5 @@ void ParticleEmitterSystem::PushBody(ZEF::Entity* entity, ParticleEmitterCompone
     const float oy =
         emitter->offset.y * sy + RandomFloat(emitter->y_pos_offset_min, emitter->y_pos_offset_max);
     const Vec2f point = WorldToBox2D(entity->GetPosition() + emitter_math::Rotate(theta, Vec2f(ox, oy)));
-    if (body->is_static || IsInEitherGlobalList(body->mBodyId)) {
-        return;
-    }
-    WAIT_FOR_UNLOCKED_WORLD(GetPhysicsContext().GetPhysicsWorld());
-    ApplyForce(body->mBody, b2Vec2(force.x, force.y), b2Vec2(point.x, point.y), true);
+    ApplyForceToPhysicsBody(entity, body, b2Vec2(point.x, point.y), b2Vec2(force.x, force.y));
 }

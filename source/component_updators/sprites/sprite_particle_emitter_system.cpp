@@ -127,11 +127,22 @@ HitboxComponent* EnabledHitboxAt(ZEF::EntityManager* manager, ZEF::Entity* entit
         return nullptr;
     }
     ZEF::ComponentIterator<HitboxComponent> it = manager->GetComponentIterator<HitboxComponent>(entity);
-    HitboxComponent* hitbox = it.Next();
-    for (int32_t i = 0; hitbox && i < n; ++i) {
-        hitbox = it.Next();
+    for (HitboxComponent* hitbox = it.Next(); hitbox; hitbox = it.Next()) {
+        if (hitbox->IsEnabled() && n-- == 0) {
+            return hitbox;
+        }
     }
-    return hitbox && hitbox->IsEnabled() ? hitbox : nullptr;
+    return nullptr;
+}
+
+int32_t CountEnabledHitboxes(ZEF::EntityManager* manager, ZEF::Entity* entity)
+{
+    ZEF::ComponentIterator<HitboxComponent> it = manager->GetComponentIterator<HitboxComponent>(entity);
+    int32_t n = 0;
+    for (HitboxComponent* hitbox = it.Next(); hitbox; hitbox = it.Next()) {
+        n += hitbox->IsEnabled() ? 1 : 0;
+    }
+    return n;
 }
 
 bool IsNearCameraRect(const ZEF::Entity* entity, float distance)
@@ -189,12 +200,8 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
     TurnSprite(*sprite, *emitter);
     types::aabb hitbox_box{0.0f, 0.0f, 0.0f, 0.0f};
     if (emitter->randomize_position_inside_hitbox) {
-        ZEF::ComponentIterator<HitboxComponent> it =
-            mEntityManager->GetComponentIterator<HitboxComponent>(root);
-        int32_t n = 0;
-        while (it.Next()) {
-            ++n;
-        }
+        // Drawn among the enabled boxes only, so a switched-off box never leaves a particle unplaced.
+        const int32_t n = CountEnabledHitboxes(mEntityManager, root);
         HitboxComponent* hitbox =
             n > 0 ? EnabledHitboxAt(mEntityManager, root, RandomInRange(0, n - 1)) : nullptr;
         if (hitbox) {

@@ -94,6 +94,21 @@ void AppendSpriteSparkPositions(const SpriteComponent& sprite, int one_in)
 
 // [SECTION] Sparks
 
+namespace {
+
+// A spark drifts on the air, does not fall, and fades out over its life.
+void DriftAndFade(grid::CellParticle& p)
+{
+    p.mFlags2 |= grid::particle_flags2::kOnGrid;
+    p.mNoiseStrength = 0.2f;
+    p.mNoiseScale = 0.05f;
+    p.mGravityX = 0.0f;
+    p.mGravityY = 0.0f;
+    p.mColorRate[3] = p.mLifetime > 0.0f ? -1.0f / p.mLifetime : 0.0f;
+}
+
+} // namespace
+
 void AltarSystem::PreUpdate()
 {
     ComponentUpdator::PreUpdate();
@@ -108,8 +123,12 @@ void AltarSystem::PreUpdate()
             if (RandomInRange(1, kSparkOneIn) == 1) {
                 particles->AddSpark(at.x, at.y, 0.0f, 0.0f, colour, -1, -1);
             }
-            particles->CreateCosmeticParticle(material, at.x, at.y, 0.0f, 0.0f, 0, kSparkLifeMin,
-                                              kSparkLifeMax, false, false, false);
+            // Sparks rise from the pixels of sprites, over solid ground as much as over air.
+            grid::CellParticle* p = particles->CreateCosmeticParticle(
+                material, at.x, at.y, 0.0f, 0.0f, 0, kSparkLifeMin, kSparkLifeMax, true, false, true);
+            if (p) {
+                DriftAndFade(*p);
+            }
         }
     }
     positions.clear();

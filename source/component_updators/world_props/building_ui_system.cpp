@@ -119,8 +119,12 @@ bool StampCellsFromImage(int32_t x, int32_t y, const as::SpriteImage& image, con
     }
     for (int32_t row = 0; row < image.GetHeight(); ++row) {
         for (int32_t column = 0; column < image.GetWidth(); ++column) {
-            if ((image.Get(column, row) & 0xff000000u) != 0) {
-                world->CreateCell(x + column, y + row, type, true);
+            // Each stamped cell takes its pixel's colour: the stamp looks as its picture does.
+            const uint32_t pixel = image.Get(column, row);
+            if ((pixel & 0xff000000u) != 0) {
+                if (grid::ICell* cell = world->CreateCell(x + column, y + row, type, true)) {
+                    cell->SetColor(pixel);
+                }
             }
         }
     }
@@ -203,8 +207,13 @@ void BuildingUISystem::CreatePlacedObject(BuildingUIComponent* component,
     }
     component->mPlacedObject = placed;
     mHeld[component].placed = placed->mId;
-    placed->SetRotation(kuvo::math::CMat22::FromAngle(StepAngle(component->mRotations)));
+    const float angle = StepAngle(component->mRotations);
+    placed->SetRotation(kuvo::math::CMat22::FromAngle(angle));
     SpriteComponent* sprite = mEntityManager->GetFirstComponent<SpriteComponent>(placed);
+    if (sprite && sprite->mSprite) {
+        // The preview's picture turns with it from its first frame, before the sprite system runs.
+        sprite->mSprite->SetRotation(angle);
+    }
     if (sprite && component->building_type == BUILDINGUI_TYPE::PIXEL_STAMP) {
         sprite->alpha = 0.0f;
     }

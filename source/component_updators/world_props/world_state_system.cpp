@@ -3,6 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "components/player/player_stats_component.h"
+#include "gameplay_utils/run_flags.h"
 #include "gameplay_utils/script_function_names.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_reaction.h"
@@ -291,10 +292,8 @@ void WorldStateSystem::SetUpNewRun(ZEF::Entity* entity, WorldStateComponent& sta
         generator.Next();
     }
     if (gContext.has_persistent_flag && gContext.has_persistent_flag("intro_has_played") &&
-        generator.Next() <= 0.9 &&
-        std::find(state.flags.begin(), state.flags.end(), "weather_this_run_no_gradient") ==
-            state.flags.end()) {
-        state.flags.push_back("weather_this_run_no_gradient");
+        generator.Next() <= 0.9) {
+        GameAddFlagRunNative(&state, "weather_this_run_no_gradient");
     }
     state.time = static_cast<float>(generator.Next());
     UpdateWeatherTargets(state);

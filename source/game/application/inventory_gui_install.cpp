@@ -3,6 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/death_match.h"
+#include "game/application/debug_ui_install.h"
 #include "game/application/game_globals.h"
 #include "game/application/game_pause.h"
 #include "game/application/game_world.h"
@@ -95,6 +96,7 @@ void InstallInventoryGui()
     InventoryGuiSettings& settings = GetInventoryGuiSettings();
     settings.orbs_collected = OrbsCollected;
     settings.material_name_at = MaterialNameAt;
+    settings.mouse_world = GetDebugMouseWorld;
     settings.hidden_by_fog = [](float x, float y) {
         GameWorld* world = GetGameWorld();
         return world && world->GetWorldSim().SampleAt({x, y}) >= kFullyHidden;

@@ -72,6 +72,8 @@ struct InventoryGuiSettings
     std::function<std::string(float x, float y)> material_name_at;
     // Whether the fog of war hides a world point entirely.
     std::function<bool(float x, float y)> hidden_by_fog;
+    // The pointer's world position; unset: the player's controls' mouse position.
+    std::function<kuvo::math::CVector2<float>()> mouse_world;
 };
 
 InventoryGuiSettings& GetInventoryGuiSettings();

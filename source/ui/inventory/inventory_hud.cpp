@@ -35,6 +35,7 @@ constexpr const char* kReloadBar = "data/ui_gfx/colors_reload_bar.png";
 constexpr const char* kHealthBar = "data/ui_gfx/colors_health_bar.png";
 constexpr const char* kHealthDamageBar = "data/ui_gfx/colors_health_bar_damage.png";
 constexpr uint32_t kBesideCursor = 0x100800;
+constexpr uint32_t kSpacerFlags = 0x100000;
 constexpr int32_t kRowLayout = 9; // horizontal, growing leftwards
 constexpr float kNameDepth = 67108864.0f;
 constexpr float kSmallBarWidth = 40.0f;
@@ -73,6 +74,13 @@ public:
     {
         Add(mGui.ImageFile(1, 0.0f, GetInventoryGuiSettings().stat_bar_icon_offset_y, image, 1.0f, 0.0f, 1.0f,
                            kBesideCursor, 0.0f));
+    }
+    // An empty text at the number's place, after the icon.
+    void Spacer(uint64_t id)
+    {
+        const InventoryGuiSettings& s = GetInventoryGuiSettings();
+        mGui.Text(id, s.stat_bar_text_offset_x, s.stat_bar_text_offset_y, "", kSpacerFlags, 0.0f, 1.0f,
+                  ImGuiFontRef{kNumberFont, true}, mGui.GetTheme().text_colour);
     }
     void Bar(float value, float maximum, float change, float change_alpha, float width, float height,
              const std::string& fill, const std::string& down, const std::string& up, const std::string& back)
@@ -119,8 +127,8 @@ void QuickInventory(ImGuiContext& gui, const InventoryGuiComponent& component,
         row.columns = 4;
         row.container = frame.quick;
         row.item_flags = flags;
-        // Closed, the row is only a picture: a click over it is the game's, not the grid's.
-        row.grid_flags = open ? 0u : ImGuiFlags::kNotClickable;
+        // Closed and not always clickable, the bar takes no press: it goes on to the world.
+        row.grid_flags = open || settings.icons_always_clickable ? 1u : ImGuiFlags::kNotClickable;
         row.selected = &selected;
         row.wand_row = wands;
         DrawInventoryItemSlot(gui, row);
@@ -143,11 +151,15 @@ void NameUnderPointer(ImGuiContext& gui, ZEF::Entity* player, const InventoryGui
 {
     const InventoryGuiSettings& settings = GetInventoryGuiSettings();
     ZEF::EntityManager& manager = *GetInventoryGuiFrame().manager;
+    // A player without controls uses no gamepad: the name follows the pointer all the same.
     const auto* controls = manager.GetFirstComponent<ControlsComponent>(player);
-    if (component.mActive || !controls || IsEntityUsingJoystick(&manager, player)) {
+    if (component.mActive || IsEntityUsingJoystick(&manager, player)) {
         return;
     }
-    const kuvo::math::CVector2<float> mouse = controls->mMousePosition;
+    if (!settings.mouse_world && !controls) {
+        return;
+    }
+    const kuvo::math::CVector2<float> mouse = settings.mouse_world ? settings.mouse_world() : controls->mMousePosition;
     if (settings.hidden_by_fog && settings.hidden_by_fog(mouse.x, mouse.y)) {
         return;
     }
@@ -239,6 +251,7 @@ void GoldRow(ImGuiContext& gui, InventoryGuiComponent& component, const WalletCo
     StatusRow row(gui);
     row.Number(275, shown);
     row.Icon(277, "data/ui_gfx/hud/money.png");
+    row.Spacer(279);
     row.End(Params("$hud_gold", infinite ? GuiTranslate("$infinity_symbol") : std::to_string(wallet.money)));
 }
 

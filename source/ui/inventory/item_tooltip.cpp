@@ -31,6 +31,7 @@ constexpr const char* kIconFolder = "data/ui_gfx/inventory/icon_";
 constexpr const char* kAlwaysCastIcon = "data/ui_gfx/inventory/icon_gun_permanent_actions.png";
 constexpr const char* kUnidentifiedText = "Use this item to identify it";
 constexpr float kPictureScale = 2.0f;
+constexpr float kWandPictureTurn = -1.5707964f;
 constexpr float kCardScale = 0.7f;
 constexpr float kMinTextWidth = 96.0f;
 // A description wider than this breaks into lines, so a long text (a book's) stays in its box.
@@ -273,9 +274,12 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
 
     const DescriptionLines lines = WrapDescription(gui, description);
     const GuiVec2 text = lines.size;
-    const GuiVec2 pic = PictureSize(picture);
-    const GuiVec2 title_size = gui.GetTextDimensions(title, 1.0f, ImGuiFontRef{}, 2.0f);
     const bool wand = kind == Kind::Wand;
+    // A wand's picture lies turned by a quarter turn: its width is the picture's height.
+    const GuiVec2 unturned = PictureSize(picture);
+    const GuiVec2 pic = wand ? GuiVec2{unturned.y, unturned.x} : unturned;
+    const InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const GuiVec2 title_size = gui.GetTextDimensions(title, 1.0f, ImGuiFontRef{}, 2.0f);
     float head = wand ? 8.0f : 16.0f + text.y;
     std::vector<TooltipRow> rows;
     Cards cards;
@@ -292,7 +296,6 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
     }
     // A wand's description is not drawn, so it takes no width.
     const float m = std::max({wand ? 0.0f : text.x, title_size.x, kMinTextWidth});
-    const InventoryGuiSettings& settings = GetInventoryGuiSettings();
     const float label_column = wand ? settings.wand_info_offset2 : settings.action_info_offset2;
     const float w = std::max(pic.x + 10.0f + m + 10.0f + label_column, card_width);
     float h = std::max(RowsHeight(rows) + head, pic.y) + 10.0f;
@@ -355,7 +358,9 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
     }
     const GuiVec2 picture_at = wand ? GuiVec2{position.x + w - pic.x - 5.0f, position.y + (h - pic.y) * 0.75f}
                                     : GuiVec2{position.x + w - pic.x - 5.0f, position.y + (h - pic.y) * 0.5f};
-    gui.ImageFile(11, picture_at.x, picture_at.y, picture, 1.0f, depth, kPictureScale, 1, 0.0f);
+    // A picture turns about its top-left corner: the turned wand rises from its lower-left corner.
+    gui.ImageFile(11, picture_at.x, wand ? picture_at.y + pic.y : picture_at.y, picture, 1.0f, depth,
+                  kPictureScale, 1, wand ? kWandPictureTurn : 0.0f);
     HoveredCard hovered;
     if (kind != Kind::Unidentified) {
         y0 = DrawRows(gui, rows, x0, y0, depth, wand, explain, label_column);

@@ -77,6 +77,8 @@ struct Choice
     bool pick = false;
     bool done = false;
     ZEF::Entity* chosen = nullptr;
+    // The pointer (or the gamepad focus) rests on the offered wand's panel.
+    bool offered_hovered = false;
 };
 
 void TopBlock(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool room, Choice& choice)
@@ -105,6 +107,7 @@ void TopBlock(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool ro
     panel.row_explanations = true;
     uint64_t panel_id = 0;
     panel.out_id = &panel_id;
+    panel.out_hovered = &choice.offered_hovered;
     if (DrawWandTooltip(gui, panel) && room) {
         choice.pick = choice.done = true;
     }
@@ -125,8 +128,9 @@ void MiddleBlock(ImGuiContext& gui, bool room, Choice& choice)
     gui.LayoutBegin(ImGuiLayoutKind::kVertical, screen.x / 2.0f, screen.y * 0.5f, 2.0f, 2.0f);
     std::string message = Gamepad() ? "$menu_newwand_whichwand_gamepad" : "$menu_newwand_whichwand_keyboard";
     if (room) {
-        message = TranslateWithParam(Gamepad() ? "$menu_newwand_pressagain_cancel"
-                                               : "$menu_newwand_pressagain_pick",
+        // Pressing A again picks while the offered panel has the focus; elsewhere it only cancels.
+        const bool cancels = Gamepad() && !choice.offered_hovered;
+        message = TranslateWithParam(cancels ? "$menu_newwand_pressagain_cancel" : "$menu_newwand_pressagain_pick",
                                      Label(s.interact_key_label, "[E]"));
     }
     const ImGuiWidgetResult text =
@@ -303,11 +307,12 @@ void DrawNewWandPickMenu(ZEF::EntityManager& manager)
     MiddleBlock(gui, room, choice);
     const bool close = GuiKeyJustDown(kKeyC) || choice.done;
     WandRow(gui, wand, picker, room, close, choice);
+    // An empty box of the row picks and closes too, after the close test above.
+    bool closing = close || choice.done;
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     if (s.set_world_overlay_alpha) {
         s.set_world_overlay_alpha(kWorldDim);
     }
-    bool closing = close;
     if (choice.chosen) {
         ReplaceWand(manager, picker, wand, choice.chosen);
         choice.pick = true;

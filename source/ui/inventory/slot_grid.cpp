@@ -136,6 +136,16 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
     };
     ImGuiWidget& record =
         c.GetWidget(id, position, {position.x + w, position.y + h}, kCellDepth, flags, drop_rule, nullptr);
+    record.free_cells = [grid](std::vector<GuiVec2>& points) {
+        for (int row = 0; row < grid->rows; ++row) {
+            for (int column = 0; column < grid->columns; ++column) {
+                if (!grid->IsTaken(column, row)) {
+                    const GuiVec2 at = grid->CellPosition(column, row);
+                    points.push_back({at.x + grid->cell_w * 0.5f, at.y + grid->cell_h * 0.5f});
+                }
+            }
+        }
+    };
     if (record.received_frame == c.frame && record.received_widget) {
         mDropped = record.received_widget;
         mDroppedCell = mCells->CellAt(c.drop_position.x, c.drop_position.y);

@@ -120,7 +120,7 @@ void ShowMenuYesNo(ImGuiContext& context, const std::string& question, const std
                         .clicked;
     context.SetDefaultFocus(default_yes ? kYesId : kNoId);
     context.LayoutEnd();
-    context.EndAutoBox(100.0f, 5.0f, 0.0f, kMenuPanelFrame);
+    context.EndAutoBoxImage(100.0f, 5.0f, 0.0f, kMenuPanelFrame, kMenuPanelFrame);
     context.PopStyle();
     // After the drawing: an answer may pop this dialog's screen and destroy the callables' owner.
     if (yes && on_yes) {

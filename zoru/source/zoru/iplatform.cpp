@@ -73,12 +73,6 @@ void IPlatform::SetJoysticksEnabled(bool enabled)
     KUVO_ASSERT(false);
 }
 
-bool IPlatform::QueryPlatformFlag()
-{
-    KUVO_ASSERT(false);
-    return false;
-}
-
 void IPlatform::SetInternalSize(float width, float height)
 {
     mInternalWidth = width;

@@ -62,7 +62,9 @@ public:
     virtual void SetInputDisabled(bool disabled) { mInputDisabled = disabled; }
     virtual bool GetInputDisabled() { return mInputDisabled; }
     virtual std::string GetKeyName(int keycode) = 0;
-    virtual bool QueryPlatformFlag();
+    // Set by the game when it fades to black before ending the session.
+    virtual bool QueryPlatformFlag() { return mPlatformFlag; }
+    void SetPlatformFlag(bool flag) { mPlatformFlag = flag; }
 
     // Stores the internal (logical) resolution and hands it to the graphics device.
     virtual void SetInternalSize(float width, float height);
@@ -117,6 +119,7 @@ protected:
     float mInternalWidth = 0.0f;
     float mInternalHeight = 0.0f;
     bool mInputDisabled = false;
+    bool mPlatformFlag = false;
 };
 
 } // namespace zoru

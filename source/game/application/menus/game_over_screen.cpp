@@ -341,7 +341,7 @@ void DrawGameOverScreen(float death_y)
     }
     context.LayoutEnd();
     if (stats_page) {
-        context.EndAutoBox(1.0f, 10.0f, top.x, kStatsFrame);
+        context.EndAutoBoxImage(1.0f, 10.0f, top.x, kStatsFrame, kStatsFrame);
         context.PopStyle();
     }
 }

@@ -76,7 +76,7 @@ int ShowAutosavePrompt()
                         .clicked;
     context.SetDefaultFocus(kAutosaveOkId);
     context.LayoutEnd();
-    context.EndAutoBox(100.0f, 5.0f, 0.0f, kMenuPanelFrame);
+    context.EndAutoBoxImage(100.0f, 5.0f, 0.0f, kMenuPanelFrame, kMenuPanelFrame);
     if (ok) {
         StartMenuFade([] { gAutosaveNoticeAnswered = true; });
     }

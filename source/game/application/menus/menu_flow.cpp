@@ -142,6 +142,9 @@ void StartMenuFade(std::function<void()> on_black)
     if (gFadeSprite) {
         return;
     }
+    if (zoru::IPlatform* platform = zoru::IPlatform::Instance()) {
+        platform->SetPlatformFlag(true);
+    }
     HideCursor();
     gFadeCallback = std::move(on_black);
     as::Sprite* sprite = as::LoadSprite(kFadeSprite);

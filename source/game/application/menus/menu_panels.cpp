@@ -52,7 +52,8 @@ void DrawUpdateNotice(ImGuiContext& context)
                  kDefaultColour);
     context.Text(1, 0.0f, 0.0f, "$menuupdatenotification_description_generic", 1, -10100.0f, 1.0f,
                  ImGuiFontRef{}, kDefaultColour);
-    const ImGuiWidgetResult box = context.EndAutoBox(-10099.0f, 5.0f, 0.0f, kMenuPanelFrame);
+    const ImGuiWidgetResult box =
+        context.EndAutoBoxImage(-10099.0f, 5.0f, 0.0f, kMenuPanelFrame, "data/ui_gfx/decorations/9piece0.png");
     if (box.hovered && context.Impl().released) {
         logger << "Opening release notes in default web browser\n";
         OpenReleaseNotesPage();
@@ -97,7 +98,7 @@ bool DrawReleaseNotes(ImGuiContext& context, bool modal)
         open = !(ok || key_closes);
     }
     context.LayoutEnd();
-    context.EndAutoBox(100.0f, 5.0f, 0.0f, kMenuPanelFrame);
+    context.EndAutoBoxImage(100.0f, 5.0f, 0.0f, kMenuPanelFrame, kMenuPanelFrame);
     if (!modal && MenuReturnButton(context, kOkId)) {
         PopMenuScreens(1);
     }

@@ -290,6 +290,7 @@ void DrawProgressScreen(ImGuiContext& context)
         LoadProgress();
     }
     const GuiVec2 origin = context.GetPositionFromPercent(0, 2, 1.0f, 4.0f);
+    // 12 units lower: the completion line at 2 % stands 8 units high and would touch the headings.
     context.LayoutBegin(ImGuiLayoutKind::kHorizontal, origin.x, origin.y + 12.0f, 4.0f, 4.0f);
     DrawPerksColumn(context, {0.0f, 0.0f});
     DrawActionsColumn(context);

@@ -56,7 +56,6 @@ public:
     bool GetJoysticksEnabled() override { return mJoysticksEnabled; }
     void SetJoysticksEnabled(bool enabled) override { mJoysticksEnabled = enabled; }
     std::string GetKeyName(int keycode) override;
-    bool QueryPlatformFlag() override { return false; }
 
     // fps must be positive.
     void SetFrameRate(int fps, bool fixed_time_step) override;
