@@ -759,6 +759,8 @@ TEST_F(InventoryGridTest, AClosedHudLetsAPressOverItsRowsThroughToTheGame)
     }
 }
 
+} // namespace
+
 namespace {
 
 // The choice screen with two wands held, so there is room: the offered wand, and the pause it holds.
