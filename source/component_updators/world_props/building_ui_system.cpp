@@ -8,6 +8,7 @@
 #include "components/sprites/sprite_component.h"
 #include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/image_map.h"
