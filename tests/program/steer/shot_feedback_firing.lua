@@ -10,7 +10,9 @@ function steer.run()
 	local player = steer.wait_for_standing_player()
 	steer.wait_until_settled( player )
 	local x, y = steer.player_pos()
-	steer.aim_at( x - 151, y - 150 )
+	-- Up to the west, with the pointer short of the quick bar in the screen's corner, which takes the
+	-- presses over it for its always-clickable icons.
+	steer.aim_at( x - 76, y - 75 )
 	steer.wait_for_aim()
 	steer.shoot()
 	steer.log( "the first shot left" )
