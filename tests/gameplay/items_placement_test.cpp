@@ -18,6 +18,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -271,8 +272,8 @@ TEST_F(ItemPlacementTest, ANewCardShowsItsActionsIconWhereTheActionIsKnown)
     bool daily = false;
     GetItemContext().is_daily_run = [&daily]() { return daily; };
 
-    // A card starts known (its file says so); with unlocks on, what shows is whether its action is
-    // unlocked.
+    // A new card is known only where its action has been identified and cards are not shown by unlocks;
+    // with unlocks on, what shows is whether its action is unlocked.
     struct Case
     {
         bool unlocks;
@@ -280,11 +281,13 @@ TEST_F(ItemPlacementTest, ANewCardShowsItsActionsIconWhereTheActionIsKnown)
         const char* own_tag;     // the first sprite's tag after the swap
         const char* unknown_tag; // the second's
         bool own_shown;
+        bool identified;
     };
     const Case cases[] = {
-        {true, false, "item_unlocked", "item_locked", false},
-        {true, true, "item_unlocked", "item_locked", true},
-        {false, false, "item_identified", "item_unidentified", true},
+        {true, false, "item_unlocked", "item_locked", false, false},
+        {true, true, "item_unlocked", "item_locked", true, false},
+        {false, false, "item_identified", "item_unidentified", false, false},
+        {false, true, "item_identified", "item_unidentified", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "unlocks " << c.unlocks << " unlocked " << c.unlocked);
@@ -295,6 +298,9 @@ TEST_F(ItemPlacementTest, ANewCardShowsItsActionsIconWhereTheActionIsKnown)
         GetItemContext().tunables.design_card_symbol_unlocks = c.unlocks;
         ZEF::Entity* card = LoadItemActionEntity(*mEntities, "bolt", {10.0f, 10.0f});
         ASSERT_NE(card, nullptr);
+        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(card)->is_identified,
+                  c.identified);
+        EXPECT_EQ(IsCardActionIdentified(*mEntities, card), c.identified);
         EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemActionComponent>(card)->action_id,
                   "BOLT");
         auto list = mEntities->GetComponentIterator<SpriteComponent>(card);
@@ -319,10 +325,10 @@ TEST_F(ItemPlacementTest, ANewCardShowsItsActionsIconWhereTheActionIsKnown)
                 << "the sprite of the card file's icon is let go";
         }
     }
-    EXPECT_EQ(flags, std::vector<std::string>(3, "bolt_seen")) << "the action's flag is set with each card";
+    EXPECT_EQ(flags, std::vector<std::string>(4, "bolt_seen")) << "the action's flag is set with each card";
     daily = true;
     ASSERT_NE(LoadItemActionEntity(*mEntities, "BOLT", {0.0f, 0.0f}), nullptr);
-    EXPECT_EQ(flags.size(), 3u) << "a daily run keeps the progress as it is";
+    EXPECT_EQ(flags.size(), 4u) << "a daily run keeps the progress as it is";
     // A card file may mark a sprite as the locked look: it takes the action's unknown icon.
     std::ofstream("data/entities/locked_card.xml")
         << "<Entity><ItemComponent /><ItemActionComponent />"
@@ -331,9 +337,42 @@ TEST_F(ItemPlacementTest, ANewCardShowsItsActionsIconWhereTheActionIsKnown)
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<SpriteComponent>(locked)->image_file,
               "data/ui_gfx/gun_actions/bolt_unknown.png");
+    ClearUnlockedActions();
     mEntities->DestroyAllEntities();
     ZEF::FlushDeferredComponentDeletes();
     GetSpriteLayers() = SpriteLayers();
     SetGunActionCollector(nullptr);
     ResetGunActionTable();
+}
+
+// A new player knows the spells of the wands it carries, in this run and the next; what it does not carry
+// stays unknown.
+TEST_F(ItemPlacementTest, TheCardsAPlayerStartsWithAreKnownForGood)
+{
+    ScratchWorkingFolder scratch("item_carried_cards");
+    ClearUnlockedActions();
+    ZEF::Entity* player = Holder(true);
+    ZEF::Entity* wand = Wand();
+    Quick(player)->AddChild(wand);
+    std::vector<ItemComponent*> cards;
+    for (const char* id : {"BOLT", "DIGGER"}) {
+        ZEF::Entity* card = Card(id);
+        wand->AddChild(card);
+        cards.push_back(mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(card));
+        cards.back()->is_identified = false;
+    }
+    ItemComponent* found = mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(Card("ARC"));
+    found->is_identified = false;
+    IdentifyCarriedCards(*mEntities, player);
+    for (ItemComponent* card : cards) {
+        EXPECT_TRUE(card->is_identified);
+    }
+    EXPECT_FALSE(found->is_identified);
+    EXPECT_FALSE(IsActionUnlocked("ARC"));
+    ClearUnlockedActions();
+    LoadUnlockedActions();
+    EXPECT_EQ(GetUnlockedActions(), (std::set<std::string>{"BOLT", "DIGGER"})) << "from their markers";
+    ClearUnlockedActions();
+    mEntities->DestroyAllEntities();
+    ZEF::FlushDeferredComponentDeletes();
 }

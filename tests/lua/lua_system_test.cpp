@@ -9,6 +9,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/items/item_registry.h"
 #include "components/items/item_action_component.h"
+#include "components/items/item_component.h"
 #include "components/world_props/world_state_component.h"
 #include "lua/lua_system.h"
 #include "lua/script_sandbox.h"
@@ -434,8 +435,8 @@ TEST_F(LuaSystemTest, AScriptRunningPastItsLimitTwiceIsDisabledWithOneLineAndThe
     SetScriptCallTimeLimit(kScriptCallTimeLimitSeconds);
 }
 
-// The shipped spell card: a player who picks it up identifies its action for good; a creature's pick-up
-// identifies nothing.
+// The shipped spell card: a player who picks it up identifies its action for good and knows the card; a
+// creature's pick-up identifies nothing.
 TEST_F(LuaSystemTest, APlayerPickingUpTheShippedCardIdentifiesItsAction)
 {
     const std::filesystem::path shipped(TOLVEK_DATA_DIR);
@@ -451,6 +452,8 @@ TEST_F(LuaSystemTest, APlayerPickingUpTheShippedCardIdentifiesItsAction)
     ZEF::Entity* card = LoadEntity("data/entities/misc/custom_cards/action.xml", entities, {0.0f, 0.0f});
     ASSERT_NE(card, nullptr);
     entities->GetFirstComponent<ItemActionComponent>(card)->action_id = "LIGHT_BULLET";
+    auto* item = entities->GetFirstComponentIncludingDisabled<ItemComponent>(card);
+    item->is_identified = false;
     system.SetComponentBuffer(entities->GetComponentBuffer(GetComponentTypeId<LuaComponent>()));
     ZEF::Entity* creature = entities->CreateEntity();
     ZEF::Entity* player = entities->CreateEntity();
@@ -460,9 +463,11 @@ TEST_F(LuaSystemTest, APlayerPickingUpTheShippedCardIdentifiesItsAction)
     pickup.entity_pickupper = EntityRegistry::AddEntity(creature);
     entities->SendMessage(card, &pickup);
     EXPECT_FALSE(IsActionUnlocked("LIGHT_BULLET"));
+    EXPECT_FALSE(item->is_identified);
     pickup.entity_pickupper = EntityRegistry::AddEntity(player);
     entities->SendMessage(card, &pickup);
     EXPECT_TRUE(IsActionUnlocked("LIGHT_BULLET"));
+    EXPECT_TRUE(item->is_identified) << "the card in hand is known";
     entities->DestroyAllEntities();
     ZEF::FlushDeferredComponentDeletes();
     ClearUnlockedActions();

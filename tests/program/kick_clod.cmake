@@ -1,9 +1,10 @@
-# A kick knocks a loose clod out of its place. A clod of the hill's ground by the player comes loose and
-# lies in the gap cut around it for more than ten seconds (steer/loose_clod.lua). Left alone it stays in
-# its place; kicked, it flies up out of its place and falls back onto the ground, mostly beside it, where
-# it comes to rest. The saved worlds hold its cells (a body of collapsed concrete, the loose ground's
-# material) in its place after the idle run and not after the kick (steer/kick_loose_clod.lua,
-# steer/loose_clod_idle.lua).
+# A kick knocks a loose clod out of its place, and a second one frees it once the game has held it fast.
+# A clod of the hill's ground by the player comes loose and lies in the gap cut around it for more than
+# ten seconds (steer/loose_clod.lua). Left alone it stays in its place; kicked, it flies up out of its
+# place and slows to a stop while awake, which, that long after it came loose, makes the game hold it
+# fast where it is, even in mid-air. A second kick frees it and it moves again. The saved worlds hold its
+# cells (a body of collapsed concrete, the loose ground's material) in its place after the idle run and
+# not after the kicks (steer/kick_loose_clod.lua, steer/loose_clod_idle.lua).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The sky stays dry: the steering sees the clod against the ground's outline, which a shower's streaks
@@ -32,9 +33,7 @@ clod_run(idle loose_clod_idle.lua)
 scenario_expect_number("cells of the idle clod in its place" "${here}" GREATER 150)
 set(clod ${here})
 clod_run(kick kick_loose_clod.lua)
-# Where it lands depends on the world round it (the grass, the creatures that pass): mostly out of its
-# place, sometimes leaning back over part of it.
-math(EXPR few "${clod} / 2")
+math(EXPR few "${clod} / 10")
 scenario_expect_number("cells of the kicked clod left in its place" "${here}" LESS ${few})
 # In flight the clod stood above the ground's outline, higher than its place's top; then it fell and
 # lay still on the ground.
@@ -46,3 +45,9 @@ if(NOT SCENARIO_LOG MATCHES "steer: the clod rose to (${number})\\.[0-9] and cam
     message(FATAL_ERROR "the kicked clod was not seen to fly and come to rest")
 endif()
 scenario_expect_number("the kicked clod's highest top" "${CMAKE_MATCH_1}" LESS ${place_top})
+# Slowed to a stop while awake, the clod was held fast by the game; the second kick freed it, and it
+# moved again.
+if(NOT SCENARIO_LOG MATCHES "steer: the second kick moved the clod by (${number})\\.[0-9]")
+    message(FATAL_ERROR "the second kick was not seen")
+endif()
+scenario_expect_number("how far the second kick moved the clod" "${CMAKE_MATCH_1}" GREATER 10)

@@ -124,6 +124,7 @@ ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string
         action->action_id = id;
     }
     if (auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(card)) {
+        item->is_identified = IsCardActionIdentified(manager, card);
         item->play_spinning_animation = false;
         if (item->uses_remaining == -1 && !item->permanently_attached) {
             item->uses_remaining = info.action_max_uses;
@@ -132,6 +133,25 @@ ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string
     InitItemUidAndUses(manager, card);
     PrepareSpawnedItem(manager, card);
     return card;
+}
+
+bool IsCardActionIdentified(ZEF::EntityManager& manager, ZEF::Entity* card)
+{
+    const auto* action = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(card);
+    return action && manager.GetFirstComponentIncludingDisabled<ItemComponent>(card) &&
+           IsActionUnlocked(action->action_id) && !GetItemContext().tunables.design_card_symbol_unlocks;
+}
+
+void IdentifyCarriedCards(ZEF::EntityManager& manager, ZEF::Entity* holder)
+{
+    ZEF::ForEachEntityInHierarchy(holder, [&](ZEF::Entity* entity) {
+        auto* item = manager.GetFirstComponentIncludingDisabled<ItemComponent>(entity);
+        const auto* action = manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(entity);
+        if (item && action) {
+            UnlockActionItem(manager, action->action_id);
+            item->is_identified = true;
+        }
+    });
 }
 
 ZEF::Entity* GetEntityByItemUid(uint32_t uid)

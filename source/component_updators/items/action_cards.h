@@ -31,6 +31,12 @@ inline constexpr float kUsedUpIconSeconds = 1.2f;
 ZEF::Entity* LoadItemActionEntity(ZEF::EntityManager& manager, const std::string& action_id,
                                   const kuvo::math::CVector2<float>& position);
 ZEF::Entity* GetEntityByItemUid(uint32_t uid);
+// Whether a new card starts known: it is a card whose action the player has identified (the item
+// registry's set), and cards are not shown by unlocks instead.
+bool IsCardActionIdentified(ZEF::EntityManager& manager, ZEF::Entity* card);
+// Every card the entity carries (in its wands and inventories) becomes known, its action identified for
+// good: a new player knows the spells it starts with.
+void IdentifyCarriedCards(ZEF::EntityManager& manager, ZEF::Entity* holder);
 // A card whose uses reached 0 shows its action's icon rising and fading in the world's sprite layer
 // (from its wand, when in one); the icon sprite, or null when the card has uses left, its action no icon,
 // or no world is shown.

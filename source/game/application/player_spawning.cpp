@@ -7,6 +7,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"
+#include "component_updators/items/action_cards.h"
 #include "component_updators/items/item_placement.h"
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
@@ -282,6 +283,11 @@ ZEF::Entity* DeathMatch::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo:
     const char* file = NewPlayerFile();
     logger << "Loading player (new): " << file << "\n";
     ZEF::Entity* entity = LoadEntity(file, entities, p);
+    // The spells of the wands a player starts with are known from the start; any other card stays unknown
+    // until it is picked up.
+    if (entity) {
+        IdentifyCarriedCards(*entities, entity);
+    }
     // The chunks east of the start hold the practice yard's shelf: asked for now, the yard's bodies
     // there do not stand over missing ground until the camera gets near.
     if (GameWorld* world = GetGameWorld()) {

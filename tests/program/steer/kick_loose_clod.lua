@@ -1,8 +1,9 @@
 -- A kick knocks a loose clod out of its place: the player kicks west and up at the clod by its feet,
 -- which has lain in its place for more than ten seconds (steer/loose_clod.lua). The clod has no entity:
 -- the steering sees it as what stands above the outline of the ground west of the player, taken before
--- the kick. The clod flies up and falls back to the ground; the highest it went and where it came to
--- rest are logged, with pictures.
+-- the kick. The clod flies up and comes to a stop; the highest it went and where it stopped are logged,
+-- with pictures. Then the player kicks again from where it stands, and how far the clod's outline moved
+-- in the next 90 frames is logged: a clod the game holds fast moves only when the kick frees it.
 dofile( "data/scripts/scenario/steer.lua" )
 dofile( "data/scripts/scenario/loose_clod.lua" )
 
@@ -67,5 +68,23 @@ function steer.run()
 		return still >= 30
 	end )
 	steer.log( string.format( "the clod rose to %.1f and came to rest with its top at %.1f", peak, last ) )
+	steer.tap( "F2" )
+	-- Slowed to a stop while awake, long after it came loose, the clod is held fast by the game now: a
+	-- second kick frees it, and it moves again.
+	local before = {}
+	for cx, _ in pairs( outline ) do
+		before[cx] = top_at( cx, y ) or ( y + 60 )
+	end
+	steer.tap( "F", 2 )
+	local moved, watched = 0, 0
+	steer.wait_until( "the clod watched after the second kick", 100, function()
+		for cx, top in pairs( before ) do
+			local now = top_at( cx, y ) or ( y + 60 )
+			moved = math.max( moved, math.abs( now - top ) )
+		end
+		watched = watched + 1
+		return watched >= 90
+	end )
+	steer.log( string.format( "the second kick moved the clod by %.1f", moved ) )
 	steer.tap( "F2" )
 end
