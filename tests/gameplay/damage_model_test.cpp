@@ -99,6 +99,12 @@ TEST_F(DamageModelTest, AHitsGameEffectsLandOnlyWhenItsDamageDoes)
     EXPECT_EQ(effects(hit), 1);
     EXPECT_EQ(effects(shielded), 0) << "a blocked hit";
     EXPECT_EQ(effects(dying), 0);
+    // A second hit with the same effect takes the one the entity has again instead of adding another.
+    Damage again = Hit(hit);
+    again.damage_by_type.projectile = 1.0f;
+    again.damage_game_effect_entities = "data/entities/misc/effect_wet.xml";
+    TakeDamage(again);
+    EXPECT_EQ(effects(hit), 1) << "a second hit";
 }
 
 TEST_F(DamageModelTest, MultipliersScaleTypedDamageOnly)

@@ -155,7 +155,9 @@ const float* DamageMultiplierFor(const ConfigDamagesByType& multipliers, uint32_
 namespace {
 
 // The hit's game-effect files go onto the entity once per hit, at the first amount that gets through: a
-// hit of two types would otherwise carry each effect twice.
+// hit of two types would otherwise carry each effect twice. An effect the entity has already is taken
+// again rather than doubled, as a shot's own attach did: rapid fire of a burning touch would otherwise
+// pile up an effect entity a hit.
 void AttachHitGameEffects(ZEF::EntityManager& manager, ZEF::Entity* entity, const Damage& damage,
                           bool& attached)
 {
@@ -166,7 +168,7 @@ void AttachHitGameEffects(ZEF::EntityManager& manager, ZEF::Entity* entity, cons
     for (const std::string& file : kuvo::Split(",", damage.damage_game_effect_entities)) {
         if (!file.empty()) {
             ExplosionEntries().AttachGameEffectEntity(manager, entity, file, damage.entity_thats_responsible,
-                                                      damage.responsible_herd_id, nullptr, false);
+                                                      damage.responsible_herd_id, nullptr, true);
         }
     }
 }
