@@ -14,6 +14,7 @@
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
 #include "utils/logger/logger.h"
+#include "utils/math/world_reach.h"
 #include "utils/string/string_utils.h"
 
 #include <algorithm>
@@ -98,15 +99,6 @@ bool CollectNamedComponents(lua_State* state, ZEF::Entity* entity, const std::st
 void ReportEntityError(lua_State* state, const char* text)
 {
     logger_error << "LUA Error in (" << GetLuaContextLabel(state) << "): " << text << "\n";
-}
-
-// Past this many cells from the origin a float no longer counts cells one by one, and nothing of the
-// world lies there.
-constexpr float kWorldBound = 16777216.0f;
-
-bool IsPositionInWorld(float x, float y)
-{
-    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kWorldBound && std::fabs(y) <= kWorldBound;
 }
 
 } // namespace
@@ -429,10 +421,11 @@ int lua_EntitySetTransform(lua_State* state)
     if (count >= 3) {
         transform.position.y = ReadFloat(state, 3);
     }
-    if (!IsPositionInWorld(transform.position.x, transform.position.y)) {
+    if (!kuvo::math::IsWithinWorldReach(transform.position.x, transform.position.y)) {
         logger_error << "LUA Error in (" << GetLuaContextLabel(state) << "): EntitySetTransform() - position ("
                      << transform.position.x << ", " << transform.position.y
-                     << ") is not a number or lies outside the world (" << -kWorldBound << " to " << kWorldBound
+                     << ") is not a number or lies outside the world (" << -kuvo::math::kWorldReach << " to "
+                     << kuvo::math::kWorldReach
                      << " each way); the entity stays where it is\n";
         return 0;
     }

@@ -15,9 +15,9 @@
 #include "physics/cell_raytracer.h"
 #include "utils/logger/logger.h"
 #include "utils/math/distance.h"
+#include "utils/math/world_reach.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -32,13 +32,9 @@ constexpr float kRoomHalfSide = 16.0f;   // the square that must be free of cell
 constexpr int32_t kArrivalProbe = 128;   // the corners probed around the target for loaded chunks
 constexpr float kSearchStep = 512.0f;    // how far right the search goes when the other end is missing
 
-// Past this many cells from the origin floats no longer count cells one by one; no area loads there.
-constexpr float kWorldBound = 16777216.0f;
-
 bool IsInWorld(const Vec2f& at)
 {
-    return std::isfinite(at.x) && std::isfinite(at.y) && std::fabs(at.x) <= kWorldBound &&
-           std::fabs(at.y) <= kWorldBound;
+    return kuvo::math::IsWithinWorldReach(at.x, at.y);
 }
 
 WorldStateComponent* PortalState(ZEF::EntityManager& manager)

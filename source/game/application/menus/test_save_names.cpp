@@ -1,6 +1,7 @@
 #include "game/application/menus/test_save_names.h"
 
 #include "utils/logger/logger.h"
+#include "utils/math/world_reach.h"
 #include "utils/string/string_utils.h"
 
 #include <algorithm>
@@ -13,9 +14,8 @@ namespace {
 constexpr const char* kNumberCharacters = "0123456789.+-";
 constexpr float kBossOffsetX = 150.0f;
 constexpr float kBossOffsetY = -200.0f;
-// The world's cells each way from the origin (cells): as far as a chunk key reaches, 2^15 chunks of
-// 512 cells. A start beyond it would put the player where no chunk can be streamed.
-constexpr float kWorldBound = 16777216.0f;
+// A start beyond the world's reach would put the player where no chunk can be streamed.
+constexpr float kWorldBound = kuvo::math::kWorldReach;
 
 bool IsInsideWorld(const kuvo::math::CVector2<float>& p)
 {
