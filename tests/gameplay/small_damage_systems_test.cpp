@@ -7,6 +7,10 @@
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "damage_fixture.h"
+#include "grid/update/grid_area_map.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/update/grid_world_threaded.h"
+#include "physics/physics_bridge.h"
 #include "support/scratch_working_folder.h"
 #include "zoru/fileio/file_system.h"
 
@@ -127,6 +131,51 @@ TEST_F(SmallDamageSystemsTest, LifetimesCountFromWhenTheyStart)
 
     EXPECT_EQ(LifetimeBlinkPeriod(100), 8);
     EXPECT_EQ(LifetimeBlinkPeriod(14), 2);
+}
+
+// Near its end a timed body flashes white; each change of its colour marks the 16 x 16 box around the
+// entity for redrawing, and a frame that changes nothing marks nothing.
+TEST_F(SmallDamageSystemsTest, ABlinkingBodyMarksItsBoxForRedrawingAtEachChange)
+{
+    auto system = Make<LifetimeSystem>();
+    ZEF::Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 200.0f);
+    ASSERT_NE(crate, nullptr);
+    auto* body = mEntities->GetFirstComponent<PhysicsBodyComponent>(crate);
+    ASSERT_TRUE(body && body->mBody);
+    auto* lifetime = new LifetimeComponent();
+    lifetime->lifetime = 161;
+    Give(crate, lifetime);
+    system->OnComponentAddedToEntity(crate, lifetime);
+    mWorld->Update(1.0f / 60.0f); // the areas exist from the world's first update on
+    grid::GridWorldThreadImpl& impl = *mWorld->GetThreadImpl();
+    const auto unmark = [&impl]() {
+        for (auto& [key, area] : impl.GetAreaMap()->areas) {
+            const grid::IntRect own = area->GetRect();
+            area->mChangedRect = {own.x + own.w, own.y + own.h, own.x, own.y};
+        }
+    };
+    struct Case
+    {
+        int32_t remaining;
+        bool white;
+        bool marked;
+    };
+    for (const Case& c : {Case{161, false, false}, Case{160, true, true}, Case{159, false, true},
+                          Case{158, false, false}, Case{10, true, true}}) {
+        mFrame = lifetime->kill_frame - c.remaining;
+        unmark();
+        system->UpdateComponent(crate, lifetime);
+        EXPECT_EQ(GetPhysicsBridge(body->mBody)->mWhite, c.white) << c.remaining;
+        const Vec2 at = crate->GetPosition();
+        grid::GridWorldThreaded* area =
+            impl.FindArea(static_cast<int32_t>(at.x) >> 6, static_cast<int32_t>(at.y) >> 6);
+        ASSERT_NE(area, nullptr);
+        const grid::IntBox changed = area->GetChangedRect();
+        const bool marked =
+            changed.min_x <= static_cast<int32_t>(at.x) && changed.max_x >= static_cast<int32_t>(at.x) &&
+            changed.min_y <= static_cast<int32_t>(at.y) && changed.max_y >= static_cast<int32_t>(at.y);
+        EXPECT_EQ(marked, c.marked) << c.remaining;
+    }
 }
 
 TEST_F(SmallDamageSystemsTest, SpeedDeathUsesTheSquaredSpeedFixedWhenAdded)
