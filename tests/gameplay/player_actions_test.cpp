@@ -287,7 +287,8 @@ TEST_F(PlayerActionsTest, AKickFreesAFrozenClodAndItsJointedOnesAndTellsItsEntit
     EXPECT_GT(kicked->GetLinearVelocity().x, 0.0f);
     EXPECT_EQ(hanging->GetType(), b2_dynamicBody) << "jointed to the kicked clod";
     EXPECT_FALSE(ReleaseBodyHold(kicked)) << "the freeze mark is cleared";
-    EXPECT_EQ(hearer.heard, (std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>>{{owner, kicker}, {below, kicker}}));
+    EXPECT_EQ(hearer.heard,
+              (std::vector<std::pair<ZEF::Entity*, ZEF::Entity*>>{{owner, kicker}, {below, kicker}}));
     ASSERT_EQ(output.played.size(), 1u);
     EXPECT_EQ(output.played[0].x, 102.0f);
     EXPECT_FLOAT_EQ(output.played[0].intensity, 28.0f * 4.5f * audio.mTunables.speed_multiplier);
@@ -295,6 +296,51 @@ TEST_F(PlayerActionsTest, AKickFreesAFrozenClodAndItsJointedOnesAndTellsItsEntit
     EXPECT_FALSE(KickPhysicsBodies(world, {142.0f, 102.0f}, 3.0f, push, kKickMaxImpulse, source));
     EXPECT_EQ(ground->GetType(), b2_staticBody);
     mBodies->GetListener().SetImpactAudio(nullptr);
+}
+
+// The kicked bodies' entities hear of the kick only after every body has been pushed, so a handler that
+// destroys another kicked body takes nothing from under the kick, and the entity it killed hears nothing.
+TEST_F(PlayerActionsTest, AKicksEntitiesHearOfItOnlyOnceEveryBodyIsPushed)
+{
+    struct Destroyer : public IMessageHandler<Message_Kick>
+    {
+        void HandleMessage(ZEF::Entity* entity, Message_Kick* /*message*/) override
+        {
+            heard.push_back(entity);
+            for (b2Body* body : bodies) {
+                all_pushed_first = all_pushed_first && body->GetLinearVelocity().x > 0.0f;
+            }
+            // Whoever hears first destroys the other clod's body and kills its entity.
+            const size_t other = entity == owners[0] ? 1 : 0;
+            if (heard.size() == 1 && bodies[other]) {
+                cell_bodies->ReleaseBody(bodies[other]);
+                bodies[other] = nullptr;
+                owners[other]->Kill();
+            }
+        }
+        void HandleMessage(Message_Kick* /*message*/) override {}
+        std::vector<b2Body*> bodies;
+        std::vector<ZEF::Entity*> owners;
+        std::vector<ZEF::Entity*> heard;
+        grid::CellBodyWorld* cell_bodies = nullptr;
+        bool all_pushed_first = true;
+    } destroyer;
+    destroyer.cell_bodies = mBodies.get();
+    grid::IntMap mask(4, 4);
+    mask.Fill(1);
+    for (int32_t x : {100, 105}) {
+        b2Body* body = mBodies->CreatePhysicsBody(x, 100, mask, Material("wood"), true, nullptr);
+        ZEF::Entity* owner = mEntities->CreateEntity();
+        GetPhysicsBridge(body)->mEntityId = owner->mId;
+        destroyer.bodies.push_back(body);
+        destroyer.owners.push_back(owner);
+    }
+    ZEF::Entity* kicker = Walker(60.0f, 100.0f);
+    const KickSource source{kicker->mId, 0, mEntities.get()};
+    EXPECT_TRUE(KickPhysicsBodies(&mBodies->GetPhysicsWorld(), {104.0f, 102.0f}, 4.0f, {28.0f, 0.0f},
+                                  kKickMaxImpulse, source));
+    ASSERT_EQ(destroyer.heard.size(), 1u) << "the killed clod's entity is not told";
+    EXPECT_TRUE(destroyer.all_pushed_first);
 }
 
 TEST_F(PlayerActionsTest, EatingAtFullProbabilityTakesTwoCellsAFrame)
@@ -606,8 +652,8 @@ struct ItemUses : public IMessageHandler<Message_UseItem>
     };
     void HandleMessage(ZEF::Entity* entity, Message_UseItem* message) override
     {
-        uses.push_back({entity, message->mCharge, message->mStartedUsingThisFrame,
-                        message->mTarget - message->mPos});
+        uses.push_back(
+            {entity, message->mCharge, message->mStartedUsingThisFrame, message->mTarget - message->mPos});
         if (entity == used_up_by_next_use) {
             entity->Kill();
             used_up_by_next_use = nullptr;

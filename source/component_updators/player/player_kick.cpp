@@ -26,8 +26,8 @@
 #include "physics/body_queries.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
-#include "physics/physics_listener.h"
 #include "physics/physics_bridge.h"
+#include "physics/physics_listener.h"
 #include "physics/physics_world.h"
 #include "physics/world_lock.h"
 #include "utils/random/random.h"
@@ -152,8 +152,8 @@ void FlingLooseCells(const Vec2f& at, const Vec2f& impulse)
     }
 }
 
-// The kicked body remembers its kicker, sounds like a knock and tells its entity.
-void TellKickedBody(grid::PhysicsBridge& bridge, const Vec2f& position, const Vec2f& push,
+// The kicked body remembers its kicker and sounds like a knock; its entity is told after the loop.
+void MarkKickedBody(grid::PhysicsBridge& bridge, const Vec2f& position, const Vec2f& push,
                     const KickSource& source)
 {
     if (source.kicker_id != 0) {
@@ -161,11 +161,24 @@ void TellKickedBody(grid::PhysicsBridge& bridge, const Vec2f& position, const Ve
         bridge.mKickGraceUntil = source.grace_until;
     }
     if (grid::CellBodyWorld* bodies = GetPhysicsContext().bodies) {
-        bodies->GetListener().ReportKnock(bridge, position.x, position.y, KickLength(push) * kKickImpactStrength);
+        bodies->GetListener().ReportKnock(bridge, position.x, position.y,
+                                          KickLength(push) * kKickImpactStrength);
     }
-    ZEF::Entity* owner = source.manager && bridge.mEntityId != 0 ? source.manager->GetEntity(bridge.mEntityId)
-                                                                 : nullptr;
-    if (owner && !owner->IsKilled()) {
+}
+
+// The kicked bodies' entities hear of it only once every body has been pushed: a handler may destroy
+// another kicked body or its entity, so each is looked up again by its id and a gone or killed one is
+// skipped.
+void TellKickedEntities(const std::vector<int32_t>& entity_ids, const KickSource& source)
+{
+    if (!source.manager) {
+        return;
+    }
+    for (const int32_t id : entity_ids) {
+        ZEF::Entity* owner = source.manager->GetEntity(id);
+        if (!owner || owner->IsKilled()) {
+            continue;
+        }
         Message_Kick message;
         message.who_kicked = source.kicker_id != 0 ? source.manager->GetEntity(source.kicker_id) : nullptr;
         source.manager->SendMessageToEntityAndChildren(owner, &message);
@@ -188,6 +201,7 @@ bool KickPhysicsBodies(PhysicsWorld* world, const Vec2f& position, float radius,
     std::vector<b2Body*> bodies;
     QueryPhysicsAABB(box, world->GetWorld(), true, bodies);
     bool result = false;
+    std::vector<int32_t> kicked_entities;
     for (b2Body* body : bodies) {
         // A clod the physics froze while it lay idle is loose again, and so is whatever hangs on it.
         if (body->GetType() == b2_staticBody && !ReleaseBodyHold(body)) {
@@ -200,9 +214,13 @@ bool KickPhysicsBodies(PhysicsWorld* world, const Vec2f& position, float radius,
         result = true;
         PushBody(body, p, push, max_impulse);
         if (grid::PhysicsBridge* bridge = GetPhysicsBridge(body)) {
-            TellKickedBody(*bridge, position, push, source);
+            MarkKickedBody(*bridge, position, push, source);
+            if (bridge->mEntityId != 0) {
+                kicked_entities.push_back(bridge->mEntityId);
+            }
         }
     }
+    TellKickedEntities(kicked_entities, source);
     return result;
 }
 
