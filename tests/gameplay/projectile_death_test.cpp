@@ -23,6 +23,7 @@
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
 #include "projectile_fixture.h"
+#include "utils/random/random_stream.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -169,6 +170,50 @@ TEST_F(ProjectileDeathTest, EachHitEffectKindChangesTheTargetTheHitOrTheProjecti
     EXPECT_EQ(p->config_explosion.damage, 0.0f);
 }
 
+// A shot's own game effects go on its target at the hit, before the damage: a target without a damage
+// model and one whose protection stops the damage get them as well, and a second shot takes the effect
+// the target has again instead of adding one.
+TEST_F(ProjectileDeathTest, AShotsGameEffectsLandWhateverItsDamageDoesOncePerEffect)
+{
+    struct Blocker : IMessageHandler<Message_DamageAboutToBeReceived>
+    {
+        void HandleMessage(ZEF::Entity* entity, Message_DamageAboutToBeReceived* message) override
+        {
+            if (entity == blocked) {
+                message->damage = 0.0f;
+            }
+        }
+        void HandleMessage(Message_DamageAboutToBeReceived* /*message*/) override {}
+        ZEF::Entity* blocked = nullptr;
+    } blocker;
+    const auto wet_effects = [this](ZEF::Entity* entity) {
+        int count = 0;
+        for (size_t i = 0; entity->mChildren && i < entity->mChildren->size(); ++i) {
+            const auto* effect = mEntities->GetFirstComponent<GameEffectComponent>((*entity->mChildren)[i]);
+            count += effect && effect->effect == GAME_EFFECT::WET ? 1 : 0;
+        }
+        return count;
+    };
+    ZEF::Entity* plain = Target({200.0f, 100.0f});
+    ZEF::Entity* protected_one = Target({200.0f, 150.0f});
+    blocker.blocked = protected_one;
+    ZEF::Entity* without_model = mEntities->CreateEntity();
+    without_model->SetPosition({200.0f, 200.0f});
+    for (ZEF::Entity* target : {plain, protected_one, without_model}) {
+        for (int shot = 0; shot < 2; ++shot) {
+            ZEF::Entity* spark = Spark(target->GetPosition(), {100.0f, 0.0f});
+            ProjectileComponent* p = Projectile(spark);
+            p->damage = 1.0f;
+            p->damage_game_effect_entities = "data/entities/misc/effect_wet.xml";
+            ProjectileDamageEntity(*mEntities, spark, p, target, target->GetPosition(), 1.0f);
+            Step();
+        }
+        EXPECT_EQ(wet_effects(target), 1) << target->mId;
+    }
+    EXPECT_LT(Model(plain)->hp, 100.0f);
+    EXPECT_EQ(Model(protected_one)->hp, 100.0f);
+}
+
 // The rule is the same for an item the shot hits and for the items around the point where it dies.
 TEST_F(ProjectileDeathTest, AShotOfThePlayersHerdMakesItemsPickableButNoStashThatStillHoldsCards)
 {
@@ -308,6 +353,43 @@ TEST_F(ProjectileDeathTest, AnElectricShotSparksWhereItDiesWhetherItExplodesOrNo
             }
         }
     }
+}
+
+// The spark's random draws step the dying shot's stream whether a sprite is made or not, so a run
+// without graphics plays on as one with them.
+TEST_F(ProjectileDeathTest, AnElectricShotsDeathDrawsTheSameNumbersWithOrWithoutASprite)
+{
+    Plants();
+    const auto draws_after_death = [this](bool world_sprites, bool sprite_made) {
+        GetSpriteLayers().world = world_sprites ? mContainer : nullptr;
+        GetSpriteLayers().make_sprite = [sprite_made](const std::string&, int, int) -> as::Sprite* {
+            return sprite_made ? new as::Sprite() : nullptr;
+        };
+        ZEF::Entity* shot = Spark({100.0f, 100.0f}, {0.0f, 0.0f});
+        ProjectileComponent* p = Projectile(shot);
+        p->damage_by_type.electricity = 0.5f;
+        p->on_death_gfx_leave_sprite = false;
+        kuvo::RandomStream stream = kuvo::MakeRandomStream(7, "spark");
+        {
+            kuvo::ScopedRandomStream scope(&stream);
+            HandleProjectileImpact(*mEntities, shot, p);
+        }
+        Step();
+        GetSpriteLayers().world = mContainer;
+        for (as::DisplayObjectContainer* child :
+             std::vector<as::DisplayObjectContainer*>(mContainer->GetChildren())) {
+            if (child != mContainer->GetChildByName("background", false)) {
+                mContainer->RemoveChild(child);
+                delete child;
+            }
+        }
+        return std::make_pair(stream.fast, stream.park_miller);
+    };
+    const auto with_sprite = draws_after_death(true, true);
+    EXPECT_NE(with_sprite, std::make_pair(kuvo::MakeRandomStream(7, "spark").fast,
+                                          kuvo::MakeRandomStream(7, "spark").park_miller));
+    EXPECT_EQ(draws_after_death(false, true), with_sprite) << "no world container";
+    EXPECT_EQ(draws_after_death(true, false), with_sprite) << "no sprite made";
 }
 
 // The hunters' spear sticks in the ground: its picture leaves the entity, which goes, and stays at the

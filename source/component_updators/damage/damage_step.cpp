@@ -156,8 +156,8 @@ namespace {
 
 // The hit's game-effect files go onto the entity once per hit, at the first amount that gets through: a
 // hit of two types would otherwise carry each effect twice. An effect the entity has already is taken
-// again rather than doubled, as a shot's own attach did: rapid fire of a burning touch would otherwise
-// pile up an effect entity a hit.
+// again rather than doubled: a shot has attached its own effects before its damage arrives here, and
+// rapid fire of a burning touch would otherwise pile up an effect entity a hit.
 void AttachHitGameEffects(ZEF::EntityManager& manager, ZEF::Entity* entity, const Damage& damage,
                           bool& attached)
 {

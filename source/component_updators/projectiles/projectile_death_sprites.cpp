@@ -64,6 +64,11 @@ void DrawAsWorldSprite(as::Sprite& sprite)
 
 void ShowProjectileDeathSpark(const Vec2& at)
 {
+    // Drawn before anything is looked at: the calling system's stream steps the same with or without a
+    // sprite, so a run without graphics plays the same world.
+    const bool mirror_x = RandomInRange(0, 100) < 50;
+    const bool mirror_y = RandomInRange(0, 100) < 50;
+    const int quarter_turns = RandomInRange(0, 3);
     as::Sprite* world = GetSpriteLayers().world;
     if (!world) {
         return;
@@ -75,13 +80,13 @@ void ShowProjectileDeathSpark(const Vec2& at)
     }
     spark->SetPosition(at.x, at.y);
     world->AddChildAt(spark, kSparkChildIndex);
-    if (RandomInRange(0, 100) < 50) {
+    if (mirror_x) {
         spark->SetScaleX(-spark->GetScaleX());
     }
-    if (RandomInRange(0, 100) < 50) {
+    if (mirror_y) {
         spark->SetScaleY(-spark->GetScaleY());
     }
-    spark->SetRotation(static_cast<float>(RandomInRange(0, 3)) * kQuarterTurn);
+    spark->SetRotation(static_cast<float>(quarter_turns) * kQuarterTurn);
     as::NewSpriteAutoKiller(spark, kSparkSeconds);
 }
 

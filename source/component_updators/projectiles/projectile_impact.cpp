@@ -358,6 +358,9 @@ bool ProjectileDamageEntity(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
     }
     Damage damage = BuildProjectileDamage(manager, entity, c, target, at, multiplier);
     MakeItemPickable(manager, target, c);
+    // The shot's effects go on whatever its damage does: also on a target without a damage model and
+    // through a protection that stops the damage. The damage step then finds them there.
+    AttachGameEffects(manager, target, damage.damage_game_effect_entities, c, true);
     ApplyProjectileHitEffects(manager, entity, target, damage, c);
     const Vec2 p = entity->GetPosition();
     const Vec2 v = ProjectileVelocity(manager, entity);
