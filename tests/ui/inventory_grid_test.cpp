@@ -13,8 +13,8 @@
 #include "components/items/item_component.h"
 #include "components/items/item_pick_upper_component.h"
 #include "components/items/item_stash_component.h"
-#include "components/items/ui_info_component.h"
 #include "components/items/material_inventory_component.h"
+#include "components/items/ui_info_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/status/wallet_component.h"
@@ -26,9 +26,9 @@
 #include "ui/imgui_context.h"
 #include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/inventory_grid.h"
-#include "ui/inventory/inventory_hud.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
+#include "ui/inventory/inventory_gui_system.h"
 #include "ui/inventory/inventory_hud.h"
 #include "ui/inventory/inventory_moves.h"
 #include "ui/inventory/item_tooltip.h"
@@ -759,6 +759,47 @@ TEST_F(InventoryGridTest, AClosedHudLetsAPressOverItsRowsThroughToTheGame)
     }
 }
 
+// With the HUD fading when left alone, a click on its own icons counts as an interaction with the
+// inventory: the HUD comes back and stays shown for the next second, as after switching the held item.
+TEST_F(InventoryGridTest, AClickOnTheClosedHudsOwnIconsBringsItBack)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings kept = settings;
+    settings.always_visible = false;
+    settings.icons_always_clickable = true;
+    Wand(2);
+    InventoryGuiSystem system(GetGlobalEventManager(), mEntities.get());
+    system.InitSelf();
+    auto* component = Add<InventoryGuiComponent>(mPlayer);
+    ASSERT_NE(component->imgui, nullptr) << "the system gives the component its own context";
+    ImGuiContext& gui = *component->imgui;
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            GetGuiEnvironment().game_frame += 1;
+            system.UpdateComponent(mPlayer, component);
+            input.frame += 1;
+            input.time += 1.0 / 60.0;
+            input.left_just_down = input.left_just_up = false;
+        }
+    };
+    GetGuiEnvironment().game_frame = 1000;
+    frames(90);
+    EXPECT_LT(component->mAlpha, 0.01f) << "left alone, the HUD fades";
+
+    const auto found = gui.Impl().widgets.find(249); // the row of the other items
+    ASSERT_NE(found, gui.Impl().widgets.end());
+    const ImGuiWidget& row = *found->second;
+    const GuiVec2 at{(row.x0 + row.x1) / 2.0f, (row.y0 + row.y1) / 2.0f};
+    Press(at.x, at.y);
+    frames(1);
+    Release(at.x, at.y);
+    frames(30);
+    EXPECT_GT(component->mAlpha, 0.9f) << "clicked, it comes back";
+    frames(60);
+    EXPECT_LT(component->mAlpha, 0.5f) << "and fades again a second later";
+    settings = kept;
+}
+
 } // namespace
 
 namespace {
@@ -840,7 +881,8 @@ TEST_F(WandChoiceScreenTest, WithAGamepadTheMessageOffersToCancelOffTheOfferedPa
     const auto message_width = [](const char* key) {
         return 6.0f * static_cast<float>(TranslateWithParam(key, "[E]").size());
     };
-    ASSERT_NE(message_width("$menu_newwand_pressagain_cancel"), message_width("$menu_newwand_pressagain_pick"));
+    ASSERT_NE(message_width("$menu_newwand_pressagain_cancel"),
+              message_width("$menu_newwand_pressagain_pick"));
     const struct
     {
         bool on_panel;
