@@ -5,9 +5,11 @@
 #include "component_updators/status/drug_effect_system.h"
 #include "component_updators/status/ingestion_system.h"
 #include "component_updators/status/wallet_systems.h"
+#include "components/explosions/game_effect_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/items/material_inventory_component.h"
+#include "components/sprites/particle_emitter_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/status_context.h"
 #include "physics_systems_fixture.h"
@@ -218,8 +220,23 @@ TEST_F(DrugEffectsTest, AnEatenCardIsMunchedUnlessFixedFrozenOrEatingIsOff)
         own->SetEnabled(item, false); // a card in a wand rests; it is eaten all the same
         Message_ItemAboutToBeEaten eaten;
         eaten.item = item;
+        const size_t effects_before = eater->mChildren ? eater->mChildren->size() : 0;
         system.OnMessage(eater, ingestion, &eaten);
         EXPECT_EQ(eaten.eating_succeeded, c.munched) << c.what;
+        const size_t effects_after = eater->mChildren ? eater->mChildren->size() : 0;
+        ASSERT_EQ(effects_after, effects_before + (c.munched ? 1u : 0u)) << c.what;
+        if (c.munched) {
+            // The munching shows for a moment as sparks out of the eater's mouth.
+            ZEF::Entity* munching = eater->mChildren->back();
+            const auto* effect = mEntities->GetFirstComponent<GameEffectComponent>(munching);
+            ASSERT_NE(effect, nullptr);
+            EXPECT_EQ(effect->effect, GAME_EFFECT::CUSTOM);
+            EXPECT_GT(effect->frames, 0);
+            const auto* sparks = mEntities->GetFirstComponent<ParticleEmitterComponent>(munching);
+            ASSERT_NE(sparks, nullptr);
+            EXPECT_EQ(sparks->emitted_material_name, "spark");
+            EXPECT_TRUE(sparks->emit_cosmetic_particles);
+        }
     }
 }
 
