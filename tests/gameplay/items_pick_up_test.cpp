@@ -61,6 +61,42 @@ TEST_F(ItemPickUpTest, TheKeyTakesTheFirstItemInReachIntoItsContainer)
     EXPECT_EQ(beyond->mParent, nullptr);
 }
 
+// A card its pick-up identifies (the card's own script does it when it hears of the pick-up) is named in
+// the log line as the player now knows it; one that stays unknown keeps the unknown name.
+TEST_F(ItemPickUpTest, ThePickUpLineNamesACardAsThePickUpLeftIt)
+{
+    struct Identifier : IMessageHandler<Message_ItemPickUp>
+    {
+        void HandleMessage(ZEF::Entity* entity, Message_ItemPickUp* /*message*/) override
+        {
+            if (entity == card) {
+                item->is_identified = true;
+            }
+        }
+        void HandleMessage(Message_ItemPickUp* /*message*/) override {}
+        ZEF::Entity* card = nullptr;
+        ItemComponent* item = nullptr;
+    } identifier;
+    GetItemContext().tunables.design_cards_must_be_identified = true;
+    GetItemContext().translate = [](const std::string& key) {
+        return key == "$action_digger" ? std::string("digging bolt") : key;
+    };
+    ZEF::Entity* player = Holder(true);
+    GameLogProbe log;
+    for (const bool identifies : {true, false}) {
+        ZEF::Entity* card = Card("DIGGER");
+        Item(card)->is_identified = false;
+        Item(card)->item_name = "$action_digger";
+        identifier.card = identifies ? card : nullptr;
+        identifier.item = Item(card);
+        Wait(10);
+        int32_t flags = 0;
+        EXPECT_TRUE(PickUpItem(*mEntities, player, card, flags, true));
+    }
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"$log_pickedup:Digging Bolt", "$log_pickedup:$item_unidentified"}));
+}
+
 TEST_F(ItemPickUpTest, StacksMergeUpToTheirLimitAndAutomaticItemsComeOneAFrame)
 {
     ZEF::Entity* player = Holder(true);

@@ -160,11 +160,6 @@ void TakeItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* ite
 {
     component.mFramePickedUp = ItemFrame();
     const bool player = IsPlayerEntity(picker);
-    if (player) {
-        Message_GameLog log;
-        log.message = ItemTranslateWithParam("$log_pickedup", GetItemLogName(manager, item));
-        manager.SendMessage(picker, &log);
-    }
     if (component.play_pick_sound) {
         PlayItemEvent(kPickSoundBank, kPickSoundEvent, true, picker->GetPosition().x,
                       picker->GetPosition().y);
@@ -175,6 +170,13 @@ void TakeItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* ite
     picked.entity_pickupper = EntityRegistry::AddEntity(picker);
     manager.SendMessage(picker, &picked);
     manager.SendMessage(item, &picked);
+    // The line is written once the item has heard of its pick-up: a card that its pick-up identifies is
+    // named as the player now knows it, not as the unknown spell it was a moment before.
+    if (player) {
+        Message_GameLog log;
+        log.message = ItemTranslateWithParam("$log_pickedup", GetItemLogName(manager, item));
+        manager.SendMessage(picker, &log);
+    }
     if (!component.enable_orb_hacks) {
         container->AddChild(item);
         SetItemComponentsEnabled(manager, item, true);
