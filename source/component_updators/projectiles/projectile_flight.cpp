@@ -54,6 +54,9 @@ constexpr float kWallSoundSpeed = 1.0f;
 constexpr float kBouncedWallSoundSpeed = 0.5f;
 // Impact dust starts this many cells above its powder.
 constexpr float kDustRise = 3.0f;
+// Where a long wait for the rigid-body world before a push says it waited.
+constexpr const char* kBodyWaitPlace = "source/component_updators/projectile_system";
+constexpr int32_t kBodyWaitLine = 401;
 
 void SetAngle(ZEF::Entity* entity, float angle)
 {
@@ -251,7 +254,8 @@ bool RigidBodyHit(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileCo
     }
     PhysicsWorld* physics = GetPhysicsContext().GetPhysicsWorld();
     if (body && physics && c->physics_impulse_coeff > 0.0f) {
-        WAIT_FOR_UNLOCKED_WORLD(physics);
+        // A long wait names a fixed place in its log line, the same in every build.
+        WaitForUnlockedWorld(physics, kBodyWaitPlace, kBodyWaitLine);
         const Vec2 force = Scaled(to - from, c->physics_impulse_coeff * vc->mass);
         const Vec2 point(static_cast<float>(cell_at.x), static_cast<float>(cell_at.y));
         const Vec2 f = WorldToBox2DScale(force);
