@@ -1,7 +1,7 @@
 -- A spell card eaten: the player picks up the arc bolt card that lies by the start, opens the inventory
 -- and right-clicks the card where it went (the first cell of the spells). The card is gone and the
--- player munches it: sparks rise from its mouth for a moment (three pictures, the inventory closed), then the
--- munching is over.
+-- player munches it: sparks rise from its mouth for a moment (three pictures, the inventory closed),
+-- then the munching is over.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local function munching( player )
