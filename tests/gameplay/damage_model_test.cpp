@@ -61,8 +61,9 @@ TEST_F(DamageModelTest, TakeDamageAppliesEachTypeInTurnAndHealsUpToTheMaximum)
     EXPECT_FLOAT_EQ(Model(entity)->hp, 4.0f);
 }
 
-// A hit's game effects land with its damage: once for a hit of two types, never for a hit a protection
-// blocked or for an entity already dying.
+// The game effects a damage record carries land with its damage: once for a hit of two types, never for
+// a hit a protection blocked or for an entity already dying. (A shot attaches its own before its damage
+// arrives, whatever the damage does.)
 TEST_F(DamageModelTest, AHitsGameEffectsLandOnlyWhenItsDamageDoes)
 {
     struct Blocker : IMessageHandler<Message_DamageAboutToBeReceived>
