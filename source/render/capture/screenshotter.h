@@ -8,9 +8,10 @@
 //             into a GIF by the external converter at the stop); with Shift a whole-frame video
 //             capture, with Ctrl a cropped one (video_capture.h). Ignored while Alt is held.
 // A paths file whose first line is "1" also switches on two automatic screenshots ("autoshot_") at
-// frames drawn from the run's seed (ICaptureHost::GetRunSeed); a first line "0" drops the copies. FrameStep
-// runs once per frame and does the per-frame work of all of it. Main thread only; the host must outlive the
-// tool.
+// frames drawn from the run's seed (ICaptureHost::GetRunSeed), the second copied to the first
+// destination (IsAutoshotCopyFolder); a first line "0" drops the copies. FrameStep runs once per frame
+// and does the per-frame work of all of it; DrawOverlay shows the crop box and the capture over the
+// frame. Main thread only; the host must outlive the tool.
 
 #include "render/capture/capture_host.h"
 #include "render/capture/capture_names.h"
