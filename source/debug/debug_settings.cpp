@@ -35,7 +35,7 @@ DebugSettingsToviksDontTouchAndDontMoveToHeader* GetDebugSettingsToviks()
 
 bool IsDebugModeActive()
 {
-    return gDebugSettingsToviks.mDebugEnabled && gDebugSettingsToviks.mDebugKeysEnabled;
+    return gDebugSettingsToviks.mDebugEnabled;
 }
 
 void LoadDebugSettings()

@@ -112,8 +112,8 @@ class DebugSettingsToviksDontTouchAndDontMoveToHeader : public kuvo::IConfigBase
 DebugSettings* GetDebugSettings();
 DebugSettingsRuzos* GetDebugSettingsRuzos();
 DebugSettingsToviksDontTouchAndDontMoveToHeader* GetDebugSettingsToviks();
-// The debug interface is on with its keys: the game then skips what would disturb a developer (the
-// end-of-run cue, the game-over screen, clearing the saves).
+// Debug mode is on (F5 switches it): the game then skips what would disturb a developer (the run's
+// statistics, the end-of-run cue, the game-over screen, clearing the saves).
 bool IsDebugModeActive();
 
 // Reads "temptemp/debug_settings.xml" over the global DebugSettings; a missing or unreadable file

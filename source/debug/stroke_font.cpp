@@ -1,12 +1,15 @@
 #include "debug/stroke_font.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 // A glyph is strokes separated by blanks; a stroke is its points as digit pairs "xy" on a coarse grid:
-// x 0..4 gives 3 + 3x design units, y 0..9 gives 3 (y − 2) (2 the baseline, 9 the capitals' top, 7 the
-// small letters' height, 0 the bottom of descenders).
+// x 0..4 steps 3 design units, y 0..9 gives 3 (y − 2) (2 the baseline, 9 the capitals' top, 7 the
+// small letters' height, 0 the bottom of descenders). Glyphs are proportional: each is drawn from its
+// own leftmost column, 3 units after the pen, and is as wide as its strokes with 3 units on either
+// side, so a glyph spanning the whole grid ("A", "M") takes 18 units and a single column ("i", "!") 6.
 constexpr std::array<const char*, 95> kStrokeGlyphs = {
     "",                           // space
     "2924 2223",                  // !
@@ -105,19 +108,53 @@ constexpr std::array<const char*, 95> kStrokeGlyphs = {
     "0617253647",                 // ~
 };
 
-constexpr float kStrokeGlyphWidth = 18.0f; // design units
 constexpr float kStrokeDesignHeight = 24.0f;
+constexpr float kStrokeColumnUnits = 3.0f;   // design units per grid column
+constexpr float kStrokeSideBearing = 3.0f;   // design units left and right of the strokes
+constexpr float kStrokeSpaceAdvance = 12.0f; // design units of a space: two thirds of a capital
 
 bool StrokeFontHasGlyph(int character)
 {
     return character >= 32 && character <= 126;
 }
 
+const char* StrokeGlyph(int character)
+{
+    return kStrokeGlyphs[static_cast<size_t>(character - 32)];
+}
+
+// The grid columns the glyph's strokes span; false for a glyph without strokes.
+bool StrokeGlyphColumns(const char* glyph, int& first, int& last)
+{
+    first = 9;
+    last = -1;
+    for (const char* c = glyph; *c; ++c) {
+        if (*c == ' ') {
+            continue;
+        }
+        if (!c[1]) {
+            break;
+        }
+        first = std::min(first, c[0] - '0');
+        last = std::max(last, c[0] - '0');
+        ++c;
+    }
+    return last >= 0;
+}
+
 } // namespace
 
 float StrokeGlyphAdvance(int character)
 {
-    return StrokeFontHasGlyph(character) ? kStrokeGlyphWidth : 0.0f;
+    if (!StrokeFontHasGlyph(character)) {
+        return 0.0f;
+    }
+    int first = 0;
+    int last = 0;
+    if (!StrokeGlyphColumns(StrokeGlyph(character), first, last)) {
+        return kStrokeSpaceAdvance;
+    }
+    return kStrokeColumnUnits * static_cast<float>(last - first) + 2.0f * kStrokeSideBearing;
 }
 
 float WalkStrokeText(const std::string& text, const kuvo::math::CVector2<float>& position, float size,
@@ -133,7 +170,10 @@ float WalkStrokeText(const std::string& text, const kuvo::math::CVector2<float>&
         if (!StrokeFontHasGlyph(character)) {
             continue;
         }
-        const char* glyph = kStrokeGlyphs[static_cast<size_t>(character - 32)];
+        const char* glyph = StrokeGlyph(character);
+        int first = 0;
+        int last = 0;
+        StrokeGlyphColumns(glyph, first, last);
         bool pen_down = false;
         Vec previous;
         for (const char* c = glyph; *c; ++c) {
@@ -144,7 +184,7 @@ float WalkStrokeText(const std::string& text, const kuvo::math::CVector2<float>&
             if (!c[1]) {
                 break;
             }
-            const float x = 3.0f + 3.0f * static_cast<float>(c[0] - '0');
+            const float x = kStrokeSideBearing + kStrokeColumnUnits * static_cast<float>(c[0] - '0' - first);
             const float y = 3.0f * static_cast<float>(c[1] - '2');
             const Vec point(pen_x + x * scale, position.y + (kStrokeDesignHeight - y) * scale);
             if (pen_down) {
@@ -154,8 +194,9 @@ float WalkStrokeText(const std::string& text, const kuvo::math::CVector2<float>&
             pen_down = true;
             ++c;
         }
-        pen_x += kStrokeGlyphWidth * scale;
-        width += kStrokeGlyphWidth * scale;
+        const float advance = StrokeGlyphAdvance(character) * scale;
+        pen_x += advance;
+        width += advance;
     }
     return width;
 }

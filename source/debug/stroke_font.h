@@ -1,6 +1,7 @@
 #pragma once
 // The developer overlays' stroke font: one glyph per character 32..126, each a few pen strokes in a
-// 24-unit design grid with y pointing up (baseline at 0, capitals 21 high), every glyph 18 units wide.
+// 24-unit design grid with y pointing up (baseline at 0, capitals 21 high). Glyphs are proportional: as
+// wide as their strokes with 3 units either side ("A" 18, "i" 6), a space 12.
 
 #include "utils/math/vector2.h"
 

@@ -2,6 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/tag_manager.h"
+#include "components/physics/velocity_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/particle_emitter_component.h"
@@ -187,6 +188,34 @@ CVector2<float> GetControlsInputDirection(ZEF::Entity* entity)
 }
 
 // [SECTION] Hitboxes
+
+namespace {
+
+// The direction from the unit vector, so that every length gives the same angle; 0 for no velocity.
+float VelocityAngle(const VelocityComponent& velocity)
+{
+    constexpr float kTwoPi = 6.2831855f;
+    const CVector2<float>& v = velocity.mVelocity;
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    float angle = length == 0.0f ? 0.0f : std::atan2(v.y / length, v.x / length);
+    while (angle < 0.0f) {
+        angle += kTwoPi;
+    }
+    return angle;
+}
+
+} // namespace
+
+bool VelocityDirectionLess(ZEF::Entity* a, ZEF::Entity* b)
+{
+    ZEF::EntityManager* manager = GetGlobalEntityManager();
+    const VelocityComponent* va = manager && a ? manager->GetFirstComponent<VelocityComponent>(a) : nullptr;
+    const VelocityComponent* vb = manager && b ? manager->GetFirstComponent<VelocityComponent>(b) : nullptr;
+    if (!va || !vb) {
+        return !va && vb;
+    }
+    return VelocityAngle(*va) < VelocityAngle(*vb);
+}
 
 float GetHitboxGapSquared(ZEF::Entity* a, ZEF::Entity* b)
 {

@@ -32,6 +32,11 @@ int GetControlsHorizontalInput(ZEF::Entity* entity);
 // Over every enabled controls component: x -1 left, +1 right; y -1 up, +1 down, summed.
 kuvo::math::CVector2<float> GetControlsInputDirection(ZEF::Entity* entity);
 
+// A strict order of entities by the direction they move: the angle of the first enabled velocity's
+// mVelocity, from 0 up to 2 pi (a zero velocity has angle 0). An entity without an enabled velocity
+// comes before every one with one; two without are equivalent.
+bool VelocityDirectionLess(ZEF::Entity* a, ZEF::Entity* b);
+
 // The squared gap between the rectangles of the two entities' first enabled hitboxes: 0 when they
 // overlap; the largest finite float when either has no enabled hitbox.
 float GetHitboxGapSquared(ZEF::Entity* a, ZEF::Entity* b);

@@ -386,6 +386,30 @@ void PixelSprite::UpdatePixels(zoru::IGraphics* graphics)
         }
         mTextureChanged = true;
     }
+    UploadChangedTexture(graphics);
+}
+
+void PixelSprite::UpdateEdits(zoru::IGraphics* graphics)
+{
+    if (mPixelsChanged && image_data) {
+        mPixelsChanged = false;
+        std::vector<SpriteImage> pieces = SplitPixelImage(*image_data);
+        if (pieces.size() >= 2) {
+            size_t kept = 0;
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                if (Inside(pieces[i], mAnchorX, mAnchorY) && At(pieces[i], mAnchorX, mAnchorY) != 0) {
+                    kept = i;
+                    break;
+                }
+            }
+            *image_data = std::move(pieces[kept]);
+        }
+    }
+    UploadChangedTexture(graphics);
+}
+
+void PixelSprite::UploadChangedTexture(zoru::IGraphics* graphics)
+{
     if (mTextureChanged && graphics && texture && image_data) {
         mTextureChanged = false;
         graphics->SetTextureData(texture, reinterpret_cast<const uint8_t*>(image_data->GetData()));

@@ -128,6 +128,11 @@ public:
     void UpdatePixels(zoru::IGraphics* graphics);
     // What an edit from outside calls once its SetPixel calls are done.
     void ApplyChanges(zoru::IGraphics* graphics) { UpdatePixels(graphics); }
+    // The lighter update of sprites that stand alone (the pixel test application): after a cut into two
+    // or more pieces of two or more pixels, only the piece holding the anchor pixel stays, or the
+    // largest one when the anchor is gone; nothing is released and lone pixels stay with fewer pieces.
+    // Then uploads the texture when it changed.
+    void UpdateEdits(zoru::IGraphics* graphics);
 
     // [SECTION] World lookups
     // False once the pixels are gone (or when there are none); else whether the rotated, scaled
@@ -164,6 +169,7 @@ private:
     void ReleaseAsMaterial(const as::SpriteImage& piece, int32_t x, int32_t y);
     void KeepActive(float dt);
     void RefreshRenderSettings();
+    void UploadChangedTexture(zoru::IGraphics* graphics);
 
     grid::CellBodyWorld* mBodies = nullptr;
     PixelSpriteBodyState mBodyState;

@@ -1,10 +1,12 @@
 // The live editor panel: its value elements, the slider ranges, the rows a record's members get, and
 // edits coming back through the widgets into the record and to the listener.
 #include "debug/layer/config_slider_panel.h"
+#include "game_utils/actionscript/sprite.h"
 #include "reflection/reflected_record.h"
 #include "reflection/xml_member.h"
 #include "zoru/gfx_test_support.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -213,6 +215,67 @@ TEST_F(ConfigPanelTest, VectorsRangesAndBoxesGetOneSliderPerComponent)
     EXPECT_FLOAT_EQ(probe.area.max_y, 4.0f);
     EXPECT_FLOAT_EQ(probe.area.min_x, -1.0f);
     delete panel;
+}
+
+TEST(SimpleWidgets, PathsLoseAWholeLeadingFolderAndTheirBackslashes)
+{
+    const struct
+    {
+        const char* path;
+        const char* folder;
+        const char* relative;
+    } cases[] = {
+        {"/game/data/x.xml", "/game", "data/x.xml"},
+        {"C:\\game\\data\\x.xml", "C:/game/", "data/x.xml"},
+        {"/gamedata/x.xml", "/game", "/gamedata/x.xml"},
+        {"/Game/data/x.xml", "/game", "/Game/data/x.xml"},
+        {"data/x.xml", "/game", "data/x.xml"},
+        {"/game", "/game", "/game"},
+        {"/game/x.xml", "", "/game/x.xml"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakePathRelativeToFolder(c.path, c.folder), c.relative) << c.path << " in " << c.folder;
+    }
+}
+
+struct SentTexts : SimpleUIListener
+{
+    void OnTextEntered(SimpleTextbox* /*textbox*/, const std::string& text) override { sent.push_back(text); }
+    std::vector<std::string> sent;
+};
+
+// A member whose metadata marks a file path gets a box in file path mode over its folder. A click keeps
+// the path for editing (an empty box starts at the folder), and a path inside the working folder is sent
+// relative to it; a plain box's first key replaces its text.
+TEST_F(ConfigPanelTest, AFilePathBoxKeepsThePathForEditingAndSendsItRelative)
+{
+    DebugConfigSliders panel(&listener);
+    std::string file = "data/old.xml";
+    panel.AddTextBox(file, "file", IMetaData::FilePath("data/"));
+    auto* panel_box = Row<SimpleTextbox>(panel, 0);
+    ASSERT_NE(panel_box, nullptr);
+    EXPECT_TRUE(panel_box->mFilePathMode);
+    EXPECT_EQ(panel_box->mDialogFolder, "data/");
+
+    SentTexts sent;
+    SimpleTextbox box(&sent);
+    auto* area = new as::Sprite();
+    area->texture_size = {100.0f, 20.0f};
+    box.AddChild(area);
+    box.SetFileMode(true, "data/");
+    ASSERT_TRUE(box.OnMouseDown({5.0f, 5.0f}, 1));
+    EXPECT_EQ(box.GetText(), "data/");
+    box.OnKeyDown(0, 'a');
+    EXPECT_EQ(box.GetText(), "data/a");
+    box.SetText(std::filesystem::current_path().generic_string() + "/data/b.xml");
+    box.OnKeyDown(40, 13);
+    EXPECT_EQ(sent.sent, std::vector<std::string>{"data/b.xml"});
+    EXPECT_EQ(box.GetText(), "data/b.xml");
+
+    box.SetFileMode(false, "");
+    ASSERT_TRUE(box.OnMouseDown({5.0f, 5.0f}, 1));
+    box.OnKeyDown(0, 'z');
+    EXPECT_EQ(box.GetText(), "z");
 }
 
 TEST_F(ConfigPanelTest, TypingInTheValueBoxSetsTheMemberAndReportsOnce)

@@ -143,6 +143,38 @@ TEST_F(InspectorTest, AnEntityDestroyedWhileInspectedClosesTheView)
     EXPECT_EQ(layer->GetInspectedEntity(), nullptr);
 }
 
+// Closing the panel (inspecting nothing, or a null panel) gives the cursor back as it was when the
+// panel opened; with the game's GUI disabled it stays shown.
+TEST_F(InspectorTest, ClosingThePanelRestoresTheCursorOrKeepsItWhileTheGuiIsDisabled)
+{
+    bool cursor = false;
+    layer->mIsCursorVisible = [&cursor] { return cursor; };
+    layer->mSetCursorVisible = [&cursor](bool visible) { cursor = visible; };
+    const bool kept_gui_disabled = GetDebugSettings()->mGuiDisabled;
+    struct Case
+    {
+        bool visible_before;
+        bool gui_disabled;
+        bool visible_after;
+    };
+    const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+    for (const Case& c : cases) {
+        GetDebugSettings()->mGuiDisabled = c.gui_disabled;
+        cursor = c.visible_before;
+        layer->Inspect(NewEntity(1.0f, 2.0f));
+        EXPECT_TRUE(cursor);
+        layer->Inspect(nullptr);
+        EXPECT_EQ(cursor, c.visible_after) << c.visible_before << c.gui_disabled;
+
+        cursor = c.visible_before;
+        layer->OpenConfigPanel(GetDebugSettingsToviks());
+        EXPECT_TRUE(cursor);
+        layer->SetPanel(nullptr);
+        EXPECT_EQ(cursor, c.visible_after) << c.visible_before << c.gui_disabled;
+    }
+    GetDebugSettings()->mGuiDisabled = kept_gui_disabled;
+}
+
 class DebugKeysTest : public gfx_test::GfxTest
 {
 protected:

@@ -25,8 +25,23 @@ TEST(DebugLines, StrokeTextMeasuresWithoutADeviceAndSkipsUnknownBytes)
     EXPECT_FLOAT_EQ(DrawStrokeText(nullptr, "", {0.0f, 0.0f}, 24.0f, {}), 0.0f);
 }
 
-// Every printable character draws strokes, inside its own advance, and capitals stand between 3/24 and
-// 24/24 of the size below the position.
+// Glyphs are as wide as their strokes and 3 units either side: narrow letters take less room than wide
+// ones, and text measures the sum of its glyphs.
+TEST(DebugLines, StrokeTextIsProportional)
+{
+    const struct
+    {
+        const char* text;
+        float width; // at size 24: design units
+    } cases[] = {{"A", 18.0f}, {"M", 18.0f}, {"i", 6.0f},   {"!", 6.0f},    {"1", 12.0f},
+                 {"l", 15.0f}, {" ", 12.0f}, {"il", 21.0f}, {"Mi M", 54.0f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(DrawStrokeText(nullptr, c.text, {0.0f, 0.0f}, 24.0f, {}), c.width) << c.text;
+    }
+}
+
+// Every printable character draws strokes 3 units inside its own advance on both sides, and capitals
+// stand between 3/24 and 24/24 of the size below the position.
 TEST(DebugLines, GlyphsStayInsideTheirCell)
 {
     for (int c = 33; c <= 126; ++c) {
@@ -47,8 +62,8 @@ TEST(DebugLines, GlyphsStayInsideTheirCell)
                        });
         SCOPED_TRACE(std::string(1, static_cast<char>(c)));
         ASSERT_GT(segments, 0);
-        EXPECT_GE(min_x, 100.0f);
-        EXPECT_LE(max_x, 118.0f);
+        EXPECT_FLOAT_EQ(min_x, 103.0f);
+        EXPECT_FLOAT_EQ(max_x, 97.0f + StrokeGlyphAdvance(c));
         EXPECT_GE(min_y, 50.0f);
         if (c >= 'A' && c <= 'Z') {
             EXPECT_FLOAT_EQ(min_y, 53.0f);

@@ -1,8 +1,15 @@
 // The unattended test drivers: the keys they inject, the shader shot's post-processing, the fog moving
 // towards its target, and the random-entity spawner's choice of files.
+#include "component_framework/component_buffer.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/event_manager.h"
+#include "components/material_interaction/magic_xray_component.h"
+#include "components/sprites/light_component.h"
 #include "debug/debug_settings.h"
 #include "debug/layer/debug_test_drivers.h"
 #include "persistence/magic_numbers.h"
+#include "support/data_set_root.h"
 #include "utils/random/random.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/keyboard.h"
@@ -138,6 +145,27 @@ TEST_F(DebugTestDriversTest, TheShaderShotTurnsPostProcessingOnLoadsItsLightsSho
     EXPECT_EQ(log.events, (std::vector<std::string>{"d59:102", "u59:102"}));
     EXPECT_TRUE(GetDebugSettings()->mPostFxDisabled);
     EXPECT_EQ(drivers.GetShotFrame(), shot); // drawn once for the run
+}
+
+// The shot's two entities are shipped: the far sight that lifts the fog over the view before the shot,
+// and a light wide enough to light it.
+TEST(DebugTestDriverFiles, TheShaderShotsEntitiesLoadWithTheirFarSightAndLight)
+{
+    InitEntitySystem(false);
+    DataSetRoot root;
+    ZEF::EntityManager manager(GetGlobalEventManager());
+    ZEF::Entity* xray = LoadEntity("data/entities/_debug/debug_xray.xml", &manager, {0.0f, 0.0f});
+    ZEF::Entity* light = LoadEntity("data/entities/misc/light_big.xml", &manager, {0.0f, 0.0f});
+    ASSERT_NE(xray, nullptr);
+    ASSERT_NE(light, nullptr);
+    const auto* sight = manager.GetFirstComponent<MagicXRayComponent>(xray);
+    ASSERT_NE(sight, nullptr);
+    EXPECT_GE(sight->radius, 512);
+    const auto* lamp = manager.GetFirstComponent<LightComponent>(light);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_GE(lamp->radius, 512.0f);
+    manager.DestroyAllEntities();
+    ZEF::FlushDeferredComponentDeletes();
 }
 
 TEST_F(DebugTestDriversTest, TheFogMovesEightAFrameTowardsItsTargetAroundTheCamera)

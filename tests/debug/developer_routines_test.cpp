@@ -1,8 +1,11 @@
 // The small developer routines: the level dialog's filter and the sprite-name conversion.
 
 #include "debug/tools/developer_routines.h"
+#include "debug/tools/save_level_dialog.h"
+#include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
+#include "zoru/gfx_test_support.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -28,12 +31,92 @@ using SpriteNameConversion = LogCapture;
 
 } // namespace
 
-TEST(DeveloperRoutines, SaveDialogOffersOneLevelFilterAndChoosesNothingHere)
+TEST(DeveloperRoutines, SaveDialogOffersOneLevelFilter)
 {
     const SaveLevelDialogFilter filter = MakeSaveLevelDialogFilter("bin");
     EXPECT_EQ(filter.description, "Level (*.bin)");
     EXPECT_EQ(filter.pattern, "*.bin");
-    EXPECT_EQ(ShowSaveLevelDialog("levels", "bin"), "");
+}
+
+// A typed name stays inside the dialog's folder and gets the extension; one that would leave it is
+// no path at all.
+TEST(DeveloperRoutines, SaveDialogPathsStayInsideTheFolder)
+{
+    const struct
+    {
+        const char* folder;
+        const char* typed;
+        const char* path;
+    } cases[] = {
+        {"levels", "cave", "levels/cave.bin"},
+        {"levels/", " maps\\cave.bin ", "levels/maps/cave.bin"},
+        {"levels", "maps/./deep/../cave", "levels/maps/cave.bin"},
+        {"levels", "cave.bin.bak", "levels/cave.bin.bak.bin"},
+        {"levels", "../cave", ""},
+        {"levels", "maps/../../cave", ""},
+        {"levels", "/etc/cave", ""},
+        {"levels", "maps/", ""},
+        {"levels", "  ", ""},
+        {"levels", "..", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakeSaveLevelPath(c.folder, c.typed, "bin"), c.path) << c.typed;
+    }
+}
+
+class SaveLevelDialogTest : public gfx_test::GfxTest
+{
+protected:
+    SaveLevelDialog& Open()
+    {
+        DataSetRoot root;
+        dialog = std::make_unique<SaveLevelDialog>(
+            "levels", "bin", [this](const std::string& path) { answers.push_back(path); });
+        return *dialog;
+    }
+    void Press(int key, int character)
+    {
+        platform->GetKeyboard()->FireKeyDownEvent(key, character);
+        platform->GetKeyboard()->FireKeyUpEvent(key, character);
+    }
+    void Type(const std::string& text)
+    {
+        for (const char c : text) {
+            Press(4, c);
+        }
+    }
+
+    std::unique_ptr<SaveLevelDialog> dialog;
+    std::vector<std::string> answers;
+};
+
+// The box takes keys at once; Enter chooses the path in the folder, a name leaving it is refused and
+// the dialog waits on, as it does on a click elsewhere; Escape cancels whatever was typed.
+TEST_F(SaveLevelDialogTest, EnterChoosesAPathInsideTheFolderAndEscapeCancels)
+{
+    SaveLevelDialog& open = Open();
+    Type("../x");
+    Press(40, 13);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(open.IsAnswered());
+    for (int i = 0; i < 4; ++i) {
+        Press(42, 8);
+    }
+    Type("cave");
+    EXPECT_FALSE(open.GetTextbox()->OnMouseDown({-500.0f, -500.0f}, 1));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(open.GetTextbox()->IsFocused());
+    Press(40, 13);
+    EXPECT_EQ(answers, std::vector<std::string>{"levels/cave.bin"});
+    EXPECT_TRUE(open.IsAnswered());
+    EXPECT_TRUE(open.dead);
+    Press(41, 27);
+    EXPECT_EQ(answers.size(), 1u);
+
+    SaveLevelDialog& again = Open();
+    Type("typed");
+    Press(41, 27);
+    EXPECT_EQ(answers, (std::vector<std::string>{"levels/cave.bin", ""}));
 }
 
 TEST_F(SpriteNameConversion, OneFolderSharesAKeyPerNameAndEachFolderHasItsOwn)

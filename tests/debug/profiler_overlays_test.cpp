@@ -2,15 +2,20 @@
 // hovering and spike file, the load bars' history, the scope table's values, and the script menu's
 // calls.
 
+#include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/frame_profiler_viewer.h"
 #include "debug/profiler/profiler_bars.h"
 #include "debug/profiler/profiler_reports.h"
 #include "debug/profiler/simple_profiler_viewer.h"
 #include "debug/tools/script_function_menu.h"
+#include "game_utils/actionscript/particles.h"
+#include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "lua/script_sandbox.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -69,10 +74,47 @@ TEST(ProfilerReports, HistoryGainsOneColumnPerRun)
 TEST(ProfilerReports, HistoryMatchesEachNameOnceAndDropsRowsWithoutOne)
 {
     ScratchWorkingFolder folder("profiler_history_rows");
-    std::ofstream(folder.Root() / "history.csv") << "function_name;old;\ntwice;1;\ntwice;2;\n;9;\ngone;3;\n";
+    // A name of blanks alone is an empty first cell.
+    std::ofstream(folder.Root() / "history.csv") << "function_name;old;\ntwice;1;\ntwice;2;\n ;9;\ngone;3;\n";
     ASSERT_TRUE(WriteProfilerHistoryCsv("history.csv", Statistics({{"twice", {5.0}}, {"new", {1.0}}})));
     const std::string text = ReadText(folder.Root() / "history.csv");
     EXPECT_EQ(text.substr(text.find('\n') + 1), "twice;1;5;\ntwice;2;0;\ngone;3;0;\n");
+}
+
+TEST_F(LogCapture, TheHistoryReaderCountsSeparatorsForTheWidthAndDropsEmptyPieces)
+{
+    struct Case
+    {
+        std::string text;
+        int32_t width;
+        int32_t height;
+        std::vector<std::string> cells; // row by row
+    };
+    const Case cases[] = {
+        {"a;;b;\n", 3, 1, {"a", "b", ""}},
+        {"x;\n a ;\tb\t;c;d;\r\n", 4, 2, {"x", "", "", "", "a", "b", "c", "d"}},
+        {";9;\n", 2, 1, {"9", ""}},
+        {"no separator\n", 0, 1, {}},
+        {"", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const NamedListRecord table = ParseProfilerCsv(c.text, ';');
+        EXPECT_EQ(table.width, c.width) << c.text;
+        EXPECT_EQ(table.height, c.height) << c.text;
+        std::vector<std::string> cells;
+        for (int32_t r = 0; r < table.height; ++r) {
+            for (int32_t k = 0; k < table.width; ++k) {
+                cells.push_back(table.Cell(k, r));
+            }
+        }
+        EXPECT_EQ(cells, c.cells) << c.text;
+    }
+    ScratchWorkingFolder folder("profiler_csv");
+    EXPECT_EQ(LoadProfilerCsv("", ';').height, 0);
+    EXPECT_EQ(LoadProfilerCsv("missing.csv", ';').height, 0);
+    EXPECT_NE(TakeLog().find("LoadCSV - Unable to open CSV-file: missing.csv\n"), std::string::npos);
+    std::ofstream(folder.Root() / "table.csv") << "a;;b;\n";
+    EXPECT_EQ(LoadProfilerCsv("table.csv", ';').Cell(1, 0), "b");
 }
 
 TEST_F(LogCapture, HistoryThatCannotBeReadIsLeftAsItIs)
@@ -167,6 +209,27 @@ TEST(ProfilerBars, MemoryStatusComesFromMeminfo)
     const auto lines = ProfilerStatisticsLines(status, GetDebugStatsSnapshot(), OverlayInput{}, 1);
     EXPECT_EQ(lines.front().second, "memory use %: 0.75");
     EXPECT_EQ(lines.back().second, "VSYNC 1");
+}
+
+TEST(ProfilerBars, TheParticlesRowCountsTheWorldsParticleLayer)
+{
+    SpriteLayers& layers = GetSpriteLayers();
+    CParticleList* const kept = layers.particles;
+    layers.particles = nullptr;
+    EXPECT_EQ(CountWorldParticles(), 0);
+    CParticleList particles;
+    particles.AddParticle(new CParticle(new as::Sprite()));
+    particles.AddParticle(new CParticle(new as::Sprite()));
+    layers.particles = &particles;
+    OverlayInput input;
+    input.particle_count = CountWorldParticles();
+    layers.particles = kept;
+    EXPECT_EQ(input.particle_count, 2);
+    const auto lines = ProfilerStatisticsLines({}, GetDebugStatsSnapshot(), input, 0);
+    const auto row =
+        std::find_if(lines.begin(), lines.end(), [](const auto& line) { return line.first == 601; });
+    ASSERT_NE(row, lines.end());
+    EXPECT_EQ(row->second, "particles: 2");
 }
 
 TEST(SimpleProfilerViewer, RowShowsRollingValuesOfTheLast30Slots)

@@ -1,10 +1,11 @@
 // libFuzzer entry for the separator-separated tables modders and designers edit: the general table
-// reader (LoadCSV's text step) and the gun-actions tool's spawn table, with the script rewrite that
-// writes the table's cells into a Lua script. The bytes are the file's text. Every table has
-// width x height + 1 cells, no cell keeps blanks at its ends or holds the separator, and a rewritten
-// spawn line holds one Lua string, whatever the cells say. Built and run by scripts/fuzz-csv.sh, not
-// by the normal build.
+// reader (LoadCSV's text step), the profiler history's reader and the gun-actions tool's spawn table, with
+// the script rewrite that writes the table's cells into a Lua script. The bytes are the file's text. Every
+// table has width x height + 1 cells, no cell keeps blanks at its ends or holds the separator, and a
+// rewritten spawn line holds one Lua string, whatever the cells say. Built and run by scripts/fuzz-csv.sh,
+// not by the normal build.
 
+#include "debug/profiler/profiler_reports.h"
 #include "debug/tools/gun_actions_import.h"
 #include "procedural_utils/biome/csv_table.h"
 
@@ -61,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     CheckTable(ParseCSV(text, ','), ',');
+    CheckTable(ParseProfilerCsv(text, ';'), ';');
     const NamedListRecord table = ParseGunActionsCSV(text, 64);
     CheckTable(table, ';');
     Check(table.height == 0 || table.height == 64);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(RunStatsEnabled, TheDebugInterfaceStopsTheRecordExceptInADailyRun)
+TEST(RunStatsEnabled, DebugModeStopsTheRecordExceptInADailyRun)
 {
     DebugSettingsToviksDontTouchAndDontMoveToHeader& debug = *GetDebugSettingsToviks();
     const DebugSettingsToviksDontTouchAndDontMoveToHeader kept = debug;
@@ -15,14 +15,15 @@ TEST(RunStatsEnabled, TheDebugInterfaceStopsTheRecordExceptInADailyRun)
 
     daily.on = false;
     EXPECT_TRUE(AreRunStatsEnabled());
+    // Debug mode alone (F5) is enough: the slider-only keys switch plays no part.
     debug.mDebugEnabled = true;
-    debug.mDebugKeysEnabled = true;
+    debug.mDebugKeysEnabled = false;
     EXPECT_FALSE(AreRunStatsEnabled());
     daily.on = true;
     EXPECT_TRUE(AreRunStatsEnabled());
-    // Debugging switched on without its keys is no debug interface.
     daily.on = false;
-    debug.mDebugKeysEnabled = false;
+    debug.mDebugEnabled = false;
+    debug.mDebugKeysEnabled = true;
     EXPECT_TRUE(AreRunStatsEnabled());
 
     debug = kept;

@@ -3,6 +3,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/tag_manager.h"
+#include "components/physics/velocity_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/particle_emitter_component.h"
@@ -13,6 +14,7 @@
 #include "gameplay_utils/entity_queries.h"
 #include "support/global_entity_test.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -113,6 +115,30 @@ TEST_F(EntityQueriesTest, ControlsInputSumsEnabledComponentsOnly)
     }
     EXPECT_EQ(GetControlsHorizontalInput(nullptr), 0);
     EXPECT_EQ(GetControlsInputDirection(nullptr).x, 0.0f);
+}
+
+// Sorted by direction: no enabled velocity first, then the angle from 0 (east) round to 2 pi, so
+// straight up (y < 0, angle 3 pi / 2 after wrapping) comes after west (pi).
+TEST_F(EntityQueriesTest, VelocityDirectionOrderWrapsAnglesAndPutsEntitiesWithoutOneFirst)
+{
+    const auto moving = [this](float x, float y) {
+        Entity* entity = MakeEntity();
+        Add<VelocityComponent>(entity)->mVelocity = {x, y};
+        return entity;
+    };
+    Entity* up = moving(0.0f, -3.0f);
+    Entity* west = moving(-2.0f, 0.0f);
+    Entity* still = moving(0.0f, 0.0f);
+    Entity* south = moving(0.0f, 5.0f);
+    Entity* none = MakeEntity();
+    Entity* disabled = MakeEntity();
+    Add<VelocityComponent>(disabled, false)->mVelocity = {1.0f, 1.0f};
+    std::vector<Entity*> entities = {up, west, still, south, none};
+    std::stable_sort(entities.begin(), entities.end(), VelocityDirectionLess);
+    EXPECT_EQ(entities, (std::vector<Entity*>{none, still, south, west, up}));
+    EXPECT_FALSE(VelocityDirectionLess(none, disabled));
+    EXPECT_FALSE(VelocityDirectionLess(disabled, none));
+    EXPECT_TRUE(VelocityDirectionLess(disabled, still));
 }
 
 TEST_F(EntityQueriesTest, HitboxDistanceIsGapBetweenFirstEnabledHitboxes)

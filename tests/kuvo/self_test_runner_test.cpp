@@ -8,7 +8,14 @@
 namespace {
 
 const std::string kSeparator = std::string(66, '-') + " \n";
-const std::vector<std::string> kOwnTests = {"CFunctionPtr_Test", "IGenericFunctionPtr_Test", "AnyCast_Test"};
+// The base library's own tests with the file each body is in.
+const std::vector<std::pair<std::string, std::string>> kOwnTests = {
+    {"VectorTest", "container_selftest.cpp"},
+    {"CFunctionPtr_Test", "function_ptr_selftest.cpp"},
+    {"IGenericFunctionPtr_Test", "function_ptr_selftest.cpp"},
+    {"AnyCast_Test", "function_ptr_selftest.cpp"},
+    {"CSafeArray_Test", "container_selftest.cpp"},
+};
 
 int Passes()
 {
@@ -30,7 +37,7 @@ std::string Report(const std::vector<kuvo::test::TestEntry>& tests)
 } // namespace
 
 // Other libraries' self-tests join the list when their code is linked in, so the expected
-// report is built from the list; the base library's own three must be in it, in this order.
+// report is built from the list; the base library's own five must be in it, in this order.
 TEST(SelfTest, RegisteredTestsRunInListOrderAndPass)
 {
     const std::vector<kuvo::test::TestEntry>& tests = kuvo::test::GetRegisteredTests();
@@ -41,8 +48,11 @@ TEST(SelfTest, RegisteredTestsRunInListOrderAndPass)
         expected += test.name + " [OK]\n";
     }
     expected += kSeparator + "All tests OK\n\n";
-    const auto own = std::search(names.begin(), names.end(), kOwnTests.begin(), kOwnTests.end());
-    EXPECT_NE(own, names.end());
+    std::vector<std::string> own_names;
+    for (const auto& [name, file] : kOwnTests) {
+        own_names.push_back(name);
+    }
+    EXPECT_NE(std::search(names.begin(), names.end(), own_names.begin(), own_names.end()), names.end());
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(kuvo::test::RunAllTests(), 0);
@@ -52,8 +62,10 @@ TEST(SelfTest, RegisteredTestsRunInListOrderAndPass)
 TEST(SelfTest, RegistrationsKeepTheirSourceFile)
 {
     for (const kuvo::test::TestEntry& test : kuvo::test::GetRegisteredTests()) {
-        if (std::find(kOwnTests.begin(), kOwnTests.end(), test.name) != kOwnTests.end()) {
-            EXPECT_NE(test.sourceFile.find("function_ptr_selftest.cpp"), std::string::npos) << test.name;
+        for (const auto& [name, file] : kOwnTests) {
+            if (test.name == name) {
+                EXPECT_NE(test.sourceFile.find(file), std::string::npos) << test.name;
+            }
         }
     }
 }
@@ -86,4 +98,6 @@ TEST(SelfTest, FunctionPtrSelfTestsPassOnTheirOwn)
     EXPECT_EQ(kuvo::test::CFunctionPtr_Test(), 0);
     EXPECT_EQ(kuvo::test::IGenericFunctionPtr_Test(), 0);
     EXPECT_EQ(kuvo::test::AnyCast_Test(), 0);
+    EXPECT_EQ(kuvo::test::VectorTest(), 0);
+    EXPECT_EQ(kuvo::test::CSafeArray_Test(), 0);
 }

@@ -212,6 +212,51 @@ TEST_F(PixelSprites, CuttingASpriteKeepsTheAnchoredPieceAndReleasesTheOther)
     EXPECT_TRUE(sprite.mEmptied);
 }
 
+// The stand-alone update after a column is cut out: the piece with the anchor stays, else the largest,
+// the first found (from the top row, each row from the left) among equals; lone pixels do not count
+// as pieces, so a bar cut into two of them stays as it is.
+TEST(PixelSpriteEdits, TheStandAloneUpdateKeepsTheAnchoredOrLargestPieceAndReleasesNothing)
+{
+    struct Case
+    {
+        int32_t w;
+        int32_t h;
+        int32_t cut;
+        int32_t ax;
+        int32_t ay;
+        std::vector<int32_t> kept_columns;
+    };
+    const Case cases[] = {
+        {5, 3, 2, 0, 1, {0, 1}},    {5, 3, 2, 4, 1, {3, 4}}, {5, 3, 2, 2, 1, {0, 1}},
+        {6, 3, 2, 2, 1, {3, 4, 5}}, {3, 1, 1, 0, 0, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        PixelSprite sprite;
+        sprite.image_data = Block(c.w, c.h);
+        sprite.mAnchorX = c.ax;
+        sprite.mAnchorY = c.ay;
+        for (int32_t y = 0; y < c.h; ++y) {
+            sprite.SetPixel(sprite.image_data->GetData() + c.cut + y * c.w, 0);
+        }
+        ASSERT_TRUE(sprite.mPixelsChanged);
+        sprite.UpdateEdits(nullptr);
+        EXPECT_FALSE(sprite.mPixelsChanged);
+        EXPECT_FALSE(sprite.mEmptied);
+        std::vector<int32_t> columns;
+        for (int32_t x = 0; x < c.w; ++x) {
+            int32_t set = 0;
+            for (int32_t y = 0; y < c.h; ++y) {
+                set += sprite.image_data->GetData()[x + y * c.w] != 0 ? 1 : 0;
+            }
+            ASSERT_TRUE(set == 0 || set == c.h) << x;
+            if (set == c.h) {
+                columns.push_back(x);
+            }
+        }
+        EXPECT_EQ(columns, c.kept_columns) << c.w << "x" << c.h << " anchor " << c.ax;
+    }
+}
+
 TEST(PixelImageSplit, PiecesAreFourConnectedLargestFirstAndSinglesApart)
 {
     as::SpriteImage bar(3, 1);

@@ -45,6 +45,27 @@ scenario_expect_not_in_log("MpegPlayer_Create - couldn't open")
 scenario_run(screenshot AGAIN FRAMES 30)
 scenario_expect_not_in_log("Playing the intro movie")
 
+# F3 held drags the crop box: the capture tool's overlay draws it in red over the frame, with its size
+# below its second corner, and the screenshot taken meanwhile shows it (a smoothed line on a pixel edge
+# lights the two pixels beside it at half strength). The crop keys are on (the shipped
+# tunables file that switches them off is replaced).
+scenario_run(crop_box FRAMES 900 SHIPPED_WINDOW FILES ${DATA_DIR}/../config.xml config.xml
+    ${CMAKE_CURRENT_LIST_DIR}/data/screenshot_keys_tunables.xml data/magic_numbers_disable_debug.xml
+    STEER capture_crop_box.lua)
+file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+list(LENGTH shots count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "the crop run left ${count} screenshots in ${SCENARIO_DIR}/screenshots: ${shots}")
+endif()
+execute_process(COMMAND /usr/bin/python3 -c
+    "import sys; from PIL import Image; i = Image.open(sys.argv[1]).convert('RGB'); red = lambda p: p[0] > 90 and p[1] < 40 and p[2] < 40; print(sum(1 for x in range(220, 580) if any(red(i.getpixel((x, y))) for y in (149, 150, 151))), sum(1 for y in range(170, 380) if any(red(i.getpixel((x, y))) for x in (599, 600, 601))))"
+    ${shots} RESULT_VARIABLE rc OUTPUT_VARIABLE counted ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT counted MATCHES "^([0-9]+) ([0-9]+)\n$")
+    message(FATAL_ERROR "the crop run's screenshot could not be read: ${counted}${err}")
+endif()
+scenario_expect_number("red pixels along the box's top edge" "${CMAKE_MATCH_1}" GREATER 340)
+scenario_expect_number("red pixels along the box's right edge" "${CMAKE_MATCH_2}" GREATER 200)
+
 # With the replay recorder on, F11 three seconds into play opens the clip editor over the paused game and
 # Enter saves the whole clip as a GIF, one frame per game frame; F2 on the way shows the editor.
 file(READ ${DATA_DIR}/../config.xml config)

@@ -1,5 +1,6 @@
 // The Screenshotter on the headless device: its paths file, the names of its files, F2 with its
-// copies, the crop drag, animated capture frames and video frames with an encoder fed through a pipe.
+// copies, the crop drag, animated capture frames and video frames with an encoder fed through a pipe,
+// the second autoshot's copy, capture on click and the overlay.
 #include "render/capture/capture_names.h"
 #include "render/capture/screenshotter.h"
 #include "render/capture/video_capture.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -38,6 +40,31 @@ public:
     int frame = 5;
     bool frozen = true;
     std::uint32_t run_seed = 1;
+};
+
+// Keeps what the overlay draws, as text: "box x0 y0 x1 y1" and "text <x> <y> <size> <text>", all red.
+class RecordingPen : public render::ICaptureOverlayPen
+{
+public:
+    void DrawBox(float x0, float y0, float x1, float y1, const kuvo::CColorFloat& color) override
+    {
+        Keep("box " + Number(x0) + " " + Number(y0) + " " + Number(x1) + " " + Number(y1), color);
+    }
+    void DrawText(const std::string& text, float x, float y, float size,
+                  const kuvo::CColorFloat& color) override
+    {
+        Keep("text " + Number(x) + " " + Number(y) + " " + Number(size) + " " + text, color);
+    }
+    std::vector<std::string> TakeDrawn() { return std::exchange(drawn, {}); }
+
+private:
+    static std::string Number(float value) { return std::to_string(static_cast<int>(value)); }
+    void Keep(const std::string& what, const kuvo::CColorFloat& color)
+    {
+        const bool red = color.r == 1.0f && color.g == 0.0f && color.b == 0.0f && color.a == 1.0f;
+        drawn.push_back(red ? what : what + " (not red)");
+    }
+    std::vector<std::string> drawn;
 };
 
 std::vector<std::string> FilesIn(const fs::path& folder, const std::string& start)
@@ -259,6 +286,115 @@ TEST_F(ScreenshotterTest, VideoCaptureNamesFramesByCounterAndFeedsTheEncoder)
               (std::vector<std::string>{"frame_00000041.ppng", "frame_00000042.ppng"}));
     // Both frames reached the encoder, 64 x 48 RGB each.
     EXPECT_EQ(fs::file_size(fs::path(recordings) / "screenshots_video" / videos[1]), 2u * 64 * 48 * 3);
+}
+
+TEST(CaptureNames, TheSecondAutoshotGoesOnlyToAFolderWhoseFullPathBeginsOtherwise)
+{
+    EXPECT_TRUE(render::IsAutoshotCopyFolder("D:/shared/shots/", "C:/game/screenshots/a.png"));
+    EXPECT_TRUE(render::IsAutoshotCopyFolder("/mnt/shots/", "/home/me/screenshots/a.png"));
+    EXPECT_FALSE(render::IsAutoshotCopyFolder("/home/me/copies/", "/home/me/screenshots/a.png"));
+    EXPECT_FALSE(render::IsAutoshotCopyFolder("/home/", "/home/me/screenshots/a.png"));
+}
+
+// A destination beside the working folder resolves under the same place as the screenshots: the second
+// autoshot is taken but not copied there.
+TEST_F(ScreenshotterTest, TheSecondAutoshotIsNotCopiedBesideItsOwnFolder)
+{
+    fs::create_directories("beside");
+    WritePaths("1\nbeside/\n");
+    const fs::path shots = fs::path(recordings) / "screenshots";
+    render::Screenshotter tool(host);
+    // The game frame in the names keeps the two shots of one second apart.
+    for (int frame = 0; frame < 7300 && FilesIn(shots, "autoshot_").size() < 2; ++frame) {
+        host.frame = frame;
+        tool.FrameStep(1.0f / 60.0f);
+    }
+    ASSERT_EQ(FilesIn(shots, "autoshot_").size(), 2u);
+    EXPECT_TRUE(FilesIn("beside", "autoshot_").empty());
+    EXPECT_EQ(log.TakeLog().find("Copying the screenshot"), std::string::npos);
+}
+
+TEST_F(ScreenshotterTest, CaptureOnClickSavesEveryFrameAndKeepsTheClicksFrame)
+{
+    host.options.DEBUG_EXTRA_SCREENSHOT_KEYS_ENABLED = true;
+    render::Screenshotter tool(host);
+    tool.SetCaptureOnClick(true);
+    tool.OnKeyDown(kF4, 0);
+    ASSERT_TRUE(tool.IsAnimCaptureOn());
+    const std::string prefix = tool.GetAnimFramePrefix();
+    tool.FrameStep(0.0f);
+    EXPECT_EQ(tool.GetClickFrame(), 0);
+    ASSERT_NE(platform->GetFrameNum(), 0);
+    platform->GetMouse()->FireMouseDownEvent({3, 4}, zoru::Mouse::BUTTON_LEFT);
+    tool.FrameStep(0.0f);
+    EXPECT_EQ(tool.GetClickFrame(), platform->GetFrameNum());
+    tool.FrameStep(0.0f);
+    tool.OnKeyDown(kF4, 0);
+    const fs::path folder = fs::path(recordings) / fs::path(prefix.substr(6)).parent_path();
+    EXPECT_EQ(FilesIn(folder, "frame_"),
+              (std::vector<std::string>{"frame_00000001.png", "frame_00000002.png", "frame_00000003.png"}));
+}
+
+// The drag from (100, 50) to (420, 250): the box and its size text, whose left end stands 80 pixels left
+// of the second corner and 10 below it.
+TEST_F(ScreenshotterTest, TheOverlayShowsTheDraggedBoxWithItsSize)
+{
+    host.options.DEBUG_EXTRA_SCREENSHOT_KEYS_ENABLED = true;
+    render::Screenshotter tool(host);
+    RecordingPen pen;
+    tool.DrawOverlay(pen);
+    EXPECT_TRUE(pen.TakeDrawn().empty());
+    MoveMouse(100, 50);
+    tool.OnKeyDown(kF3, 0);
+    MoveMouse(420, 250);
+    tool.FrameStep(0.0f);
+    tool.DrawOverlay(pen);
+    EXPECT_EQ(pen.TakeDrawn(), (std::vector<std::string>{"box 100 50 420 250", "text 340 260 12 320, 200"}));
+    tool.OnKeyUp(kF3, 0);
+    tool.DrawOverlay(pen);
+    EXPECT_TRUE(pen.TakeDrawn().empty());
+}
+
+// While frames are captured a frame 4 pixels outside the box blinks: shown on counts 0 to 15 of every 32.
+// Dragging at the same time draws both; the frame numbers by the mouse show when asked.
+TEST_F(ScreenshotterTest, TheOverlayBlinksAFrameWhileCapturingAndShowsFrameNumbers)
+{
+    host.options.DEBUG_EXTRA_SCREENSHOT_KEYS_ENABLED = true;
+    render::Screenshotter tool(host);
+    RecordingPen pen;
+    MoveMouse(10, 20);
+    tool.OnKeyDown(kF3, 0);
+    MoveMouse(60, 90);
+    tool.FrameStep(0.0f);
+    tool.OnKeyUp(kF3, 0);
+    tool.OnKeyDown(kF4, 0);
+    ASSERT_TRUE(tool.IsAnimCaptureOn());
+    const std::string blink = "box 6 16 64 94";
+    for (int count = 2; count <= 33; ++count) {
+        tool.FrameStep(0.0f);
+        ASSERT_EQ(tool.GetFrameCount(), count);
+        tool.DrawOverlay(pen);
+        const std::vector<std::string> drawn = pen.TakeDrawn();
+        if (count % 32 < 16) {
+            EXPECT_EQ(drawn, std::vector<std::string>{blink}) << count;
+        } else {
+            EXPECT_TRUE(drawn.empty()) << count;
+        }
+    }
+    MoveMouse(200, 100);
+    tool.OnKeyDown(kF3, 0);
+    MoveMouse(230, 140);
+    tool.FrameStep(0.0f);
+    tool.DrawOverlay(pen);
+    EXPECT_EQ(pen.TakeDrawn(), (std::vector<std::string>{"box 200 100 230 140", "text 150 150 12 30, 40",
+                                                         "box 196 96 234 144"}));
+    tool.OnKeyUp(kF3, 0);
+    tool.OnKeyDown(kF4, 0);
+
+    tool.SetShowFrameInfo(true);
+    tool.DrawOverlay(pen);
+    const std::string frames = "text 238 124 12 34 / " + std::to_string(platform->GetFrameNum());
+    EXPECT_EQ(pen.TakeDrawn(), std::vector<std::string>{frames});
 }
 
 } // namespace

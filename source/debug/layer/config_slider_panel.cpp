@@ -350,11 +350,12 @@ void DebugConfigSliders::AddSlider(double& member, const std::string& name, cons
     AddNumericSlider(member, name, metadata);
 }
 
-void DebugConfigSliders::AddTextBox(std::string& member, const std::string& name,
-                                    const IMetaData& /*metadata*/)
+void DebugConfigSliders::AddTextBox(std::string& member, const std::string& name, const IMetaData& metadata)
 {
-    // File paths are typed: the game has no file dialog.
     SimpleTextbox* box = CreateTextBox(name, member);
+    if (metadata.mRangeKind == IMetaData::kFilePath) {
+        box->SetFileMode(true, metadata.mPathPrefix);
+    }
     mOwnedElements.push_back(std::make_unique<impl::ConfigTemplated<std::string>>(&member, "", ""));
     Bind(box, mOwnedElements.back().get());
 }

@@ -5,6 +5,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_template.h"
+#include "debug/debug_settings.h"
 #include "debug/layer/config_slider_panel.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
@@ -211,9 +212,14 @@ void DebugLayer::ClosePanel()
 {
     delete mPanel;
     mPanel = nullptr;
-    const bool gui_shown = mCursorWasVisible;
+    RestoreCursor();
+}
+
+// With the game's interface hidden nothing else would bring the cursor back, so it stays shown.
+void DebugLayer::RestoreCursor()
+{
     if (mSetCursorVisible) {
-        mSetCursorVisible(gui_shown);
+        mSetCursorVisible(mCursorWasVisible || GetDebugSettings()->mGuiDisabled);
     }
 }
 
@@ -228,8 +234,8 @@ void DebugLayer::SetPanel(DebugConfigSliders* panel)
         if (mSetCursorVisible) {
             mSetCursorVisible(true);
         }
-    } else if (mSetCursorVisible) {
-        mSetCursorVisible(mCursorWasVisible);
+    } else {
+        RestoreCursor();
     }
 }
 

@@ -78,6 +78,8 @@ public:
 private:
     void Init();
     void ClosePanel();
+    // Back to the visibility saved when the panel opened, or shown while the game's GUI is disabled.
+    void RestoreCursor();
     void BuildInspector(ZEF::Entity* entity, float scroll);
     void AddScrollBar(float scroll);
     void ApplyRotation();

@@ -2,7 +2,9 @@
 
 #include "zoru/iplatform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -338,7 +340,10 @@ bool SimpleTextbox::OnMouseDown(const zoru::MousePos& position, uint32_t bit)
         return false;
     }
     SetFocused(true);
-    mReplaceOnNextKey = true;
+    mReplaceOnNextKey = !mFilePathMode;
+    if (mFilePathMode && mText.empty()) {
+        SetTextIfChanged(mDialogFolder);
+    }
     return true;
 }
 
@@ -394,6 +399,9 @@ void SimpleTextbox::SetFocused(bool focused)
 
 void SimpleTextbox::SendText()
 {
+    if (mFilePathMode) {
+        SetTextIfChanged(MakePathRelativeToWorkingDir(mText));
+    }
     if (mListener) {
         mListener->OnTextEntered(this, mText);
     }
@@ -403,4 +411,34 @@ void SimpleTextbox::Commit()
 {
     SendText();
     SetFocused(false);
+}
+
+void SimpleTextbox::SetFileMode(bool on, const std::string& folder)
+{
+    mFilePathMode = on;
+    mDialogFolder = folder;
+}
+
+std::string MakePathRelativeToFolder(const std::string& path, const std::string& folder)
+{
+    std::string relative = path;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    std::string base = folder;
+    std::replace(base.begin(), base.end(), '\\', '/');
+    while (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
+    // Only a whole leading folder goes: "/game" is no part of "/gamedata/x.xml".
+    if (!base.empty() && relative.size() > base.size() && relative.compare(0, base.size(), base) == 0 &&
+        relative[base.size()] == '/') {
+        relative.erase(0, base.size() + 1);
+    }
+    return relative;
+}
+
+std::string MakePathRelativeToWorkingDir(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    return MakePathRelativeToFolder(path, error ? std::string() : working.generic_string());
 }

@@ -114,6 +114,10 @@ public:
 // A one-line text field: a click focuses it (the first key then replaces the text), printable keys
 // append, backspace removes the last character, Enter sends the text; a click elsewhere sends it and
 // unfocuses. The text shows in the child text sprite named "text_element".
+//
+// In file path mode the box is where a path is chosen (there is no system file dialog here): a click
+// keeps the text for editing instead of replacing it, an empty box starts at the dialog folder, and a
+// path is sent relative to the working folder when it lies inside it.
 class SimpleTextbox : public as::TextSprite, public GameMouseListener, public zoru::IKeyboardListener
 {
 public:
@@ -131,11 +135,21 @@ public:
     bool IsFocused() const { return mFocused; }
     void SendText();
     void Commit();
+    void SetFileMode(bool on, const std::string& folder);
 
     void* mUserData = nullptr;
     SimpleUIListener* mListener = nullptr;
     bool mFocused = false;
     std::string mText;
     bool mReplaceOnNextKey = false;
+    bool mFilePathMode = false;
+    std::string mDialogFolder;
     std::string mTextElementName = "text_element";
 };
+
+// The path with backslashes as slashes and, when it lies inside the folder (whole path components,
+// the case kept), without the folder and its slash; any other path comes back unchanged otherwise.
+std::string MakePathRelativeToFolder(const std::string& path, const std::string& folder);
+// The same against the working folder; the path unchanged (but for its slashes) when that folder
+// cannot be read.
+std::string MakePathRelativeToWorkingDir(const std::string& path);

@@ -4,6 +4,8 @@
 #include "debug/profiler/profiler_bars.h"
 #include "debug/profiler/simple_profiler_viewer.h"
 #include "debug/tools/script_function_menu.h"
+#include "game_utils/actionscript/particles.h"
+#include "gameplay_utils/sprite_layers.h"
 #include "zoru/frame_profiler.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"
@@ -19,6 +21,12 @@ bool OverlayKeyPressed(zoru::Keyboard* keyboard, int key)
 }
 
 } // namespace
+
+int CountWorldParticles()
+{
+    const CParticleList* particles = GetSpriteLayers().particles;
+    return particles ? static_cast<int>(particles->GetParticles().size()) : 0;
+}
 
 OverlayInput ReadOverlayInput()
 {
@@ -39,6 +47,7 @@ OverlayInput ReadOverlayInput()
     input.last_frame_time = platform->GetLastFrameExecutionTime();
     input.average_frame_time = platform->GetAverageFrameExecutionTime();
     input.frame_number = platform->GetFrameNum();
+    input.particle_count = CountWorldParticles();
     input.internal_width = platform->GetInternalWidth();
     input.internal_height = platform->GetInternalHeight();
     return input;

@@ -63,5 +63,7 @@ private:
 
 // The game's one host, made on first use.
 DebugOverlays& GetDebugOverlays();
-// The frame's input read from the platform.
+// The frame's input read from the platform (and the world's particle count).
 OverlayInput ReadOverlayInput();
+// The sprite particles in the world's particle layer; 0 while there is none.
+int CountWorldParticles();

@@ -101,7 +101,7 @@ std::vector<std::pair<float, std::string>> ProfilerStatisticsLines(const MemoryS
         {526, BarsText("jobs pending: ", s.thread_pool_jobs)},
         {541, BarsText("jobs new this frame: ", s.thread_pool_jobs_this_frame)},
         {571, s.text},
-        {601, BarsText("particles: ", 0)},
+        {601, BarsText("particles: ", input.particle_count)},
         {646, BarsText("frame num: ", input.frame_number)},
         {676, fps},
         {691, BarsText("VSYNC ", vsync != 0 ? 1 : 0)},

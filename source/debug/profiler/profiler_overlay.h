@@ -26,6 +26,8 @@ struct OverlayInput
     double last_frame_time = 0.0;
     double average_frame_time = 0.0;
     int frame_number = 0;
+    // The sprite particles of the world's particle layer.
+    int particle_count = 0;
     float internal_width = 1024.0f;
     float internal_height = 768.0f;
 };

@@ -1,7 +1,7 @@
 #include "debug/profiler/profiler_reports.h"
 
-#include "procedural_utils/biome/csv_table.h"
 #include "utils/logger/logger.h"
+#include "utils/string/string_utils.h"
 
 #include <algorithm>
 #include <ctime>
@@ -95,7 +95,7 @@ bool WriteProfilerHistoryCsv(const std::string& path, const ProfilerStatistics& 
         }
         return ProfilerReportWritten(out, path);
     }
-    const NamedListRecord grid = LoadCSV(path, ';');
+    const NamedListRecord grid = LoadProfilerCsv(path, ';');
     if (grid.width == 0) {
         // Writing now would lose every earlier run.
         logger_error << "Profiler history - unable to read " << path << ", left as it is\n";
@@ -128,6 +128,52 @@ bool WriteProfilerHistoryCsv(const std::string& path, const ProfilerStatistics& 
             << "\n";
     }
     return ProfilerReportWritten(out, path);
+}
+
+NamedListRecord ParseProfilerCsv(const std::string& text, char separator)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    NamedListRecord table;
+    for (const std::string& line : lines) {
+        table.width =
+            std::max(table.width, static_cast<int32_t>(std::count(line.begin(), line.end(), separator)));
+    }
+    table.height = static_cast<int32_t>(lines.size());
+    table.size = table.width * table.height;
+    if (table.height == 0) {
+        return table;
+    }
+    table.cells.assign(static_cast<size_t>(table.size) + 1, "");
+    for (size_t r = 0; r < lines.size(); ++r) {
+        std::istringstream pieces(lines[r]);
+        int32_t column = 0;
+        for (std::string piece; column < table.width && std::getline(pieces, piece, separator);) {
+            if (!piece.empty()) {
+                table.cells[r * static_cast<size_t>(table.width) + static_cast<size_t>(column++)] =
+                    kuvo::RemoveWhiteSpace(piece);
+            }
+        }
+    }
+    return table;
+}
+
+NamedListRecord LoadProfilerCsv(const std::string& path, char separator)
+{
+    if (path.empty()) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        logger_error << "LoadCSV - Unable to open CSV-file: " << path << "\n";
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseProfilerCsv(text.str(), separator);
 }
 
 std::string GetTimeStampString()

@@ -4,6 +4,7 @@
 // runs compare side by side. Names with the largest total time come first. Times are milliseconds.
 // "-profiler_file <name>" writes all three at the program's end. Main thread only.
 
+#include "procedural_utils/biome/csv_table.h"
 #include "zoru/frame_profiler.h"
 
 #include <map>
@@ -24,6 +25,13 @@ bool WriteProfilerReportText(const std::string& path, bool echo, const ProfilerS
 bool WriteProfilerHistoryCsv(const std::string& path, const ProfilerStatistics& statistics);
 // The local time as YYYYMMDD-HHMMSS.
 std::string GetTimeStampString();
+// The history's reader. The width is the most separators one line holds (a file of these writers ends
+// every cell with one); the lines are the rows. Empty pieces of a line are dropped, so the pieces after
+// one move a cell to the left; the rest are trimmed of blanks, tabs and line ends, and pieces beyond the
+// width are ignored. An empty path, or a file that cannot be opened (logged), gives an empty table.
+NamedListRecord LoadProfilerCsv(const std::string& path, char separator);
+// The same over a text already read (the fuzz target's entry).
+NamedListRecord ParseProfilerCsv(const std::string& text, char separator);
 // The three reports of the profiler's statistics: <name>.csv, <name>.txt and <name>_history.csv. False
 // (logged) when any was not written whole.
 bool WriteProfilerReports(const std::string& name);

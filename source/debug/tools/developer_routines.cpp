@@ -13,11 +13,6 @@ SaveLevelDialogFilter MakeSaveLevelDialogFilter(const std::string& extension)
     return {"Level (*." + extension + ")", "*." + extension};
 }
 
-std::string ShowSaveLevelDialog(const std::string& /*initial_folder*/, const std::string& /*extension*/)
-{
-    return "";
-}
-
 namespace {
 
 constexpr const char* kSpriteNameAttribute = "name=\"";

@@ -1,6 +1,7 @@
 #pragma once
-// Small routines for developer code: the save dialog for level files and the batch conversion of sprite
-// names into translation keys. No option or menu starts them.
+// Small routines for developer code: the filter of the save dialog for level files (the dialog itself is
+// save_level_dialog.h) and the batch conversion of sprite names into translation keys. No option or
+// menu starts them.
 
 #include <string>
 
@@ -11,8 +12,6 @@ struct SaveLevelDialogFilter
     std::string pattern;
 };
 SaveLevelDialogFilter MakeSaveLevelDialogFilter(const std::string& extension);
-// The chosen path, or "" when none was chosen. This platform has no system file dialog: always "".
-std::string ShowSaveLevelDialog(const std::string& initial_folder, const std::string& extension);
 
 // For each sprite file (".xml", not animated) under the folder, sub-folders first: its name attribute
 // becomes "$" + prefix + the file's own name in lower case, and a row "key,old name,,,,,," is logged

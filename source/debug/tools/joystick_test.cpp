@@ -1,5 +1,6 @@
 #include "debug/tools/joystick_test.h"
 
+#include "debug/layer/debug_layer.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/overlay_drawing.h"
 #include "game_utils/actionscript/sprite.h"
@@ -114,6 +115,7 @@ void TestJoystick::Init()
 {
     zoru::DefaultApplication::Init();
     BuildScene();
+    mDebugLayer = std::make_unique<DebugLayer>();
 }
 
 void TestJoystick::BuildScene()
@@ -145,6 +147,9 @@ void TestJoystick::Update(float dt)
     mSceneScope.Begin();
     mRoot->Update(dt);
     mSceneScope.End();
+    if (mDebugLayer) {
+        mDebugLayer->Update(dt);
+    }
     GetDebugOverlays().Update(true);
 }
 
@@ -168,10 +173,13 @@ void TestJoystick::Draw(zoru::IGraphics* graphics)
     for (PixelSprite* sprite : mSprites) {
         TurnPixelSprite(*sprite, kJoystickTestTurn);
         if (ErasePixelSpriteDisc(*sprite, mTestPoint.x, mTestPoint.y)) {
-            sprite->UpdatePixels(graphics);
+            sprite->UpdateEdits(graphics);
         }
     }
     mEraseScope.End();
     DrawCircleOutline(graphics, mTestPoint.x, mTestPoint.y, 8.0f, {1, 1, 1, 1});
+    if (mDebugLayer) {
+        mDebugLayer->Draw(graphics);
+    }
     GetDebugOverlays().Draw(graphics);
 }

@@ -3,8 +3,8 @@
 // and the developer overlays. Ten crates of pixels turn slowly; the mouse pointer is an eraser: every
 // frame the pixels within 5 pixels of it are removed, a crate falls apart and keeps the piece that holds
 // its anchor pixel. Circles show the pointer, its 50-pixel test radius and the crates the radius
-// touches (their rectangles outlined in red). The developer overlays work here as in debug mode
-// (F12, F9, F10, F7). Escape quits.
+// touches (their rectangles outlined in red). A debug layer of its own is updated and drawn on top, and
+// the developer overlays work here as in debug mode (F12, F9, F10, F7). Escape quits.
 
 #include "utils/random/random.h"
 #include "zoru/iapplication.h"
@@ -17,6 +17,7 @@
 namespace as {
 class Sprite;
 }
+class DebugLayer;
 class PixelSprite;
 
 // The pixel of the sprite's image under a world point (its transform undone), or null when the
@@ -45,8 +46,13 @@ public:
     // Escape (scancode 41) ends the application; other keys do nothing.
     void OnKeyDown(int key, int keycode) override;
 
+    DebugLayer* GetDebugLayer() const { return mDebugLayer.get(); }
+    const std::vector<PixelSprite*>& GetSprites() const { return mSprites; }
+
 private:
     void BuildScene();
+
+    std::unique_ptr<DebugLayer> mDebugLayer;
 
     // Until the mouse first moves, the pointer stands where an unseeded generator's first draws put it.
     zoru::MousePos mTestPoint = UnseededStartPosition();

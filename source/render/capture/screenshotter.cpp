@@ -82,6 +82,11 @@ bool CopyScreenshotToDestination(const std::string& screenshot_path, const std::
     return CopyRecordingFile(screenshot_path, target);
 }
 
+bool IsAutoshotCopyFolder(const std::string& folder, const std::string& screenshot)
+{
+    return folder.compare(0, 6, screenshot, 0, 6) != 0;
+}
+
 std::vector<std::string> MakeGifConverterArguments(const std::vector<std::string>& frame_files,
                                                    const std::string& gif_file)
 {
@@ -292,6 +297,10 @@ void Screenshotter::FrameStep(float /*dt*/)
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
     zoru::IGraphics* graphics = platform->GetGraphics();
     mFrameCount += 1;
+    zoru::Mouse* mouse = platform->GetMouse();
+    if (mCaptureOnClick && mouse && mouse->IsButtonJustDown(zoru::Mouse::BUTTON_LEFT)) {
+        mClickFrame = platform->GetFrameNum();
+    }
     const CaptureRect crop = MakeRectFromCorners(mCropStart, mCropEnd);
     if (mVideoMode != 0) {
         const std::string name = mVideoFramePrefix + FrameNumber8(mFrameCount) + ".ppng";
@@ -314,7 +323,7 @@ void Screenshotter::FrameStep(float /*dt*/)
     } else if (mVideo.HasPendingFrame()) {
         mVideo.WriteFrame(graphics, "", nullptr, options.DEBUG_SCREENSHOTTER_SAVE_PPNG);
     }
-    if (mAnimCaptureOn && (mFrameCount % 2 == 0 || options.DEBUG_GIF_RECORD_60FPS)) {
+    if (mAnimCaptureOn && (mCaptureOnClick || mFrameCount % 2 == 0 || options.DEBUG_GIF_RECORD_60FPS)) {
         SaveScreenshotLogged(mAnimFramePrefix + FrameNumber8(mFrameCount) + ".png", &crop);
     }
     if (mCropDragging) {
@@ -339,14 +348,42 @@ void Screenshotter::StepAutoshots(const CaptureOptions& options)
     if (mCopyDestinations.empty() || mCopyDestinations.front().empty()) {
         return;
     }
-    const std::string folder = ResolveCapturePath(mCopyDestinations.front());
-    const std::string shot = ResolveCapturePath(path);
-    if (folder.compare(0, 6, shot, 0, 6) == 0) {
+    if (IsAutoshotCopyFolder(ResolveCapturePath(mCopyDestinations.front()), ResolveCapturePath(path))) {
         logger << "Copying the screenshot ... ";
         if (CopyScreenshotToDestination(path, mCopyDestinations.front())) {
             logger << "DONE\n";
         }
     }
+}
+
+// [SECTION] Overlay
+
+void Screenshotter::DrawOverlay(ICaptureOverlayPen& pen) const
+{
+    const kuvo::CColorFloat red(1.0f, 0.0f, 0.0f, 1.0f);
+    const float x1 = static_cast<float>(mCropStart.x);
+    const float y1 = static_cast<float>(mCropStart.y);
+    const float x2 = static_cast<float>(mCropEnd.x);
+    const float y2 = static_cast<float>(mCropEnd.y);
+    if (mCropDragging) {
+        pen.DrawBox(x1, y1, x2, y2, red);
+        const std::string size =
+            std::to_string(mCropEnd.x - mCropStart.x) + ", " + std::to_string(mCropEnd.y - mCropStart.y);
+        pen.DrawText(size, x2 - 80.0f, y2 + 10.0f, 12.0f, red);
+    }
+    // A negative count's remainder is negative too, and so counts as shown.
+    if ((mAnimCaptureOn || mVideoMode == 2) && mFrameCount % 32 < 16) {
+        pen.DrawBox(x1 - 4.0f, y1 - 4.0f, x2 + 4.0f, y2 + 4.0f, red);
+    }
+    if (!mShowFrameInfo) {
+        return;
+    }
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    zoru::Mouse* mouse = platform->GetMouse();
+    const zoru::MousePos at = mouse ? mouse->GetMousePos() : zoru::MousePos{};
+    const std::string frames = std::to_string(static_cast<unsigned int>(mFrameCount)) + " / " +
+                               std::to_string(platform->GetFrameNum());
+    pen.DrawText(frames, at.x + 8.0f, at.y - 16.0f, 12.0f, red);
 }
 
 } // namespace render

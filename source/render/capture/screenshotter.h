@@ -8,13 +8,15 @@
 //             into a GIF by the external converter at the stop); with Shift a whole-frame video
 //             capture, with Ctrl a cropped one (video_capture.h). Ignored while Alt is held.
 // A paths file whose first line is "1" also switches on two automatic screenshots ("autoshot_") at
-// frames drawn from the run's seed (ICaptureHost::GetRunSeed); a first line "0" drops the copies. FrameStep
-// runs once per frame and does the per-frame work of all of it. Main thread only; the host must outlive the
-// tool.
+// frames drawn from the run's seed (ICaptureHost::GetRunSeed), the second copied to the first
+// destination (IsAutoshotCopyFolder); a first line "0" drops the copies. FrameStep runs once per frame
+// and does the per-frame work of all of it; DrawOverlay shows the crop box and the capture over the
+// frame. Main thread only; the host must outlive the tool.
 
 #include "render/capture/capture_host.h"
 #include "render/capture/capture_names.h"
 #include "render/capture/video_capture.h"
+#include "utils/math/color.h"
 #include "zoru/keyboard.h"
 
 #include <memory>
@@ -22,6 +24,17 @@
 #include <vector>
 
 namespace render {
+
+// What the tool's overlay draws with, in window pixels: a box outline between two corners, and a line
+// of text with its top-left corner at a point, size pixels high. The game lends its debug lines.
+class ICaptureOverlayPen
+{
+public:
+    virtual ~ICaptureOverlayPen() = default;
+    virtual void DrawBox(float x0, float y0, float x1, float y1, const kuvo::CColorFloat& color) = 0;
+    virtual void DrawText(const std::string& text, float x, float y, float size,
+                          const kuvo::CColorFloat& color) = 0;
+};
 
 class Screenshotter : public zoru::IKeyboardListener
 {
@@ -37,6 +50,10 @@ public:
     void OnKeyDown(int key, int keycode) override;
     void OnKeyUp(int key, int keycode) override;
     void FrameStep(float dt);
+    // Over the frame: the crop box with its size while F3 drags it; a frame 4 pixels outside it that
+    // blinks (16 frames on, 16 off) while frames are captured (animated, or the cropped video); and,
+    // when asked, the tool's and the platform's frame numbers by the mouse.
+    void DrawOverlay(ICaptureOverlayPen& pen) const;
 
     // Builds the path (in "??REC/screenshots/" when in_folder) and saves; returns the path.
     std::string TakeScreenshot(const std::string& prefix, bool in_folder, const CaptureRect* crop);
@@ -51,6 +68,11 @@ public:
     bool IsCropDragging() const { return mCropDragging; }
     CaptureRect GetCropRect() const { return MakeRectFromCorners(mCropStart, mCropEnd); }
     const VideoCapture& GetVideo() const { return mVideo; }
+    // With capture on click an animated capture saves every frame, and each left click's platform frame
+    // is kept.
+    void SetCaptureOnClick(bool on) { mCaptureOnClick = on; }
+    int GetClickFrame() const { return mClickFrame; }
+    void SetShowFrameInfo(bool on) { mShowFrameInfo = on; }
 
 private:
     void ReadPathsFile(const std::string& paths_file);
@@ -79,6 +101,9 @@ private:
     bool mAnimCaptureOn = false;
     std::string mAnimFramePrefix;
     std::vector<std::string> mCopyDestinations;
+    bool mCaptureOnClick = false;
+    int mClickFrame = 0;
+    bool mShowFrameInfo = false;
 };
 
 // Logs the platform frame, "Saving a screenshot to: " and the path, saves the back buffer (cropped
@@ -87,6 +112,10 @@ bool SaveScreenshotLogged(const std::string& path, const CaptureRect* crop);
 // An empty destination is skipped; one ending in "/" receives the file under its own name. True when
 // the copy was made.
 bool CopyScreenshotToDestination(const std::string& screenshot_path, const std::string& destination);
+// Whether the second autoshot goes to the first destination: only when the two full paths differ in
+// their first six characters, so that a folder that begins like the screenshots' own place (the same
+// disk or root) is not copied into.
+bool IsAutoshotCopyFolder(const std::string& folder, const std::string& screenshot);
 // The converter's arguments for the frames "<prefix>*.png" of an animated capture: frame delay 1/30 s,
 // every frame in name order, into "<folder>.gif" beside the folder. Paths are disk paths.
 std::vector<std::string> MakeGifConverterArguments(const std::vector<std::string>& frame_files,

@@ -22,10 +22,12 @@ void PrintSeparator()
 
 // The tests of the base library, in the order they run. They are registered here, beside the
 // runner, so that linking the runner always brings them along.
+const TestRegistration gVectorTest(VectorTest, "VectorTest", kContainerSelfTestFile);
 const TestRegistration gFunctionPtrTest(CFunctionPtr_Test, "CFunctionPtr_Test", kFunctionPtrSelfTestFile);
 const TestRegistration gGenericFunctionPtrTest(IGenericFunctionPtr_Test, "IGenericFunctionPtr_Test",
                                                kFunctionPtrSelfTestFile);
 const TestRegistration gAnyCastTest(AnyCast_Test, "AnyCast_Test", kFunctionPtrSelfTestFile);
+const TestRegistration gSafeArrayTest(CSafeArray_Test, "CSafeArray_Test", kContainerSelfTestFile);
 
 } // namespace
 

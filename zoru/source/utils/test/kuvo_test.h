@@ -39,5 +39,9 @@ int CFunctionPtr_Test();
 int IGenericFunctionPtr_Test();
 int AnyCast_Test();
 extern const char* const kFunctionPtrSelfTestFile;
+// The self-tests of a vector of ints and of CSafeArray.
+int VectorTest();
+int CSafeArray_Test();
+extern const char* const kContainerSelfTestFile;
 
 } // namespace kuvo::test

@@ -1,0 +1,137 @@
+#include "debug/tools/save_level_dialog.h"
+
+#include "debug/layer/debug_keys.h"
+#include "debug/layer/simple_ui_style.h"
+#include "debug/tools/developer_routines.h"
+#include "game_utils/actionscript/sprite_loader.h"
+#include "game_utils/font/text_sprite.h"
+#include "utils/logger/logger.h"
+#include "utils/string/string_utils.h"
+#include "zoru/iplatform.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr int kSaveDialogEscapeKey = 41; // scancodes
+constexpr int kSaveDialogReturnKey = 40;
+constexpr int kSaveDialogReturnCode = 13;
+constexpr float kSaveDialogWidth = 300.0f;
+constexpr float kSaveDialogTitleHeight = 30.0f;
+
+zoru::Keyboard* SaveDialogKeyboard()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    return platform ? platform->GetKeyboard() : nullptr;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+std::string MakeSaveLevelPath(const std::string& folder, const std::string& typed,
+                              const std::string& extension)
+{
+    std::string name = kuvo::RemoveWhiteSpace(typed);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::filesystem::path normal = std::filesystem::path(name).lexically_normal();
+    const std::string inside = normal.generic_string();
+    if (name.empty() || normal.is_absolute() || inside.empty() || inside == "." || inside.back() == '/' ||
+        inside == ".." || inside.rfind("../", 0) == 0) {
+        return "";
+    }
+    std::string base = folder;
+    while (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
+    const std::string ending = "." + extension;
+    return (base.empty() ? "" : base + "/") + inside +
+           (extension.empty() || EndsWith(inside, ending) ? "" : ending);
+}
+
+SaveLevelDialog::SaveLevelDialog(const std::string& initial_folder, const std::string& extension,
+                                 SaveLevelChosen chosen)
+    : mFolder(initial_folder), mExtension(extension), mChosen(std::move(chosen))
+{
+    const SimpleUIStyle& style = GetSimpleUIStyle();
+    as::TextSprite* title = as::LoadTextSprite(style.title_font);
+    title->SetText(MakeSaveLevelDialogFilter(extension).description + " in " + initial_folder);
+    AddChild(title);
+    mTextbox = new SimpleTextbox(this);
+    mTextbox->SetName("save_level_name");
+    mTextbox->AddChild(as::LoadSprite(style.text_box_image));
+    as::TextSprite* text = as::LoadTextSprite(style.text_box_font);
+    text->SetPosition(style.text_box_text_offset.x, style.text_box_text_offset.y);
+    text->SetName(mTextbox->mTextElementName);
+    mTextbox->AddChild(text);
+    mTextbox->SetPosition(0.0f, kSaveDialogTitleHeight);
+    AddChild(mTextbox);
+    mTextbox->SetFocused(true);
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const float width = platform ? platform->GetInternalWidth() : kSaveDialogWidth;
+    const float height = platform ? platform->GetInternalHeight() : 0.0f;
+    SetPosition((width - kSaveDialogWidth) * 0.5f, height / 3.0f);
+    if (zoru::Keyboard* keyboard = SaveDialogKeyboard()) {
+        keyboard->AddKeyboardListener(this);
+    }
+}
+
+SaveLevelDialog::~SaveLevelDialog()
+{
+    if (zoru::Keyboard* keyboard = SaveDialogKeyboard()) {
+        keyboard->RemoveKeyboardListener(this);
+    }
+}
+
+void SaveLevelDialog::OnTextboxFocusChanged(SimpleTextbox* textbox, bool focused)
+{
+    if (!focused && !mAnswered) {
+        textbox->SetFocused(true);
+    }
+}
+
+void SaveLevelDialog::OnKeyDown(int key, int character)
+{
+    if (mAnswered) {
+        return;
+    }
+    if (key == kSaveDialogEscapeKey) {
+        Answer("");
+    } else if (key == kSaveDialogReturnKey || character == kSaveDialogReturnCode) {
+        Choose(mTextbox->GetText());
+    }
+}
+
+void SaveLevelDialog::Choose(const std::string& typed)
+{
+    const std::string path = MakeSaveLevelPath(mFolder, typed, mExtension);
+    if (path.empty()) {
+        logger_error << "Save level - not a file name inside " << mFolder << ": " << typed << "\n";
+        return;
+    }
+    Answer(path);
+}
+
+void SaveLevelDialog::Answer(const std::string& path)
+{
+    mAnswered = true;
+    mTextbox->SetFocused(false);
+    mTextbox->visible = false;
+    visible = false;
+    dead = true;
+    if (mChosen) {
+        mChosen(path);
+    }
+}
+
+SaveLevelDialog* ShowSaveLevelDialog(const std::string& initial_folder, const std::string& extension,
+                                     SaveLevelChosen chosen)
+{
+    auto* dialog = new SaveLevelDialog(initial_folder, extension, std::move(chosen));
+    GetDebugRootSprite()->AddChild(dialog);
+    return dialog;
+}

@@ -1,0 +1,63 @@
+// The pixel test application ("-t TestJoystick"): its own debug layer is updated and drawn over the
+// scene, and the pointer erasing a crate's anchor pixel leaves the crate standing (the stand-alone
+// update keeps the largest piece instead of emptying the sprite).
+#include "debug/layer/debug_layer.h"
+#include "debug/layer/debug_overlay.h"
+#include "debug/tools/joystick_test.h"
+#include "physics/pixel_sprite.h"
+#include "support/data_set_root.h"
+#include "zoru/gfx_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CountingOverlay : IDebugOverlay
+{
+    void DrawOverlay(zoru::IGraphics* /*graphics*/) override { ++draws; }
+    int draws = 0;
+};
+
+class JoystickAppTest : public gfx_test::GfxTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        DataSetRoot root;
+        joystick.Init();
+    }
+    void TearDown() override { joystick.Exit(); }
+
+    TestJoystick joystick;
+};
+
+TEST_F(JoystickAppTest, ItsDebugLayerIsUpdatedAndDrawnOverTheScene)
+{
+    ASSERT_NE(joystick.GetDebugLayer(), nullptr);
+    CountingOverlay overlay;
+    joystick.GetDebugLayer()->AddOverlay(&overlay);
+    joystick.Update(1.0f / 60.0f);
+    joystick.Draw(graphics);
+    EXPECT_EQ(overlay.draws, 1);
+    joystick.GetDebugLayer()->RemoveOverlay(&overlay);
+}
+
+TEST_F(JoystickAppTest, ErasingACratesAnchorKeepsTheRestOfTheCrate)
+{
+    ASSERT_FALSE(joystick.GetSprites().empty());
+    PixelSprite* crate = joystick.GetSprites().front();
+    ASSERT_NE(crate->image_data, nullptr);
+    ASSERT_NE(PixelSpritePixelAt(*crate, crate->xform.position.x, crate->xform.position.y), nullptr);
+    joystick.MouseMove({crate->xform.position.x, crate->xform.position.y});
+    joystick.Draw(graphics);
+    EXPECT_TRUE(crate->mOwnsImage) << "the pointer erased nothing";
+    EXPECT_FALSE(crate->mEmptied);
+    int set = 0;
+    for (int i = 0; i < crate->image_data->GetWidth() * crate->image_data->GetHeight(); ++i) {
+        set += crate->image_data->GetData()[i] != 0 ? 1 : 0;
+    }
+    EXPECT_GT(set, 100);
+}
+
+} // namespace
