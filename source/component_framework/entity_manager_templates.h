@@ -177,10 +177,14 @@ template <typename M> void EntityManager::SendMessageToEntityAndChildren(Entity*
     if (!entity->mChildren) {
         return;
     }
-    Entity* const* children = entity->mChildren->data();
-    const std::size_t count = entity->mChildren->size();
-    for (std::size_t i = 0; i < count; ++i) {
-        SendMessageToEntityAndChildren(children[i], message);
+    // A handler may add or remove children while the walk is under way, which moves or frees the child
+    // vector: the walk goes over the children the entity had after its own send and passes over one that
+    // has left it since.
+    const std::vector<Entity*> children = *entity->mChildren;
+    for (Entity* child : children) {
+        if (child->mParent == entity) {
+            SendMessageToEntityAndChildren(child, message);
+        }
     }
 }
 
