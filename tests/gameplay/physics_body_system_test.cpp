@@ -6,6 +6,8 @@
 #include "components/physics/physics_image_shape_component.h"
 #include "components/physics/physics_shape_component.h"
 #include "grid/cells/cell.h"
+#include "grid/generation/procedural_terrain.h"
+#include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
 #include "physics_systems_fixture.h"
@@ -48,6 +50,39 @@ TEST_F(PhysicsBodySystemTest, TheCrateFallsOntoTerrainRestsAndItsEntityFollowsTh
     const b2Vec2 point = Box2DToWorld(b2Mul(body->mBody->GetTransform(), body->mLocalPosition));
     EXPECT_FLOAT_EQ(crate->GetPosition().x, point.x);
     EXPECT_FLOAT_EQ(crate->GetPosition().y, point.y);
+}
+
+// A generator whose one pixel scene, while it waits, covers the box it is given.
+class WaitingSceneTerrain : public ProceduralTerrain
+{
+public:
+    grid::CellData* GetMaterialAt(int32_t /*x*/, int32_t /*y*/) override { return nullptr; }
+    bool IsInsidePixelScene(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const override
+    {
+        return waiting && x1 >= 150 && y1 >= 150 && x0 <= 250 && y0 <= 250;
+    }
+    bool waiting = true;
+};
+
+// A body that waits for the world sleeps while a pixel scene still to be placed lies under it, and wakes
+// once the scene is in.
+TEST_F(PhysicsBodySystemTest, ABodyWaitingForTheWorldSleepsOnAPixelSceneStillToBePlaced)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 200.0f);
+    ASSERT_NE(crate, nullptr);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    ASSERT_NE(body->mBody, nullptr);
+    body->hax_wait_till_pixel_scenes_loaded = true;
+    WaitingSceneTerrain terrain;
+    grid::GridWorld scenes(nullptr, false, 512, 512, &terrain, &mMaterials);
+    scenes.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    GetPhysicsContext().grid_world = &scenes;
+    mBodySystem->Update(1.0f / 60.0f);
+    EXPECT_FALSE(body->mBody->IsEnabled()) << "on the waiting scene";
+    terrain.waiting = false;
+    mBodySystem->Update(1.0f / 60.0f);
+    EXPECT_TRUE(body->mBody->IsEnabled()) << "the scene is placed";
+    GetPhysicsContext().grid_world = mWorld.get();
 }
 
 // An entity saves and remakes its own body: a chunk that took it as well would bring it back twice after
