@@ -5,6 +5,8 @@
 #include "component_xml_support.h"
 #include "components/physics/physics_image_shape_component.h"
 #include "components/physics/physics_shape_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/sprite.h"
 #include "grid/cells/cell.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/world/grid_world.h"
@@ -14,6 +16,7 @@
 #include "reflection/serializer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 
@@ -301,6 +304,18 @@ TEST_F(PhysicsBodySystemTest, TheBoxIsAShapeBodyThatItsEntityFollows)
 
     Frames(180);
     EXPECT_NEAR(box->GetPosition().y, 300.0f - 6.0f, 2.0f);
+}
+
+// A box that fits the sprite is built with the body, before the sprite system has made the sprite: the
+// sprite is made for it then (its size comes from the picture's texture, which these tests draw none of).
+TEST_F(PhysicsBodySystemTest, ABoxBasedOnTheSpriteMakesTheSpriteItNeeds)
+{
+    Entity* box = Load("tests/gameplay/data/test_sprite_box.xml", 150.0f, 250.0f);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(BodyOf(*mEntities, box)->mBody, nullptr);
+    const auto* sprite = mEntities->GetFirstComponent<SpriteComponent>(box);
+    ASSERT_NE(sprite->mSprite, nullptr) << "no sprite system runs here: the body's build made it";
+    EXPECT_EQ(sprite->mSprite->GetFilename(), "data/entities/props/box.png");
 }
 
 TEST_F(PhysicsBodySystemTest, AStaticShapeBodyHasNoDensityAndFollowsItsEntity)
