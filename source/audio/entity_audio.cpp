@@ -40,11 +40,14 @@ ProbeResult ProbeGround(ZEF::Entity* entity, int32_t dx, int32_t dy, float offse
     const IAudioContext& context = GetAudioContext();
     for (int32_t step = 0; step < 8; ++step, x += dx, y += dy) {
         const AudioGroundCell cell = context.GetGroundCell(x, y);
-        if (cell.empty || cell.gas) {
+        if (cell.empty || cell.gas || cell.fire) {
             continue;
         }
         if (cell.liquid) {
             ++result.liquid_count;
+            continue;
+        }
+        if (cell.group < 0) {
             continue;
         }
         result.found = true;

@@ -68,10 +68,11 @@ public:
     const std::vector<Entity*>& GetEntities() const { return mEntities; }
     // Destroys the entity now: kEventEntityAboutToBeDestroyed, components removed
     // (kEventComponentAboutToBeRemoved each), tags unlisted, kEventEntityDestroyed, then its table entry is
-    // released and the record freed. Only the systems' passes and DestroyAllEntities call it.
+    // released and the record freed. Only the systems' passes, DestroyAllEntities and a load that fails
+    // before its new entity is filled call it.
     void DestroyEntity(Entity* entity);
     void DestroyAllEntities();
-    // A new root entity with the source's name, tag mask (unlisted), transform, type id and copies of
+    // A new root entity with the source's name, tags (listed), transform, type id and copies of
     // its components; kEventComponentAdded for each afterwards (entityserializer/entity_loading.cpp).
     Entity* CloneEntity(Entity* source);
 
@@ -144,6 +145,8 @@ public:
 
     // [SECTION] Messages
     // Sends to the entity, then to every descendant, depth first; the handled flag does not end the walk.
+    // Handlers may add or remove children: a child is visited when it was there after its parent's send
+    // and still is at its turn.
     template <typename M> void SendMessageToEntityAndChildren(Entity* entity, M* message);
 
     EventManager* GetEventManager() const { return mEventManager; }

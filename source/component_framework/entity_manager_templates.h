@@ -8,6 +8,10 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/message_handler.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace ZEF {
 
 // [SECTION] Typed component access
@@ -177,10 +181,24 @@ template <typename M> void EntityManager::SendMessageToEntityAndChildren(Entity*
     if (!entity->mChildren) {
         return;
     }
-    Entity* const* children = entity->mChildren->data();
+    // A handler may add or remove children while the walk is under way, which moves or frees the child
+    // vector: the walk goes over a copy of the children the entity had after its own send and passes over
+    // one that has left it since. The usual few are copied on the stack, a larger family to the heap.
+    constexpr std::size_t kInlineChildren = 16;
     const std::size_t count = entity->mChildren->size();
+    std::array<Entity*, kInlineChildren> inline_children;
+    std::vector<Entity*> heap_children;
+    Entity* const* children = inline_children.data();
+    if (count <= kInlineChildren) {
+        std::copy(entity->mChildren->begin(), entity->mChildren->end(), inline_children.begin());
+    } else {
+        heap_children = *entity->mChildren;
+        children = heap_children.data();
+    }
     for (std::size_t i = 0; i < count; ++i) {
-        SendMessageToEntityAndChildren(children[i], message);
+        if (children[i]->mParent == entity) {
+            SendMessageToEntityAndChildren(children[i], message);
+        }
     }
 }
 

@@ -37,7 +37,9 @@ struct RagdollRequest
     kuvo::math::CVector2<float> hit_position;
     std::string material;
     bool create_joints = true;
-    std::vector<kuvo::math::CVector2<float>>* joint_positions = nullptr; // per part index, may be null
+    // Per part, where it is joined to another; may be null. Reordered with the bodies when a part fails,
+    // so that entry i always belongs to body i.
+    std::vector<kuvo::math::CVector2<float>>* joint_positions = nullptr;
     const kuvo::CArray2D<uint32_t>* stains = nullptr; // the figure's stain colours, may be null
     // The seeded generator the push and the joint kind draw from, so that a death plays out the same in
     // every run of a seed; null: one seeded from the position.

@@ -226,8 +226,8 @@
     X(bool, DEBUG_KEYS_ENABLED, true, Here)                                                                  \
     X(bool, DEBUG_EXTRA_SCREENSHOT_KEYS_ENABLED, true, Here)                                                 \
     X(bool, DEBUG_USE_PRELOAD, true, Here)                                                                   \
-    X(bool, DEBUG_TREES, false, Here)                                                                        \
-    X(bool, DEBUG_PIXEL_SCENES, false, Here)                                                                 \
+    X(bool, DEBUG_TREES, false, Worldgen)                                                                    \
+    X(bool, DEBUG_PIXEL_SCENES, false, Worldgen)                                                             \
     X(bool, DEBUG_TELEPORT, false, Here)                                                                     \
     X(int, DEBUG_SI_TYPE, 0, Here)                                                                           \
     X(bool, DEBUG_AUDIO_DEV_MODE, false, Here)                                                               \

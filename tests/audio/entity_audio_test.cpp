@@ -33,7 +33,11 @@ public:
     AudioGroundCell GetGroundCell(int32_t /*x*/, int32_t y) const override
     {
         AudioGroundCell cell;
-        if (y >= liquid_from && y < 10) {
+        if (y >= fire_from && y < 10) {
+            cell.empty = false;
+            cell.fire = true;
+            cell.group = 1;
+        } else if (y >= liquid_from && y < 10) {
             cell.empty = false;
             cell.liquid = true;
         } else if (y >= 10) {
@@ -45,6 +49,7 @@ public:
 
     float fog = 0.0f;
     int32_t liquid_from = 1000;
+    int32_t fire_from = 1000; // burning cells of rock from here down to the wood
 };
 
 class EntityAudioTest : public audio_test::AudioBankTest
@@ -127,6 +132,11 @@ TEST_F(EntityAudioTest, TwoLiquidCellsSelectTheLiquidGroupAndGroundWithoutAGroup
     ASSERT_TRUE(FindMaterialSuffix(entity, 2, true, suffix));
     EXPECT_EQ(suffix, "_T");
     EXPECT_FALSE(FindMaterialSuffix(At(0.0f, -50.0f), 2, true, suffix)) << "nothing within eight cells";
+
+    mContext.liquid_from = 1000;
+    mContext.fire_from = 6; // flames between the entity and the wood are not its ground
+    ASSERT_TRUE(FindMaterialSuffix(entity, 2, true, suffix));
+    EXPECT_EQ(suffix, "_T");
 }
 
 TEST_F(EntityAudioTest, OnlyVisibleComponentsAreSilentInFogAndOutsideTheWindow)

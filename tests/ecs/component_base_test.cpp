@@ -10,7 +10,9 @@
 #include "reflection/xml_archive.h"
 #include "utils/xml/xml_node.h"
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 
 using ZEF::Entity;
 
@@ -269,6 +271,48 @@ TEST_F(TypedAccessTest, SubtreeSendVisitsPreOrderEvenAfterAClaim)
     Message_EntityTestProbe claimed;
     mManager->SendMessageToEntityAndChildren(root, &claimed);
     EXPECT_EQ(claimed.mVisited, (std::vector<Entity*>{root, a, a1, b}));
+}
+
+// A handler that changes the tree mid-walk: the walk must neither read the moved child vector nor visit
+// a child that has left.
+TEST_F(TypedAccessTest, SubtreeSendSurvivesHandlersThatChangeTheChildren)
+{
+    class ReshapingHandler : public IMessageHandler<Message_EntityTestProbe>
+    {
+    public:
+        void HandleMessage(Entity* entity, Message_EntityTestProbe* message) override
+        {
+            message->mVisited.push_back(entity);
+            if (entity == mOn && mAct) {
+                mAct();
+            }
+        }
+        Entity* mOn = nullptr;
+        std::function<void()> mAct;
+    };
+    ReshapingHandler handler;
+    Entity* root = mManager->CreateEntity();
+    Entity* a = root->AddChild(mManager->CreateEntity());
+    Entity* b = root->AddChild(mManager->CreateEntity());
+    Entity* c = root->AddChild(mManager->CreateEntity());
+
+    handler.mOn = a;
+    handler.mAct = [&] {
+        root->RemoveChild(b);
+        for (int i = 0; i < 64; ++i) {
+            root->AddChild(mManager->CreateEntity());
+        }
+    };
+    Message_EntityTestProbe message;
+    mManager->SendMessageToEntityAndChildren(root, &message);
+    EXPECT_EQ(message.mVisited, (std::vector<Entity*>{root, a, c}));
+
+    handler.mOn = root;
+    handler.mAct = [&] { root->RemoveChild(c); };
+    Message_EntityTestProbe again;
+    mManager->SendMessageToEntityAndChildren(root, &again);
+    EXPECT_EQ(std::count(again.mVisited.begin(), again.mVisited.end(), c), 0);
+    EXPECT_EQ(again.mVisited.size(), 1u + 65u);
 }
 
 // [SECTION] Mailbox

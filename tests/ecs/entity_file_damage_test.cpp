@@ -202,34 +202,31 @@ TEST_F(EntityFileDamageTest, BasesAreKnownByTheirResolvedPathWhateverTheSpelling
     EXPECT_EQ(CountOf(log, "\n"), static_cast<int>(spellings.size())) << log;
 }
 
-TEST_F(EntityFileDamageTest, AFileIsMergedOncePerEntity)
+TEST_F(EntityFileDamageTest, EveryBaseElementMergesItsFileAgain)
 {
     // top bases left and right, which both base shared; top names left again under another spelling.
-    // The child entity is an entity of its own and takes shared once more.
-    WriteFile("data/once/shared.xml", "<Entity><ProbeBetaComponent value=\"1\"/></Entity>");
-    WriteFile("data/once/left.xml",
-              "<Entity><ProbeBetaComponent value=\"2\"/><Base file=\"data/once/shared.xml\"/></Entity>");
-    WriteFile("data/once/right.xml",
-              "<Entity><ProbeBetaComponent value=\"3\"/><Base file=\"./data/once/shared.xml\"/></Entity>");
-    WriteFile("data/once/top.xml", R"(<Entity>
-  <Base file="data/once/left.xml"/>
-  <Base file="data/once/right.xml"/>
-  <Base file="data/once/../once/left.xml"/>
-  <Entity><Base file="data/once/shared.xml"/><Base file="data/once/shared.xml"/></Entity>
+    // Each "Base" element brings its file's components, however often the file was merged before.
+    WriteFile("data/again/shared.xml", "<Entity><ProbeBetaComponent value=\"1\"/></Entity>");
+    WriteFile("data/again/left.xml",
+              "<Entity><ProbeBetaComponent value=\"2\"/><Base file=\"data/again/shared.xml\"/></Entity>");
+    WriteFile("data/again/right.xml",
+              "<Entity><ProbeBetaComponent value=\"3\"/><Base file=\"./data/again/shared.xml\"/></Entity>");
+    WriteFile("data/again/top.xml", R"(<Entity>
+  <Base file="data/again/left.xml"/>
+  <Base file="data/again/right.xml"/>
+  <Base file="data/again/../again/left.xml"><ProbeBetaComponent value="4"/></Base>
+  <Entity><Base file="data/again/shared.xml"/><Base file="data/again/shared.xml"/></Entity>
 </Entity>)");
-    EntityTemplate* loaded = LoadEntityTemplate("data/once/top.xml");
+    EntityTemplate* loaded = LoadEntityTemplate("data/again/top.xml");
     ASSERT_NE(loaded, nullptr);
     std::vector<int> values;
     for (const ZEF::Component* component : loaded->mComponents) {
         values.push_back(static_cast<const ProbeBetaComponent*>(component)->value);
     }
-    EXPECT_EQ(values, (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(values, (std::vector<int>{2, 1, 3, 1, 4, 1}));
     ASSERT_EQ(loaded->mChildTemplates.size(), 1u);
-    EXPECT_EQ(loaded->mChildTemplates[0]->mComponents.size(), 1u);
-    const std::string log = TakeLog();
-    EXPECT_EQ(CountOf(log, "that this entity has merged already - it is merged once"), 3) << log;
-    EXPECT_THAT(log, HasSubstr("Warning! Entity file data/once/top.xml names base "
-                               "'data/once/../once/left.xml' that this entity has merged already"));
+    EXPECT_EQ(loaded->mChildTemplates[0]->mComponents.size(), 2u);
+    EXPECT_EQ(TakeLog(), "");
 }
 
 TEST_F(EntityFileDamageTest, EntitiesThatEachMergeTheNextFileStopAtTheMergeCap)

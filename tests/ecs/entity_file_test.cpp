@@ -10,6 +10,7 @@
 #include "utils/xml/xml_parser.h"
 #include "utils/xml/xml_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 using ZEF::Entity;
@@ -65,12 +66,17 @@ TEST_F(EntityFileTest, MissingFilesAndPathsLeavingTheRootAreNotLoaded)
     EXPECT_EQ(LoadEntityTemplate("../outside.xml"), nullptr);
     EXPECT_EQ(LoadEntityTemplate((mRoot / "outside.xml").string()), nullptr);
 
+    // A failed load uses up an id but leaves no empty entity behind in the table.
     const int32_t before = mManager->CreateEntity()->mId;
     EXPECT_EQ(LoadEntity("data/entities/missing.xml", mManager.get(), {1, 2}), nullptr);
+    EXPECT_EQ(mManager->GetEntity(before + 1), nullptr);
     EXPECT_EQ(mManager->CreateEntity()->mId, before + 2);
     EXPECT_EQ(LoadEntityByTypeId(0, mManager.get(), {0, 0}), nullptr);
+    EXPECT_EQ(mManager->GetEntity(before + 3), nullptr);
     EXPECT_NE(TakeLog().find("Error! Couldn't load entity with type_id: 0 and filename - "),
               std::string::npos);
+    const auto& table = mManager->GetEntities();
+    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const Entity* e) { return e != nullptr; }), 2);
 }
 
 TEST_F(EntityFileTest, BaseMergesInPlaceAndOverridesByTypeAndIndex)
@@ -178,7 +184,8 @@ TEST_F(EntityFileTest, CloneCopiesComponentsInOrderButNotChildren)
     EXPECT_EQ(clone->GetChildCount(), 0);
     EXPECT_EQ(clone->mParent, nullptr);
     EXPECT_TRUE(clone->HasTag("clone_source_tag"));
-    EXPECT_EQ(*mManager->GetEntitiesWithTag("clone_source_tag"), (std::vector<Entity*>{source}));
+    EXPECT_EQ(clone->mTags, source->mTags);
+    EXPECT_EQ(*mManager->GetEntitiesWithTag("clone_source_tag"), (std::vector<Entity*>{source, clone}));
     auto iterator = mManager->GetComponentIterator<ProbeAlphaComponent>(clone);
     EXPECT_EQ(iterator.NextEnabled()->label, "one");
     EXPECT_EQ(iterator.NextEnabled()->label, "two");

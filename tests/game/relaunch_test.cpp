@@ -88,6 +88,20 @@ TEST_F(DeathMatchExit, DailyRunRestartIsLeftPendingForTheProgramEnd)
     EXPECT_FALSE(HasPendingRelaunch());
 }
 
+// Only the restart that keeps the world reads the herd relations again before it goes.
+TEST_F(DeathMatchExit, ARestartKeepingTheWorldReadsTheHerdRelationsAgain)
+{
+    for (const int32_t mode : {2, 0}) {
+        DeathMatch application;
+        application.SetWorldLoaded(true);
+        GetGameGlobals().restart_mode = mode;
+        TakeLog();
+        application.Exit();
+        EXPECT_EQ(TakeLog().find("Loading genome_relations\n") != std::string::npos, mode == 2) << mode;
+        RunPendingRelaunch("/bin/true");
+    }
+}
+
 TEST_F(DeathMatchExit, NoWorldLoadedMeansNoRestart)
 {
     DeathMatch application;

@@ -535,6 +535,66 @@ TEST_F(AnimalAITest, ABruteBesideAGrazerClubsItOnTheActionFrameAndPausesBetweenB
     }
 }
 
+// A grazer near food stops to eat now and then, but not while the next step of its route is over open
+// air.
+TEST_F(AnimalAITest, AGrazerEatsOnlyWhereItsNextStepIsNotOverOpenAir)
+{
+    grid::PathFindingGrid path_grid;
+    path_grid.InsertChunk(std::make_unique<grid::PathFindingNodeChunk>(0, 0));
+    SetLivePathFindingGrid(&path_grid);
+    ZEF::Entity* animal = mEntities->CreateEntity();
+    animal->SetPosition(Vec2f(100.0f, 236.0f));
+    AnimalAIComponent* ai = Animal(animal, "ai_quarry", 1.0f, false);
+    ai->needs_food = true;
+    ai->mHasStartedAttacking = true;
+    auto* finder = new PathFindingComponent();
+    mEntities->AddComponent(animal, finder, true);
+    PathFindingNodeHandle under;
+    path_grid.GetNodeIndexAt(100, 244, under);
+    path_grid.GetNodeIndexAt(100, 240, finder->path_next_node.node);
+    for (const bool ground : {false, true}) {
+        path_grid.Resolve(under)->terrain_flags.store(ground ? grid::kPathSolid : 0);
+        int32_t meals = 0;
+        for (int32_t i = 0; i < 30; ++i) {
+            ai->mNearbyFoodCount = 3;
+            mAI->UpdateJobDefault(animal, ai);
+            meals += ai->mNearbyFoodCount == 0 ? 1 : 0;
+        }
+        if (ground) {
+            EXPECT_GT(meals, 0) << "beside food on the ground it eats at times";
+        } else {
+            EXPECT_EQ(meals, 0) << "over open air it never stops to eat";
+        }
+    }
+    SetLivePathFindingGrid(nullptr);
+}
+
+// A healer does not shoot at a prey in full health, but goes on following it as after any attack that
+// did not happen.
+TEST_F(AnimalAITest, AHealerHoldsItsFireAtTheHealthyButKeepsFollowingThem)
+{
+    ZEF::Entity* prey = Mortal(10.0f, "mortal", Vec2f(160.0f, 100.0f));
+    Genome(prey, "ai_quarry", 50.0f, false);
+    ZEF::Entity* healer = Creature(Vec2f(100.0f, 100.0f), "ai_hunters", 20.0f, true);
+    AnimalAIComponent* ai = Animal(healer, "ai_hunters", 20.0f, true);
+    ai->attack_melee_enabled = false;
+    ai->attack_ranged_enabled = true;
+    ai->attack_ranged_entity_file = "tests/gameplay/data/test_healing_shot.xml";
+    auto* finder = new PathFindingComponent();
+    finder->can_fly = false;
+    mEntities->AddComponent(healer, finder, true);
+    ai->mGreatestPrey = EntityRegistry::AddEntity(prey);
+    ai->mHasNoticedPlayer = true;
+    for (int32_t i = 0; i < 20; ++i) {
+        ai->mAiStateLastSwitchFrame = mFrame - 100;
+        finder->input.target_x = 0.0f;
+        mAI->TryStartAttack(healer, ai, true, true, true, true);
+        ASSERT_NE(ai->ai_state, AnimalAIStateId::AttackingRanged) << "try " << i;
+        EXPECT_EQ(finder->input.target_x, 160.0f) << "try " << i;
+        ++mFrame;
+    }
+}
+
 TEST_F(AnimalAITest, TheMultiAttackNumberCountsOnlyEnabledAttacksInTheChoiceAndInTheState)
 {
     ZEF::Entity* prey = Creature(Vec2f(160.0f, 100.0f), "ai_quarry", 50.0f, false);

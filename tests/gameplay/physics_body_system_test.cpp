@@ -5,13 +5,18 @@
 #include "component_xml_support.h"
 #include "components/physics/physics_image_shape_component.h"
 #include "components/physics/physics_shape_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/sprite.h"
 #include "grid/cells/cell.h"
+#include "grid/generation/procedural_terrain.h"
+#include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
 #include "physics_systems_fixture.h"
 #include "reflection/serializer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 
@@ -48,6 +53,39 @@ TEST_F(PhysicsBodySystemTest, TheCrateFallsOntoTerrainRestsAndItsEntityFollowsTh
     const b2Vec2 point = Box2DToWorld(b2Mul(body->mBody->GetTransform(), body->mLocalPosition));
     EXPECT_FLOAT_EQ(crate->GetPosition().x, point.x);
     EXPECT_FLOAT_EQ(crate->GetPosition().y, point.y);
+}
+
+// A generator whose one pixel scene, while it waits, covers the box it is given.
+class WaitingSceneTerrain : public ProceduralTerrain
+{
+public:
+    grid::CellData* GetMaterialAt(int32_t /*x*/, int32_t /*y*/) override { return nullptr; }
+    bool IsInsidePixelScene(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const override
+    {
+        return waiting && x1 >= 150 && y1 >= 150 && x0 <= 250 && y0 <= 250;
+    }
+    bool waiting = true;
+};
+
+// A body that waits for the world sleeps while a pixel scene still to be placed lies under it, and wakes
+// once the scene is in.
+TEST_F(PhysicsBodySystemTest, ABodyWaitingForTheWorldSleepsOnAPixelSceneStillToBePlaced)
+{
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 200.0f);
+    ASSERT_NE(crate, nullptr);
+    PhysicsBodyComponent* body = BodyOf(*mEntities, crate);
+    ASSERT_NE(body->mBody, nullptr);
+    body->hax_wait_till_pixel_scenes_loaded = true;
+    WaitingSceneTerrain terrain;
+    grid::GridWorld scenes(nullptr, false, 512, 512, &terrain, &mMaterials);
+    scenes.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    GetPhysicsContext().grid_world = &scenes;
+    mBodySystem->Update(1.0f / 60.0f);
+    EXPECT_FALSE(body->mBody->IsEnabled()) << "on the waiting scene";
+    terrain.waiting = false;
+    mBodySystem->Update(1.0f / 60.0f);
+    EXPECT_TRUE(body->mBody->IsEnabled()) << "the scene is placed";
+    GetPhysicsContext().grid_world = mWorld.get();
 }
 
 // An entity saves and remakes its own body: a chunk that took it as well would bring it back twice after
@@ -266,6 +304,18 @@ TEST_F(PhysicsBodySystemTest, TheBoxIsAShapeBodyThatItsEntityFollows)
 
     Frames(180);
     EXPECT_NEAR(box->GetPosition().y, 300.0f - 6.0f, 2.0f);
+}
+
+// A box that fits the sprite is built with the body, before the sprite system has made the sprite: the
+// sprite is made for it then (its size comes from the picture's texture, which these tests draw none of).
+TEST_F(PhysicsBodySystemTest, ABoxBasedOnTheSpriteMakesTheSpriteItNeeds)
+{
+    Entity* box = Load("tests/gameplay/data/test_sprite_box.xml", 150.0f, 250.0f);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(BodyOf(*mEntities, box)->mBody, nullptr);
+    const auto* sprite = mEntities->GetFirstComponent<SpriteComponent>(box);
+    ASSERT_NE(sprite->mSprite, nullptr) << "no sprite system runs here: the body's build made it";
+    EXPECT_EQ(sprite->mSprite->GetFilename(), "data/entities/props/box.png");
 }
 
 TEST_F(PhysicsBodySystemTest, AStaticShapeBodyHasNoDensityAndFollowsItsEntity)

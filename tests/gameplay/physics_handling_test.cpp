@@ -137,6 +137,18 @@ TEST_F(PhysicsHandlingTest, RagdollFilesMirrorsAndRefusals)
     }
 }
 
+// A part without pixels makes no body: the last body takes its place, and its joint position with it.
+TEST_F(PhysicsHandlingTest, AFailedPartsJointPositionsFollowTheBodiesThatStay)
+{
+    std::vector<Vec2> positions;
+    const std::vector<b2Body*> bodies =
+        Ragdoll("tests/gameplay/data/ragdolls/clear_first.txt", 1.0f, "wood", &positions);
+    ASSERT_EQ(bodies.size(), 3u);
+    // Parts 1 to 3 share one pixel: 1 and 3 hold a joint position, 2 none; part 3 now stands first.
+    const Vec2 joint(99.5f, 45.5f);
+    EXPECT_EQ(positions, (std::vector<Vec2>{joint, joint, Vec2(0.0f, 0.0f)}));
+}
+
 // A list naming one full image 2,000 times: every pair of parts overlaps everywhere, so without the
 // caps its joints alone would fill the memory.
 TEST_F(PhysicsHandlingTest, ARagdollFileKeepsAtMostTheCappedPartsAndJointsPerPair)

@@ -5,6 +5,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
+#include "procedural_utils/worldgen_tunables.h"
 #include "support/data_set_materials.h"
 #include "support/log_capture.h"
 
@@ -97,6 +98,71 @@ TEST_F(VegetationPlanting, AnImageTreeNeedsGroundUnderItsWholeBaseAndRoomAbove)
     ASSERT_TRUE(InsertVegetationTree(Site(50, 80), v));
     ASSERT_NE(At(49, 78), nullptr);
     EXPECT_EQ(At(49, 78)->GetMaterial(), Id("sand"));
+}
+
+// While pixel scenes are debugged, a tree that does not fit leaves a lasting text at the cell where it
+// failed: red, or green when it only met other cells; with the debugging off nothing is shown.
+TEST_F(VegetationPlanting, ATreeThatDoesNotFitSaysWhyWhereItFailedWhileDebugging)
+{
+    std::vector<VegetationDebugText> shown;
+    GetVegetationGameHooks().debug_text = [&shown](const VegetationDebugText& text) {
+        shown.push_back(text);
+    };
+    CachedImageData image(3, 2);
+    image.Fill(0xFF208020u);
+    image.GetData()[4] = 0;
+    VegetationComponent v;
+    v.is_real_pixels = true;
+    v.tree_material = "sand";
+    v.tree_material_id = Id("sand");
+    v.tree_extra_y = 0;
+    v.mTreeData = &image;
+    world.CreateCell(49, 79, Id("rock"), true);
+    world.CreateCell(51, 79, Id("rock"), true);
+    EXPECT_FALSE(InsertVegetationTree(Site(50, 80), v));
+    EXPECT_TRUE(shown.empty()) << "nothing while not debugging";
+
+    worldgen::GetWorldgenTunables().DEBUG_PIXEL_SCENES = true;
+    const struct
+    {
+        const char* what;
+        int32_t x, y;
+        int32_t fail_x, fail_y;
+        const char* text;
+        bool green;
+    } cases[] = {
+        {"no ground under the gap", 50, 80, 50, 79, "tree failed - no bottom", false},
+        {"outside the loaded chunk", 600, 80, 599, 78, "tree failed - no world chunk", false},
+        {"a cell above the base", 50, 80, 50, 78, "tree failed - found a pixel at", true},
+    };
+    for (const auto& c : cases) {
+        if (c.green) {
+            world.CreateCell(50, 79, Id("rock"), true);
+            world.CreateCell(50, 78, Id("rock"), true);
+        }
+        shown.clear();
+        EXPECT_FALSE(InsertVegetationTree(Site(c.x, c.y), v)) << c.what;
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown[0].text, c.text) << c.what;
+        EXPECT_EQ(shown[0].x, c.fail_x) << c.what;
+        EXPECT_EQ(shown[0].y, c.fail_y) << c.what;
+        EXPECT_EQ(shown[0].g, c.green ? 1.0f : 0.0f) << c.what;
+        EXPECT_EQ(shown[0].r, c.green ? 0.0f : 1.0f) << c.what;
+    }
+    worldgen::GetWorldgenTunables().DEBUG_PIXEL_SCENES = false;
+
+    // With the trees debugged, a tree that is placed names its image where it stands, in green.
+    worldgen::GetWorldgenTunables().DEBUG_TREES = true;
+    v.tree_image_file = "data/vegetation/test_tree.png";
+    world.CreateCell(50, 78, 0, true);
+    shown.clear();
+    EXPECT_TRUE(InsertVegetationTree(Site(50, 80), v));
+    worldgen::GetWorldgenTunables().DEBUG_TREES = false;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "data/vegetation/test_tree.png");
+    EXPECT_EQ(shown[0].x, 50);
+    EXPECT_EQ(shown[0].y, 80);
+    EXPECT_EQ(shown[0].g, 1.0f);
 }
 
 TEST_F(VegetationPlanting, UnknownMaterialsAreLoggedAndTouchNothing)

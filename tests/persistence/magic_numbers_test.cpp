@@ -241,10 +241,15 @@ TEST_F(Tunables, WorldGenerationReadsTheLoadedValues)
 {
     WriteFile("data/magic_numbers.xml",
               "<MagicNumbers BIOME_USE_BIG_WANG=\"0\" BIOME_MAP=\"data/other_map.png\" "
-              "BIOME_PATH_FIND_HEIGHT_LIMIT=\"64\" >\n</MagicNumbers>\n");
+              "BIOME_PATH_FIND_HEIGHT_LIMIT=\"64\" DEBUG_PIXEL_SCENES=\"1\" DEBUG_TREES=\"1\" "
+              ">\n</MagicNumbers>\n");
     MagicNumbersImpl tunables;
     tunables.Load();
-    const worldgen::WorldgenTunables& worldgen = worldgen::GetWorldgenTunables();
+    worldgen::WorldgenTunables& worldgen = worldgen::GetWorldgenTunables();
+    EXPECT_TRUE(worldgen.DEBUG_PIXEL_SCENES);
+    EXPECT_TRUE(worldgen.DEBUG_TREES);
+    worldgen.DEBUG_PIXEL_SCENES = false;
+    worldgen.DEBUG_TREES = false;
     EXPECT_FALSE(worldgen.BIOME_USE_BIG_WANG);
     EXPECT_EQ(worldgen.BIOME_MAP, "data/other_map.png");
     EXPECT_EQ(worldgen.BIOME_PATH_FIND_HEIGHT_LIMIT, 64);

@@ -9,6 +9,8 @@
 #include "grid/save_folder.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
+#include "grid/update/grid_area_map.h"
+#include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 #include "physics/body_cell_aim.h"
 #include "physics/body_queries.h"
@@ -368,6 +370,25 @@ TEST_F(CellBodiesTest, FreeingTheMiddleColumnSplitsIntoBodiesOf100And90Cells)
     scene->ExpectGridAgreesWithBridges();
 }
 
+// An update area runs on a worker, which may not touch the rigid bodies: a body it releases is queued and
+// released by the world when the area's requests are carried out, once however often it was queued.
+TEST_F(CellBodiesTest, ABodyAnAreaReleasesGoesWhenTheAreasRequestsAreCarriedOut)
+{
+    b2Body* body = scene->Body(40, 40, 4, 2, "wood");
+    scene->world.GetAreaMap().world = &scene->world;
+    grid::GridWorldThreaded* area = scene->world.GetAreaMap().GetOrCreateArea(0, 0);
+    ASSERT_NE(area, nullptr);
+    TakeLog();
+    EXPECT_TRUE(area->ReleaseBody(body));
+    EXPECT_TRUE(area->ReleaseBody(body));
+    EXPECT_NE(TakeLog().find("mReleaseBody.size(): 2\n"), std::string::npos);
+    EXPECT_EQ(scene->bodies->GetBodies().size(), 1u) << "still there while the area runs";
+    grid::GridWorldThreaded::HandledSet handled;
+    area->FlushQueuedPhase1(handled);
+    area->FlushQueuedPhase2(handled);
+    EXPECT_TRUE(scene->bodies->GetBodies().empty());
+}
+
 // Two bodies cut in one frame split in the order they were made, not by address: the body made last
 // takes the place a released one left, below the address of the body made before it.
 TEST_F(CellBodiesTest, BodiesCutInOneFrameSplitInTheOrderTheyWereMade)
@@ -616,10 +637,9 @@ TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFul
         float angle; // radians a turn
         int32_t steps_a_turn = 1;
     };
-    const std::vector<Turn> turns{{0.02f, 0.01f, 0.003f},  {-0.02f, 0.02f, -0.003f},
-                                  {0.01f, 0.0f, 0.004f},   {0.0f, 0.0f, -0.001f},
-                                  {0.0f, 0.01f, 0.004f},   {0.01f, 0.02f, 0.006f, 2},
-                                  {0.01f, -0.01f, 0.003f}, {-0.01f, 0.0f, -0.004f}};
+    const std::vector<Turn> turns{
+        {0.02f, 0.01f, 0.003f}, {-0.02f, 0.02f, -0.003f},  {0.01f, 0.0f, 0.004f},   {0.0f, 0.0f, -0.001f},
+        {0.0f, 0.01f, 0.004f},  {0.01f, 0.02f, 0.006f, 2}, {0.01f, -0.01f, 0.003f}, {-0.01f, 0.0f, -0.004f}};
     const auto move = [&turns](BodyScene& s, int32_t step) {
         const std::vector<b2Body*>& list = s.bodies->GetBodies();
         for (size_t i = 0; i < turns.size(); ++i) {
@@ -869,8 +889,7 @@ TEST_F(CellBodiesTest, SlowTurnsAndDriftsAimEveryCellWhereItsExactPositionFallsA
         // The cells start on borders (their centres moved by half a cell).
         bool on_borders = false;
     };
-    enum class Vectors
-    {
+    enum class Vectors {
         kWide,
         kNarrow,
         kTaking, // wide every other step
@@ -990,7 +1009,8 @@ TEST_F(CellBodiesTest, ABodyWhoseSlotsWereWrittenOverMeetsWhatTookThemThoughItMo
             }
             for (int32_t y = 104; y < 108; ++y) {
                 for (int32_t x = 104; x < 108; ++x) {
-                    grid::ICell* rock = s->world.GetCellFactory()->NewCellOfType(&s->world, x, y, s->Id("rock"));
+                    grid::ICell* rock =
+                        s->world.GetCellFactory()->NewCellOfType(&s->world, x, y, s->Id("rock"));
                     ASSERT_NE(rock, nullptr);
                     s->world.GetChunkMap()->SetCell(x, y, rock);
                 }
@@ -1001,7 +1021,8 @@ TEST_F(CellBodiesTest, ABodyWhoseSlotsWereWrittenOverMeetsWhatTookThemThoughItMo
             for (BodyScene* s : {&moved, &full}) {
                 b2Body* body = s->bodies->GetBodies()[0];
                 s->bodies->GetPhysicsWorld().SetTransform(
-                    body, body->GetPosition() + b2Vec2(WorldToBox2DScale(shift), 0.0f), body->GetAngle() + turn);
+                    body, body->GetPosition() + b2Vec2(WorldToBox2DScale(shift), 0.0f),
+                    body->GetAngle() + turn);
                 body->SetLinearVelocity(b2Vec2(WorldToBox2DScale(80.0f), 0.0f));
                 if (s == &full) {
                     GetPhysicsBridge(body)->LiftCells(s->world);

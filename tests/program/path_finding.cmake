@@ -21,7 +21,8 @@ file(WRITE ${WORK_DIR}/sturdy_player.xml "${player}")
 # stopped until it has gone on past it.
 scenario_run(walk SEED 12345 FRAMES 7200 TUNABLES STREAMING_CHUNK_TARGET=4 STREAMING_FREQUENCY=0.5
     FILES ${WORK_DIR}/sturdy_player.xml data/entities/player.xml STEER path_finding.lua)
-scenario_expect_log("Loading player (new): data/entities/player.xml\n" "player saved to: ??SAV/player.vadiriruv\n")
+scenario_expect_log("ThreadSafeMessageQueue initialized\n" "Loading player (new): data/entities/player.xml\n"
+    "player saved to: ??SAV/player.vadiriruv\n")
 scenario_expect_not_in_log("Assert failed" "pf_chunk == NULL")
 scenario_player(player)
 scenario_xml_value(y "${player}" _Transform position.y)

@@ -6,6 +6,7 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_framework/entityserializer/file_access.h"
 #include "component_framework/system_manager.h"
+#include "component_framework/tag_manager.h"
 #include "utils/logger/logger.h"
 
 namespace {
@@ -57,6 +58,17 @@ void InstantiateChildrenAndAnnounce(EntityTemplate& entity_template, ZEF::Entity
     ZEF::SystemManager::Get().SortComponentsByUpdateOrder(components);
     for (ZEF::Component* component : components) {
         manager->FireComponentAdded(entity, component);
+    }
+}
+
+// Gives the entity every tag of the mask through AddTag, so that it is also in the per-tag lists.
+void CopyTagsListed(uint64_t mask, ZEF::Entity* entity, ZEF::EntityManager& manager)
+{
+    const std::vector<std::string>& names = GetEntityTagManager()->GetTagNames();
+    for (std::size_t bit = 0; bit < names.size() && bit < TagManager::kMaxTagCount; ++bit) {
+        if ((mask & (uint64_t{1} << bit)) != 0) {
+            manager.AddTag(entity, names[bit]);
+        }
     }
 }
 
@@ -127,6 +139,7 @@ ZEF::Entity* LoadEntity(const std::string& file_name, ZEF::EntityManager* manage
     if (!ZEF::impl::EntityFiles().DoesExist(file_name)) {
         logger_error << "Error! Couldn't load entity: " << file_name << " - because the file doesn't exist"
                      << "\n";
+        manager->DestroyEntity(entity);
         return nullptr;
     }
     if (EntityTemplate* loaded = LoadEntityTemplate(file_name)) {
@@ -152,6 +165,7 @@ ZEF::Entity* LoadEntityByTypeId(ZEF::EntityTypeID type_id, ZEF::EntityManager* m
         logger_error << "Error! Couldn't load entity with type_id: " << type_id << " and filename - " << name
                      << " [ZEF::EntityTypeID] - because the matching entity doesn't exist in serializer cache"
                      << "\n";
+        manager->DestroyEntity(entity);
         return nullptr;
     }
     InstantiateEntityTemplate(*found, entity, manager, false);
@@ -165,7 +179,7 @@ ZEF::Entity* ZEF::EntityManager::CloneEntity(Entity* source)
     }
     Entity* clone = CreateEntity();
     clone->mName = source->mName;
-    clone->mTags = source->mTags;
+    CopyTagsListed(source->mTags, clone, *this);
     clone->SetTransform(source->GetTransform());
     clone->mEntityTypeId = source->mEntityTypeId;
     for (const Component* component : GetAllComponents(source)) {

@@ -30,9 +30,10 @@ void InstantiateTemplateComponents(EntityTemplate& entity_template, ZEF::Entity*
 
 // A new entity built from the file, at the file's position (an empty entity when the file is missing).
 ZEF::Entity* CreateNewEntity(const std::string& file_name, ZEF::EntityManager* manager);
-// A new entity built from the file at position; null when the file is missing.
+// A new entity built from the file at position; null when the file is missing (the entity made for it
+// is destroyed again, its id stays used).
 ZEF::Entity* LoadEntity(const std::string& file_name, ZEF::EntityManager* manager,
                         const kuvo::math::CVector2<float>& position);
-// A new entity built from the template of the type id at position; null when there is none.
+// A new entity built from the template of the type id at position; null when there is none (as above).
 ZEF::Entity* LoadEntityByTypeId(ZEF::EntityTypeID type_id, ZEF::EntityManager* manager,
                                 const kuvo::math::CVector2<float>& position);

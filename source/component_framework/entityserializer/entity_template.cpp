@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -57,16 +56,15 @@ struct FileLink
 };
 
 // Bases merged into the entities of one top-level read, nested ones included. Real files merge a
-// handful; the cap stops a file tree whose entities each re-merge the next file from multiplying out.
+// handful; the cap stops a file tree whose entities or bases each re-merge the next files from
+// multiplying out.
 constexpr int kMaxBaseMergesPerRead = 4096;
 
 // What one read carries down through its nested entities and bases: the chain of files being read,
-// outermost first (a base naming one of them would loop), the files already merged into the entity
-// being read (each is merged once per entity), and how deep the reading stands.
+// outermost first (a base naming one of them would loop), and how deep the reading stands.
 struct ReadContext
 {
     std::vector<FileLink> chain;
-    std::set<std::string> merged;
     int depth = 0;
     int merges = 0;
     bool too_deep_reported = false;
@@ -84,14 +82,13 @@ FileLink LinkOf(const std::string& file_name)
     return {file_name, std::filesystem::path(full).lexically_normal().generic_string()};
 }
 
-// The context of a read that starts at the file: its own file is in the chain and counts as merged.
+// The context of a read that starts at the file: its own file is in the chain.
 ReadContext StartReading(const std::string& file_name)
 {
     ReadContext context;
     if (!file_name.empty()) {
         const FileLink link = LinkOf(file_name);
         context.chain.push_back(link);
-        context.merged.insert(link.key);
     }
     return context;
 }
@@ -300,11 +297,7 @@ void ReadChildEntity(EntityTemplate& receiver, const kuvo::CXmlNode* element, Re
         return;
     }
     auto* child_template = new EntityTemplate(receiver.mFileName);
-    // A child is an entity of its own: it may merge what its parent merged.
-    std::set<std::string> parent_merged;
-    parent_merged.swap(context.merged);
     ReadEntityElement(*child_template, element, context);
-    context.merged.swap(parent_merged);
     receiver.mChildTemplates.push_back(child_template);
 }
 
@@ -374,18 +367,14 @@ void OverrideBaseComponents(EntityTemplate& receiver, const EntityTemplate& base
 }
 
 // Whether the base must be left out (logged): it is being read further up the chain, which would loop
-// without end; it was merged into this entity already; or the read has merged too many bases.
+// without end, or the read has merged too many bases. A file named by two "Base" elements, or reached
+// through two bases, is merged each time, its components with it.
 bool SkipBase(const FileLink& base, const std::string& from_file, ReadContext& context)
 {
     const auto same = [&base](const FileLink& link) { return link.key == base.key; };
     if (std::any_of(context.chain.begin(), context.chain.end(), same)) {
         logger_error << "Error! Entity file base chain loops: " << DescribeChain(context.chain, base.name)
                      << " - the looping base is left out\n";
-        return true;
-    }
-    if (context.merged.count(base.key) != 0) {
-        logger_warning << "Warning! Entity file " << from_file << " names base '" << base.name
-                       << "' that this entity has merged already - it is merged once\n";
         return true;
     }
     if (context.merges >= kMaxBaseMergesPerRead) {
@@ -431,7 +420,6 @@ void MergeBaseInto(EntityTemplate& receiver, const kuvo::CXmlNode* base_element,
     if (SkipBase(link, receiver.mFileName, context)) {
         return;
     }
-    context.merged.insert(link.key);
     ++context.merges;
     // A missing base is still listed: the file names it.
     AddUnique(receiver.mSourceFiles, base_file);

@@ -125,8 +125,9 @@ void AnimalAISystem::UpdateJobDefault(ZEF::Entity* entity, AnimalAIComponent* c)
     }
     auto* finder = mEntityManager->GetFirstComponent<PathFindingComponent>(entity);
     const int32_t frame = Frame();
+    // An animal on its way over open air does not stop to graze there.
     if (c->needs_food && c->mNearbyFoodCount > 0 && d > kEatingMinPreyDistance && RandomInRange(0, 2) == 0 &&
-        c->ai_state != AnimalAIStateId::RaisingHead) {
+        c->ai_state != AnimalAIStateId::RaisingHead && !IsNextNodeInAir(entity)) {
         PushState(entity, c, AnimalAIStateId::Eating, kEatingFrames);
         c->mNearbyFoodCount = 0;
         c->mFrameNextGiveUp = frame + kEatingGiveUpFrames;
@@ -319,8 +320,9 @@ void AnimalAISystem::TryStartAttack(ZEF::Entity* entity, AnimalAIComponent* c, b
                 auto* shape = mEntityManager->GetFirstComponent<PhysicsImageShapeComponent>(entity);
                 ok = ok && ArcIsClear(flight, eye, target, shape ? shape->material : -1);
                 auto* health = mEntityManager->GetFirstComponent<DamageModelComponent>(prey);
+                // A healer does not shoot at the healthy, but keeps following them.
                 if (flight.healing && health && health->hp >= health->max_hp) {
-                    return;
+                    ok = false;
                 }
             }
         }

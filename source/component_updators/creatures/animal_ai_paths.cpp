@@ -97,6 +97,12 @@ bool AnimalAISystem::IsPathUsable(ZEF::Entity* entity)
     return finder && ResolvePathNode(finder->path_next_node.node) && !finder->path.empty();
 }
 
+bool AnimalAISystem::IsNextNodeInAir(ZEF::Entity* entity)
+{
+    auto* finder = mEntityManager->GetFirstComponent<PathFindingComponent>(entity);
+    return finder && IsAirNode(ResolvePathNode(finder->path_next_node.node));
+}
+
 void AnimalAISystem::FollowPath(ZEF::Entity* entity, AnimalAIComponent* c, int32_t direction)
 {
     auto* finder = mEntityManager->GetFirstComponent<PathFindingComponent>(entity);

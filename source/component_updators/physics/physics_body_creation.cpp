@@ -13,6 +13,7 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_entries.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
@@ -68,8 +69,8 @@ void CopyBridgeFlags(grid::PhysicsBridge* bridge, const PhysicsBodyComponent* c)
 
 // [SECTION] Shape bodies
 
-bool MakeShape(Entity* entity, const PhysicsShapeComponent* s, b2CircleShape& circle, b2PolygonShape& polygon,
-               const b2Shape*& shape)
+bool MakeShape(Entity* entity, ZEF::EntityManager* manager, const PhysicsShapeComponent* s,
+               b2CircleShape& circle, b2PolygonShape& polygon, const b2Shape*& shape)
 {
     if (s->is_circle) {
         circle.m_radius = WorldToBox2DScale(s->radius_x);
@@ -96,10 +97,12 @@ bool MakeShape(Entity* entity, const PhysicsShapeComponent* s, b2CircleShape& ci
     if (!s->is_based_on_sprite) {
         return false;
     }
-    ZEF::EntityManager* manager = GetGlobalEntityManager();
     SpriteComponent* sprite =
         manager ? manager->GetFirstComponentIncludingDisabled<SpriteComponent>(entity) : nullptr;
-    // Display sprites are made by the sprite system; an entity whose sprite does not exist yet gets none.
+    // The body may be built before the sprite system has made the sprite: it is made now.
+    if (sprite && !sprite->mSprite) {
+        SpriteEntries().CreateSprite(entity, sprite);
+    }
     if (!sprite || !sprite->mSprite) {
         return false;
     }
@@ -136,7 +139,7 @@ void RebuildShapeFixtures(Entity* entity, PhysicsBodyComponent* c, ZEF::EntityMa
         b2CircleShape circle;
         b2PolygonShape polygon;
         const b2Shape* shape = nullptr;
-        if (!MakeShape(entity, s, circle, polygon, shape)) {
+        if (!MakeShape(entity, manager, s, circle, polygon, shape)) {
             continue;
         }
         b2FixtureDef def;

@@ -9,6 +9,7 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
+#include "grid/generation/procedural_terrain.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
@@ -41,13 +42,17 @@ void WaitForWorld(const PhysicsWorld* world, int32_t line)
     WaitForUnlockedWorld(world, kSourceName, line);
 }
 
-// Under hax_wait_till_pixel_scenes_loaded a body sleeps in the world's chunks that are not there yet;
-// false when the update stops here.
+// Under hax_wait_till_pixel_scenes_loaded a body sleeps where the world is not there yet: in a chunk not
+// loaded, or on a pixel scene still to be placed; false when the update stops here.
 bool HoldUntilWorldIsThere(b2Body* body, PhysicsWorld* world)
 {
     grid::GridWorld* grid = GetPhysicsContext().grid_world;
     const b2Vec2 p = Box2DToWorld(body->GetPosition());
-    const bool ready = grid && grid->IsChunkLoadedAt(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
+    const int32_t x = static_cast<int32_t>(p.x);
+    const int32_t y = static_cast<int32_t>(p.y);
+    const ProceduralTerrain* terrain = grid ? grid->GetProceduralTerrain() : nullptr;
+    const bool ready =
+        grid && !(terrain && terrain->IsInsidePixelScene(x, y, x + 1, y + 1)) && grid->IsChunkLoadedAt(x, y);
     if (body->IsEnabled() && !ready) {
         WaitForWorld(world, __LINE__);
         body->SetEnabled(false);

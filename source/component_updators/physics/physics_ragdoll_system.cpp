@@ -123,6 +123,33 @@ void Push(const std::vector<b2Body*>& bodies, const RagdollRequest& request, gri
     }
 }
 
+// Removes the parts whose body was not made, each by moving the last part into its place. The joint
+// positions, kept per part, move with their bodies, so that entry i still belongs to body first + i.
+void DropFailedParts(std::vector<b2Body*>& bodies, size_t first, size_t parts, std::vector<Vec2>* positions)
+{
+    if (std::find(bodies.begin() + static_cast<std::ptrdiff_t>(first), bodies.end(), nullptr) ==
+        bodies.end()) {
+        return;
+    }
+    if (positions && positions->size() < parts) {
+        positions->resize(parts, Vec2(0.0f, 0.0f));
+    }
+    size_t count = parts;
+    for (size_t i = 0; i < count;) {
+        if (bodies[first + i]) {
+            ++i;
+            continue;
+        }
+        --count;
+        bodies[first + i] = bodies[first + count];
+        if (positions) {
+            (*positions)[i] = (*positions)[count];
+            positions->erase(positions->begin() + static_cast<std::ptrdiff_t>(count));
+        }
+        bodies.pop_back();
+    }
+}
+
 uint32_t PositionSeed(const Vec2& at)
 {
     const auto x = static_cast<uint32_t>(static_cast<int32_t>(at.x));
@@ -208,14 +235,7 @@ void PhysicsRagdollSystem::LoadRagdoll(const RagdollRequest& request, std::vecto
     }
     Push(std::vector<b2Body*>(bodies.begin() + static_cast<std::ptrdiff_t>(first), bodies.end()), request,
          random);
-    for (size_t i = first; i < bodies.size();) {
-        if (bodies[i]) {
-            ++i;
-            continue;
-        }
-        bodies[i] = bodies.back();
-        bodies.pop_back();
-    }
+    DropFailedParts(bodies, first, data->parts.size(), request.joint_positions);
 }
 
 void PhysicsRagdollSystem::UpdateComponent(ZEF::Entity* entity, PhysicsRagdollComponent* c)

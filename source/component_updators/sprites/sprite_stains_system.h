@@ -11,6 +11,8 @@
 // Update order 100. Main thread only.
 
 #include "component_framework/component_updator.h"
+#include "component_framework/message_listener.h"
+#include "component_framework/message_types_combat.h"
 #include "components/sprites/sprite_stains_component.h"
 #include "utils/safearray/array2d.h"
 
@@ -41,10 +43,16 @@ struct SpriteUVMap
 using SpriteUVMapLoader = std::function<SpriteUVMap(const std::string& uv_map_file)>;
 void SetSpriteUVMapLoader(SpriteUVMapLoader loader);
 
-class SpriteStainsSystem : public ZEF::ComponentUpdator<SpriteStainsComponent, SpriteStainsSystem, 0>
+// It hears the damage its entities receive and leaves it unhandled: a hit changes no stain.
+class SpriteStainsSystem : public ZEF::ComponentUpdator<SpriteStainsComponent, SpriteStainsSystem, 0>,
+                           public MessageListener<SpriteStainsComponent, Message_DamageReceived>
 {
 public:
     using ComponentUpdator::ComponentUpdator;
+    void OnMessage(ZEF::Entity* /*entity*/, SpriteStainsComponent* /*component*/,
+                   Message_DamageReceived* /*message*/) override
+    {
+    }
 
     void UpdateComponent(ZEF::Entity* entity, SpriteStainsComponent* component);
     void OnComponentRemovingFromEntity(ZEF::Entity* entity, SpriteStainsComponent* component) override;

@@ -8,14 +8,23 @@
 // 100. Main thread only.
 
 #include "component_framework/component_updator.h"
+#include "component_framework/message_listener.h"
+#include "component_framework/message_types_items.h"
 #include "components/sprites/torch_component.h"
 
-class TorchSystem : public ZEF::ComponentUpdator<TorchComponent, TorchSystem, 0>
+// It hears that a torch was thrown as an ability's use, and needs nothing of it: a thrown torch burns on
+// as before.
+class TorchSystem : public ZEF::ComponentUpdator<TorchComponent, TorchSystem, 0>,
+                    public MessageListener<TorchComponent, Message_ThrowableItemUsed>
 {
 public:
     using ComponentUpdator::ComponentUpdator;
     void OnComponentAddedToEntity(ZEF::Entity* entity, TorchComponent* torch) override;
     void UpdateComponent(ZEF::Entity* entity, TorchComponent* torch);
+    void OnMessage(ZEF::Entity* /*entity*/, TorchComponent* /*torch*/,
+                   Message_ThrowableItemUsed* /*message*/) override
+    {
+    }
 
 private:
     bool ProbeSmothers(ZEF::Entity* entity, TorchComponent* torch);

@@ -7,6 +7,7 @@
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"
 #include "component_framework/message_types_combat.h"
+#include "component_framework/message_types_items.h"
 #include "component_framework/message_types_world.h"
 #include "components/world_props/game_log_component.h"
 
@@ -38,6 +39,7 @@ constexpr int32_t kNewBiomeCheckFrames = 61;
 class GameLogSystem : public ZEF::ComponentUpdator<GameLogComponent, GameLogSystem, 0>,
                       public MessageListener<GameLogComponent, Message_GameLog>,
                       public MessageListener<GameLogComponent, Message_DamageReceived>,
+                      public MessageListener<GameLogComponent, Message_ItemPickUp>,
                       public MessageListener<GameLogComponent, Message_Death>
 {
 public:
@@ -46,6 +48,11 @@ public:
     void OnMessage(ZEF::Entity* entity, GameLogComponent* component, Message_GameLog* message) override;
     void OnMessage(ZEF::Entity* entity, GameLogComponent* component,
                    Message_DamageReceived* message) override;
+    // A pick-up is logged by the picker's own game-log message; the pick-up itself adds nothing.
+    void OnMessage(ZEF::Entity* /*entity*/, GameLogComponent* /*component*/,
+                   Message_ItemPickUp* /*message*/) override
+    {
+    }
     void OnMessage(ZEF::Entity* entity, GameLogComponent* component, Message_Death* message) override;
     void OnVisitedNewBiome(ZEF::Entity* entity, GameLogComponent* component, const Biome& biome);
 };

@@ -8,6 +8,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "procedural_utils/position_random.h"
+#include "procedural_utils/worldgen_tunables.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/image_cache.h"
 
@@ -53,9 +54,19 @@ TreeBox TreeBoxOf(const VegetationComponent& v, int32_t x, int32_t y)
             y + static_cast<int32_t>(v.visual_offset_y) - image.GetHeight()};
 }
 
+// Why a tree image does not fit, and at which cell; no failure text when it fits.
+struct TreeFit
+{
+    const char* failure = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+constexpr const char* kTreeFoundPixel = "tree failed - found a pixel at";
+
 // Whether the image fits: its opaque pixels over loaded chunks and empty cells (the bottom
 // tree_extra_y + 1 rows may overlap the ground), and ground under its whole base.
-bool TreeFits(grid::GridWorld& world, const VegetationComponent& v, const TreeBox& box)
+TreeFit TreeFits(grid::GridWorld& world, const VegetationComponent& v, const TreeBox& box)
 {
     const CachedImageData& image = *v.mTreeData;
     const int32_t w = image.GetWidth();
@@ -71,18 +82,35 @@ bool TreeFits(grid::GridWorld& world, const VegetationComponent& v, const TreeBo
                 first = first < 0 ? i : first;
                 last = i;
             }
-            if (!HasChunk(world, box.x0 + i, box.y0 + t) ||
-                (t < h - v.tree_extra_y - 1 && !IsEmpty(world, box.x0 + i, box.y0 + t))) {
-                return false;
+            if (!HasChunk(world, box.x0 + i, box.y0 + t)) {
+                return {"tree failed - no world chunk", box.x0 + i, box.y0 + t};
+            }
+            if (t < h - v.tree_extra_y - 1 && !IsEmpty(world, box.x0 + i, box.y0 + t)) {
+                return {kTreeFoundPixel, box.x0 + i, box.y0 + t};
             }
         }
     }
     for (int32_t i = std::max(first, 0); i <= std::max(last, 0); ++i) {
         if (IsEmpty(world, box.x0 + i, box.y0 + h - 1)) {
-            return false;
+            return {"tree failed - no bottom", box.x0 + i, box.y0 + h - 1};
         }
     }
-    return HasChunk(world, box.x0, box.y0);
+    if (!HasChunk(world, box.x0, box.y0)) {
+        return {"tree failed - IsSafe() is false", box.x0, box.y0};
+    }
+    return {};
+}
+
+// While pixel scenes are debugged, a tree that does not fit says why where it failed: in red, or in
+// green when it only met other cells.
+void ShowTreeFailure(const TreeFit& fit)
+{
+    if (!worldgen::GetWorldgenTunables().DEBUG_PIXEL_SCENES) {
+        return;
+    }
+    const bool met_cells = std::string(fit.failure) == kTreeFoundPixel;
+    GetVegetationGameHooks().ShowDebugText(
+        {fit.x, fit.y, fit.failure, met_cells ? 0.0f : 1.0f, met_cells ? 1.0f : 0.0f, 0.0f, 1.0f});
 }
 
 // The tree image's pixels as cells of the material (a solid material becomes one body).
@@ -186,7 +214,9 @@ bool InsertImageTree(const PlantSite& site, const VegetationComponent& v)
         return false;
     }
     const TreeBox box = TreeBoxOf(v, site.x, site.y);
-    if (!TreeFits(world, v, box)) {
+    const TreeFit fit = TreeFits(world, v, box);
+    if (fit.failure) {
+        ShowTreeFailure(fit);
         return false;
     }
     if (v.is_real_pixels) {
@@ -222,7 +252,15 @@ bool InsertVegetationTree(const PlantSite& site, const VegetationComponent& reco
         logger << "BiomeMaterials::InsertTree(...) couldn't find material: " << record.tree_material << "\n";
         return false;
     }
-    return record.is_visual ? InsertVisualPlant(site, record) : InsertImageTree(site, record);
+    if (record.is_visual) {
+        return InsertVisualPlant(site, record);
+    }
+    const bool placed = InsertImageTree(site, record);
+    if (placed && worldgen::GetWorldgenTunables().DEBUG_TREES) {
+        GetVegetationGameHooks().ShowDebugText(
+            {site.x, site.y, record.tree_image_file, 0.0f, 1.0f, 0.0f, 1.0f});
+    }
+    return placed;
 }
 
 bool InsertVegetationCeilingPlant(const PlantSite& site, const VegetationComponent& v)

@@ -43,12 +43,29 @@ enum class VisualPlantSprite {
     kGrowing, // the sprite's animation is "vegetation_growth": it grows with the cell's age
 };
 
+// A developer's text left in the world for good: why a tree did not fit, or where one was placed.
+struct VegetationDebugText
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    std::string text;
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+};
+
 struct VegetationGameHooks
 {
     std::function<VisualPlantSprite(const VisualPlantRequest& request)> add_visual_plant;
     std::vector<VisualPlantRequest> recorded; // requests while no hook is installed
+    // Shows a debug text; empty: nothing is shown.
+    std::function<void(const VegetationDebugText& text)> debug_text;
 
     VisualPlantSprite AddVisualPlant(const VisualPlantRequest& request);
+    void ShowDebugText(const VegetationDebugText& text) const
+    {
+        if (debug_text) {
+            debug_text(text);
+        }
+    }
 };
 
 // The process-wide hooks (main thread).

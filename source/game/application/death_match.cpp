@@ -4,6 +4,8 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/system_manager.h"
+#include "component_framework/thread_message_mailbox.h"
+#include "components/path_finding/path_finding_records.h"
 #include "debug/debug_settings.h"
 #include "game/application/autosave.h"
 #include "game/application/capture_tools.h"
@@ -233,6 +235,9 @@ void DeathMatch::Init()
     mCursorRefresh = true;
     mCursorSprite = CreateCursorSprite(graphics);
     gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    // The path-finding results' mailbox exists before any job that posts to it can run.
+    ThreadMessageMailbox<PathFindingResultMessage>::Get();
+    logger << "ThreadSafeMessageQueue initialized\n";
     CreateGameJobPools();
     GetTranslations().LoadTranslations();
     if (config) {

@@ -11,6 +11,7 @@
 #include "game/application/job_pools.h"
 #include "game/application/relaunch.h"
 #include "game/application/save_clearing.h"
+#include "gameplay_utils/genome_relations.h"
 #include "lua/script_gui.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
@@ -18,6 +19,13 @@
 #include "utils/logger/logger.h"
 
 using namespace death_match_detail;
+
+namespace {
+
+constexpr int32_t kRestartKeepWorld = 2; // the restart mode that saves and continues the same world
+constexpr const char* kGenomeRelationsFile = "data/genome_relations.csv";
+
+} // namespace
 
 void DeathMatch::Exit()
 {
@@ -45,6 +53,12 @@ void DeathMatch::Exit()
     SaveGameStats();
     if (gWorldExitHooks.save) {
         gWorldExitHooks.save(*this);
+    }
+    // A restart that keeps the world reads the herd relations once more with its save, as a world
+    // load does.
+    if (globals.restart_mode == kRestartKeepWorld) {
+        logger << "Loading genome_relations\n";
+        Genome_LoadFromAFile(kGenomeRelationsFile);
     }
     StopGameJobPools();
     if (gWorldExitHooks.release) {

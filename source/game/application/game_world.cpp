@@ -157,6 +157,13 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     GetVegetationGameHooks().add_visual_plant = [this](const VisualPlantRequest& request) {
         return AddVisualPlant(request);
     };
+    // The trees' debug texts stay until the debug interface is cleared.
+    GetVegetationGameHooks().debug_text = [](const VegetationDebugText& text) {
+        if (DebugUI* ui = GetDebugUI()) {
+            ui->AddDebugText(DebugVec2(static_cast<float>(text.x), static_cast<float>(text.y)), text.text,
+                             kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, -1, 5.0f);
+        }
+    };
     PixelSpriteHooks& pixel_sprites = GetPixelSpriteHooks();
     pixel_sprites.cells = cells;
     pixel_sprites.add = [this](PixelSprite* sprite) { AddPixelSprite(sprite); };
@@ -192,6 +199,7 @@ GameWorld::~GameWorld()
         gGameWorld = nullptr;
     }
     GetVegetationGameHooks().add_visual_plant = nullptr;
+    GetVegetationGameHooks().debug_text = nullptr;
     // The material registry was lent for the world's life: a pixel sprite made later must not name
     // its materials in a registry that may be gone.
     GetPixelSpriteHooks().cells = nullptr;

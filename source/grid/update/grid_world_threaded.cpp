@@ -615,6 +615,11 @@ void GridWorldThreaded::ReplayCellChanges()
 
 void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
 {
+    // A body queued twice (or by two areas) is released once: the world refuses a body it no longer has.
+    for (b2Body* body : mReleaseBody) {
+        mWorld->ReleaseBody(body);
+    }
+    mReleaseBody.clear();
     ReplayCellChanges();
     for (const Blob& b : mBlobs) {
         mWorld->ConvertBlob(b.x, b.y, b.material, b.radius, b.restrict, b.input, b.particle_material);
@@ -712,6 +717,13 @@ void GridWorldThreaded::SpawnEntity(int32_t x, int32_t y, int32_t entity_type)
 void GridWorldThreaded::EmitSparks(int32_t x, int32_t y, int32_t count, int32_t kind)
 {
     mSparks.push_back({x, y, count, kind});
+}
+
+bool GridWorldThreaded::ReleaseBody(b2Body* body)
+{
+    mReleaseBody.push_back(body);
+    logger << "mReleaseBody.size(): " << mReleaseBody.size() << "\n";
+    return true;
 }
 
 void GridWorldThreaded::ForwardedHook(int32_t a, int32_t b, int32_t c)

@@ -160,6 +160,9 @@ public:
     void SpawnEntity(int32_t x, int32_t y, int32_t entity_type) override;
     void EmitSparks(int32_t x, int32_t y, int32_t count, int32_t kind) override;
     void ForwardedHook(int32_t a, int32_t b, int32_t c) override;
+    // A worker may not touch the rigid bodies: the body is queued and released by the world in the
+    // second replay phase, on the main thread. True (queued).
+    bool ReleaseBody(b2Body* body) override;
     void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
     void ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y) override;
     void DisplaceCell(ICell* loose, int32_t x, int32_t y, ICell* pushing) override;
@@ -205,6 +208,7 @@ public:
     std::vector<Spawn> mSpawns;
     std::vector<Sparks> mSparks;
     std::vector<HookCall> mHookCalls;
+    std::vector<b2Body*> mReleaseBody;
     std::vector<Release> mReleases;
     std::vector<QueuedExplosion> mExplosions;
     // Set before the area's pass: the explosions that earlier passes of the frame queued. While passes
