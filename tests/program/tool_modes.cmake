@@ -123,6 +123,8 @@ foreach(run 1 2)
 endforeach()
 file(READ ${joystick}/logger.txt log)
 expect_in("${log}" "Doing playback input.txt\n" "joystick test")
+# Its crates have no cell world to take a material from, and miss none.
+expect_not_in("${log}" "couldn't find material" "joystick test")
 file(READ ${joystick}/profile.csv table)
 expect_in("${table}" "name;average;max;total;call#;\n" "profiler table")
 expect_in("${table}" "\nTestJoystick erase and split;" "profiler table")
@@ -136,3 +138,13 @@ endif()
 # Reports that cannot be written fail the run.
 expect_tool_failure(${joystick} "-profiler_file into no folder" -t TestJoystick -play input.txt
                     -profiler_file no_folder/profile)
+
+# The loading screen on its own plays the logos and then ends the program with 0 (it has no game to hand
+# over to). A window that stays up past the limit fails the run.
+set(loading ${WORK_DIR}/loading_screen)
+linked_game_folder(${loading})
+execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -t LoadingScreen WORKING_DIRECTORY ${loading}
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "-t LoadingScreen ended with '${rc}', not 0, within 120 s: ${err}")
+endif()
