@@ -72,6 +72,7 @@ expect_in("${out}" "Unable to open txt-file: docs/none.md" "missing to-do list")
 fresh_folder(${WORK_DIR}/bench)
 run_program_status(${WORK_DIR}/bench out 1 -always_store_userdata_in_workdir -bench x)
 expect_in("${out}" "Benchmark - ERROR - 'tolvek_b' not found" "-bench")
+expect_in("${out}" "can't collect data. The speed benchmarks are build/bench/tolvek_bench." "-bench")
 # It ends before any application would start (the entry logs the playback settings just before that).
 expect_not_in("${out}" "playback file:" "-bench")
 expect_no_file(${WORK_DIR}/bench/save_shared/config.xml)

@@ -44,10 +44,12 @@ constexpr OptionHelp kOptions[] = {
     {"-build_schemas_n_exit", "", "mode: writes the component schemas, then exits"},
     {"-write_documentation_n_exit", "", "mode: writes the component documentation, then exits"},
     {"-stats_report", "<folder>", "mode: prints a report of the saved statistics, then exits"},
-    {"-bench", "<name>", "mode: compares this build with a second one, tolvek_b, in the working folder, by R's "
-                         "Rscript under profiling/r (-bench_num_samples <n>, default 50), then exits"},
-    {"-bench_num_samples", "<n>", "the benchmark's samples"},
-    {"-bench_sample", "<name>", "mode: a benchmark sample after the game, then exits"},
+    {"-bench", "<name>", "mode: checks what comparing with another build needs (that build copied into the "
+                         "working folder as tolvek_b, R's Rscript under profiling/r); this build collects no "
+                         "samples, so it says what is missing, or that, and exits with 1 (the speed "
+                         "benchmarks: build/bench/tolvek_bench)"},
+    {"-bench_num_samples", "<n>", "the samples -bench would take (default 50)"},
+    {"-bench_sample", "<name>", "mode: after the game, says that this build collects no samples; exits with 1"},
 };
 // clang-format on
 
