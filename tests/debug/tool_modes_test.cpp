@@ -119,10 +119,12 @@ TEST(StatisticsReport, DeathPositionsMapToCellsTruncatedTowardZero)
     }
 }
 
-TEST(StatisticsReport, CauseIsTheFirstPieceOfKilledBy)
+TEST(StatisticsReport, CauseIsTheFirstPieceOfKilledByThatIsNotBlank)
 {
     EXPECT_EQ(DeathCause("fire | explosion"), "fire");
     EXPECT_EQ(DeathCause("|| acid"), "acid");
+    EXPECT_EQ(DeathCause(" | drowning"), "drowning") << "a death by no one";
+    EXPECT_EQ(DeathCause(" |  "), "");
     EXPECT_EQ(DeathCause("NULL"), "NULL");
     EXPECT_EQ(DeathCause("NULL | fire"), "NULL | fire");
     EXPECT_EQ(DeathCause(""), "");

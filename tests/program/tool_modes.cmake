@@ -100,7 +100,8 @@ file(COPY ${CMAKE_CURRENT_LIST_DIR}/data/session_stats DESTINATION ${WORK_DIR}/s
 run_program(${WORK_DIR}/stats out -always_store_userdata_in_workdir -stats_report session_stats)
 expect_in("${out}" "average playtime: 70\nplaytime based on y: \ny;average;count;min;max\n-15000; 90; 2; 60; 120; \n"
           "report")
-expect_in("${out}" "NULL, 1\nfire, 1\nlava, 1\n" "report's causes")
+# A death by no one (" | drowning") counts under what killed.
+expect_in("${out}" "NULL, 1\ndrowning, 1\nfire, 1\nlava, 1\n" "report's causes")
 expect_not_in("${out}" "ghost" "report")
 expect_not_in("${out}" "acid" "report")
 set(map ${WORK_DIR}/stats/death_map.png)
