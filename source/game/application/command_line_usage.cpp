@@ -27,7 +27,8 @@ constexpr OptionHelp kOptions[] = {
     {"-single_threaded_loading", "", "loads the world on the main thread"},
     {"-play", "<file>", "plays back recorded input"},
     {"-steer", "<script>", "with -play: a script under data/ decides the input as the game plays (test runs)"},
-    {"-daily_run", "[name]", "plays the daily run: the world of the day"},
+    {"-daily_run", "[name]", "plays the daily run: the world of the day (a saved game of another world "
+                             "continues instead; the pause menu's daily run replaces it)"},
     {"-daily_path", "<folder>", "the daily run's folder"},
     {"-load_test_save", "", "opens the test-save chooser instead of a new game"},
     {"-recording_load_saved_scene", "", "recording mode with the saved debug settings"},
