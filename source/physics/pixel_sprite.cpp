@@ -156,7 +156,9 @@ void PixelSprite::SetMaterial(const std::string& name)
 {
     CellFactory* cells = GetPixelSpriteHooks().cells;
     mMaterial = cells ? cells->GetType(name) : -1;
-    if (mMaterial <= 0) {
+    // Without a material table (an application with no cell world, as the joystick test) a sprite has
+    // no material, and no name is missing from it.
+    if (cells && mMaterial <= 0) {
         logger_error << "PixelSprite::SetMaterial() - couldn't find material: " << name << "\n";
     }
 }

@@ -89,14 +89,21 @@ TEST(BenchmarkLauncher, SampleCountDefaultsTo50AndIsZeroForText)
 
 using BenchmarkLauncherLog = LogCapture;
 
+// Whatever is missing, the mode ends saying that this build collects no samples and where its speed is
+// measured, so that nobody goes to fetch a second build or R for a comparison that cannot run.
 TEST_F(BenchmarkLauncherLog, MissingSecondBuildIsTheFirstErrorAndEndsWith1)
 {
+    const std::string no_samples = "can't collect data. The speed benchmarks are build/bench/tolvek_bench.\n";
     ScratchWorkingFolder folder("benchmark_empty");
     EXPECT_EQ(RunBenchmark("x", 50), 1);
-    EXPECT_EQ(TakeLog().rfind("Benchmark - ERROR - 'tolvek_b' not found", 0), 0u);
+    std::string log = TakeLog();
+    EXPECT_EQ(log.rfind("Benchmark - ERROR - 'tolvek_b' not found", 0), 0u);
+    EXPECT_NE(log.find(no_samples), std::string::npos) << log;
     std::ofstream(folder.Root() / "tolvek_b") << "x";
     EXPECT_EQ(RunBenchmark("x", 50), 1);
-    EXPECT_NE(TakeLog().find("didn't find R installion"), std::string::npos);
+    log = TakeLog();
+    EXPECT_NE(log.find("didn't find R installion"), std::string::npos);
+    EXPECT_NE(log.find(no_samples), std::string::npos) << log;
 }
 
 TEST(StatisticsReport, DeathPositionsMapToCellsTruncatedTowardZero)
@@ -112,10 +119,12 @@ TEST(StatisticsReport, DeathPositionsMapToCellsTruncatedTowardZero)
     }
 }
 
-TEST(StatisticsReport, CauseIsTheFirstPieceOfKilledBy)
+TEST(StatisticsReport, CauseIsTheFirstPieceOfKilledByThatIsNotBlank)
 {
     EXPECT_EQ(DeathCause("fire | explosion"), "fire");
     EXPECT_EQ(DeathCause("|| acid"), "acid");
+    EXPECT_EQ(DeathCause(" | drowning"), "drowning") << "a death by no one";
+    EXPECT_EQ(DeathCause(" |  "), "");
     EXPECT_EQ(DeathCause("NULL"), "NULL");
     EXPECT_EQ(DeathCause("NULL | fire"), "NULL | fire");
     EXPECT_EQ(DeathCause(""), "");

@@ -59,12 +59,15 @@ TEST(TestSaveNames, OnlyPlainNamesDirectlyInTheFolderAreEntries)
     }
     EXPECT_EQ(TestSaveName("_test_saves/01,a,vault,5,6.xml"), "01,a,vault,5,6");
     EXPECT_EQ(TestSaveName("_test_saves/noextension"), "noextension");
+    EXPECT_EQ(TestSaveBiome("01,a,vault,5,6"), "vault");
+    EXPECT_EQ(TestSaveBiome("01,a"), "");
 }
 
 constexpr uint64_t kLabel = 1;
 constexpr uint64_t kNoFilter = 291;
-constexpr uint64_t kCryptFilter = 296;
-constexpr uint64_t kBossFilter = 298;
+// The filters are the biomes of the fixture's saves, in the listing's order.
+constexpr uint64_t kBossFilter = 292;
+constexpr uint64_t kCavernsFilter = 293;
 constexpr uint64_t kNormalGame = 299;
 constexpr uint64_t kFirstEntry = 1000;
 
@@ -126,25 +129,39 @@ protected:
     ScratchWorkingFolder mFolder{"test_save_browser"};
 };
 
-TEST_F(TestSaveBrowser, ListsTheFolderOnceAndAFilterWithoutMatchesShowsOnlyTheStartAndTheNotice)
+TEST_F(TestSaveBrowser, ListsTheFolderOnceAndFiltersByTheBiomesItsSavesAreIn)
 {
     EXPECT_EQ(Frame(), 1);
     EXPECT_EQ(Shown(kFirstEntry)->label, "01,hall,ruins_boss,1000,900");
     EXPECT_EQ(Shown(kFirstEntry + 1)->label, "02,plain,caverns,5,300");
     EXPECT_EQ(Shown(kFirstEntry + 2), nullptr) << "the sub-folder is no entry";
-    EXPECT_EQ(Shown(kLabel)->label, "Filter by biome:");
+    EXPECT_EQ(Shown(kBossFilter)->label, "ruins_boss");
+    EXPECT_EQ(Shown(kCavernsFilter)->label, "caverns");
+    EXPECT_EQ(Shown(kCavernsFilter + 1), nullptr) << "a filter for a biome no save is in";
 
     // Files that come later are not seen: the list is read once.
     std::ofstream(mFolder.Root() / "_test_saves" / "03,late,crypt,1,2.xml") << "<Entity />\n";
-    EXPECT_EQ(Click(kCryptFilter), 1);
+    EXPECT_EQ(Click(kCavernsFilter), 1);
     EXPECT_NE(Shown(kNormalGame), nullptr);
     EXPECT_EQ(Shown(kFirstEntry), nullptr);
-    EXPECT_EQ(Shown(kFirstEntry + 1), nullptr);
-    EXPECT_EQ(Shown(kLabel)->label, "No saves with selected filter");
+    EXPECT_NE(Shown(kFirstEntry + 1), nullptr);
+    EXPECT_EQ(Shown(kFirstEntry + 2), nullptr);
+    EXPECT_EQ(Shown(kLabel)->label, "Filter by biome:");
 
     EXPECT_EQ(Click(kNoFilter), 1);
+    EXPECT_NE(Shown(kFirstEntry), nullptr);
     EXPECT_NE(Shown(kFirstEntry + 1), nullptr);
     EXPECT_TRUE(GetGameGlobals().load_test_save);
+}
+
+TEST_F(TestSaveBrowser, AnEmptyFolderOffersNoBiomeAndShowsTheNotice)
+{
+    std::filesystem::remove_all(mFolder.Root() / "_test_saves");
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_NE(Shown(kNoFilter), nullptr);
+    EXPECT_EQ(Shown(kBossFilter), nullptr);
+    EXPECT_NE(Shown(kNormalGame), nullptr);
+    EXPECT_EQ(Shown(kLabel)->label, "No saves with selected filter");
 }
 
 TEST_F(TestSaveBrowser, ChoosingAFileFillsTheOverrideAndClosesTheBrowser)

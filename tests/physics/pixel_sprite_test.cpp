@@ -67,6 +67,11 @@ TEST_F(PixelSprites, MaterialsByNameLogTheFirstMaterialAndUnknownNames)
     EXPECT_EQ(sprite.mMaterial, -1);
     EXPECT_NE(TakeLog().find("couldn't find material: no_such_material"), std::string::npos);
     EXPECT_EQ(PixelSprite().mMaterial, DataSetMaterials().GetType("wood_loose"));
+    TakeLog();
+    // Without a material table (no cell world) a sprite has none, and that is no error.
+    GetPixelSpriteHooks().cells = nullptr;
+    EXPECT_EQ(PixelSprite().mMaterial, -1);
+    EXPECT_EQ(TakeLog(), "");
 }
 
 TEST_F(PixelSprites, ABoundSpriteFollowsTheBodyStateTakenBeforeTheStep)

@@ -1,14 +1,23 @@
-# Gold dust in the running game: the shipped hills sprinkle a patch of gold specks a few steps east of
-# the start. A new player who walks east over it (until no more gold has come for a second of walking:
-# steer/gold_dust_walk.lua) takes the specks into the wallet, one coin a speck; one who stays where it
-# lands takes none.
+# Gold dust in the running game: the shipped hills lay a drift of gold a few steps east of the start. A
+# new player who walks east over it (until no more gold has come for a second of walking:
+# steer/gold_dust_walk.lua) takes the grains into the wallet, one coin a grain, and holds the price of
+# the shop's flask, its cheapest good, in any world; one who stays where it lands takes none.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_run(walk SEED 12345 FRAMES 1800 STEER gold_dust_walk.lua ARGS -single_threaded_loading)
-scenario_player(player)
-scenario_xml_value(money "${player}" WalletComponent money)
-message(STATUS "gold dust: the walker picked up ${money}")
-scenario_expect_number("the walker's gold after crossing the dust" "${money}" GREATER_EQUAL 5)
+file(READ ${DATA_DIR}/entities/items/shop_potion.xml shop_flask)
+if(NOT shop_flask MATCHES "cost=\"([0-9]+)\"")
+    message(FATAL_ERROR "no price in the shop's flask")
+endif()
+set(flask_price ${CMAKE_MATCH_1})
+
+foreach(seed 12345 777)
+    scenario_run(walk${seed} SEED ${seed} FRAMES 1800 STEER gold_dust_walk.lua ARGS -single_threaded_loading)
+    scenario_player(player)
+    scenario_xml_value(money "${player}" WalletComponent money)
+    message(STATUS "gold dust: the walker in world ${seed} picked up ${money}")
+    scenario_expect_number("the walker's gold after crossing the dust in world ${seed}" "${money}"
+                           GREATER_EQUAL ${flask_price})
+endforeach()
 
 scenario_run(stay SEED 12345 FRAMES 300 ARGS -single_threaded_loading)
 scenario_player(player)

@@ -1,14 +1,14 @@
 # The developer's test-save browser through the real program: started with "-load_test_save" the game
-# shows the prepared player files instead of starting; the "boss" filter leaves the ruins save, and
-# choosing it starts the game with that player (its own wallet and wand) in the ruins hall, where its
-# name puts it. The run saves that player at exit.
+# shows the prepared player files instead of starting, with a filter for each biome they are in; the
+# "ruins_boss" filter leaves the ruins save, and choosing it starts the game with that player (its own
+# wallet and wand) in the ruins hall, where its name puts it. The run saves that player at exit.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(saves ${CMAKE_CURRENT_LIST_DIR}/../../_test_saves)
 set(ruins "02,ruins_hall,ruins_boss,1130,1130.xml")
 set(rich "01,rich_start,hills,190,-130.xml")
 
-# The steering clicks the "boss" filter and the first listed file where they stand in the shipped window,
+# The steering clicks the "ruins_boss" filter and the first listed file where they stand in the shipped window,
 # and pictures the browser before and after the filter, the player as it appears and at rest.
 scenario_run(browser FRAMES 1500 SHIPPED_WINDOW ARGS -single_threaded_loading -load_test_save
     FILES ${saves}/${ruins} _test_saves/${ruins} ${saves}/${rich} _test_saves/${rich}

@@ -72,6 +72,7 @@ expect_in("${out}" "Unable to open txt-file: docs/none.md" "missing to-do list")
 fresh_folder(${WORK_DIR}/bench)
 run_program_status(${WORK_DIR}/bench out 1 -always_store_userdata_in_workdir -bench x)
 expect_in("${out}" "Benchmark - ERROR - 'tolvek_b' not found" "-bench")
+expect_in("${out}" "can't collect data. The speed benchmarks are build/bench/tolvek_bench." "-bench")
 # It ends before any application would start (the entry logs the playback settings just before that).
 expect_not_in("${out}" "playback file:" "-bench")
 expect_no_file(${WORK_DIR}/bench/save_shared/config.xml)
@@ -99,7 +100,8 @@ file(COPY ${CMAKE_CURRENT_LIST_DIR}/data/session_stats DESTINATION ${WORK_DIR}/s
 run_program(${WORK_DIR}/stats out -always_store_userdata_in_workdir -stats_report session_stats)
 expect_in("${out}" "average playtime: 70\nplaytime based on y: \ny;average;count;min;max\n-15000; 90; 2; 60; 120; \n"
           "report")
-expect_in("${out}" "NULL, 1\nfire, 1\nlava, 1\n" "report's causes")
+# A death by no one (" | drowning") counts under what killed.
+expect_in("${out}" "NULL, 1\ndrowning, 1\nfire, 1\nlava, 1\n" "report's causes")
 expect_not_in("${out}" "ghost" "report")
 expect_not_in("${out}" "acid" "report")
 set(map ${WORK_DIR}/stats/death_map.png)
@@ -123,6 +125,8 @@ foreach(run 1 2)
 endforeach()
 file(READ ${joystick}/logger.txt log)
 expect_in("${log}" "Doing playback input.txt\n" "joystick test")
+# Its crates have no cell world to take a material from, and miss none.
+expect_not_in("${log}" "couldn't find material" "joystick test")
 file(READ ${joystick}/profile.csv table)
 expect_in("${table}" "name;average;max;total;call#;\n" "profiler table")
 expect_in("${table}" "\nTestJoystick erase and split;" "profiler table")
@@ -136,3 +140,13 @@ endif()
 # Reports that cannot be written fail the run.
 expect_tool_failure(${joystick} "-profiler_file into no folder" -t TestJoystick -play input.txt
                     -profiler_file no_folder/profile)
+
+# The loading screen on its own plays the logos and then ends the program with 0 (it has no game to hand
+# over to). A window that stays up past the limit fails the run.
+set(loading ${WORK_DIR}/loading_screen)
+linked_game_folder(${loading})
+execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -t LoadingScreen WORKING_DIRECTORY ${loading}
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "-t LoadingScreen ended with '${rc}', not 0, within 120 s: ${err}")
+endif()

@@ -78,14 +78,15 @@ local function spawn_card( x, y, w, h )
 	end
 end
 
--- Gold dust sprinkled on the grass: a patch a few steps east of the start, where a new player lands,
--- and one on every other surface chunk at a place seeded from the chunk.
+-- Gold dust sprinkled on the grass: a dense drift a few steps east of the start, where a new player
+-- lands (enough for the shop's flask), and a patch on every other surface chunk at a place seeded from
+-- the chunk.
 local function spawn_gold_dust( x, y, w, h )
 	local file = "data/entities/misc/gold_dust.xml"
 	if x == 0 then
 		local gx, gy = ground_below( 262, y + 80, h )
 		if gx ~= nil then
-			EntityLoad( file, gx, gy - 6 )
+			EntityLoad( "data/entities/misc/gold_dust_start.xml", gx, gy - 6 )
 		end
 		return
 	end

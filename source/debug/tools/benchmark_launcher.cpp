@@ -28,15 +28,14 @@ int RunBenchmark(const std::string& /*benchmark*/, int /*sample_count*/)
     zoru::FileSystem& files = ToolFileSystem();
     if (!files.DoesExist(kSecondBuild)) {
         logger << "Benchmark - ERROR - '" << kSecondBuild
-               << "' not found next to 'tolvek' in the working folder\n";
-        return 1;
-    }
-    if (!files.DoesExist(kRscript)) {
+               << "' not found next to 'tolvek' in the working folder (the build to compare with, copied "
+                  "there under that name; the build makes none)\n";
+    } else if (!files.DoesExist(kRscript)) {
         logger << "Benchmark - ERROR - didn't find R installion (didn't find '" << kRscript
                << "' in the working folder) - download and install R from " << kRDownloadAddress << "\n";
-        return 1;
     }
-    logger << kNoCollection << "\n";
+    // Even with both there, nothing would be measured: say so, and where the speed is measured.
+    logger << kNoCollection << " The speed benchmarks are build/bench/tolvek_bench.\n";
     return 1;
 }
 

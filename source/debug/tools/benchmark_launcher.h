@@ -8,8 +8,9 @@
 
 // "-bench_num_samples" as a number: 50 when missing or empty, 0 when not a number.
 int BenchmarkSampleCount(const std::string& text);
-// The "-bench" mode. It measures nothing, so it always ends the program with 1: after an ERROR line
-// naming the missing prerequisite, or after the line that says no data can be collected.
+// The "-bench" mode. It measures nothing, so it always ends the program with 1: an ERROR line naming
+// the first missing prerequisite, if one is, then the line that says no data can be collected and where
+// the speed benchmarks are.
 int RunBenchmark(const std::string& benchmark, int sample_count);
 // The "-bench_sample" mode: the line that says no data can be collected; 1.
 int RunBenchmarkSample(const std::string& sample);

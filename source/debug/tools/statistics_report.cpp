@@ -112,9 +112,15 @@ int32_t DeathMapCell(float world)
 
 std::string DeathCause(const std::string& killed_by)
 {
-    const std::vector<std::string> pieces = kuvo::Split("|", killed_by);
-    const std::string cause = pieces.empty() ? std::string() : kuvo::RemoveWhiteSpace(pieces[0]);
-    return cause == "NULL" ? killed_by : cause;
+    // A death by no one (drowning, a fall) is recorded as " | drowning": the killer's piece is blank, and
+    // the cause is the first piece that is not.
+    for (const std::string& piece : kuvo::Split("|", killed_by)) {
+        const std::string cause = kuvo::RemoveWhiteSpace(piece);
+        if (!cause.empty()) {
+            return cause == "NULL" ? killed_by : cause;
+        }
+    }
+    return std::string();
 }
 
 kuvo::CArray2D<uint32_t> DeathMapImage(const std::vector<int32_t>& counts)

@@ -19,7 +19,8 @@ inline constexpr int kDeathMapSize = 400;
 void CollectStatsFiles(const std::string& folder, std::vector<std::string>& files);
 // The grid cell of a world position: (int)(x * 0.01 + 200), truncated toward zero.
 int32_t DeathMapCell(float world);
-// The cause of a killed_by text: its first "|" piece trimmed; "NULL" stands for the whole text.
+// The cause of a killed_by text: its first "|" piece that is not blank, trimmed; "NULL" stands for the
+// whole text.
 std::string DeathCause(const std::string& killed_by);
 // The map's image from the cell counts (x + y * 400): empty cells transparent.
 kuvo::CArray2D<uint32_t> DeathMapImage(const std::vector<int32_t>& counts);

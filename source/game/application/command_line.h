@@ -27,6 +27,8 @@ struct DailyRunState
     bool on = false;
     std::string name = "unknown";
     std::string folder = "??STA/daily";
+    // Set when "-daily_run" found a saved game of another world, which then continues as it is.
+    bool saved_game_kept = false;
 };
 DailyRunState& GetDailyRunState();
 // The name names the run's folder and is a field of the ";"-separated table of runs: false when it

@@ -27,12 +27,14 @@ constexpr OptionHelp kOptions[] = {
     {"-single_threaded_loading", "", "loads the world on the main thread"},
     {"-play", "<file>", "plays back recorded input"},
     {"-steer", "<script>", "with -play: a script under data/ decides the input as the game plays (test runs)"},
-    {"-daily_run", "[name]", "plays the daily run: the world of the day"},
+    {"-daily_run", "[name]", "plays the daily run: the world of the day (a saved game of another world "
+                             "continues instead; the pause menu's daily run replaces it)"},
     {"-daily_path", "<folder>", "the daily run's folder"},
     {"-load_test_save", "", "opens the test-save chooser instead of a new game"},
     {"-recording_load_saved_scene", "", "recording mode with the saved debug settings"},
     {"-biome-map", "[file]", "a custom biome map (default data/biome_impl/biome_map.png)"},
-    {"-t", "<application>", "DeathmatchTest (the game, the default), LoadingScreen or TestJoystick"},
+    {"-t", "<application>", "DeathmatchTest (the game, the default), LoadingScreen (the logos, then exits) or "
+                            "TestJoystick (pixel crates the pointer erases; Escape exits)"},
     {"-profiler_file", "<file>", "writes the profiler's reports of the run"},
     {"-gun_actions", "...", "mode: the wand-action tool (its own options follow), then exits"},
     {"-selkor_pak", "", "mode: packs data/ into the data archive, then exits"},
@@ -43,10 +45,12 @@ constexpr OptionHelp kOptions[] = {
     {"-build_schemas_n_exit", "", "mode: writes the component schemas, then exits"},
     {"-write_documentation_n_exit", "", "mode: writes the component documentation, then exits"},
     {"-stats_report", "<folder>", "mode: prints a report of the saved statistics, then exits"},
-    {"-bench", "<name>", "mode: compares this build with a second one, tolvek_b, in the working folder, by R's "
-                         "Rscript under profiling/r (-bench_num_samples <n>, default 50), then exits"},
-    {"-bench_num_samples", "<n>", "the benchmark's samples"},
-    {"-bench_sample", "<name>", "mode: a benchmark sample after the game, then exits"},
+    {"-bench", "<name>", "mode: checks what comparing with another build needs (that build copied into the "
+                         "working folder as tolvek_b, R's Rscript under profiling/r); this build collects no "
+                         "samples, so it says what is missing, or that, and exits with 1 (the speed "
+                         "benchmarks: build/bench/tolvek_bench)"},
+    {"-bench_num_samples", "<n>", "the samples -bench would take (default 50)"},
+    {"-bench_sample", "<name>", "mode: after the game, says that this build collects no samples; exits with 1"},
 };
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/system_manager.h"
 #include "component_updators/creatures/animal_ai_system.h"
+#include "component_updators/damage/damage_step.h"
 #include "component_updators/explosions/game_effect_loading.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "component_updators/sprites/sprite_system.h"
@@ -73,7 +74,7 @@ std::string NumberFont()
 struct CountingNumber
 {
     uint32_t text_entity = 0; // EntityRegistry
-    int32_t total = 0;
+    float total = 0.0f;       // shown hit points, unrounded
     kuvo::math::CVector2<float> offset;
 };
 std::map<std::pair<int32_t, std::string>, CountingNumber> gCountingNumbers;
@@ -115,10 +116,14 @@ bool CountUp(const DamageNumber& number)
         gCountingNumbers.erase(found);
         return false;
     }
-    counting.total += number.number;
-    sprite->text = NumberText(number.description, counting.total);
+    counting.total += number.value;
+    sprite->text = NumberText(number.description, CountedDamageNumber(counting.total));
     if (auto* text = dynamic_cast<as::TextSprite*>(sprite->mSprite)) {
         text->SetText(sprite->text);
+    }
+    // A hit too small for a number of its own adds to the count but does not keep it up.
+    if (number.number == 0) {
+        return true;
     }
     // A new number's lifetime draws its jitter from the damage step's generator; the count draws it too,
     // so that what the generator gives the hits that follow does not hang on how the numbers are shown.
@@ -178,9 +183,12 @@ ZEF::Entity* NewNumberEntity(const DamageNumber& number)
 
 void ShowNumber(const DamageNumber& number)
 {
-    const bool counts = number.entity_id != 0 && !number.critical && number.number > 0;
+    const bool counts = number.entity_id != 0 && !number.critical && number.value > 0.0f;
     if (counts && CountUp(number)) {
         return;
+    }
+    if (number.number == 0 && number.value > 0.0f) {
+        return; // a hit too small to show alone, with no count up to add to
     }
     ZEF::Entity* entity = NewNumberEntity(number);
     if (!counts) {
@@ -188,7 +196,7 @@ void ShowNumber(const DamageNumber& number)
     }
     ForgetEndedNumbers();
     gCountingNumbers[{number.entity_id, number.description}] =
-        CountingNumber{EntityRegistry::AddEntity(entity), number.number, number.position - number.anchor};
+        CountingNumber{EntityRegistry::AddEntity(entity), number.value, number.position - number.anchor};
 }
 
 void PlayTaggedLoop(ZEF::Entity* entity, const std::string& tag, float intensity)

@@ -5,6 +5,7 @@
 #include "component_updators/world_props/building_ui_system.h"
 #include "component_updators/world_props/game_log_system.h"
 #include "debug/debug_settings.h"
+#include "game/application/command_line.h"
 #include "game/application/floating_text.h"
 #include "game/application/game_audio.h"
 #include "game/application/game_globals.h"
@@ -155,6 +156,9 @@ void AddGameLogHeader(GameLog& log, uint32_t world_seed)
 {
     log.AddLine(GetBuildCaption(), GameLogKind::kBlue);
     log.AddLine("Seed: " + std::to_string(world_seed), GameLogKind::kBlue);
+    if (GetDailyRunState().saved_game_kept) {
+        log.AddLine("Your saved game continues: start the Daily run from the pause menu", GameLogKind::kBlue);
+    }
 }
 
 void InstallGameGui(as::Sprite* ui_root)

@@ -7,7 +7,7 @@
 // loading, the world state goes and the program ends. A playback (whose load runs on the main thread
 // and cannot hang so) counts those seconds in its frames, so that a Space it replays does the same on
 // a loaded machine as on a fast one. Without a game application (the "-t" test
-// application) it shows the splash alone. Main thread only.
+// application) it shows the splash alone and then ends the program. Main thread only.
 
 #include "zoru/iapplication.h"
 

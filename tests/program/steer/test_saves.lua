@@ -1,10 +1,10 @@
--- The test-save browser, up over the loading screen from the start: pictured, its "boss" filter
--- clicked, pictured again, the first listed file (then the ruins save) clicked; the game starts with that
+-- The test-save browser, up over the loading screen from the start: pictured, its "ruins_boss" filter
+-- (the third, after "#nofilter" and "hills", the biomes of the shipped saves) clicked, pictured again, the first listed file (then the ruins save) clicked; the game starts with that
 -- player, who is pictured when it appears and once it has come to rest on the hall's floor.
 dofile( "data/scripts/scenario/steer.lua" )
 
 -- Window pixels of the 1280 x 720 window over the 1024 x 576 picture.
-local kBossFilter = { 39, 154 }
+local kBossFilter = { 39, 72 }
 local kFirstFile = { 360, 169 }
 
 function steer.run()

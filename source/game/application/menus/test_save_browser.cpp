@@ -9,7 +9,6 @@
 #include "zoru/fileio/file_system.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
@@ -21,13 +20,17 @@ constexpr uint64_t kLabelId = 1;
 constexpr uint64_t kFirstFilterId = 291;
 constexpr uint64_t kNormalGameId = 299;
 constexpr uint64_t kFirstEntryId = 1000;
+// Filters past the eighth take ids of their own, clear of the start button's and the entries'.
+constexpr size_t kFilterIdsBeforeStart = kNormalGameId - kFirstFilterId;
+constexpr uint64_t kMoreFiltersId = uint64_t{1} << 32;
 constexpr const char* kNoFilter = "#nofilter";
-constexpr std::array<const char*, 8> kFilters{kNoFilter,    "excavationsite", "snowcave", "snowcastle",
-                                              "rainforest", "crypt",          "vault",    "boss"};
 
+// The filters offered are the biomes the folder's saves are in (the third part of their names), in the
+// order the listing first names them: a fixed list named biomes no save was in, and each showed none.
 struct BrowserState
 {
     std::vector<std::string> paths;
+    std::vector<std::string> filters;
     bool reload = true;
     std::string filter;
 };
@@ -46,6 +49,23 @@ std::vector<std::string> ListTestSaves()
     return listed;
 }
 
+std::vector<std::string> BiomeFilters(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> filters{kNoFilter};
+    for (const std::string& path : paths) {
+        const std::string biome = TestSaveBiome(TestSaveName(path));
+        if (!biome.empty() && std::find(filters.begin(), filters.end(), biome) == filters.end()) {
+            filters.push_back(biome);
+        }
+    }
+    return filters;
+}
+
+uint64_t FilterId(size_t index)
+{
+    return index < kFilterIdsBeforeStart ? kFirstFilterId + index : kMoreFiltersId + index;
+}
+
 bool RowButton(ImGuiContext& context, uint64_t id, const std::string& text)
 {
     return context.Button(id, 0.0f, 0.0f, text, kRowFlag, 0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour).clicked;
@@ -59,9 +79,9 @@ void DrawFilterColumn(ImGuiContext& context)
                  ImGuiFontRef{}, kDefaultColour);
     context.LayoutAddVerticalSpacing();
     context.SetDefaultFocus(kFirstFilterId);
-    for (size_t i = 0; i < kFilters.size(); ++i) {
-        const std::string filter = kFilters[i];
-        if (RowButton(context, kFirstFilterId + i, filter)) {
+    for (size_t i = 0; i < gBrowser.filters.size(); ++i) {
+        const std::string& filter = gBrowser.filters[i];
+        if (RowButton(context, FilterId(i), filter)) {
             gBrowser.filter = filter == kNoFilter ? std::string() : filter;
         }
     }
@@ -93,7 +113,7 @@ int DrawListColumn(ImGuiContext& context)
     bool shown = false;
     for (size_t i = 0; i < gBrowser.paths.size(); ++i) {
         const std::string& path = gBrowser.paths[i];
-        if (!gBrowser.filter.empty() && path.find(gBrowser.filter) == std::string::npos) {
+        if (!gBrowser.filter.empty() && TestSaveBiome(TestSaveName(path)) != gBrowser.filter) {
             continue;
         }
         shown = true;
@@ -118,6 +138,7 @@ int ShowTestSaveBrowser()
     ImGuiContext& context = GetMenuGui();
     if (gBrowser.reload) {
         gBrowser.paths = ListTestSaves();
+        gBrowser.filters = BiomeFilters(gBrowser.paths);
         gBrowser.reload = false;
     }
     DrawFilterColumn(context);

@@ -36,6 +36,12 @@ float WholeNumber(const std::string& text)
 
 } // namespace
 
+std::string TestSaveBiome(const std::string& name)
+{
+    const std::vector<std::string> parts = kuvo::Split(",", name, true);
+    return parts.size() >= 3 ? parts[2] : std::string();
+}
+
 std::optional<kuvo::math::CVector2<float>>
 TestSaveSpawn(const std::string& name, std::optional<kuvo::math::CVector2<float>> current, float spawn_x)
 {

@@ -16,6 +16,8 @@ std::optional<kuvo::math::CVector2<float>>
 TestSaveSpawn(const std::string& name, std::optional<kuvo::math::CVector2<float>> current, float spawn_x);
 // The file name without its folder and extension.
 std::string TestSaveName(const std::string& path);
+// The biome a file of this name is in: its third part (empty for a name of fewer parts).
+std::string TestSaveBiome(const std::string& name);
 // Whether the listed path names a file directly inside the folder ("folder/" + a plain name): anything
 // else (a deeper path, "." or "..", a backslash) is never offered, so a choice cannot leave the folder.
 bool IsEntryOfFolder(const std::string& folder, const std::string& path);
