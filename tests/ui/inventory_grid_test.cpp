@@ -7,14 +7,16 @@
 #include "component_framework/message_types_items.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_system.h"
+#include "components/damage/damage_model_component.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/inventory_gui_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_pick_upper_component.h"
 #include "components/items/item_stash_component.h"
-#include "components/items/ui_info_component.h"
 #include "components/items/material_inventory_component.h"
+#include "components/items/ui_info_component.h"
+#include "components/player/character_data_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/status/wallet_component.h"
@@ -26,7 +28,6 @@
 #include "ui/imgui_context.h"
 #include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/inventory_grid.h"
-#include "ui/inventory/inventory_hud.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
 #include "ui/inventory/inventory_hud.h"
@@ -840,7 +841,8 @@ TEST_F(WandChoiceScreenTest, WithAGamepadTheMessageOffersToCancelOffTheOfferedPa
     const auto message_width = [](const char* key) {
         return 6.0f * static_cast<float>(TranslateWithParam(key, "[E]").size());
     };
-    ASSERT_NE(message_width("$menu_newwand_pressagain_cancel"), message_width("$menu_newwand_pressagain_pick"));
+    ASSERT_NE(message_width("$menu_newwand_pressagain_cancel"),
+              message_width("$menu_newwand_pressagain_pick"));
     const struct
     {
         bool on_panel;
@@ -934,6 +936,52 @@ TEST_F(InventoryGridTest, TheClosedHudPassesPressesOnAndNamesWhatLiesUnderThePoi
             }
         }
     }
+    settings = saved;
+}
+
+} // namespace
+
+namespace {
+
+// The status column of a player who flies and carries gold and an orb: every row's icon stands below the
+// one above it, and the orb's number below the gold's.
+TEST_F(InventoryGridTest, TheStatusColumnStacksItsRowsWithoutOverlap)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings saved = settings;
+    settings.orbs_collected = []() { return 1; };
+    const std::vector<std::string> icons = {"data/ui_gfx/hud/health.png", "data/ui_gfx/hud/jetpack.png",
+                                            "data/ui_gfx/hud/money.png", "data/ui_gfx/hud/orbs.png"};
+    for (const std::string& icon : icons) {
+        SetGuiImage(icon, gui_test::SizedSprite(7.0f, 7.0f));
+    }
+    Add<DamageModelComponent>(mPlayer);
+    auto* character = Add<CharacterDataComponent>(mPlayer);
+    character->flying_needs_recharge = true;
+    Add<WalletComponent>(mPlayer)->money = 0;
+    InventoryGuiComponent component;
+    GetImGuiDrawQueue().clear();
+    NextFrame(mGui, 1);
+    DrawHud(mPlayer, component, mGui, 4, {-1, -1});
+
+    std::vector<float> tops;
+    for (const std::string& icon : icons) {
+        const as::Sprite* sprite = GetGuiImage(icon);
+        for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+            if (command.sprite == sprite) {
+                tops.push_back(command.position.y);
+            }
+        }
+    }
+    ASSERT_EQ(tops.size(), icons.size()) << "an icon is missing";
+    for (size_t i = 1; i < tops.size(); ++i) {
+        EXPECT_GE(tops[i], tops[i - 1] + 7.0f) << icons[i] << " under " << icons[i - 1];
+    }
+    const ImGuiWidget* gold = mGui.Impl().FindWidget(275);
+    const ImGuiWidget* orbs = mGui.Impl().FindWidget(281);
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(orbs, nullptr);
+    EXPECT_GE(orbs->y0, gold->y1);
     settings = saved;
 }
 
