@@ -867,9 +867,13 @@ TEST_F(WandChoiceScreenTest, WithAGamepadTheMessageOffersToCancelOffTheOfferedPa
 namespace {
 
 // An item box is as wide as its picture, the longer of its title and 96 units, and the margins; a
-// wand's picture lies turned, so it takes the picture's height.
+// wand's picture lies turned, so it takes the picture's height. (The wand's values are short here, as
+// translated ones are: untranslated keys would be wide enough to widen the box.)
 TEST_F(InventoryGridTest, AnItemBoxIsAsWideAsItsPictureAndTitleAndAWandsPictureLiesTurned)
 {
+    GuiEnvironment& environment = GetGuiEnvironment();
+    const GuiEnvironment saved = environment;
+    environment.translate = [](const std::string& text) { return text == "$menu_no" ? "no" : ""; };
     ZEF::Entity* stone = Entity("stone");
     auto* item = Add<ItemComponent>(stone);
     item->item_name = "A STONE WITH A LONG NAME"; // 24 glyphs
@@ -903,6 +907,44 @@ TEST_F(InventoryGridTest, AnItemBoxIsAsWideAsItsPictureAndTitleAndAWandsPictureL
         }
         EXPECT_EQ(pictures, 1) << c.item->mName;
     }
+    environment = saved;
+}
+
+} // namespace
+
+namespace {
+
+// A wand's values stand clear of its turned picture, however wide they are: the widest one, the spread
+// with its sign and unit, ends left of the picture, and the box grows to keep it so.
+TEST_F(InventoryGridTest, AWandsWidestValueEndsLeftOfItsPicture)
+{
+    GuiEnvironment& environment = GetGuiEnvironment();
+    const GuiEnvironment saved = environment;
+    environment.translate = [](const std::string& text) {
+        return text == "$inventory_degrees" ? std::string("$0 DEG") : text;
+    };
+    ZEF::Entity* wand = Wand(2); // wand.png: 12 x 5
+    mEntities->GetFirstComponent<AbilityComponent>(wand)->gunaction_config.spread_degrees = -12.5f;
+    GetImGuiDrawQueue().clear();
+    ItemTooltipArgs args;
+    args.item = wand;
+    args.offset = {8.0f, 32.0f};
+    GuiVec2 size;
+    args.out_size = &size;
+    NextFrame(mGui, 1);
+    DrawWandTooltip(mGui, args);
+    const as::Sprite* picture = GetGuiImage("wand.png");
+    float picture_left = 0.0f;
+    for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+        if (command.sprite == picture) {
+            picture_left = command.position.x;
+        }
+    }
+    const ImGuiWidget* spread = mGui.Impl().FindWidget(59);
+    ASSERT_NE(spread, nullptr);
+    EXPECT_EQ(spread->label, "-12.5 DEG");
+    EXPECT_LT(spread->x1, picture_left);
+    environment = saved;
 }
 
 } // namespace
