@@ -406,6 +406,41 @@ TEST_F(InventoryGridTest, AReleaseOverEmptyScreenThrowsTheCardFromAboveThePlayer
     EXPECT_FLOAT_EQ(card->GetPosition().y, 100.0f - 6.0f - 4.0f);
 }
 
+// A card let go inside its wand's box on the open screen, just past the wand's last cell, is not thrown
+// into the world: it goes back to its cell.
+TEST_F(InventoryGridTest, AReleaseInsideTheWandsBoxPastItsLastCellPutsTheCardBack)
+{
+    ZEF::Entity* wand = Wand(2);
+    ZEF::Entity* card = Card(wand, {0, 0});
+    const auto frame = [&] {
+        NextFrame(mGui, 1);
+        DrawInventoryBox(mGui, true);
+    };
+    // Past the context's frame 0, on which a new item widget would count as just dropped.
+    NextFrame(mGui, 1);
+    frame();
+    ASSERT_EQ(GetInventoryGuiFrame().wand_boxes.size(), 1u);
+    const InventoryBoxRect box = GetInventoryGuiFrame().wand_boxes[0];
+    // The row lies 5 units inside the box and 35 below its top (the head over a small picture), its
+    // cells 16 units wide: the card's cell, then one beyond the second and last cell.
+    const float row_x = box.x0 + 5.0f;
+    const float row_y = box.y0 + 5.0f + 35.0f;
+    const GuiVec2 from{row_x + 8.0f, row_y + 8.0f};
+    const GuiVec2 past{row_x + 2.0f * 16.0f + 6.0f, from.y};
+    ASSERT_LT(past.x, box.x1);
+    ASSERT_LT(past.y, box.y1);
+    Press(from.x, from.y);
+    frame();
+    MoveMouse(from.x + 4.0f, from.y);
+    frame();
+    MoveMouse(past.x, past.y);
+    frame();
+    Release(past.x, past.y);
+    frame();
+    frame();
+    EXPECT_EQ(card->mParent, wand);
+}
+
 TEST_F(InventoryGridTest, WithoutAPlayerAReleaseOverEmptyScreenKeepsTheCardInItsWand)
 {
     ZEF::Entity* wand = Wand(2);
