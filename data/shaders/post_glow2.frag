@@ -24,7 +24,9 @@ void main()
     vec4 source = texture2D(tex_glow_source, uv);
     vec3 glow = source.rgb * source.a;
 #ifdef PARTICLES
-    vec4 particles = texture2D(tex_glow_source_particles, uv);
+    // The particles were drawn into a render target, whose rows run bottom up; the cells' texture runs
+    // top down.
+    vec4 particles = texture2D(tex_glow_source_particles, vec2(uv.x, 1.0 - uv.y));
     glow += particles.rgb * particles.a;
 #endif
     gl_FragColor = vec4(max(glow, previous.rgb * 0.9), 1.0);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -77,11 +78,27 @@ void DrawQuads(zoru::IGraphics* graphics, const as::Sprite& sprite,
     }
 }
 
-void DrawSpriteCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
+// Window pixels per GUI unit, 0 when the device does not say: an image or a pixel-font text placed
+// between two window pixels (a centred text on a half unit, in a window smaller than the internal size)
+// would drop a row or a column of its pixels.
+float WindowPixelsPerUnit(zoru::IGraphics* graphics)
+{
+    const zoru::GraphicsVec2 internal = graphics->GetInternalSize();
+    const zoru::GraphicsVec2 window = graphics->GetWindowSize();
+    return internal.x > 0.0f ? GetImGuiDrawScale() * window.x / internal.x : 0.0f;
+}
+
+float SnapToWindowPixel(float units, float pixels_per_unit)
+{
+    return pixels_per_unit > 0.0f ? std::round(units * pixels_per_unit) / pixels_per_unit : units;
+}
+
+void DrawSpriteCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command, float pixels_per_unit)
 {
     as::Sprite& sprite = *command.sprite;
     sprite.texture_filter_mode = static_cast<int>(zoru::TEXTURE_FILTERING_MODE::NEAREST);
-    sprite.SetPosition(command.position.x, command.position.y);
+    sprite.SetPosition(SnapToWindowPixel(command.position.x, pixels_per_unit),
+                       SnapToWindowPixel(command.position.y, pixels_per_unit));
     sprite.SetScale(command.scale.x, command.scale.y);
     sprite.SetRotation(command.rotation);
     sprite.color = {command.colour.r, command.colour.g, command.colour.b, command.colour.a};
@@ -139,7 +156,7 @@ void DrawLineCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
     DrawQuads(graphics, *command.sprite, vertices);
 }
 
-void DrawCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
+void DrawCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command, float pixels_per_unit)
 {
     if (!command.sprite || !command.sprite->texture) {
         return;
@@ -148,7 +165,7 @@ void DrawCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
     graphics->SetTextureFilteringMode(command.sprite->texture, zoru::TEXTURE_FILTERING_MODE::NEAREST);
     switch (command.kind) {
     case ImGuiDrawKind::kSprite:
-        DrawSpriteCommand(graphics, command);
+        DrawSpriteCommand(graphics, command, pixels_per_unit);
         break;
     case ImGuiDrawKind::kVertices:
         DrawVertexCommand(graphics, command);
@@ -228,8 +245,12 @@ void ImGuiDrawQueueFlush(zoru::IGraphics* graphics, bool draw)
     }
     if (draw && graphics) {
         graphics->SetCurrentShader(nullptr);
+        std::optional<float> pixels_per_unit; // asked of the device once something is drawn
         for (const ImGuiDrawCommand& command : queue) {
-            DrawCommand(graphics, command);
+            if (command.sprite && command.sprite->texture && !pixels_per_unit) {
+                pixels_per_unit = WindowPixelsPerUnit(graphics);
+            }
+            DrawCommand(graphics, command, pixels_per_unit.value_or(0.0f));
         }
     }
     queue.clear();

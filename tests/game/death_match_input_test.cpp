@@ -2,10 +2,13 @@
 #include "game/application/death_match.h"
 #include "game/application/death_match_shared.h"
 #include "game/application/game_globals.h"
+#include "game/application/intro_sequence.h"
 #include "game/frame_platform.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "support/log_capture.h"
+#include "ui/imgui_draw_queue.h"
+#include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +192,34 @@ TEST(GameGlobalsStep, PausedSimulationStopsTheGameTimeButNotTheFrameClock)
     GetDebugSettings()->mPauseSimulation = false;
     globals.Update(false);
     EXPECT_EQ(globals.game_time, time + 0.016666668f);
+}
+
+} // namespace
+
+namespace {
+
+// Draws nothing: the frame's drawing is looked at through what it leaves queued.
+class QuietGraphics final : public zoru::IGraphics
+{
+public:
+    void SetCurrentShader(zoru::IShader*) override {}
+};
+
+// While the intro runs, the interface's queued commands are dropped every frame, so the frame that
+// hands the controls over does not show the whole intro's worth of them at once; paused, they draw.
+TEST_F(DeathMatchInput, TheIntroDropsTheQueuedInterfaceEveryFrame)
+{
+    DeathMatch application;
+    QuietGraphics graphics;
+    GetIntroState().table = &GetDefaultIntro();
+    for (const int32_t pause : {0, kPauseMenu}) {
+        mPause = pause;
+        GetImGuiDrawQueue().emplace_back();
+        application.Draw(&graphics);
+        EXPECT_TRUE(GetImGuiDrawQueue().empty()) << "pause " << pause;
+    }
+    GetIntroState().table = nullptr;
+    GetImGuiDrawQueue().clear();
 }
 
 } // namespace

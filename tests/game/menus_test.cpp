@@ -217,6 +217,26 @@ TEST_F(Menus, VerticalSyncCyclesToOffAfterAdaptiveAndTellsTheDevice)
     EXPECT_EQ(VsyncModeKey(7), "");
 }
 
+// The pointer resting on the brightness slider leaves the page dark behind it; holding the slider's
+// knob shows the picture undimmed, and letting go darkens it again.
+TEST_F(Menus, OnlyAHeldPictureSliderLightsThePictureBehindTheOptions)
+{
+    OpenOptions();
+    const GuiVec2 slider = Widget(165).Centre();
+    MoveMouse(slider.x, slider.y);
+    Frame();
+    Frame();
+    EXPECT_FALSE(GetOptionsMenuState().adjusting_picture);
+    Press(slider.x, slider.y);
+    Frame();
+    Frame();
+    EXPECT_TRUE(GetOptionsMenuState().adjusting_picture);
+    Release(slider.x, slider.y);
+    Frame();
+    Frame();
+    EXPECT_FALSE(GetOptionsMenuState().adjusting_picture);
+}
+
 TEST(OptionsDimming, AdjustingThePictureClearsTheTintInFiveFramesAndItReturnsInNine)
 {
     float alpha = 0.75f;

@@ -6,6 +6,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
 #include "component_updators/items/action_spawn_table.h"
+#include "components/items/item_component.h"
 #include "components/items/ui_info_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/game_text_hooks.h"
@@ -111,6 +112,34 @@ TEST_F(LuaData, PointingAtTheWaystoneShowsTheTextCarvedOnIt)
               std::string::npos)
         << texts.Translate(info->name);
     entities->DestroyEntity(stone);
+}
+
+// A flask's description, which its tooltip shows, says how it is drunk: sprayed at one's own head, or
+// with a right click in the inventory.
+TEST_F(LuaData, EveryShippedFlaskSaysHowToDrinkIt)
+{
+    const DataSetRoot root;
+    TranslationTable texts;
+    texts.LoadTranslationCsv("data/translations/common.csv", true);
+    InitEntitySystem(false);
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    int flasks = 0;
+    for (const auto& file : std::filesystem::directory_iterator("data/entities/items")) {
+        const std::string name = file.path().filename().string();
+        if (!name.starts_with("potion") || file.path().extension() != ".xml") {
+            continue;
+        }
+        ZEF::Entity* flask = LoadEntity("data/entities/items/" + name, entities, {0.0f, 0.0f});
+        ASSERT_NE(flask, nullptr) << name;
+        const auto* item = entities->GetFirstComponentIncludingDisabled<ItemComponent>(flask);
+        ASSERT_NE(item, nullptr) << name;
+        const std::string text = texts.Translate(item->ui_description);
+        EXPECT_NE(text.find("own head to drink"), std::string::npos) << name << ": " << text;
+        EXPECT_NE(text.find("Right-click it in the inventory"), std::string::npos) << name << ": " << text;
+        entities->DestroyEntity(flask);
+        flasks += 1;
+    }
+    EXPECT_GT(flasks, 1);
 }
 
 TEST_F(LuaData, EveryActionHasItsPictureTextsAndADepthThatHandsItOut)

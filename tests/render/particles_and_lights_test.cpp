@@ -201,6 +201,57 @@ TEST_F(ParticlesAndLights, EmissiveSpritesRaiseTheGlowAndPlainOnesDoNot)
     graphics->ReleaseTexture(no_glow);
 }
 
+// A glowing cell and an emissive sprite both in the top rows of the view glow in the same rows of the
+// glow target: the sprite's glow is not mirrored to the bottom of the screen.
+TEST_F(ParticlesAndLights, EmissiveGlowLandsInTheRowsOfTheGlowingCellsBesideIt)
+{
+    MakeRenderer();
+    // The glow source's left half glows in its top quarter of rows (its first rows are the view's top).
+    std::vector<std::uint8_t> cell_glow(16 * 16 * 4, 0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            std::fill_n(cell_glow.begin() + (y * 16 + x) * 4, 4, std::uint8_t{255});
+        }
+    }
+    zoru::ITexture* glow_source = graphics->CreateTexture(16, 16, zoru::TEXTURE_FORMAT::RGBA);
+    graphics->SetTextureData(glow_source, cell_glow.data());
+    zoru::ITexture* white = SquareTexture(graphics, 255);
+    as::Sprite world_sprite;
+    render::GridWorldSprite cells;
+    render::WorldPostFxScene scene(world_sprite, cells);
+    AddSquare(scene.GetEmissiveLayer(), white, 40.0f)->SetPosition(40.0f, 0.0f); // screen 40..56, 0..16
+
+    const render::SkyFogSource sky = render_test::OpenSky();
+    render::PostFxFrame frame;
+    frame.sky_fog = &sky;
+    frame.scene = &scene;
+    BeginSceneTargets();
+    post_fx->FinalPass(glow_source, frame);
+
+    zoru::IRenderTexture* glow = post_fx->GetTarget(render::RenderTarget::kGlowA);
+    const int w = glow->GetTexture()->GetWidth();
+    const int h = glow->GetTexture()->GetHeight();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
+    graphics->ReadRenderTexturePixels(glow, pixels.data());
+    const auto brightness = [&](int x, int row) {
+        const gfx_test::Rgba p = gfx_test::PixelAt(pixels, w, x, row);
+        return p.r + p.g + p.b;
+    };
+    // The row of the cells' glow, whichever way up the target is kept.
+    int cell_row = 0;
+    for (int row = 0; row < h; ++row) {
+        if (brightness(w / 4, row) > brightness(w / 4, cell_row)) {
+            cell_row = row;
+        }
+    }
+    ASSERT_GT(brightness(w / 4, cell_row), 300);
+    const int sprite_x = 48 * w / kWidth;
+    EXPECT_GT(brightness(sprite_x, cell_row), 60);
+    EXPECT_EQ(brightness(sprite_x, h - 1 - cell_row), 0);
+    graphics->ReleaseTexture(glow_source);
+    graphics->ReleaseTexture(white);
+}
+
 TEST_F(ParticlesAndLights, FogOfWarDarkensWhatWasNeverSeenWhereDaylightDoesNotReach)
 {
     // The rock's red and green under a uniform sky light and fog byte.

@@ -21,13 +21,13 @@ protected:
         config = zoru_test::SmallConfig();
         config.internal_size_w = kWidth;
         config.internal_size_h = kHeight;
-        config.graphics_settings.window_width = kWidth;
-        config.graphics_settings.window_height = kHeight;
+        config.graphics_settings.window_width = window_width;
+        config.graphics_settings.window_height = window_height;
         platform->Init(&app, config.graphics_settings, &config);
         graphics = platform->GetGraphics();
         GetGuiEnvironment() = GuiEnvironment{};
         GetGuiEnvironment().read_input = [this]() { return input; };
-        input.window_width = static_cast<float>(kWidth);
+        input.window_width = static_cast<float>(window_width);
         input.internal_size = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
         input.gamepads[0].connected = true;
     }
@@ -50,7 +50,7 @@ protected:
         gui.Image(2, 40.0f, 20.0f, 40.0f, 20.0f, "data/ui_gfx/decorations/9piece0.png", 1.0f, 0.0f,
                   ImGuiFlags::kInteractiveImage, "");
         ImGuiDrawQueueFlush(graphics, true);
-        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3));
+        std::vector<uint8_t> rgb(static_cast<size_t>(window_width * window_height * 3));
         graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
         return rgb;
     }
@@ -61,6 +61,8 @@ protected:
         return rgb[i] > 200 && rgb[i + 1] > 200 && rgb[i + 2] > 200;
     }
 
+    int window_width = kWidth;
+    int window_height = kHeight;
     gfx_test::TempWorkingDir folder;
     DataSetRoot root;
     zoru_test::ScopedPlatform<> platform;
@@ -92,6 +94,45 @@ TEST_F(ImGuiDrawTest, TheGamepadCursorIsDrawnOverTheFocusedPanel)
     EXPECT_GT(white_on_panel, 40);
     EXPECT_TRUE(White(rgb, 111, 51)) << "a bracket's corner";
     EXPECT_FALSE(White(rgb, 120, 60)) << "the middle stays clear";
+}
+
+// A window three quarters of the internal size, as 960 x 540 is of 1280 x 720: one GUI unit is one
+// window pixel, and a text placed on a half unit (a centred one, say) still shows every stroke of the
+// pixel font that it shows on a whole unit.
+class SmallWindowDrawTest : public ImGuiDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        window_width = kWidth * 3 / 4;
+        window_height = kHeight * 3 / 4;
+        ImGuiDrawTest::SetUp();
+    }
+    int LitPixelsOfText(ImGuiContext& gui, float x)
+    {
+        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+        graphics->BeginRendering();
+        gui.StartFrame(1);
+        input.frame += 1;
+        gui.Text(5, x, 20.0f, "Paused Release notes", 0, 0.0f, 1.0f, ImGuiFontRef{},
+                 {1.0f, 1.0f, 1.0f, 1.0f});
+        ImGuiDrawQueueFlush(graphics, true);
+        std::vector<uint8_t> rgb(static_cast<size_t>(window_width * window_height * 3));
+        graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+        int lit = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            lit += rgb[i] > 128 ? 1 : 0;
+        }
+        return lit;
+    }
+};
+
+TEST_F(SmallWindowDrawTest, APixelFontTextOnAHalfUnitKeepsEveryStroke)
+{
+    ImGuiContext gui(70, "Menu gui");
+    const int whole = LitPixelsOfText(gui, 20.0f);
+    ASSERT_GT(whole, 50);
+    EXPECT_EQ(LitPixelsOfText(gui, 20.5f), whole);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "component_framework/message_types_items.h"
 #include "component_updators/items/item_placement.h"
 #include "component_updators/items/item_system.h"
+#include "components/damage/damage_model_component.h"
 #include "components/items/inventory2_component.h"
 #include "components/items/inventory_gui_component.h"
 #include "components/items/item_action_component.h"
@@ -15,6 +16,7 @@
 #include "components/items/item_stash_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/items/ui_info_component.h"
+#include "components/player/character_data_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/status/wallet_component.h"
@@ -403,6 +405,41 @@ TEST_F(InventoryGridTest, AReleaseOverEmptyScreenThrowsTheCardFromAboveThePlayer
     EXPECT_EQ(card->mParent, nullptr);
     EXPECT_FLOAT_EQ(card->GetPosition().x, 100.0f);
     EXPECT_FLOAT_EQ(card->GetPosition().y, 100.0f - 6.0f - 4.0f);
+}
+
+// A card let go inside its wand's box on the open screen, just past the wand's last cell, is not thrown
+// into the world: it goes back to its cell.
+TEST_F(InventoryGridTest, AReleaseInsideTheWandsBoxPastItsLastCellPutsTheCardBack)
+{
+    ZEF::Entity* wand = Wand(2);
+    ZEF::Entity* card = Card(wand, {0, 0});
+    const auto frame = [&] {
+        NextFrame(mGui, 1);
+        DrawInventoryBox(mGui, true);
+    };
+    // Past the context's frame 0, on which a new item widget would count as just dropped.
+    NextFrame(mGui, 1);
+    frame();
+    ASSERT_EQ(GetInventoryGuiFrame().wand_boxes.size(), 1u);
+    const InventoryBoxRect box = GetInventoryGuiFrame().wand_boxes[0];
+    // The row lies 5 units inside the box and 35 below its top (the head over a small picture), its
+    // cells 16 units wide: the card's cell, then one beyond the second and last cell.
+    const float row_x = box.x0 + 5.0f;
+    const float row_y = box.y0 + 5.0f + 35.0f;
+    const GuiVec2 from{row_x + 8.0f, row_y + 8.0f};
+    const GuiVec2 past{row_x + 2.0f * 16.0f + 6.0f, from.y};
+    ASSERT_LT(past.x, box.x1);
+    ASSERT_LT(past.y, box.y1);
+    Press(from.x, from.y);
+    frame();
+    MoveMouse(from.x + 4.0f, from.y);
+    frame();
+    MoveMouse(past.x, past.y);
+    frame();
+    Release(past.x, past.y);
+    frame();
+    frame();
+    EXPECT_EQ(card->mParent, wand);
 }
 
 TEST_F(InventoryGridTest, WithoutAPlayerAReleaseOverEmptyScreenKeepsTheCardInItsWand)
@@ -907,9 +944,13 @@ TEST_F(WandChoiceScreenTest, WithAGamepadTheMessageOffersToCancelOffTheOfferedPa
 namespace {
 
 // An item box is as wide as its picture, the longer of its title and 96 units, and the margins; a
-// wand's picture lies turned, so it takes the picture's height.
+// wand's picture lies turned, so it takes the picture's height. (The wand's values are short here, as
+// translated ones are: untranslated keys would be wide enough to widen the box.)
 TEST_F(InventoryGridTest, AnItemBoxIsAsWideAsItsPictureAndTitleAndAWandsPictureLiesTurned)
 {
+    GuiEnvironment& environment = GetGuiEnvironment();
+    const GuiEnvironment saved = environment;
+    environment.translate = [](const std::string& text) { return text == "$menu_no" ? "no" : ""; };
     ZEF::Entity* stone = Entity("stone");
     auto* item = Add<ItemComponent>(stone);
     item->item_name = "A STONE WITH A LONG NAME"; // 24 glyphs
@@ -943,6 +984,44 @@ TEST_F(InventoryGridTest, AnItemBoxIsAsWideAsItsPictureAndTitleAndAWandsPictureL
         }
         EXPECT_EQ(pictures, 1) << c.item->mName;
     }
+    environment = saved;
+}
+
+} // namespace
+
+namespace {
+
+// A wand's values stand clear of its turned picture, however wide they are: the widest one, the spread
+// with its sign and unit, ends left of the picture, and the box grows to keep it so.
+TEST_F(InventoryGridTest, AWandsWidestValueEndsLeftOfItsPicture)
+{
+    GuiEnvironment& environment = GetGuiEnvironment();
+    const GuiEnvironment saved = environment;
+    environment.translate = [](const std::string& text) {
+        return text == "$inventory_degrees" ? std::string("$0 DEG") : text;
+    };
+    ZEF::Entity* wand = Wand(2); // wand.png: 12 x 5
+    mEntities->GetFirstComponent<AbilityComponent>(wand)->gunaction_config.spread_degrees = -12.5f;
+    GetImGuiDrawQueue().clear();
+    ItemTooltipArgs args;
+    args.item = wand;
+    args.offset = {8.0f, 32.0f};
+    GuiVec2 size;
+    args.out_size = &size;
+    NextFrame(mGui, 1);
+    DrawWandTooltip(mGui, args);
+    const as::Sprite* picture = GetGuiImage("wand.png");
+    float picture_left = 0.0f;
+    for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+        if (command.sprite == picture) {
+            picture_left = command.position.x;
+        }
+    }
+    const ImGuiWidget* spread = mGui.Impl().FindWidget(59);
+    ASSERT_NE(spread, nullptr);
+    EXPECT_EQ(spread->label, "-12.5 DEG");
+    EXPECT_LT(spread->x1, picture_left);
+    environment = saved;
 }
 
 } // namespace
@@ -976,6 +1055,52 @@ TEST_F(InventoryGridTest, TheClosedHudPassesPressesOnAndNamesWhatLiesUnderThePoi
             }
         }
     }
+    settings = saved;
+}
+
+} // namespace
+
+namespace {
+
+// The status column of a player who flies and carries gold and an orb: every row's icon stands below the
+// one above it, and the orb's number below the gold's.
+TEST_F(InventoryGridTest, TheStatusColumnStacksItsRowsWithoutOverlap)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings saved = settings;
+    settings.orbs_collected = []() { return 1; };
+    const std::vector<std::string> icons = {"data/ui_gfx/hud/health.png", "data/ui_gfx/hud/jetpack.png",
+                                            "data/ui_gfx/hud/money.png", "data/ui_gfx/hud/orbs.png"};
+    for (const std::string& icon : icons) {
+        SetGuiImage(icon, gui_test::SizedSprite(7.0f, 7.0f));
+    }
+    Add<DamageModelComponent>(mPlayer);
+    auto* character = Add<CharacterDataComponent>(mPlayer);
+    character->flying_needs_recharge = true;
+    Add<WalletComponent>(mPlayer)->money = 0;
+    InventoryGuiComponent component;
+    GetImGuiDrawQueue().clear();
+    NextFrame(mGui, 1);
+    DrawHud(mPlayer, component, mGui, 4, {-1, -1});
+
+    std::vector<float> tops;
+    for (const std::string& icon : icons) {
+        const as::Sprite* sprite = GetGuiImage(icon);
+        for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+            if (command.sprite == sprite) {
+                tops.push_back(command.position.y);
+            }
+        }
+    }
+    ASSERT_EQ(tops.size(), icons.size()) << "an icon is missing";
+    for (size_t i = 1; i < tops.size(); ++i) {
+        EXPECT_GE(tops[i], tops[i - 1] + 7.0f) << icons[i] << " under " << icons[i - 1];
+    }
+    const ImGuiWidget* gold = mGui.Impl().FindWidget(275);
+    const ImGuiWidget* orbs = mGui.Impl().FindWidget(281);
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(orbs, nullptr);
+    EXPECT_GE(orbs->y0, gold->y1);
     settings = saved;
 }
 

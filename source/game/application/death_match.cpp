@@ -324,6 +324,9 @@ void StartNewGameWithLoadingScreen(DeathMatch& application)
         loading_screen = std::make_unique<LoadingScreen>(&application);
         loading_screen->Init();
         platform->SetApplication(loading_screen.get());
+        // The loading screen draws this frame: what the closing screen queued (the release notes' box)
+        // would otherwise wait and show over the world in the game's first frame.
+        DrawGameGui(nullptr, false);
     }
     if (gStartNewGameHook) {
         gStartNewGameHook(application);

@@ -309,10 +309,9 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     if (mUIRoot) {
         as::DrawSprite(mUIRoot, graphics, 0);
     }
-    // The intro shows the world alone; its pause menu still draws.
-    if (!IsIntroSequenceRunning() || IsSimulationPaused()) {
-        DrawGameGui(graphics);
-    }
+    // The intro shows the world alone; its pause menu still draws. What the interface queued meanwhile
+    // is dropped: kept, a whole intro of it would show at once in the frame the controls are handed over.
+    DrawGameGui(graphics, !IsIntroSequenceRunning() || IsSimulationPaused());
     DrawDebugUI(graphics);
     GetDebugOverlays().Draw(graphics);
     DrawCursor(graphics);

@@ -254,7 +254,7 @@ void EndGuiFrame()
     ClearInputListenerEvents();
 }
 
-void DrawGameGui(zoru::IGraphics* graphics)
+void DrawGameGui(zoru::IGraphics* graphics, bool draw)
 {
-    ImGuiDrawQueueFlush(graphics, true);
+    ImGuiDrawQueueFlush(graphics, draw);
 }

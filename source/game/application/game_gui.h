@@ -25,5 +25,6 @@ void RemoveGameGui();
 void RefreshGuiEnvironment();
 // Every frame after its steps: the game mouse's per-frame state clears.
 void EndGuiFrame();
-// After the UI root has drawn: the queued GUI commands, largest depth first.
-void DrawGameGui(zoru::IGraphics* graphics);
+// After the UI root has drawn: the queued GUI commands, largest depth first; with draw false they are
+// dropped undrawn. Either way the queue is empty afterwards.
+void DrawGameGui(zoru::IGraphics* graphics, bool draw = true);

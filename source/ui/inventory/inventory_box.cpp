@@ -51,6 +51,94 @@ void DrawSettings(ImGuiContext& gui, const AbilityComponent& ability, float labe
              ImGuiFontRef{}, colour);
 }
 
+struct WandBox
+{
+    ZEF::Entity* wand = nullptr;
+    std::string picture;
+    GuiVec2 picture_size{0.0f, 0.0f};
+    float x = 0.0f, y = 0.0f; // the title's place; the frame lies 5 units outside it
+    float w = 0.0f, h = 0.0f; // the frame's width; the head's height (the frame is 30 taller)
+    int n = 0;                // the cells of the wand's row
+};
+
+std::vector<WandBox> LayOutWandBoxes(ZEF::EntityManager& manager, ZEF::Entity& quick)
+{
+    const InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const float slot = static_cast<float>(GetInventoryGuiFrame().slot_size);
+    std::vector<WandBox> boxes;
+    float y = settings.bars_pos_y + slot + 15.0f;
+    for (ZEF::Entity* wand : *quick.mChildren) {
+        if (!IsWandWithSlots(manager, wand) || wand->mParent != &quick) {
+            continue;
+        }
+        WandBox box;
+        box.wand = wand;
+        box.picture = GetItemUiSprite(manager, wand);
+        box.picture_size = PictureSize(box.picture);
+        box.x = settings.bars_pos_x + 5.0f;
+        box.y = y;
+        box.h = std::max(35.0f, box.picture_size.y + 18.0f);
+        box.n = GetInventoryCapacity(manager, wand);
+        box.w = settings.wand_info_offset1 + 110.0f +
+                std::max(box.picture_size.x + 5.0f, std::max(0.0f, static_cast<float>(box.n - 5) * slot));
+        boxes.push_back(box);
+        y += box.h + 30.0f + 2.0f * kFrameBorder + 2.5f;
+    }
+    return boxes;
+}
+
+void DrawWandBox(ImGuiContext& gui, const WandBox& box, bool can_edit)
+{
+    InventoryGuiFrame& frame = GetInventoryGuiFrame();
+    ZEF::EntityManager& manager = *frame.manager;
+    ZEF::Entity* wand = box.wand;
+    const float x = box.x;
+    const float y = box.y;
+    const int n = box.n;
+    if (n > 0 && manager.GetFirstComponentIncludingDisabled<ItemComponent>(wand)) {
+        InventorySlotGridArgs row;
+        row.id = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(wand));
+        row.x = x;
+        row.y = y + box.h;
+        row.columns = n;
+        row.container = wand;
+        row.editable = true;
+        row.item_flags = can_edit ? InventoryItemFlags::kDraggable : InventoryItemFlags::kNoHoverGrowth;
+        row.grid_flags = 1;
+        row.wand_row = true;
+        const ImGuiWidgetResult grid = DrawInventoryItemSlot(gui, row);
+        // The overlays cover the cells, whose pitch is the cell image's.
+        const float pitch = grid.w / static_cast<float>(n);
+        for (int i = 0; !can_edit && i < n; ++i) {
+            gui.ImageFile(1, grid.x + static_cast<float>(i) * pitch, grid.y, kInactiveOverlay, 1.0f, -10.0f,
+                          1.0f, ImGuiFlags::kNotClickable, 0.0f);
+        }
+    }
+    const bool active = wand == frame.active_item;
+    const ImGuiWidgetResult frame_box =
+        gui.Image(1, x - 5.0f, y - 5.0f, box.w, box.h + 30.0f, active ? kFrameImage : kFrameGrayImage, 1.0f,
+                  kFrameDepth, 1, "");
+    gui.Text(1, x, y, Upper(GetItemDisplayName(manager, wand)), 0, 0.0f, 1.0f, ImGuiFontRef{},
+             gui.GetTheme().text_colour);
+    const auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(wand);
+    if (ability && ability->use_gun_script) {
+        gui.ImageFile(1, x, y + 13.0f, box.picture, 1.0f, 0.0f, kPictureScale, ImGuiFlags::kNotClickable,
+                      0.0f);
+        DrawSettings(gui, *ability, x + box.picture_size.x + 5.0f, y);
+    }
+    if (frame_box.hovered && !gui.IsDragActive()) {
+        const float f = n >= 22 ? 0.75f : 1.1f;
+        ItemTooltipArgs tooltip;
+        tooltip.anchor = {frame_box.x + frame_box.w * f + 5.0f, frame_box.y};
+        tooltip.item = wand;
+        tooltip.offset = {8.0f, 32.0f};
+        tooltip.box_flags = 1;
+        tooltip.keep_on_screen = true;
+        tooltip.compare_with = frame.active_item;
+        DrawWandTooltip(gui, tooltip);
+    }
+}
+
 } // namespace
 
 void DrawInventoryBox(ImGuiContext& gui, bool can_edit)
@@ -59,64 +147,18 @@ void DrawInventoryBox(ImGuiContext& gui, bool can_edit)
     if (!frame.manager || !frame.quick || !frame.quick->mChildren) {
         return;
     }
-    ZEF::EntityManager& manager = *frame.manager;
-    const InventoryGuiSettings& settings = GetInventoryGuiSettings();
-    const float slot = static_cast<float>(frame.slot_size);
-    float y = settings.bars_pos_y + slot + 15.0f;
-    const float x = settings.bars_pos_x + 5.0f;
-    const std::vector<ZEF::Entity*> wands = *frame.quick->mChildren;
-    for (ZEF::Entity* wand : wands) {
-        if (!IsWandWithSlots(manager, wand) || wand->mParent != frame.quick) {
-            continue;
+    // Every box is laid out before any row is drawn: a card dragged from one wand's row may be let go
+    // in any box, and the row that handles the release must know them all.
+    const std::vector<WandBox> boxes = LayOutWandBoxes(*frame.manager, *frame.quick);
+    frame.wand_boxes.clear();
+    for (const WandBox& box : boxes) {
+        frame.wand_boxes.push_back(
+            {box.x - 5.0f, box.y - 5.0f, box.x - 5.0f + box.w, box.y - 5.0f + box.h + 30.0f});
+    }
+    for (const WandBox& box : boxes) {
+        // A drop on an earlier row may have taken the wand elsewhere.
+        if (box.wand->mParent == frame.quick) {
+            DrawWandBox(gui, box, can_edit);
         }
-        const std::string picture = GetItemUiSprite(manager, wand);
-        const GuiVec2 picture_size = PictureSize(picture);
-        const float h = std::max(35.0f, picture_size.y + 18.0f);
-        const int n = GetInventoryCapacity(manager, wand);
-        if (n > 0 && manager.GetFirstComponentIncludingDisabled<ItemComponent>(wand)) {
-            InventorySlotGridArgs row;
-            row.id = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(wand));
-            row.x = x;
-            row.y = y + h;
-            row.columns = n;
-            row.container = wand;
-            row.editable = true;
-            row.item_flags = can_edit ? InventoryItemFlags::kDraggable : InventoryItemFlags::kNoHoverGrowth;
-            row.grid_flags = 1;
-            row.wand_row = true;
-            const ImGuiWidgetResult grid = DrawInventoryItemSlot(gui, row);
-            // The overlays cover the cells, whose pitch is the cell image's.
-            const float pitch = grid.w / static_cast<float>(n);
-            for (int i = 0; !can_edit && i < n; ++i) {
-                gui.ImageFile(1, grid.x + static_cast<float>(i) * pitch, grid.y, kInactiveOverlay, 1.0f,
-                              -10.0f, 1.0f, ImGuiFlags::kNotClickable, 0.0f);
-            }
-        }
-        const float w = settings.wand_info_offset1 + 110.0f +
-                        std::max(picture_size.x + 5.0f, std::max(0.0f, static_cast<float>(n - 5) * slot));
-        const bool active = wand == frame.active_item;
-        const ImGuiWidgetResult box =
-            gui.Image(1, x - 5.0f, y - 5.0f, w, h + 30.0f, active ? kFrameImage : kFrameGrayImage, 1.0f,
-                      kFrameDepth, 1, "");
-        gui.Text(1, x, y, Upper(GetItemDisplayName(manager, wand)), 0, 0.0f, 1.0f, ImGuiFontRef{},
-                 gui.GetTheme().text_colour);
-        const auto* ability = manager.GetFirstComponentIncludingDisabled<AbilityComponent>(wand);
-        if (ability && ability->use_gun_script) {
-            gui.ImageFile(1, x, y + 13.0f, picture, 1.0f, 0.0f, kPictureScale, ImGuiFlags::kNotClickable,
-                          0.0f);
-            DrawSettings(gui, *ability, x + picture_size.x + 5.0f, y);
-        }
-        if (box.hovered && !gui.IsDragActive()) {
-            const float f = n >= 22 ? 0.75f : 1.1f;
-            ItemTooltipArgs tooltip;
-            tooltip.anchor = {box.x + box.w * f + 5.0f, box.y};
-            tooltip.item = wand;
-            tooltip.offset = {8.0f, 32.0f};
-            tooltip.box_flags = 1;
-            tooltip.keep_on_screen = true;
-            tooltip.compare_with = frame.active_item;
-            DrawWandTooltip(gui, tooltip);
-        }
-        y += h + 30.0f + 2.0f * kFrameBorder + 2.5f;
     }
 }

@@ -296,6 +296,12 @@ void HandleSlotResult(ZEF::Entity* child, ItemComponent& item, const ImGuiWidget
                 return true;
             }
         }
+        // A wand's box has no widget record; inside it, past the wand's last cell, is not empty screen.
+        for (const InventoryBoxRect& box : frame.wand_boxes) {
+            if (IsPointInRect(box.x0, box.y0, box.x1, box.y1, at.x, at.y)) {
+                return true;
+            }
+        }
         return false;
     }();
     // Without a player to throw from, the item stays where it is rather than leaving to nowhere.

@@ -21,6 +21,7 @@ void PrepareInventoryGuiFrame(ZEF::EntityManager& manager, ZEF::Entity* entity)
     frame.manager = &manager;
     frame.entity = entity;
     frame.wand_changed = false;
+    frame.wand_boxes.clear();
     frame.slot_size = GetInventoryGuiSettings().icon_size;
     frame.inventory = manager.GetFirstComponent<Inventory2Component>(entity);
     frame.active_item = frame.inventory ? GetActiveItem(*frame.inventory) : nullptr;

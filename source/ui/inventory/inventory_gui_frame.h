@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace ZEF {
 class Entity;
@@ -16,6 +17,11 @@ class EntityManager;
 } // namespace ZEF
 
 class Inventory2Component;
+
+struct InventoryBoxRect
+{
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+};
 
 struct InventoryGuiFrame
 {
@@ -40,6 +46,9 @@ struct InventoryGuiFrame
     int32_t sorted_frame = -1;
     // Item widget record to the entity id of the item it carries.
     std::unordered_map<const ImGuiWidget*, uint32_t> carried;
+    // The open screen's wand boxes (GUI units), laid out before their rows are drawn: a card let go
+    // inside one is put back, not thrown out of the inventory. Empty while the screen is closed.
+    std::vector<InventoryBoxRect> wand_boxes;
 };
 
 InventoryGuiFrame& GetInventoryGuiFrame();

@@ -67,37 +67,52 @@ public:
     void Number(uint64_t id, const std::string& text)
     {
         const InventoryGuiSettings& s = GetInventoryGuiSettings();
-        Add(mGui.Text(id, s.stat_bar_text_offset_x, s.stat_bar_text_offset_y, text, kBesideCursor, 0.0f, 1.0f,
-                      ImGuiFontRef{kNumberFont, true}, mGui.GetTheme().text_colour));
+        Beside(mGui.Text(id, s.stat_bar_text_offset_x, s.stat_bar_text_offset_y, text, kBesideCursor, 0.0f,
+                         1.0f, ImGuiFontRef{kNumberFont, true}, mGui.GetTheme().text_colour));
     }
     void Icon(uint64_t /*id*/, const std::string& image)
     {
-        Add(mGui.ImageFile(1, 0.0f, GetInventoryGuiSettings().stat_bar_icon_offset_y, image, 1.0f, 0.0f, 1.0f,
-                           kBesideCursor, 0.0f));
+        Beside(mGui.ImageFile(1, 0.0f, GetInventoryGuiSettings().stat_bar_icon_offset_y, image, 1.0f, 0.0f,
+                              1.0f, kBesideCursor, 0.0f));
     }
     // An empty text at the number's place, after the icon.
     void Spacer(uint64_t id)
     {
         const InventoryGuiSettings& s = GetInventoryGuiSettings();
-        mGui.Text(id, s.stat_bar_text_offset_x, s.stat_bar_text_offset_y, "", kSpacerFlags, 0.0f, 1.0f,
-                  ImGuiFontRef{kNumberFont, true}, mGui.GetTheme().text_colour);
+        const ImGuiWidgetResult spacer =
+            mGui.Text(id, s.stat_bar_text_offset_x, s.stat_bar_text_offset_y, "", kSpacerFlags, 0.0f, 1.0f,
+                      ImGuiFontRef{kNumberFont, true}, mGui.GetTheme().text_colour);
+        mAdvanced = std::max(mAdvanced, spacer.h);
     }
     void Bar(float value, float maximum, float change, float change_alpha, float width, float height,
              const std::string& fill, const std::string& down, const std::string& up, const std::string& back)
     {
         Add(mGui.ProgressBar(0.0f, 0.0f, 1, value, maximum, change, change_alpha, width, height, fill, down,
                              up, back, 1.0f, 0.0f));
+        mAdvanced = std::max(mAdvanced, height);
     }
     void End(const std::string& explanation)
     {
         mGui.LayoutEnd();
+        // The icon and the number stand beside the cursor without moving it: the row still takes their
+        // height, or the next row's icon and number would be drawn over them (a gold row has no bar).
+        if (mTallest > mAdvanced) {
+            mGui.LayoutAddVerticalOffset(mTallest - mAdvanced);
+        }
         DrawTooltip(mGui, mHover, explanation, "", kFrameImage);
     }
 
 private:
     void Add(const ImGuiWidgetResult& result) { AccumulateTooltipHover(mHover, result); }
+    void Beside(const ImGuiWidgetResult& result)
+    {
+        Add(result);
+        mTallest = std::max(mTallest, result.h);
+    }
     ImGuiContext& mGui;
     TooltipHover mHover;
+    float mTallest = 0.0f;  // of the widgets beside the cursor
+    float mAdvanced = 0.0f; // of the widgets that move it down
 };
 
 void QuickInventory(ImGuiContext& gui, const InventoryGuiComponent& component,
@@ -159,7 +174,8 @@ void NameUnderPointer(ImGuiContext& gui, ZEF::Entity* player, const InventoryGui
     if (!settings.mouse_world && !controls) {
         return;
     }
-    const kuvo::math::CVector2<float> mouse = settings.mouse_world ? settings.mouse_world() : controls->mMousePosition;
+    const kuvo::math::CVector2<float> mouse =
+        settings.mouse_world ? settings.mouse_world() : controls->mMousePosition;
     if (settings.hidden_by_fog && settings.hidden_by_fog(mouse.x, mouse.y)) {
         return;
     }

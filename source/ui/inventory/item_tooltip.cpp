@@ -32,6 +32,9 @@ constexpr const char* kAlwaysCastIcon = "data/ui_gfx/inventory/icon_gun_permanen
 constexpr const char* kUnidentifiedText = "Use this item to identify it";
 constexpr float kPictureScale = 2.0f;
 constexpr float kWandPictureTurn = -1.5707964f;
+constexpr float kTextMargin = 5.0f;   // between the box's edges and its texts and picture
+constexpr float kValueColumn = 70.0f; // from the label column to the values
+constexpr float kPictureGap = 5.0f;   // between the widest value and a wand's picture
 constexpr float kCardScale = 0.7f;
 constexpr float kMinTextWidth = 96.0f;
 // A description wider than this breaks into lines, so a long text (a book's) stays in its box.
@@ -195,6 +198,16 @@ float DrawCards(ImGuiContext& gui, const Cards& cards, float x0, float y0, float
     return cy;
 }
 
+float WidestValue(ImGuiContext& gui, const std::vector<TooltipRow>& rows)
+{
+    float widest = 0.0f;
+    for (const TooltipRow& row : rows) {
+        widest =
+            std::max(widest, gui.GetTextDimensions(GuiTranslate(row.value), 1.0f, ImGuiFontRef{}, 2.0f).x);
+    }
+    return widest;
+}
+
 float DrawRows(ImGuiContext& gui, const std::vector<TooltipRow>& rows, float x0, float y0, float depth,
                bool wand, bool explain, float label_column)
 {
@@ -207,7 +220,7 @@ float DrawRows(ImGuiContext& gui, const std::vector<TooltipRow>& rows, float x0,
         AccumulateTooltipHover(anchor, gui.Text(row.first_id + 2, x0 + 12.0f, y0 - 3.0f, row.label, 1, depth,
                                                 1.0f, ImGuiFontRef{}, gui.GetTheme().text_colour));
         AccumulateTooltipHover(anchor,
-                               gui.Text(row.first_id + 4, x0 + label_column + 70.0f, y0 - 3.0f,
+                               gui.Text(row.first_id + 4, x0 + label_column + kValueColumn, y0 - 3.0f,
                                         GuiTranslate(row.value), wand ? 4u : 1u, depth, 1.0f, ImGuiFontRef{},
                                         wand ? row.colour : gui.GetTheme().text_colour));
         y0 += row.advance;
@@ -297,7 +310,13 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
     // A wand's description is not drawn, so it takes no width.
     const float m = std::max({wand ? 0.0f : text.x, title_size.x, kMinTextWidth});
     const float label_column = wand ? settings.wand_info_offset2 : settings.action_info_offset2;
-    const float w = std::max(pic.x + 10.0f + m + 10.0f + label_column, card_width);
+    float w = std::max(pic.x + 10.0f + m + 10.0f + label_column, card_width);
+    // The values stand left of the wand's picture: a value that would reach it (a wide spread or delay)
+    // widens the box instead of lying under the picture.
+    if (wand) {
+        w = std::max(w, kTextMargin + label_column + kValueColumn + WidestValue(gui, rows) + kPictureGap +
+                            pic.x + kTextMargin);
+    }
     float h = std::max(RowsHeight(rows) + head, pic.y) + 10.0f;
 
     GuiVec2 position{args.anchor.x + args.offset.x - w / 2.0f, args.anchor.y + args.offset.y};

@@ -76,7 +76,8 @@ ImGuiWidgetResult DrawOptionToggle(ImGuiContext& context, uint64_t id, const std
     return result;
 }
 
-// True while the pointer is on the slider or its knob is held.
+// True while the slider's knob is held. A pointer that merely rests on the slider (where the pause
+// menu's Options button was clicked, say) adjusts nothing, and the page keeps its dark backdrop.
 bool DrawOptionSlider(ImGuiContext& context, uint64_t id, const std::string& label, float& value,
                       float minimum, float maximum, float default_value, float display_factor)
 {
@@ -88,7 +89,7 @@ bool DrawOptionSlider(ImGuiContext& context, uint64_t id, const std::string& lab
     DrawTooltip(context, hover,
                 IsAnyGamepadConnected() ? "$menuoptions_reset_gamepad" : "$menuoptions_reset_keyboard", "",
                 kMenuPanelFrame);
-    return result.hovered || result.dragging;
+    return result.dragging;
 }
 
 void DrawTooltipRow(ImGuiContext& context, const ImGuiWidgetResult& result, const std::string& text,
@@ -254,12 +255,12 @@ void DrawGeneralRows(ImGuiContext& context, SelkorAppConfig& config)
     }
 }
 
-void StepDimming(bool adjusting_picture)
+void StepDimming()
 {
     if (!GetMenuPostFx()) {
         return;
     }
-    gState.dim_alpha = NextDimAlpha(gState.dim_alpha, adjusting_picture);
+    gState.dim_alpha = NextDimAlpha(gState.dim_alpha, gState.adjusting_picture);
     SetMenuTint(gState.dim_alpha);
 }
 
@@ -293,13 +294,13 @@ void DrawOptionsMenu(ImGuiContext& context)
     DrawResolutionRow(context, modes);
     DrawMatchResolutionRow(context, modes);
     context.LayoutAddVerticalOffset(kRowGap);
-    const bool adjusting = DrawPictureRows(context, *config);
+    gState.adjusting_picture = DrawPictureRows(context, *config);
     DrawSoundAndControlRows(context, *config);
     context.LayoutAddVerticalOffset(kRowGap);
     DrawReplayRows(context, *config);
     DrawGeneralRows(context, *config);
     context.LayoutEnd();
-    StepDimming(adjusting);
+    StepDimming();
 }
 
 void DrawResetSaveConfirmation(ImGuiContext& context)

@@ -26,6 +26,8 @@ struct OptionsMenuState
     int32_t countdown = -1; // frames left in the display confirmation; -1 none
     float dim_alpha = 0.75f;
     bool replay_settings_changed = false;
+    // A brightness, contrast or gamma knob is held this frame: the picture shows undimmed.
+    bool adjusting_picture = false;
 };
 
 OptionsMenuState& GetOptionsMenuState();
