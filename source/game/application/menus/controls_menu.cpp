@@ -1,7 +1,7 @@
 #include "game/application/menus/controls_menu.h"
 
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/menu_flow.h"
-#include "game/application/session/death_match.h"
 #include "persistence/key_bindings.h"
 #include "persistence/selkor_app_config.h"
 #include "ui/gui_environment.h"

@@ -1,7 +1,7 @@
 // The small panels of the menus: the controls help picture, the update notice and the release notes.
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/pause_menu.h"
-#include "game/application/session/death_match.h"
 #include "persistence/update_check.h"
 #include "ui/gui_environment.h"
 #include "ui/imgui_context.h"

@@ -1,10 +1,10 @@
 #include "game/application/menus/options_menu.h"
 
 #include "game/application/game_state/game_pause.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/controls_menu.h"
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/pause_menu.h"
-#include "game/application/session/death_match.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/translations.h"
 #include "persistence/update_check.h"

@@ -4,6 +4,7 @@
 #include "game/application/game_state/frame_steps.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/game_pause.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/credits_screen.h"
 #include "game/application/menus/game_over_screen.h"
 #include "game/application/menus/menu_confirmations.h"
@@ -12,7 +13,6 @@
 #include "game/application/menus/progress_screen.h"
 #include "game/application/menus/test_save_browser.h"
 #include "game/application/player/player_death.h"
-#include "game/application/session/death_match.h"
 #include "game/application/world/game_world.h"
 #include "grid/generation/biome.h"
 #include "persistence/magic_numbers.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-DeathMatch* gApplication = nullptr;
+MenuHostHooks gHost;
 
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
 const kuvo::CColorFloat kBuildLineColour{0.54f, 0.54f, 0.54f, 1.0f};
@@ -147,19 +147,19 @@ void DrawPauseMenu()
 
 as::Sprite* GetMenuSpriteRoot()
 {
-    return gApplication ? gApplication->GetUIRoot() : nullptr;
+    return gHost.ui_root ? gHost.ui_root() : nullptr;
 }
 
 void RequestCursorRefresh()
 {
-    if (gApplication) {
-        gApplication->RefreshCursorVisibility();
+    if (gHost.refresh_cursor) {
+        gHost.refresh_cursor();
     }
 }
 
-void InstallMenus(DeathMatch& application)
+void InstallMenus(MenuHostHooks host)
 {
-    gApplication = &application;
+    gHost = std::move(host);
     CreateInputListener();
     GameScreenHooks hooks = GetGameScreenHooks();
     hooks.menu_back = MenuBack;
@@ -169,8 +169,8 @@ void InstallMenus(DeathMatch& application)
     hooks.test_save_chooser = ShowTestSaveBrowser;
     SetGameScreenHooks(hooks);
     SetFrameStepHook(FrameStep::GameOverScreen, [](float) {
-        if (gApplication && !GameHasFlagRunNative("ending_no_game_over_menu")) {
-            DrawGameOverScreen(gApplication->GetDeathPosition().y);
+        if (gHost.death_height && !GameHasFlagRunNative("ending_no_game_over_menu")) {
+            DrawGameOverScreen(gHost.death_height());
         }
     });
     SetFrameStepHook(FrameStep::PausedMenu, [](float) {

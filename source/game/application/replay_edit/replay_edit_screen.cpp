@@ -2,9 +2,9 @@
 
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/game_pause.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/replay_edit/replay_edit_model.h"
 #include "game/application/replay_edit/replay_edit_strip.h"
-#include "game/application/session/death_match.h"
 #include "game/application/world/game_world.h"
 #include "persistence/selkor_app_config.h"
 #include "render/capture/capture_files.h"

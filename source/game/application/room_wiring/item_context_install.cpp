@@ -7,7 +7,7 @@
 #include "components/player/controls_component.h"
 #include "game/application/game_state/command_line.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/session/death_match.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/world/game_world.h"
 #include "gameplay_utils/item_context.h"
 #include "lua/lua_system.h"

@@ -4,13 +4,10 @@
 #include "component_framework/entity_manager.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/player/player_placement.h"
 #include "game/application/saves/autosave_set.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/saves/save_clearing.h"
 #include "game/application/saves/stream_info.h"
-#include "game/application/session/death_match.h"
-#include "game/application/start/intro_sequence.h"
 #include "game/application/world/game_world.h"
 #include "grid/streaming/world_chunk_job.h"
 #include "grid/streaming/world_streaming.h"
@@ -32,10 +29,10 @@ int32_t gFramesSinceSave = 0;
 bool gSessionMarked = false;
 bool gEndedRunForgotten = false;
 
-bool IsAutosaveDue(DeathMatch& application)
+bool IsAutosaveDue(const AutosaveSession& session)
 {
-    if (!DEBUG_ENABLE_AUTOSAVE || !IsSavingAllowed() || !application.IsWorldLoaded() || !GetGameWorld() ||
-        application.HasRunEnded() || IsIntroSequenceRunning() || !ArePlayersPlaced()) {
+    if (!DEBUG_ENABLE_AUTOSAVE || !IsSavingAllowed() || !session.world_loaded || !GetGameWorld() ||
+        session.run_ended || session.intro_running || !session.players_placed) {
         return false;
     }
     const float interval = std::isfinite(AUTOSAVE_INTERVAL_SECONDS) && AUTOSAVE_INTERVAL_SECONDS >= 1.0f
@@ -44,9 +41,9 @@ bool IsAutosaveDue(DeathMatch& application)
     return static_cast<float>(gFramesSinceSave) >= interval * kFramesPerSecond;
 }
 
-bool HasLivingPlayer(DeathMatch& application)
+bool HasLivingPlayer(const std::vector<ZEF::Entity*>& players)
 {
-    for (ZEF::Entity* player : application.GetPlayers()) {
+    for (ZEF::Entity* player : players) {
         if (player && !player->IsKilled()) {
             return true;
         }
@@ -77,21 +74,21 @@ void ForgetEndedRun()
 
 } // namespace
 
-void StepAutosave(DeathMatch& application)
+void StepAutosave(const AutosaveSession& session)
 {
     gFramesSinceSave += 1;
-    if (application.HasRunEnded()) {
+    if (session.run_ended) {
         ForgetEndedRun();
         return;
     }
-    if (!IsAutosaveDue(application) || !HasLivingPlayer(application)) {
+    if (!IsAutosaveDue(session) || !HasLivingPlayer(session.players)) {
         return;
     }
     gFramesSinceSave = 0;
-    WriteAutosave(application);
+    WriteAutosave(session.players);
 }
 
-bool WriteAutosave(DeathMatch& application)
+bool WriteAutosave(const std::vector<ZEF::Entity*>& players)
 {
     GameWorld* world = GetGameWorld();
     if (!world) {
@@ -104,7 +101,7 @@ bool WriteAutosave(DeathMatch& application)
     const uint64_t failed_before = zoru::platform_impl::GetFailedWriteCount();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     int number = 0;
-    for (ZEF::Entity* player : application.GetPlayers()) {
+    for (ZEF::Entity* player : players) {
         if (player && !player->IsKilled()) {
             SavePlayer(player, number++, entities);
         }

@@ -5,14 +5,29 @@
 // A start after a session that did not end so shows the autosave notice; its OK puts the set back and the
 // game continues from it. A save that cannot be written whole keeps the previous set and tells the player.
 
-class DeathMatch;
+#include <vector>
+
+namespace ZEF {
+class Entity;
+}
+
+// What the autosave reads of the running session at the end of a frame.
+struct AutosaveSession
+{
+    // The player slots (null where a slot is empty).
+    const std::vector<ZEF::Entity*>& players;
+    bool world_loaded = false;
+    bool run_ended = false;
+    bool intro_running = false;
+    bool players_placed = false;
+};
 
 // Counts a frame of play and writes the autosave once the interval has passed. Main thread, at the end
 // of the frame.
-void StepAutosave(DeathMatch& application);
-// Writes the game as it stands and takes it as the set; false (logged, the player told) when any file
-// could not be written.
-bool WriteAutosave(DeathMatch& application);
+void StepAutosave(const AutosaveSession& session);
+// Writes the game as it stands, with the living players, and takes it as the set; false (logged, the
+// player told) when any file could not be written.
+bool WriteAutosave(const std::vector<ZEF::Entity*>& players);
 // The loaded world's session starts: its marker is written.
 void BeginAutosaveSession();
 // The quit's save, written before; false when a file of it could not be written. A whole save becomes the

@@ -54,26 +54,18 @@ bool gOldSavegamePromptPending = false;
 bool gAutosavePromptPending = false;
 bool gFocusPaused = false;
 int gDemoIdleCountdown = 0;
-GameScreenHooks gScreenHooks;
 std::function<void(DeathMatch&, ZEF::Entity*, int)> gPlayerDeathHook;
 std::function<void(DeathMatch&)> gStartNewGameHook;
 WorldExitHooks gWorldExitHooks;
 
 SelkorAppConfig* GetConfig()
 {
-    return dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
+    return GetUserConfig();
 }
 
 bool IsGamepadConnected()
 {
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    for (int i = 0; i < platform->GetJoystickCount(); ++i) {
-        zoru::Joystick* joystick = platform->GetJoystick(i);
-        if (joystick && joystick->GetConnected()) {
-            return true;
-        }
-    }
-    return false;
+    return IsAnyGamepadConnected();
 }
 
 bool IsMouseRecentlyUsed()
@@ -250,7 +242,8 @@ void DeathMatch::Init()
     InitGameAudio();
     mUIRoot = new as::Sprite();
     InstallGameGui(mUIRoot);
-    InstallMenus(*this);
+    InstallMenus({[this] { return GetUIRoot(); }, [this] { RefreshCursorVisibility(); },
+                  [this] { return GetDeathPosition().y; }});
     InstallSessionBanners(*this);
     CreateCaptureTools();
     bool greeted = config && CheckVersionForReleaseNotes(*config);
@@ -281,11 +274,6 @@ void DeathMatch::Init()
 
 // [SECTION] Hooks and platform information
 
-bool IsAnyGamepadConnected()
-{
-    return IsGamepadConnected();
-}
-
 void SetStartNewGameHook(std::function<void(DeathMatch&)> hook)
 {
     gStartNewGameHook = std::move(hook);
@@ -299,16 +287,6 @@ void SetWorldExitHooks(WorldExitHooks hooks)
 void SetPlayerDeathHook(std::function<void(DeathMatch&, ZEF::Entity*, int)> hook)
 {
     gPlayerDeathHook = std::move(hook);
-}
-
-void SetGameScreenHooks(GameScreenHooks hooks)
-{
-    gScreenHooks = std::move(hooks);
-}
-
-const GameScreenHooks& GetGameScreenHooks()
-{
-    return gScreenHooks;
 }
 
 void StartNewGameWithLoadingScreen(DeathMatch& application)

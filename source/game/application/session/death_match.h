@@ -9,6 +9,7 @@
 
 #include "component_framework/event_manager.h"
 #include "game/application/game_state/frame_steps.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "utils/math/vector2.h"
 #include "zoru/iapplication.h"
 #include "zoru/joystick.h"
@@ -217,34 +218,15 @@ struct WorldExitHooks
 };
 void SetWorldExitHooks(WorldExitHooks hooks);
 
-// The menus' side of the application: the back action (opens the pause menu when it is closed, closes
-// it when it is open) and whether the inventory screen is open. Unset: nothing happens, no inventory.
-// The start-up screens answer 1 while they stay open; unset, they count as closed.
-struct GameScreenHooks
-{
-    std::function<void()> menu_back;
-    std::function<bool()> inventory_open;
-    std::function<int()> test_save_chooser;
-    std::function<int()> release_notes;
-    std::function<int()> old_savegame_prompt;
-    std::function<int()> autosave_prompt;
-    // Opens the replay clip editor for its key and gamepad button; unset: the editor itself.
-    std::function<void()> open_replay_editor;
-};
 // The answered old-savegame prompts, which the world loader reads.
 int GetAnsweredOldSavegamePrompts();
 // Start-up screens that the next frames show; set by the start-up (and by tests).
 void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt);
 // The autosave notice at the next frames (set by the start-up when the last session was cut short).
 void SetAutosaveNoticePending(bool pending);
-void SetGameScreenHooks(GameScreenHooks hooks);
-const GameScreenHooks& GetGameScreenHooks();
 
 // The player-death handling, with the entity and its former slot.
 void SetPlayerDeathHook(std::function<void(DeathMatch&, ZEF::Entity*, int)> hook);
-
-// True when a joystick reports itself connected.
-bool IsAnyGamepadConnected();
 
 // The lines the constructor logs: the operating-system release, the processor count and the CPU
 // feature flags.

@@ -210,7 +210,7 @@ bool DeathMatch::RunScreenStep(FrameStep step)
         }
         // With release notes or the old-savegame prompt still to come, they start the game once they
         // are answered: starting here too would load the world twice.
-        if (RunScreen(gScreenHooks.test_save_chooser) != kScreenOpen && !gReleaseNotesPending &&
+        if (RunScreen(GetGameScreenHooks().test_save_chooser) != kScreenOpen && !gReleaseNotesPending &&
             !gOldSavegamePromptPending && !gAutosavePromptPending) {
             StartNewGameWithLoadingScreen(*this);
         }
@@ -219,7 +219,7 @@ bool DeathMatch::RunScreenStep(FrameStep step)
         if (!gReleaseNotesPending) {
             return false;
         }
-        if (RunScreen(gScreenHooks.release_notes) == kScreenOpen) {
+        if (RunScreen(GetGameScreenHooks().release_notes) == kScreenOpen) {
             return true;
         }
         gReleaseNotesPending = false;
@@ -229,7 +229,7 @@ bool DeathMatch::RunScreenStep(FrameStep step)
         if (!gAutosavePromptPending) {
             return false;
         }
-        if (RunScreen(gScreenHooks.autosave_prompt) == kScreenOpen) {
+        if (RunScreen(GetGameScreenHooks().autosave_prompt) == kScreenOpen) {
             return true;
         }
         gAutosavePromptPending = false;
@@ -239,7 +239,7 @@ bool DeathMatch::RunScreenStep(FrameStep step)
         if (!gOldSavegamePromptPending) {
             return false;
         }
-        if (RunScreen(gScreenHooks.old_savegame_prompt) == kScreenOpen) {
+        if (RunScreen(GetGameScreenHooks().old_savegame_prompt) == kScreenOpen) {
             return true;
         }
         gAnsweredOldSavegamePrompts += 1;

@@ -26,8 +26,8 @@ constexpr int kReplayEditorButton = 25;
 
 void MenuBack()
 {
-    if (gScreenHooks.menu_back) {
-        gScreenHooks.menu_back();
+    if (GetGameScreenHooks().menu_back) {
+        GetGameScreenHooks().menu_back();
     }
 }
 
@@ -37,8 +37,8 @@ void OpenReplayEditorFromKey()
     if (IsGamePaused()) {
         return;
     }
-    if (gScreenHooks.open_replay_editor) {
-        gScreenHooks.open_replay_editor();
+    if (GetGameScreenHooks().open_replay_editor) {
+        GetGameScreenHooks().open_replay_editor();
     } else {
         replay_edit::OpenReplayEditor();
     }
@@ -116,7 +116,7 @@ void DeathMatch::OnKeyDown(int key, int keycode)
     }
     const int32_t* pause = GetGameGlobals().pause_state;
     const bool editor_open = pause && (*pause & kPauseReplayEditor) != 0;
-    const bool inventory_open = gScreenHooks.inventory_open && gScreenHooks.inventory_open();
+    const bool inventory_open = GetGameScreenHooks().inventory_open && GetGameScreenHooks().inventory_open();
     if (editor_open || (!inventory_open && platform->GetFrameNum() >= kFirstEscapeFrame)) {
         HideStartOverlay();
         MenuBack();
@@ -127,7 +127,7 @@ void DeathMatch::OnJoystickButtonDown(zoru::Joystick* /*joystick*/, int button)
 {
     RestartDemoIdleCountdown();
     if (button == kReplayEditorButton) {
-        const bool inventory_open = gScreenHooks.inventory_open && gScreenHooks.inventory_open();
+        const bool inventory_open = GetGameScreenHooks().inventory_open && GetGameScreenHooks().inventory_open();
         if (mWorldLoaded && !inventory_open) {
             OpenReplayEditorFromKey();
         }

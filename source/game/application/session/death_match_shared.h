@@ -18,7 +18,6 @@ extern bool gAutosavePromptPending;
 extern bool gFocusPaused;
 // Frames of idleness left before the demo mode resets the game.
 extern int gDemoIdleCountdown;
-extern GameScreenHooks gScreenHooks;
 extern std::function<void(DeathMatch&, ZEF::Entity*, int)> gPlayerDeathHook;
 extern std::function<void(DeathMatch&)> gStartNewGameHook;
 extern WorldExitHooks gWorldExitHooks;

@@ -231,7 +231,8 @@ void StartLoading(DeathMatch& application)
         // the world is loaded.
         if (application.IsWorldLoaded() && gWorld) {
             gWorld->EndFrame();
-            StepAutosave(application);
+            StepAutosave({application.GetPlayers(), application.IsWorldLoaded(), application.HasRunEnded(),
+                          IsIntroSequenceRunning(), ArePlayersPlaced()});
         }
     });
     if (IsSingleThreadedLoading()) {

@@ -10,7 +10,7 @@
 #include "components/world_props/world_state_component.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/game_pause.h"
-#include "game/application/session/death_match_shared.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/start/intro_sequence.h"
 #include "game/application/world/game_world.h"
 #include "game/application/world/iworld_rendering.h"
@@ -145,7 +145,7 @@ GameIntroWorld gWorld;
 
 bool IsPlayback()
 {
-    const SelkorAppConfig* config = death_match_detail::GetConfig();
+    const SelkorAppConfig* config = GetUserConfig();
     return config && config->do_a_playback;
 }
 

@@ -133,7 +133,7 @@ void LoadingScreen::OnKeyDown(int key, int /*keycode*/)
 
 void PrepareForSingleThreadedLoading()
 {
-    if (SelkorAppConfig* config = death_match_detail::GetConfig()) {
+    if (SelkorAppConfig* config = GetUserConfig()) {
         config->single_threaded_loading = true;
         SaveUserConfig(*config);
     }
