@@ -2,7 +2,7 @@
 
 #include "game/application/game_state/command_line.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/saves/stream_info.h"
+#include "game/application/world/stream_info.h"
 #include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
 

@@ -10,7 +10,7 @@
 // own: they are taken out of the "background" layer when this object goes. Main thread only.
 
 #include "component_updators/world_props/vegetation_planting.h"
-#include "game/application/saves/stream_info.h"
+#include "game/application/world/stream_info.h"
 #include "procedural_utils/worldgen_game_hooks.h"
 
 #include <string>

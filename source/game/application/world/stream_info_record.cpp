@@ -1,5 +1,5 @@
 #include "component_framework/entityserializer/component_schema.h"
-#include "game/application/saves/stream_info.h"
+#include "game/application/world/stream_info.h"
 #include "grid/core/grid_chunk_map.h"
 #include "reflection/serializer.h"
 

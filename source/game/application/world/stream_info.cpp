@@ -1,4 +1,4 @@
-#include "game/application/saves/stream_info.h"
+#include "game/application/world/stream_info.h"
 
 #include "component_framework/entityserializer/component_schema.h"
 #include "game/application/game_state/game_globals.h"
