@@ -5,7 +5,7 @@
 #include "audio/audio_engine.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
-#include "game/application/start/loading_screen.h"
+#include "game/application/session/loading_screen.h"
 #include "game/application/start/logo_splash.h"
 #include "game/application/start/start_overlay.h"
 #include "game_utils/actionscript/sprite.h"

@@ -8,6 +8,7 @@
 #include "lua/script_update_context.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
+#include "ui/game_log.h"
 #include "ui/mouse_over_utility.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -168,4 +169,23 @@ void SeedGlobalRandomGenerators(unsigned int seed)
     std::srand(seed);
     SetGlobalRandomSeed(static_cast<double>(seed));
     SetFastRandSeed(static_cast<int>(seed));
+}
+
+void GameGlobals::GamePrint(const std::string& text)
+{
+    if (game_log) {
+        game_log->AddLine(text, GameLogKind::kWhite);
+    }
+}
+
+void GameGlobals::GamePrintImportant(const std::string& title, const std::string& description)
+{
+    if (game_log) {
+        game_log->AddImportantMessage(title, description);
+    }
+}
+
+bool IsSavingAllowed()
+{
+    return !GetGameGlobals().recording_load_saved_scene && !DEBUG_STREAMING_DISABLE_SAVING;
 }

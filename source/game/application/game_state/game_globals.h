@@ -94,6 +94,8 @@ GameGlobals& GetGameGlobals();
 bool IsGamePaused();
 // Paused, or the tunable DEBUG_PAUSE_SIMULATION on.
 bool IsSimulationPaused();
+// Neither the option that replays a saved scene nor the tunable that switches saving off is set.
+bool IsSavingAllowed();
 
 // [SECTION] World seed
 // 0 until chosen.

@@ -8,6 +8,7 @@
 // rule can be run against fakes. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace PAUSE_REASON {
@@ -54,5 +55,8 @@ private:
     IPauseTargets& mTargets;
 };
 
-// The game's pause state over the game globals' mask and the game's own targets.
+// The game's pause state over the game globals' mask and the game's own targets (the running world's,
+// game_pause_targets.cpp).
 GamePause GetGamePause();
+// Whether the run has ended, as the pause's targets ask it; the application installs it. Unset: never.
+void SetGameOverQuery(std::function<bool()> query);

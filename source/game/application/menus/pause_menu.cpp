@@ -168,6 +168,7 @@ void InstallMenus(MenuHostHooks host)
     hooks.release_notes = ShowReleaseNotesAtStart;
     hooks.test_save_chooser = ShowTestSaveBrowser;
     SetGameScreenHooks(hooks);
+    SetRunEndedHook(ResetGameOverScreen);
     SetFrameStepHook(FrameStep::GameOverScreen, [](float) {
         if (gHost.death_height && !GameHasFlagRunNative("ending_no_game_over_menu")) {
             DrawGameOverScreen(gHost.death_height());

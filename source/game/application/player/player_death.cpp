@@ -16,7 +16,6 @@
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/menus/game_over_screen.h"
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/session/death_match.h"
@@ -38,6 +37,7 @@ constexpr char kEventCues[] = "data/audio/Desktop/event_cues.snd";
 constexpr int32_t kCoopMode = 1;
 // A file name is drawn from 32,768 numbers; past this many taken ones the bones are not kept.
 constexpr int kMaxNameDraws = 32768;
+std::function<void()> gRunEndedHook;
 
 bool IsBonesCandidate(ZEF::EntityManager& entities, ZEF::Entity* item)
 {
@@ -95,7 +95,9 @@ void MournCoopPartner(ZEF::Entity* player)
 void EndRun()
 {
     GetGameGlobals().coop_respawn_countdown = -1;
-    ResetGameOverScreen();
+    if (gRunEndedHook) {
+        gRunEndedHook();
+    }
     if (IsDebugModeActive()) {
         return;
     }
@@ -108,6 +110,11 @@ void EndRun()
 }
 
 } // namespace
+
+void SetRunEndedHook(std::function<void()> hook)
+{
+    gRunEndedHook = std::move(hook);
+}
 
 std::string MakeUniqueRandomFileName(const std::string& base, const std::string& extension)
 {

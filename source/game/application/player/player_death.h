@@ -2,6 +2,7 @@
 // The death of a player as the application sees it (DeathMatch::OnPlayerDeath, player_death.cpp) and the
 // small queries about the current run that the game-over screen and the frame use.
 
+#include <functional>
 #include <string>
 
 namespace ZEF {
@@ -13,6 +14,9 @@ class Entity;
 std::string MakeUniqueRandomFileName(const std::string& base, const std::string& extension);
 // The player's fading image, facing as the entity faced; nothing for null.
 void SpawnPlayerDisappearEffect(ZEF::Entity* entity);
+// Told once when the last player's death ends the run (the menus reset their game-over screen); unset,
+// nobody is told.
+void SetRunEndedHook(std::function<void()> hook);
 // The world state's run flags hold the name; false without a world state.
 bool GameHasFlagRunNative(const std::string& name);
 // The orbs found in this run; 0 without a world state.

@@ -17,6 +17,7 @@
 #include "persistence/magic_numbers.h"
 #include "physics/cell_raytracer.h"
 #include "procedural_utils/biome/biome_terrain.h"
+#include "procedural_utils/worldgen_game_hooks.h"
 #include "zoru/iplatform.h"
 #include "zoru/mouse.h"
 
@@ -201,6 +202,13 @@ void InstallDebugUI()
     };
     SetFrameStepHook(FrameStep::DebugUI, step);
     SetFrameStepHook(FrameStep::PausedDebugUI, step);
+    // The generator's debug texts show through the debug interface, for the frame they were asked in.
+    SetWorldDebugTextSink([](const worldgen::DebugText& text) {
+        if (DebugUI* ui = GetDebugUI()) {
+            ui->AddDebugText(DebugVec2(static_cast<float>(text.x), static_cast<float>(text.y)), text.text,
+                             kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, 0, 5.0f);
+        }
+    });
 }
 
 DebugUI* GetDebugUI()

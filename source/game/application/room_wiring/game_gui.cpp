@@ -131,20 +131,6 @@ void InstallGameLogSystemContext()
 
 } // namespace
 
-void GameGlobals::GamePrint(const std::string& text)
-{
-    if (game_log) {
-        game_log->AddLine(text, GameLogKind::kWhite);
-    }
-}
-
-void GameGlobals::GamePrintImportant(const std::string& title, const std::string& description)
-{
-    if (game_log) {
-        game_log->AddImportantMessage(title, description);
-    }
-}
-
 const Biome* GameGlobals::GetBiomeAt(float x, float y) const
 {
     GameWorld* world = GetGameWorld();

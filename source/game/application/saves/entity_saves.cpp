@@ -77,11 +77,6 @@ std::string PlayerSavePath(int number)
     return "??SAV/player" + (number != 0 ? std::to_string(number) : std::string()) + ".vadiriruv";
 }
 
-bool IsSavingAllowed()
-{
-    return !GetGameGlobals().recording_load_saved_scene && !DEBUG_STREAMING_DISABLE_SAVING;
-}
-
 bool SaveEntityEnciphered(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager,
                           const PassPhrasePair& pass_phrases)
 {

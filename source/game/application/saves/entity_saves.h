@@ -20,8 +20,6 @@ inline constexpr char kWorldStateSaveFile[] = "??SAV/world_state.vadiriruv";
 
 // "??SAV/player" + the number when it is not 0 + ".vadiriruv".
 std::string PlayerSavePath(int number);
-// Neither the option that replays a saved scene nor the tunable that switches saving off is set.
-bool IsSavingAllowed();
 
 // Writes the entity as an enciphered "Entity" document; false (logged) when it could not be written.
 bool SaveEntityEnciphered(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager,

@@ -6,6 +6,7 @@
 #include "component_framework/system_manager.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/game_globals.h"
+#include "game/application/game_state/game_pause.h"
 #include "game/application/game_state/job_pools.h"
 #include "game/application/menus/pause_menu.h"
 #include "game/application/room_wiring/debug_ui_install.h"
@@ -15,11 +16,11 @@
 #include "game/application/saves/autosave.h"
 #include "game/application/session/capture_tools.h"
 #include "game/application/session/death_match_shared.h"
+#include "game/application/session/loading_screen.h"
 #include "game/application/session/relaunch.h"
 #include "game/application/session/session_banners.h"
 #include "game/application/session/session_seed.h"
 #include "game/application/start/intro_movie.h"
-#include "game/application/start/loading_screen.h"
 #include "game/application/view/render_host.h"
 #include "game/application/world/game_world.h"
 #include "game_utils/actionscript/sprite.h"
@@ -153,6 +154,11 @@ bool CheckVersionForReleaseNotes(SelkorAppConfig& config)
 DeathMatch::DeathMatch()
 {
     LogPlatformInformation();
+    // The pause asks the application that runs now, which is the loading screen while a world loads.
+    SetGameOverQuery([] {
+        auto* game = dynamic_cast<DeathMatch*>(zoru::IPlatform::Instance()->GetApplication());
+        return game != nullptr && game->HasRunEnded();
+    });
 }
 
 DeathMatch::~DeathMatch()

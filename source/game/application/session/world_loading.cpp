@@ -69,7 +69,6 @@ namespace {
 // An unloading step keeps each player's chunk this many frames, past its own choice of a chunk to drop.
 constexpr int32_t kPlayerChunkKeepFrames = 2;
 
-std::atomic<int32_t> gLoadStatus{0};
 bool gLoadPending = false;
 std::unique_ptr<GameWorld> gWorld;
 // The world's rendering, which the world owns; null until the world draws.
@@ -195,20 +194,6 @@ void StepStreaming(DeathMatch& application)
 
 } // namespace
 
-bool IsSingleThreadedLoading()
-{
-    auto* config = dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
-    // A playback replays its input by frame number, so its world loads within one frame whatever the
-    // machine's speed: beside a loading job a varying number of frames would pass first.
-    return DEBUG_SINGLE_THREADED_LOADING ||
-           (config && (config->single_threaded_loading || config->do_a_playback));
-}
-
-int32_t GetLoadStatus()
-{
-    return gLoadStatus.load();
-}
-
 void InstallWorldLoading()
 {
     SetStartNewGameHook([](DeathMatch& application) { StartLoading(application); });
@@ -218,7 +203,7 @@ void InstallWorldLoading()
 
 void StartLoading(DeathMatch& application)
 {
-    gLoadStatus.exchange(2);
+    SetLoadStatus(2);
     gLoadPending = true;
     SetFrameStepHook(FrameStep::StoreCallbacks, [&application](float) { FinishLoadingIfDone(application); });
     SetFrameStepHook(FrameStep::GameWorldUpdate,
@@ -272,11 +257,11 @@ void LoadWorld(DeathMatch& application)
     if (DEBUG_USE_PRELOAD) {
         BuildActionSpawnTable();
     }
-    gLoadStatus.exchange(1);
+    SetLoadStatus(1);
     LogElapsed("Loading 5: ", t0);
     LogElapsed("Loading 6: ", t0);
     logger << "Loading took: " << (Now() - t0) << " (preload took: " << (Now() - t4) << ")\n";
-    gLoadStatus.exchange(0);
+    SetLoadStatus(0);
 }
 
 namespace {

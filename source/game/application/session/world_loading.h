@@ -5,15 +5,10 @@
 // (continued from "??SAV/world_state.vadiriruv" when it exists, else generated). At exit the world state,
 // the stream information and the streamed world are saved.
 
-#include <cstdint>
+#include "game/application/game_state/load_status.h"
 
 class DeathMatch;
 
-// The world loads on the calling thread and streamed chunks arrive at fixed frames: a playback, the
-// "-single_threaded_loading" option or the debug tunable.
-bool IsSingleThreadedLoading();
-// 2 while the heavy part runs, 1 while it finishes, 0 when no load runs.
-int32_t GetLoadStatus();
 // Installs the loading as the application's start-new-game hook, the world's frame steps and the exit
 // saves.
 void InstallWorldLoading();

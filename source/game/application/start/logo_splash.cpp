@@ -2,7 +2,7 @@
 
 #include "audio/audio_engine.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/session/world_loading.h"
+#include "game/application/game_state/load_status.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "persistence/magic_numbers.h"

@@ -7,13 +7,10 @@
 #include "component_updators/explosions/explosion_factory.h"
 #include "component_updators/player/camera_bound_store.h"
 #include "component_updators/world_props/vegetation_planting.h"
-#include "debug/layer/debug_ui.h"
 #include "game/application/game_state/command_line.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/job_pools.h"
-#include "game/application/room_wiring/debug_ui_install.h"
-#include "game/application/saves/entity_saves.h"
-#include "game/application/session/world_loading.h"
+#include "game/application/game_state/load_status.h"
 #include "game/application/world/iworld_rendering.h"
 #include "game/application/world/stream_info.h"
 #include "game/application/world/world_sprite_layers.h"
@@ -41,6 +38,7 @@ constexpr char kPixelScenesFile[] = "??SAV/world/world_pixel_scenes.xml";
 constexpr char kDataPixelScenesFile[] = "data/biome/_pixel_scenes.xml";
 constexpr char kBiomeListFile[] = "data/biome/_biomes_all.xml";
 GameWorld* gGameWorld = nullptr;
+std::function<void(const worldgen::DebugText&)> gDebugTextSink;
 
 zoru::FileSystem& SaveFiles()
 {
@@ -142,11 +140,9 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
                                                                int32_t y1) {
         KillEntitiesForReload(*entities, x0, y0, x1, y1);
     };
-    // The generator's debug texts show through the debug interface, for the frame they were asked in.
     mTerrain->GetGameHooks().debug_text = [](const worldgen::DebugText& text) {
-        if (DebugUI* ui = GetDebugUI()) {
-            ui->AddDebugText(DebugVec2(static_cast<float>(text.x), static_cast<float>(text.y)), text.text,
-                             kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, 0, 5.0f);
+        if (gDebugTextSink) {
+            gDebugTextSink(text);
         }
     };
     // Scene backgrounds, plant sprites and pixel sprites show in the world's sprite layers; pixel
@@ -387,4 +383,9 @@ GameWorld* GetGameWorld()
 void SetGameWorld(GameWorld* world)
 {
     gGameWorld = world;
+}
+
+void SetWorldDebugTextSink(std::function<void(const worldgen::DebugText&)> sink)
+{
+    gDebugTextSink = std::move(sink);
 }

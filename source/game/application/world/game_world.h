@@ -13,12 +13,14 @@
 #include "grid/streaming/world_streaming.h"
 #include "utils/math/vector2.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace worldgen {
 class BiomeTerrain;
 struct BackgroundRequest;
+struct DebugText;
 } // namespace worldgen
 class Biome;
 class CellFactory;
@@ -182,6 +184,10 @@ void BuildWorldTreeFromBiomeMap(grid::WorldTree& tree, const worldgen::BiomeTerr
 void KillEntitiesForReload(ZEF::EntityManager& entities, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The surface of the biome at x: 45% of the way down its gradient band.
 float GetSurfaceHeightForBiome(const worldgen::BiomeTerrain& terrain, double x, const Biome* biome);
+
+// Where the world generator's debug texts go, for the frame they were asked in (the debug interface
+// installs it); unset, they go nowhere.
+void SetWorldDebugTextSink(std::function<void(const worldgen::DebugText&)> sink);
 
 // The running game world, null outside a game.
 GameWorld* GetGameWorld();

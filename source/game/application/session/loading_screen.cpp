@@ -1,4 +1,4 @@
-#include "game/application/start/loading_screen.h"
+#include "game/application/session/loading_screen.h"
 
 #include "game/application/session/death_match.h"
 #include "game/application/session/death_match_shared.h"

@@ -7,7 +7,7 @@
 #include "components/sprites/sprite_component.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/game_pause.h"
-#include "game/application/session/death_match.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/world/game_world.h"
 #include "game_utils/actionscript/sprite.h"
 #include "render/post_fx.h"
@@ -16,6 +16,7 @@
 namespace {
 
 constexpr char kUiBank[] = "data/audio/Desktop/ui.snd";
+std::function<bool()> gGameOverQuery;
 
 class GamePauseTargets final : public IPauseTargets
 {
@@ -57,11 +58,7 @@ public:
         return GetGameWorld() != nullptr && GetGameWorld()->GetPostFx() != nullptr;
     }
     void SetRecordingPaused(bool paused) override { GetGameWorld()->GetPostFx()->SetRecordingPaused(paused); }
-    bool IsGameOver() override
-    {
-        auto* game = dynamic_cast<DeathMatch*>(zoru::IPlatform::Instance()->GetApplication());
-        return game != nullptr && game->HasRunEnded();
-    }
+    bool IsGameOver() override { return gGameOverQuery && gGameOverQuery(); }
 
 private:
     bool mMenuPaused = false;
@@ -73,4 +70,9 @@ GamePause GetGamePause()
 {
     static GamePauseTargets targets;
     return GamePause(GetGameGlobals().pause_state, targets);
+}
+
+void SetGameOverQuery(std::function<bool()> query)
+{
+    gGameOverQuery = std::move(query);
 }
