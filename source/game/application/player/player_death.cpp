@@ -16,9 +16,9 @@
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/game_globals.h"
+#include "game/application/player/player_slots.h"
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/saves/entity_saves.h"
-#include "game/application/session/death_match.h"
 #include "game/application/start/start_overlay.h"
 #include "game/application/world/game_world.h"
 #include "gameplay_utils/entity_queries.h"
@@ -153,7 +153,7 @@ int GetOrbCountThisRun()
     return state ? static_cast<int>(state->orbs_found_thisrun.size()) : 0;
 }
 
-void DeathMatch::OnPlayerDeath(ZEF::Entity* entity, int player_index)
+void PlayerSlots::OnPlayerDeath(ZEF::Entity* entity, int player_index)
 {
     // A player dead before the black screen lifted sees the world it died in.
     FadeOutStartOverlay();

@@ -1,5 +1,5 @@
 #pragma once
-// The death of a player as the application sees it (DeathMatch::OnPlayerDeath, player_death.cpp) and the
+// The death of a player as the application sees it (PlayerSlots::OnPlayerDeath, player_death.cpp) and the
 // small queries about the current run that the game-over screen and the frame use.
 
 #include <functional>

@@ -7,8 +7,8 @@
 #include "components/player/player_stats_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/player/player_death.h"
+#include "game/application/player/player_slots.h"
 #include "game/application/room_wiring/debug_ui_install.h"
-#include "game/application/session/death_match.h"
 #include "persistence/player_stats_entity.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
@@ -27,12 +27,12 @@ bool IsShiftHeld()
 
 } // namespace
 
-bool DeathMatch::IsDebugActive()
+bool PlayerSlots::IsDebugActive()
 {
     return GetDebugUI() != nullptr && IsDebugModeActive();
 }
 
-void DeathMatch::ToggleDebugPlayerRemoval(const kuvo::math::CVector2<float>& world_position)
+void PlayerSlots::ToggleDebugPlayerRemoval(const kuvo::math::CVector2<float>& world_position)
 {
     logger << "return pressed\n";
     mRunEnded = false;
@@ -40,7 +40,7 @@ void DeathMatch::ToggleDebugPlayerRemoval(const kuvo::math::CVector2<float>& wor
     SpawnPlayer(&world_position, true);
 }
 
-void DeathMatch::TakePlayersOutForDebug()
+void PlayerSlots::TakePlayersOutForDebug()
 {
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     if (mStoredPlayers.size() < mPlayers.size()) {
@@ -66,7 +66,7 @@ void DeathMatch::TakePlayersOutForDebug()
     mSpawnCountdown = -2;
 }
 
-ZEF::Entity* DeathMatch::RestoreStoredPlayer(int slot, const kuvo::math::CVector2<float>& p)
+ZEF::Entity* PlayerSlots::RestoreStoredPlayer(int slot, const kuvo::math::CVector2<float>& p)
 {
     const auto index = static_cast<size_t>(slot);
     if (index >= mStoredPlayers.size() || mStoredPlayers[index].empty() || IsShiftHeld() ||

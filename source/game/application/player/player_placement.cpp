@@ -9,7 +9,7 @@
 #include "game/application/game_state/frame_steps.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/player/ground_search.h"
-#include "game/application/session/death_match.h"
+#include "game/application/player/player_slots.h"
 #include "game/application/start/intro_sequence.h"
 #include "game/application/world/game_world.h"
 #include "grid/cells/cell.h"
@@ -183,7 +183,7 @@ void PlacePlayer(ZEF::Entity* player, GameWorld& world)
     gPlayersPlaced = false;
 }
 
-void PlacePlayers(DeathMatch& application, GameWorld& world)
+void PlacePlayers(PlayerSlots& slots, GameWorld& world)
 {
     if (!gPlayersPlaced) {
         if (!gStartItems.empty() && !gStartTeleport) {
@@ -191,7 +191,7 @@ void PlacePlayers(DeathMatch& application, GameWorld& world)
         }
         return;
     }
-    for (ZEF::Entity* player : application.GetPlayers()) {
+    for (ZEF::Entity* player : slots.GetPlayers()) {
         if (player) {
             PlacePlayer(player, world);
         }
@@ -200,11 +200,10 @@ void PlacePlayers(DeathMatch& application, GameWorld& world)
 
 } // namespace
 
-void InstallPlayerPlacement(DeathMatch& application, GameWorld& world)
+void InstallPlayerPlacement(PlayerSlots& slots, GameWorld& world)
 {
     SetFrameStepHook(FrameStep::WaitForChunks, [&world](float) { WaitForChunks(world); });
-    SetFrameStepHook(FrameStep::PlacePlayers,
-                     [&application, &world](float) { PlacePlayers(application, world); });
+    SetFrameStepHook(FrameStep::PlacePlayers, [&slots, &world](float) { PlacePlayers(slots, world); });
 }
 
 bool ArePlayersPlaced()

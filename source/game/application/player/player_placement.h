@@ -10,11 +10,11 @@
 namespace ZEF {
 class Entity;
 }
-class DeathMatch;
+class PlayerSlots;
 class GameWorld;
 
 // Installs the two steps' bodies for the world; the flags start as at process start.
-void InstallPlayerPlacement(DeathMatch& application, GameWorld& world);
+void InstallPlayerPlacement(PlayerSlots& slots, GameWorld& world);
 void ReleasePlayerPlacement();
 // Whether the players of this load stand placed.
 bool ArePlayersPlaced();

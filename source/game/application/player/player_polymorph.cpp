@@ -15,7 +15,7 @@
 #include "components/player/controls_component.h"
 #include "components/status/game_stats_component.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/session/death_match.h"
+#include "game/application/player/player_slots.h"
 #include "gameplay_utils/explosion_context.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/translations.h"
@@ -103,7 +103,7 @@ void TakeOverPolymorphForm(ZEF::EntityManager& manager, ZEF::Entity* old_entity,
     HandCreatureToPlayer(manager, new_entity);
 }
 
-void DeathMatch::PolymorphEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity)
+void PlayerSlots::PolymorphEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity)
 {
     for (ZEF::Entity*& slot : mPlayers) {
         if (slot != old_entity) {
@@ -116,7 +116,7 @@ void DeathMatch::PolymorphEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entit
     }
 }
 
-void DeathMatch::ReplacePlayerEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity)
+void PlayerSlots::ReplacePlayerEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity)
 {
     for (ZEF::Entity*& slot : mPlayers) {
         if (slot == old_entity) {
@@ -128,16 +128,16 @@ void DeathMatch::ReplacePlayerEntity(ZEF::Entity* old_entity, ZEF::Entity* new_e
     }
 }
 
-void InstallPolymorphHooks(DeathMatch& application, uint32_t world_seed)
+void InstallPolymorphHooks(PlayerSlots& slots, uint32_t world_seed)
 {
     ExplosionContext& context = GetExplosionContext();
     context.world_seed = world_seed;
     context.game_effects.player_polymorph_enabled = DESIGN_POLYMORPH_PLAYER_POLYMORPH_ENABLED;
-    context.polymorph_player = [&application](ZEF::Entity* old_entity, ZEF::Entity* new_entity) {
-        application.PolymorphEntity(old_entity, new_entity);
+    context.polymorph_player = [&slots](ZEF::Entity* old_entity, ZEF::Entity* new_entity) {
+        slots.PolymorphEntity(old_entity, new_entity);
     };
-    context.replace_player = [&application](ZEF::Entity* old_entity, ZEF::Entity* new_entity) {
-        application.ReplacePlayerEntity(old_entity, new_entity);
+    context.replace_player = [&slots](ZEF::Entity* old_entity, ZEF::Entity* new_entity) {
+        slots.ReplacePlayerEntity(old_entity, new_entity);
     };
     context.log_line = [](const std::string& key) {
         GetGameGlobals().GamePrint(GetTranslations().Translate(key));

@@ -16,11 +16,9 @@
 #include "game/application/player/player_arrival.h"
 #include "game/application/player/player_death.h"
 #include "game/application/player/player_placement.h"
+#include "game/application/player/player_slots.h"
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/saves/entity_saves.h"
-#include "game/application/session/death_match.h"
-#include "game/application/start/intro_sequence.h"
-#include "game/application/start/intro_world.h"
 #include "game/application/world/game_world.h"
 #include "grid/world/grid_world.h"
 #include "lua/script_update_context.h"
@@ -128,7 +126,7 @@ ZEF::Entity* LoadPlayerFromFile(int slot, bool force_new, ZEF::EntityManager* en
 
 } // namespace
 
-int DeathMatch::CountLivingPlayers() const
+int PlayerSlots::CountLivingPlayers() const
 {
     int count = 0;
     for (ZEF::Entity* player : mPlayers) {
@@ -137,18 +135,14 @@ int DeathMatch::CountLivingPlayers() const
     return count;
 }
 
-void DeathMatch::RequestSpawnAfterLoad()
+void PlayerSlots::RequestSpawnAfterLoad()
 {
     mSpawnEveryFrame = false;
     mSpawnCountdown = kSpawnFramesAfterLoad;
 }
 
-void DeathMatch::StepSpawning()
+void PlayerSlots::StepSpawnRequests()
 {
-    if (!mWorldLoaded || !IsSpawningAllowedByIntro()) {
-        return;
-    }
-    const bool had_players = CountLivingPlayers() > 0;
     if (mSpawnCountdown > 0) {
         mSpawnCountdown -= 1;
         if (mSpawnCountdown == 0) {
@@ -158,14 +152,9 @@ void DeathMatch::StepSpawning()
     if (mSpawnEveryFrame) {
         SpawnPlayer(nullptr, false);
     }
-    // The camera step of this frame ran before the spawn: without this the frame would be drawn away
-    // from the new player and the camera would snap to it later.
-    if (!had_players && CountLivingPlayers() > 0 && !IsIntroSequenceRunning()) {
-        PlaceCameraOnPlayers();
-    }
 }
 
-void DeathMatch::SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new)
+void PlayerSlots::SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new)
 {
     GameGlobals& globals = GetGameGlobals();
     const bool was_coop = globals.game_mode == kCoopMode;
@@ -182,7 +171,7 @@ void DeathMatch::SpawnPlayer(const kuvo::math::CVector2<float>* position, bool f
     }
 }
 
-void DeathMatch::SpawnConnectedPlayers(const kuvo::math::CVector2<float>* position, bool force_new)
+void PlayerSlots::SpawnConnectedPlayers(const kuvo::math::CVector2<float>* position, bool force_new)
 {
     for (size_t i = 0; i < mPlayers.size(); ++i) {
         const int slot = static_cast<int>(i);
@@ -217,7 +206,7 @@ kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree)
     return {ground.x, ground.y - kCoarseGroundStartHeight};
 }
 
-void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new)
+void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new)
 {
     if (DEBUG_ALWAYS_RANDOM_START_POS) {
         DESIGN_PLAYER_START_POS_X = RandomFloat(-1024.0f, 1024.0f);
@@ -278,7 +267,7 @@ void DeathMatch::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positio
     }
 }
 
-ZEF::Entity* DeathMatch::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& p)
+ZEF::Entity* PlayerSlots::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& p)
 {
     const char* file = NewPlayerFile();
     logger << "Loading player (new): " << file << "\n";
@@ -302,7 +291,7 @@ ZEF::Entity* DeathMatch::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo:
     return entity;
 }
 
-int DeathMatch::GetPlayerNumber(const ZEF::Entity* entity) const
+int PlayerSlots::GetPlayerNumber(const ZEF::Entity* entity) const
 {
     int number = 0;
     for (ZEF::Entity* player : mPlayers) {

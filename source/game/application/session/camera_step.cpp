@@ -136,7 +136,8 @@ void DeathMatch::UpdateCamera()
     // The first living player with a player component gives the target; the others make up the box.
     const PlatformShooterPlayerComponent* shooter = nullptr;
     bool box_seen = false;
-    for (ZEF::Entity* player : mPlayersRemovedForDebug ? std::vector<ZEF::Entity*>() : mPlayers) {
+    for (ZEF::Entity* player :
+         mSlots.ArePlayersRemovedForDebug() ? std::vector<ZEF::Entity*>() : mSlots.GetPlayers()) {
         if (player == nullptr) {
             continue;
         }
@@ -147,17 +148,17 @@ void DeathMatch::UpdateCamera()
         AddToBox(mPlayerBoundsMin, mPlayerBoundsMax, player->GetPosition(), !box_seen);
         box_seen = true;
     }
-    if (box_seen && shooter == nullptr && !mRunEnded) {
+    if (box_seen && shooter == nullptr && !mSlots.HasRunEnded()) {
         FollowPlayerBox();
         const Vec2 at = world->GetCameraPos();
         SetGameAudioListener(at.x, at.y);
         return;
     }
-    if (shooter != nullptr && !mRunEnded && !debug->mCameraIsLockedInGameplay) {
+    if (shooter != nullptr && !mSlots.HasRunEnded() && !debug->mCameraIsLockedInGameplay) {
         world->SetCameraPos(IntroBlendedCamera(shooter->mDesiredCameraPos), false);
     }
     int living = 0;
-    for (ZEF::Entity* player : mPlayers) {
+    for (ZEF::Entity* player : mSlots.GetPlayers()) {
         if (player == nullptr) {
             continue;
         }
@@ -167,14 +168,15 @@ void DeathMatch::UpdateCamera()
     if (living > 1) {
         FollowPlayerBox();
     }
-    if (!mPlayersRemovedForDebug) {
+    if (!mSlots.ArePlayersRemovedForDebug()) {
         mFreeCameraPos = world->GetCameraPos();
     }
     StepFreeCameraLight();
-    if (mPlayersRemovedForDebug || (debug->mCameraIsLockedInGameplay && debug->mAllowCameraMoveWhenLocked)) {
+    if (mSlots.ArePlayersRemovedForDebug() ||
+        (debug->mCameraIsLockedInGameplay && debug->mAllowCameraMoveWhenLocked)) {
         StepFreeCamera();
     } else {
-        if (mRunEnded && !debug->mCameraIsLockedInGameplay) {
+        if (mSlots.HasRunEnded() && !debug->mCameraIsLockedInGameplay) {
             StepDeathCamera();
         }
         const Vec2 centre = world->GetCameraCenter();
@@ -190,15 +192,16 @@ void DeathMatch::StepDeathCamera()
 {
     GameWorld* world = GetGameWorld();
     const Vec2 at = world->GetCameraPos();
-    Vec2 target(mDeathCameraTarget.x, mDeathCameraTarget.y - kDeathCameraRise);
+    const Vec2 death_target = mSlots.GetDeathCameraTarget();
+    Vec2 target(death_target.x, death_target.y - kDeathCameraRise);
     float rate = kDeathCameraRate;
     if (ZEF::Entity* ragdoll = GetGlobalEntityManager()->GetClosestWithTag(at, "player_ragdoll", nullptr)) {
-        const Vec2 from_death = ragdoll->GetPosition() - mDeathPosition;
+        const Vec2 from_death = ragdoll->GetPosition() - mSlots.GetDeathPosition();
         const float distance = std::sqrt(Vec2::Dot(from_death, from_death));
         if (distance > kRagdollNearest && distance < kRagdollFarthest) {
             target = ragdoll->GetPosition();
             rate = kRagdollCameraRate;
-            mDeathCameraTarget = target;
+            mSlots.SetDeathCameraTarget(target);
         }
     }
     world->SetCameraPos(at + (target - at) * (rate * kFrameSeconds), false);
@@ -212,7 +215,8 @@ void DeathMatch::StepFreeCameraLight()
     if (light == nullptr) {
         return;
     }
-    entities->SetAllComponentsEnabled(light, GetDebugSettings()->camera_light || mPlayersRemovedForDebug);
+    entities->SetAllComponentsEnabled(light,
+                                      GetDebugSettings()->camera_light || mSlots.ArePlayersRemovedForDebug());
 }
 
 ZEF::Entity* DeathMatch::PlaceFreeCameraLight(const Vec2& at)
@@ -243,10 +247,11 @@ void DeathMatch::StepPlayerMarkers(int living)
         return;
     }
     const bool markers_shown = living > 1 && !GetDebugSettings()->mTrailerMode;
-    for (size_t slot = 0; slot < mPlayers.size(); ++slot) {
+    const std::vector<ZEF::Entity*>& players = mSlots.GetPlayers();
+    for (size_t slot = 0; slot < players.size(); ++slot) {
         const std::string name = "player_marker_" + std::to_string(slot);
         as::Sprite* marker = layer->GetChildByName(name, false);
-        const ZEF::Entity* player = mPlayers[slot];
+        const ZEF::Entity* player = players[slot];
         const PlayerMarkerPose pose =
             player ? PlayerMarkerPoseFor(world->GetCamera().rect, player->GetPosition()) : PlayerMarkerPose();
         if (!markers_shown || !pose.shown) {
@@ -289,7 +294,7 @@ void DeathMatch::PlaceCameraOnPlayers()
         return;
     }
     bool first = true;
-    for (ZEF::Entity* player : mPlayers) {
+    for (ZEF::Entity* player : mSlots.GetPlayers()) {
         if (player != nullptr) {
             AddToBox(mPlayerBoundsMin, mPlayerBoundsMax, player->GetPosition(), first);
             first = false;
@@ -305,7 +310,7 @@ void DeathMatch::StepFreeCamera()
     GameWorld* world = GetGameWorld();
     const DebugSettings* debug = GetDebugSettings();
     const zoru::Keyboard* keyboard = zoru::IPlatform::Instance()->GetKeyboard();
-    const bool wasd = !debug->mCameraIsLockedInGameplay || mPlayersRemovedForDebug;
+    const bool wasd = !debug->mCameraIsLockedInGameplay || mSlots.ArePlayersRemovedForDebug();
     const Vec2 move = keyboard ? FreeCameraMove(*keyboard, wasd) : Vec2(0.0f, 0.0f);
     if (debug->mCameraFreeIsSmoothed) {
         mFreeCameraPos = mFreeCameraPos + move;

@@ -190,14 +190,15 @@ bool DeathMatch::HandleEvent(const ZEF::EntityEvent& event)
     if (event.type != ZEF::kEventEntityDestroyed && event.type != ZEF::kEventEntityAboutToBeDestroyed) {
         return false;
     }
-    for (size_t i = 0; i < mPlayers.size(); ++i) {
-        if (!mPlayers[i] || mPlayers[i] != event.entity) {
+    std::vector<ZEF::Entity*>& players = mSlots.GetPlayers();
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (!players[i] || players[i] != event.entity) {
             continue;
         }
         if (event.entity->HasTag("HAX_polymorph_death")) {
             logger_error << "HAX_polymorph_death - HAX_POLYMORPH_LOOK = 1\n";
         }
-        mPlayers[i] = nullptr;
+        players[i] = nullptr;
         logger << "HandleEvent - Player Entity Destroyed\n";
         OnPlayerDeath(event.entity, static_cast<int>(i));
         if (gPlayerDeathHook) {
@@ -243,6 +244,7 @@ void DeathMatch::Init()
     InstallEntityBinaryFileReader();
     ListenToEntityEvents(GetGlobalEventManager());
     mEntityManager = GetGlobalEntityManager();
+    mSlots.SetEntityManager(mEntityManager);
     GetGameGlobals().InitGame();
     ChooseSessionSeed();
     InitGameAudio();

@@ -10,6 +10,7 @@
 #include "component_framework/event_manager.h"
 #include "game/application/game_state/frame_steps.h"
 #include "game/application/game_state/screen_hooks.h"
+#include "game/application/player/player_slots.h"
 #include "utils/math/vector2.h"
 #include "zoru/iapplication.h"
 #include "zoru/joystick.h"
@@ -28,10 +29,6 @@ class EntityManager;
 namespace grid {
 class WorldTree;
 }
-
-// The design start of a new or loaded player; with DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND on and a
-// coarse map, moved to 10 cells above the top of the first non-empty area of its column (x truncated).
-kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree);
 
 // Where the arrow to a player off the screen goes: shown when the player lies outside the camera
 // rectangle less 2 pixels at the sides and 34 at the top and bottom; placed at the player clamped 7
@@ -77,62 +74,51 @@ public:
     // Starts and stops the delivery of entity destruction events to the application.
     void ListenToEntityEvents(ZEF::EventManager* events);
 
-    // One slot per player; a slot becomes null when its entity is destroyed.
-    std::vector<ZEF::Entity*>& GetPlayers() { return mPlayers; }
+    // The session's players and their lives (player_slots.h).
+    PlayerSlots& GetPlayerSlots() { return mSlots; }
+    std::vector<ZEF::Entity*>& GetPlayers() { return mSlots.GetPlayers(); }
 
     // True once a world has been loaded (the loading hook sets it).
     bool IsWorldLoaded() const { return mWorldLoaded; }
     void SetWorldLoaded(bool loaded) { mWorldLoaded = loaded; }
-    bool HasRunEnded() const { return mRunEnded; }
-    // A player's entity went (null when unknown): tells the game, keeps a bones wand (single player),
-    // mourns a coop partner, and with nobody left ends the run once (game-over screen, cue, music fade).
-    // Nothing without a world state. player_death.cpp.
-    void OnPlayerDeath(ZEF::Entity* entity, int player_index);
-    // Where the last player died, and the camera centre then.
-    kuvo::math::CVector2<float> GetDeathPosition() const { return mDeathPosition; }
-    kuvo::math::CVector2<float> GetDeathCameraTarget() const { return mDeathCameraTarget; }
-    void SetRunEnded(bool ended) { mRunEnded = ended; }
+    bool HasRunEnded() const { return mSlots.HasRunEnded(); }
+    void OnPlayerDeath(ZEF::Entity* entity, int player_index) { mSlots.OnPlayerDeath(entity, player_index); }
+    kuvo::math::CVector2<float> GetDeathPosition() const { return mSlots.GetDeathPosition(); }
+    kuvo::math::CVector2<float> GetDeathCameraTarget() const { return mSlots.GetDeathCameraTarget(); }
+    void SetRunEnded(bool ended) { mSlots.SetRunEnded(ended); }
     // Scripts free the camera (GameSetCameraFree): the camera step then leaves it where scripts put it.
     void SetCameraFree(bool is_free) { mCameraFree = is_free; }
     // The free camera's light at the position, made from its entity file the first time; null when the
     // file gives none.
     ZEF::Entity* PlaceFreeCameraLight(const kuvo::math::CVector2<float>& at);
     int32_t GetFreeCameraLightId() const { return mFreeCameraLightId; }
-    // [SECTION] Polymorph (player_polymorph.cpp)
-    // The player's new form takes the slot, with the player's statistics, ten frames of protection and,
-    // for a creature, the player's controls and light in place of its brain (while the design allows).
-    void PolymorphEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity);
-    // The slot goes to the restored player, who starts with ten frames of protection.
-    void ReplacePlayerEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity);
+    void PolymorphEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity)
+    {
+        mSlots.PolymorphEntity(old_entity, new_entity);
+    }
+    void ReplacePlayerEntity(ZEF::Entity* old_entity, ZEF::Entity* new_entity)
+    {
+        mSlots.ReplacePlayerEntity(old_entity, new_entity);
+    }
     as::Sprite* GetUIRoot() const { return mUIRoot; }
     // The next update applies the cursor visibility again (after the cursor setting changed).
     void RefreshCursorVisibility() { mCursorRefresh = true; }
 
-    // [SECTION] Player spawning (player_spawning.cpp)
-    // One spawn pass: every empty slot whose gamepad is connected gets a player while none lives, a held
-    // slot whose gamepad went away loses its player, and without any connected gamepad slot 0 is
-    // loaded. `position`, when given, places a new player; `force_new` skips the player's save file.
-    // While the developer toggle is on, the pass takes every player out instead. A pass that makes the
-    // game coop says so in the game log.
-    void SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new);
-    // Fills the slot: from the player's save file unless force_new (for slot 0 the game globals'
-    // player-file override instead, when it is set: that file at its start), else the player the
-    // developer toggle kept, else a new player from "data/entities/player.xml" (or, with random
-    // starting items, "data/entities/player_rng_items.xml"), at the requested position when debugging,
-    // else the first living player's, else the design start position. Every load empties the override.
-    // Nothing while the players are taken out for debugging.
-    void LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new);
-    // The world load asks for a spawn pass this many frames after it finished.
-    void RequestSpawnAfterLoad();
-    // [SECTION] The developer toggle (player_debug_removal.cpp)
-    // The application has its debug interface and the debug keys are on: the developer's return key
-    // works, and a requested position places a loaded player.
-    static bool IsDebugActive();
-    // The return key: the first press takes every player out of the world, each kept in memory with its
-    // inventory and state (and one life more, so that the death it goes through costs none); the next
-    // press brings the first slot's player back at the position, unless a shift key is held.
-    void ToggleDebugPlayerRemoval(const kuvo::math::CVector2<float>& world_position);
-    int CountLivingPlayers() const;
+    void SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new)
+    {
+        mSlots.SpawnPlayer(position, force_new);
+    }
+    void LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new)
+    {
+        mSlots.LoadPlayer(slot, position, force_new);
+    }
+    void RequestSpawnAfterLoad() { mSlots.RequestSpawnAfterLoad(); }
+    static bool IsDebugActive() { return PlayerSlots::IsDebugActive(); }
+    void ToggleDebugPlayerRemoval(const kuvo::math::CVector2<float>& world_position)
+    {
+        mSlots.ToggleDebugPlayerRemoval(world_position);
+    }
+    int CountLivingPlayers() const { return mSlots.CountLivingPlayers(); }
     // Until the spawn after a load has run the camera is not on a player, so the world is not drawn,
     // unless the intro shows it.
     bool IsWorldDrawn() const;
@@ -160,39 +146,18 @@ private:
     void StepDeathCamera();
     void StepFreeCameraLight();
     void StepPlayerMarkers(int living);
-    // The joystick part of a spawn pass: loads, coop switch and the players of unplugged gamepads.
-    void SpawnConnectedPlayers(const kuvo::math::CVector2<float>* position, bool force_new);
-    // Serialises every player into its slot's snapshot and kills it.
-    void TakePlayersOutForDebug();
-    // The slot's kept player at p, when it has one, no player lives and no shift key is held; the
-    // snapshot is then emptied. Null otherwise.
-    ZEF::Entity* RestoreStoredPlayer(int slot, const kuvo::math::CVector2<float>& p);
-    // The player entity file's new player at p, with the chunks east of the start on their way and,
-    // the first time in a world, the yard and the start items.
-    ZEF::Entity* LoadNewPlayer(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& p);
-    // The number of held slots before the entity's (all of them when it holds none).
-    int GetPlayerNumber(const ZEF::Entity* entity) const;
 
     as::Sprite* mUIRoot = nullptr;
     as::Sprite* mCursorSprite = nullptr;
     ZEF::EventManager* mEventManager = nullptr;
     ZEF::EntityManager* mEntityManager = nullptr;
-    std::vector<ZEF::Entity*> mPlayers;
-    bool mRunEnded = false;
+    PlayerSlots mSlots;
     bool mListeningToJoysticks = false;
     bool mWorldLoaded = false;
     bool mCursorShown = false;
     bool mCursorRefresh = false;
     // Set in a frame where a start-up screen was answered: the game starts at the end of the screens.
     bool mScreenAnswered = false;
-    // Spawn requests: every frame until a player is loaded, or once when the countdown steps from 1 to 0
-    // (-1 or -2: none pending).
-    bool mSpawnEveryFrame = true;
-    int mSpawnCountdown = -1;
-    bool mPlayersRemovedForDebug = false;
-    // One snapshot per slot (the binary entity form) of the players the developer toggle took out;
-    // empty when there is none.
-    std::vector<std::string> mStoredPlayers;
     // The box of the living players' positions, rebuilt by every camera step.
     kuvo::math::CVector2<float> mPlayerBoundsMin;
     kuvo::math::CVector2<float> mPlayerBoundsMax;
@@ -201,8 +166,6 @@ private:
     bool mCameraFree = false;
     // The entity id of the free camera's light, 0 until the free camera first ran.
     int32_t mFreeCameraLightId = 0;
-    kuvo::math::CVector2<float> mDeathPosition;
-    kuvo::math::CVector2<float> mDeathCameraTarget;
 };
 
 // [SECTION] Hooks of the later layers

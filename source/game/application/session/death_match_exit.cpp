@@ -53,7 +53,8 @@ void DeathMatch::Exit()
     ShutdownStore();
     zoru::DefaultApplication::Exit();
     // An ended run cannot be continued: its saves go.
-    if (mRunEnded && !DEBUG_NO_SAVEGAME_CLEAR_ON_GAME_OVER && !IsDebugModeActive() && IsSavingAllowed()) {
+    if (mSlots.HasRunEnded() && !DEBUG_NO_SAVEGAME_CLEAR_ON_GAME_OVER && !IsDebugModeActive() &&
+        IsSavingAllowed()) {
         DeleteSaveFiles();
     }
     if (globals.restart_mode == 0) {

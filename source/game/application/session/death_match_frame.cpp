@@ -85,9 +85,10 @@ void DeathMatch::Update(float dt)
     GetFrameProfiler().BeginFrame();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
-    StepScenarioSteering({mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mRunEnded});
+    StepScenarioSteering(
+        {mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded()});
     StepCaptureTools(dt);
-    replay_edit::StepReplayEditor(mRunEnded);
+    replay_edit::StepReplayEditor(mSlots.HasRunEnded());
     // Paused or not, and whichever step ended the frame.
     UpdateGameAudio(1.0f / 60.0f);
     GetDebugOverlays().Update(IsDebugModeActive());
@@ -188,7 +189,7 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         RunFrameStepHook(step, dt);
         return false;
     case FrameStep::GameOverScreen:
-        if (mRunEnded) {
+        if (mSlots.HasRunEnded()) {
             RunFrameStepHook(step, dt);
         }
         return false;
@@ -292,7 +293,7 @@ void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt)
 // intro shows its sky from the start, long before the player comes.
 bool DeathMatch::IsWorldDrawn() const
 {
-    return mWorldLoaded && (mSpawnCountdown <= 0 || IsIntroSequenceRunning());
+    return mWorldLoaded && (mSlots.GetSpawnCountdown() <= 0 || IsIntroSequenceRunning());
 }
 
 void DeathMatch::Draw(zoru::IGraphics* graphics)
@@ -303,7 +304,7 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     // The world first; menus and the interface go over it.
     GameWorld* world = GetGameWorld();
     if (IsWorldDrawn() && world) {
-        world->Draw(graphics, mPlayers);
+        world->Draw(graphics, mSlots.GetPlayers());
     }
     StepIntroMovie();
     if (mUIRoot) {
@@ -331,4 +332,18 @@ void DeathMatch::DrawCursor(zoru::IGraphics* graphics)
     const zoru::MousePos mouse = zoru::IPlatform::Instance()->GetMouse()->GetMousePos();
     mCursorSprite->SetPosition(mouse.x, mouse.y);
     as::DrawSprite(mCursorSprite, graphics, 0);
+}
+
+void DeathMatch::StepSpawning()
+{
+    if (!mWorldLoaded || !IsSpawningAllowedByIntro()) {
+        return;
+    }
+    const bool had_players = CountLivingPlayers() > 0;
+    mSlots.StepSpawnRequests();
+    // The camera step of this frame ran before the spawn: without this the frame would be drawn away
+    // from the new player and the camera would snap to it later.
+    if (!had_players && CountLivingPlayers() > 0 && !IsIntroSequenceRunning()) {
+        PlaceCameraOnPlayers();
+    }
 }

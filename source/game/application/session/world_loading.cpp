@@ -304,14 +304,14 @@ void FinishLoading(DeathMatch& application)
         gWorld->SetRendering(std::move(rendering));
     }
     InstallCharacterContext(*gWorld);
-    InstallPlayerPlacement(application, *gWorld);
+    InstallPlayerPlacement(application.GetPlayerSlots(), *gWorld);
     ShowStartOverlay(application.GetUIRoot());
     // The demo mode's idle time counts from the loaded world, by the tunables it read.
     death_match_detail::gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
     InstallDamageContext(*gWorld);
     InstallWeaponContexts(*gWorld);
     InstallExplosionContext(*gWorld);
-    InstallPolymorphHooks(application, GetWorldSeed());
+    InstallPolymorphHooks(application.GetPlayerSlots(), GetWorldSeed());
     InstallElectricityContext();
     InstallStatusContext(*gWorld);
     InstallPathFinding(*gWorld, gRendering ? gRendering->GetTopLayer() : nullptr,
