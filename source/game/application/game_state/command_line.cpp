@@ -2,7 +2,6 @@
 
 #include "debug/debug_settings.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/session/scenario_steering.h"
 #include "persistence/selkor_app_config.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
@@ -85,6 +84,12 @@ std::string& GetCustomBiomeMapFile()
     return file;
 }
 
+std::string& GetSteeringScriptOption()
+{
+    static std::string file;
+    return file;
+}
+
 std::string ChooseBiomeMapFile(const std::string& tunable)
 {
     const std::string& custom = GetCustomBiomeMapFile();
@@ -104,7 +109,7 @@ void ApplyCommandLineOptions(const std::vector<std::string>& args, SelkorAppConf
         logger_error << "-steer " << steer << " is refused: a steering script needs -play\n";
     } else if (!steer.empty()) {
         logger << "Steering with " << steer << "\n";
-        SetScenarioSteeringScript(steer);
+        GetSteeringScriptOption() = steer;
     }
     if (HasCommandLineOption("-daily_run", args)) {
         DailyRunState& daily = GetDailyRunState();

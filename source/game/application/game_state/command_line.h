@@ -35,6 +35,9 @@ bool IsUsableDailyRunName(const std::string& name);
 
 // The custom biome map ("-biome-map"); empty for the built-in one.
 std::string& GetCustomBiomeMapFile();
+// The steering script "-steer" named beside "-play"; empty without one (the program hands it to the
+// scenario steering).
+std::string& GetSteeringScriptOption();
 // The biome map a new game world is built from: the custom one when set, else `tunable` (BIOME_MAP).
 std::string ChooseBiomeMapFile(const std::string& tunable);
 

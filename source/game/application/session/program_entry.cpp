@@ -17,6 +17,7 @@
 #include "game/application/session/death_match.h"
 #include "game/application/session/loading_screen.h"
 #include "game/application/session/relaunch.h"
+#include "game/application/session/scenario_steering.h"
 #include "game/application/session/world_loading.h"
 #include "lua/gun_system.h"
 #include "lua/script_sandbox.h"
@@ -281,6 +282,9 @@ int RunProgramEntry(int argc, char** argv)
     const RunOnlySettings configured = TakeRunOnlySettings(config);
 
     ApplyCommandLineOptions(args, config);
+    if (!GetSteeringScriptOption().empty()) {
+        SetScenarioSteeringScript(GetSteeringScriptOption());
+    }
     const RunOnlySettings launched = TakeRunOnlySettings(config);
     const long errors_before_replacing = Logger::GetErrorLineCount();
     const int replacing = ToolModeResult(RunReplacingToolMode(args), errors_before_replacing);
