@@ -3,7 +3,7 @@
 // same ten scripts (values gathered and handed over, nothing run), against a frame without the
 // director (a director never started does nothing).
 
-#include "game/application/game_director.h"
+#include "game/application/game_state/game_director.h"
 #include "support/scratch_working_folder.h"
 
 #include <benchmark/benchmark.h>

@@ -12,7 +12,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
 fuzz_init autosave-manifest "$@"
 fuzz_build autosave_manifest_fuzz "$root/tests/fuzz/autosave_manifest_fuzz.cpp" \
-    "$root/source/game/application/autosave_manifest.cpp"
+    "$root/source/game/application/saves/autosave_manifest.cpp"
 # Seeds: the committed corpus (a whole manifest, a cut one, paths that climb out of the set or start at
 # the root, an empty set; add a new finding there, where `make test` replays it).
 fuzz_seed autosave_manifest

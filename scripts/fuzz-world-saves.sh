@@ -16,7 +16,7 @@ fuzz_libs ecs grid
 fuzz_link ecs grid reflection zoru kuvo
 fuzz_build world_save_records_fuzz "$root/tests/fuzz/world_save_records_fuzz.cpp" \
     "$root/source/component_framework/entityserializer/entity_binary.cpp" \
-    "$root/source/game/application/stream_info_record.cpp" "$root/source/reflection/serializer.cpp" \
+    "$root/source/game/application/world/stream_info_record.cpp" "$root/source/reflection/serializer.cpp" \
     "${link[@]}"
 # Seeds: the committed corpus (an entity under each schema, a stream information, counts beyond the
 # bytes, and every input that once found a fault; add a new finding there, where `make test` replays it).

@@ -1,4 +1,4 @@
-#include "game/application/program_entry.h"
+#include "game/application/session/program_entry.h"
 #include "utils/logger/logger.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 // Besides the sanitizers' own checks: an accepted manifest names only paths inside the set (not empty,
 // not absolute, never a step up), and its entries written again read back the same.
 
-#include "game/application/autosave_manifest.h"
+#include "game/application/saves/autosave_manifest.h"
 
 #include <cstdint>
 #include <sstream>

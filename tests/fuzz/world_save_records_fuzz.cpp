@@ -10,7 +10,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/component_schema.h"
 #include "component_framework/entityserializer/entity_binary.h"
-#include "game/application/stream_info.h"
+#include "game/application/world/stream_info.h"
 #include "reflection/serializer.h"
 #include "utils/any/value_type_info.h"
 #include "utils/logger/logger.h"

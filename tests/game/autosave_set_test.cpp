@@ -1,9 +1,9 @@
 // The autosave set: taken from the save folder's continue files as one set with a manifest, checked
 // file by file, put back whole or not at all, and left behind by a kill only as a folder the next start
 // throws away; and the session's marker, which goes only with a quit's save taken whole.
-#include "game/application/autosave.h"
-#include "game/application/autosave_set.h"
-#include "game/application/game_globals.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/saves/autosave.h"
+#include "game/application/saves/autosave_set.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 

@@ -1,6 +1,6 @@
-#include "game/application/command_line.h"
-#include "game/application/command_line_usage.h"
-#include "game/application/game_globals.h"
+#include "game/application/game_state/command_line.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/session/command_line_usage.h"
 #include "persistence/selkor_app_config.h"
 #include "support/log_capture.h"
 

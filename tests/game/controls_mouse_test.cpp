@@ -4,7 +4,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_updators/player/controls_system.h"
-#include "game/application/controls_mouse_install.h"
+#include "game/application/room_wiring/controls_mouse_install.h"
 #include "support/log_capture.h"
 #include "ui/game_mouse.h"
 

@@ -1,4 +1,4 @@
-#include "game/application/crash_handler.h"
+#include "game/application/session/crash_handler.h"
 
 #include <csignal>
 #include <filesystem>

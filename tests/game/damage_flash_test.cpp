@@ -1,6 +1,6 @@
 // The damage flash: how each kind of damage raises it and slows its fading, and the fade back to rest.
 
-#include "game/application/damage_flash.h"
+#include "game/application/world/damage_flash.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
 #include "component_framework/message_handler.h"
-#include "game/application/death_message_listener.h"
-#include "game/application/game_globals.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/player/death_message_listener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Floating texts: they rise 35 units, wait before they fade, keep their size on screen whatever the
 // layer's zoom, and are gone after their lifetime.
-#include "game/application/floating_text.h"
+#include "game/application/view/floating_text.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
 #include "game_utils/tween/tween.h"

@@ -1,5 +1,5 @@
-#include "game/application/death_match.h"
-#include "game/application/game_globals.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/session/death_match.h"
 #include "game/frame_test.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"

@@ -2,9 +2,9 @@
 // A test of the application's frame: the test's platform names the frame, the pause state is the
 // test's own, no start-up screen is pending, and every frame step's hook is cleared afterwards.
 
-#include "game/application/death_match.h"
-#include "game/application/frame_steps.h"
-#include "game/application/game_globals.h"
+#include "game/application/game_state/frame_steps.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/session/death_match.h"
 #include "game/frame_platform.h"
 #include "zoru/iplatform.h"
 

@@ -2,7 +2,7 @@
 // generated areas newest first, nothing while the camera stands still or the director is switched
 // off), and the spawn places the scripts read.
 
-#include "game/application/game_director.h"
+#include "game/application/game_state/game_director.h"
 #include "lua/lua_manager.h"
 #include "lua/script_sandbox.h"
 #include "support/log_capture.h"

@@ -1,6 +1,6 @@
 // The game log's first two lines: the build and the world's seed.
 
-#include "game/application/game_gui.h"
+#include "game/application/room_wiring/game_gui.h"
 #include "persistence/selkor_app_config.h"
 #include "ui/game_log.h"
 

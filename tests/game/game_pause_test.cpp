@@ -1,4 +1,4 @@
-#include "game/application/game_pause.h"
+#include "game/application/game_state/game_pause.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -5,7 +5,7 @@
 #include "components/items/inventory2_component.h"
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_animator_component.h"
-#include "game/application/intro_sequence.h"
+#include "game/application/start/intro_sequence.h"
 #include "support/global_entity_test.h"
 
 #include <algorithm>

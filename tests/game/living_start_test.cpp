@@ -5,7 +5,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_updators/world_props/entity_biome_materials.h"
-#include "game/application/game_world.h"
+#include "game/application/world/game_world.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"

@@ -3,11 +3,11 @@
 // game's first frame in the loading screen's frame.
 
 #include "audio/audio_engine.h"
-#include "game/application/death_match.h"
-#include "game/application/game_globals.h"
-#include "game/application/loading_screen.h"
-#include "game/application/logo_splash.h"
-#include "game/application/start_overlay.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/session/death_match.h"
+#include "game/application/session/loading_screen.h"
+#include "game/application/start/logo_splash.h"
+#include "game/application/start/start_overlay.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"

@@ -2,7 +2,7 @@
 // the callbacks of mouse, keys and updates, time-outs on the screen's own clock, a reload that keeps the
 // stored values, and errors inside callbacks and time-outs that are logged while the screen goes on.
 
-#include "game/application/lua_ui.h"
+#include "game/application/room_wiring/lua_ui.h"
 #include "lua/lua_binding.h"
 #include "lua/script_services.h"
 #include "support/log_capture.h"

@@ -1,7 +1,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
-#include "game/application/death_match.h"
+#include "game/application/session/death_match.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "components/physics/physics_body_component.h"
 #include "components/player/controls_component.h"
-#include "game/application/game_globals.h"
+#include "game/application/game_state/game_globals.h"
 #include "script_world_fixture.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "game/application/death_match.h"
-#include "game/application/game_globals.h"
-#include "game/application/relaunch.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/session/death_match.h"
+#include "game/application/session/relaunch.h"
 #include "support/log_capture.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
-#include "game/application/game_world.h"
+#include "game/application/world/game_world.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

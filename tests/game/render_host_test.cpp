@@ -1,4 +1,4 @@
-#include "game/application/render_host.h"
+#include "game/application/view/render_host.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/persistence_fixture.h"
 #include "persistence/selkor_app_config.h"

@@ -1,9 +1,9 @@
 // The rigid-body step that the world's update queues on a worker has ended when the systems run, however
 // late that worker is: the systems then find the bodies as a step on the main thread leaves them.
-#include "game/application/character_context.h"
-#include "game/application/death_match.h"
-#include "game/application/frame_steps.h"
-#include "game/application/game_globals.h"
+#include "game/application/game_state/frame_steps.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/room_wiring/character_context.h"
+#include "game/application/session/death_match.h"
 #include "game/frame_test.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"

@@ -1,8 +1,8 @@
 // Whether a run's statistics are recorded: a daily run always records, the debug interface stops it.
 
 #include "debug/debug_settings.h"
-#include "game/application/command_line.h"
-#include "game/application/status_context_install.h"
+#include "game/application/game_state/command_line.h"
+#include "game/application/room_wiring/status_context_install.h"
 
 #include <gtest/gtest.h>
 

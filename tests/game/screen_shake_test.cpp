@@ -1,7 +1,7 @@
 // The camera's shake: the strongest request of a frame wins, requests from outside the camera fade
 // with their distance, and every world step draws an offset within the strength and lets it decay.
 
-#include "game/application/screen_shake.h"
+#include "game/application/world/screen_shake.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

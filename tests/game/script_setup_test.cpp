@@ -1,8 +1,8 @@
 // What the game installs for its scripts: a player kill counted in the run's statistics record, and
 // the world functions answering neutrally while no game world runs.
 
-#include "game/application/game_world.h"
-#include "game/application/script_setup.h"
+#include "game/application/room_wiring/script_setup.h"
+#include "game/application/world/game_world.h"
 #include "lua/lua_manager.h"
 #include "lua/script_services.h"
 #include "persistence/biome_visit_stats.h"

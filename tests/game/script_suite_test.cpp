@@ -7,7 +7,7 @@
 #include "component_updators/physics/physics_body_system.h"
 #include "components/scripting/lua_component.h"
 #include "components/world_props/world_state_component.h"
-#include "game/application/game_director.h"
+#include "game/application/game_state/game_director.h"
 #include "lua/lua_manager.h"
 #include "script_world_fixture.h"
 

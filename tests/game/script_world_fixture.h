@@ -6,7 +6,7 @@
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager.h"
 #include "component_updators/component_registrations.h"
-#include "game/application/script_setup.h"
+#include "game/application/room_wiring/script_setup.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"

@@ -1,7 +1,7 @@
 // The session's banners: the coop countdown's line and its last frame, and the demo warning's line and
 // blink.
 
-#include "game/application/session_banners.h"
+#include "game/application/session/session_banners.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/application/game_globals.h"
+#include "game/application/game_state/game_globals.h"
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/test_save_browser.h"
 #include "game/application/menus/test_save_names.h"

@@ -1,4 +1,4 @@
-#include "game/application/game_globals.h"
+#include "game/application/game_state/game_globals.h"
 #include "persistence/magic_numbers.h"
 #include "support/log_capture.h"
 #include "zoru/iplatform.h"

@@ -8,7 +8,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
 #include "component_updators/sprites/sprite_system.h"
-#include "game/application/world_sprite_layers.h"
+#include "game/application/world/world_sprite_layers.h"
 #include "game_utils/actionscript/particles.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_layers.h"

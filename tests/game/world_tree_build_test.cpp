@@ -1,7 +1,7 @@
 // The coarse world tree of a world without a saved one, built from our biome map.
 
 #include "component_updators/world_props/entity_biome_materials.h"
-#include "game/application/game_world.h"
+#include "game/application/world/game_world.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/generation/biome.h"

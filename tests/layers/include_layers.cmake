@@ -63,6 +63,14 @@ macro(allow_systems_include header)
     endforeach()
 endmacro()
 
+# The game library's folders by concern, from the top down: the session holds the others and hands each
+# what it needs. A folder's files include their own folder and the folders after it here, never one
+# before it: what a later folder must tell an earlier one goes through an interface or a hook that the
+# later folder declares and the earlier one installs. Every file of the game's folder lies in one of
+# them; a new folder gets its place here.
+set(GAME_FOLDER source/game/application)
+set(GAME_FOLDERS session menus replay_edit player room_wiring view start saves world game_state)
+
 # Include roots, in the compiler's order after the including file's own folder.
 set(INCLUDE_ROOTS zoru/source source)
 
@@ -123,6 +131,17 @@ function(resolve_include dir include out)
     set(${out} "" PARENT_SCOPE)
 endfunction()
 
+# The game folder of a file under the game's folder (its first folder there; "" for one at its top), or
+# "-" outside the game's folder.
+function(game_folder_of path out)
+    set(${out} "-" PARENT_SCOPE)
+    if(path MATCHES "^${GAME_FOLDER}/([^/]+)/")
+        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    elseif(path MATCHES "^${GAME_FOLDER}/")
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
 # The index of the gameplay tier holding path, or -1 outside them.
 function(gameplay_tier_of path out)
     set(index 0)
@@ -181,6 +200,12 @@ foreach(file IN LISTS files)
     if(NOT misplaced STREQUAL "")
         list(APPEND faults "${misplaced}")
     endif()
+    game_folder_of(${file} own_game_folder)
+    if(own_game_folder STREQUAL "")
+        list(APPEND faults "${file}: belongs in a folder of ${GAME_FOLDER} (the table in include_layers.cmake)")
+    elseif(NOT own_game_folder STREQUAL "-" AND NOT own_game_folder IN_LIST GAME_FOLDERS)
+        list(APPEND faults "${file}: game folder ${own_game_folder} is not in the table in include_layers.cmake")
+    endif()
     get_filename_component(dir ${file} DIRECTORY)
     file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS lines)
@@ -200,6 +225,13 @@ foreach(file IN LISTS files)
             list(GET GAMEPLAY_TIERS ${own_tier} own_folder)
             list(GET GAMEPLAY_TIERS ${used_tier} used_folder)
             list(APPEND faults "${file}: includes \"${include}\" (${own_folder} may not include ${used_folder})")
+        endif()
+        game_folder_of(${target} used_game_folder)
+        list(FIND GAME_FOLDERS "${own_game_folder}" own_game_rank)
+        list(FIND GAME_FOLDERS "${used_game_folder}" used_game_rank)
+        if(own_game_rank GREATER_EQUAL 0 AND used_game_rank GREATER_EQUAL 0 AND used_game_rank LESS own_game_rank)
+            set(why "the game's ${own_game_folder} may not include its ${used_game_folder}, which stands above it")
+            list(APPEND faults "${file}: includes \"${include}\" (${why})")
         endif()
         systems_room_of(${file} own_room)
         systems_room_of(${target} used_room)

@@ -7,6 +7,7 @@
 #include "component_framework/entityserializer/file_access.h"
 #include "component_framework/system_manager.h"
 #include "component_framework/tag_manager.h"
+#include "reflection/xml_archive.h"
 #include "utils/logger/logger.h"
 
 namespace {
@@ -191,4 +192,19 @@ ZEF::Entity* ZEF::EntityManager::CloneEntity(Entity* source)
         FireComponentAdded(clone, component);
     }
     return clone;
+}
+
+void EntityXmlVisit(EntitySerializer& serializer, kuvo::CXmlArchive* archive)
+{
+    kuvo::CXmlNode* node = archive ? archive->GetNode() : nullptr;
+    if (!node || !serializer.mEntity || !serializer.mEntityManager) {
+        return;
+    }
+    if (archive->IsWriting()) {
+        WriteEntityElement(serializer.mEntity, serializer.mEntityManager, node);
+        return;
+    }
+    EntityTemplate read(serializer.mFileName);
+    read.XmlSerialize(archive);
+    InstantiateEntityTemplateConsuming(read, serializer.mEntity, serializer.mEntityManager, true);
 }

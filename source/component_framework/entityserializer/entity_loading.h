@@ -1,7 +1,7 @@
 #pragma once
-// Building live entities from entity templates, and copying live entities. Each entity gets fresh
-// components created by type name and filled by CopyFrom; the component-added events go out once the
-// whole entity, children included, is in place.
+// Building live entities from entity templates, copying live entities, and reading or writing a live
+// entity through an XML archive. Each entity gets fresh components created by type name and filled by
+// CopyFrom; the component-added events go out once the whole entity, children included, is in place.
 
 #include "component_framework/entity.h"
 
@@ -9,6 +9,10 @@
 #include <vector>
 
 class EntityTemplate;
+struct EntitySerializer;
+namespace kuvo {
+class CXmlArchive;
+}
 
 namespace ZEF {
 class Component;
@@ -37,3 +41,7 @@ ZEF::Entity* LoadEntity(const std::string& file_name, ZEF::EntityManager* manage
 // A new entity built from the template of the type id at position; null when there is none (as above).
 ZEF::Entity* LoadEntityByTypeId(ZEF::EntityTypeID type_id, ZEF::EntityManager* manager,
                                 const kuvo::math::CVector2<float>& position);
+
+// Write mode: the entity, its components and children onto the archive's element. Read mode: the
+// element built into the serializer's entity, the element's position included.
+void EntityXmlVisit(EntitySerializer& serializer, kuvo::CXmlArchive* archive);

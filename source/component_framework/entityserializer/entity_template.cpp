@@ -4,7 +4,6 @@
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/component_attribute_check.h"
-#include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/file_access.h"
 #include "component_framework/tag_manager.h"
 #include "reflection/read_number_check.h"
@@ -181,6 +180,8 @@ kuvo::CXmlNode* NewEntityElement(const std::string& name)
     return node;
 }
 
+} // namespace
+
 void WriteEntityElement(ZEF::Entity* entity, ZEF::EntityManager* manager, kuvo::CXmlNode* element)
 {
     element->AddAttribute("name", kuvo::CAnyValue(entity->mName));
@@ -208,8 +209,6 @@ void WriteEntityElement(ZEF::Entity* entity, ZEF::EntityManager* manager, kuvo::
         element->AddChild(child);
     }
 }
-
-} // namespace
 
 // [SECTION] EntityTemplate
 
@@ -540,19 +539,4 @@ void XmlSerializeTransform(kuvo::math::CXForm<float>& transform, kuvo::CXmlArchi
     // Rebuilt from the angle so the matrix is always a pure rotation.
     transform.rotation.ex = {std::cos(angle), std::sin(angle)};
     transform.rotation.ey = {-std::sin(angle), std::cos(angle)};
-}
-
-void EntityXmlVisit(EntitySerializer& serializer, kuvo::CXmlArchive* archive)
-{
-    kuvo::CXmlNode* node = archive ? archive->GetNode() : nullptr;
-    if (!node || !serializer.mEntity || !serializer.mEntityManager) {
-        return;
-    }
-    if (archive->IsWriting()) {
-        WriteEntityElement(serializer.mEntity, serializer.mEntityManager, node);
-        return;
-    }
-    EntityTemplate read(serializer.mFileName);
-    read.XmlSerialize(archive);
-    InstantiateEntityTemplateConsuming(read, serializer.mEntity, serializer.mEntityManager, true);
 }

@@ -3,7 +3,7 @@
 // components (one element per component, named by type, attributes setting members), child entities
 // ("Entity") and other files merged in ("Base"). A file is parsed once per run into an EntityTemplate,
 // cached under its exact name with its entity type id; entities are built from templates by copying
-// (entity_loading.h). The same XML form is written back from a live entity (EntityXmlVisit).
+// (entity_loading.h). The same XML form is written back from a live entity (WriteEntityElement).
 //
 // Loaders never throw: a missing file, an unknown component or an unmatched base component writes one
 // line to the error logger and the load goes on. File names pass through the file system, which
@@ -82,6 +82,6 @@ std::string GetEntityFilename(const ZEF::Entity* entity);
 // Reads or writes the five transform attributes ("position.x", "position.y", "scale.x", "scale.y",
 // "rotation" in radians) of the archive's element.
 void XmlSerializeTransform(kuvo::math::CXForm<float>& transform, kuvo::CXmlArchive* archive);
-// Write mode: the entity, its components and children onto the archive's element. Read mode: the
-// element built into the serializer's entity, the element's position included.
-void EntityXmlVisit(EntitySerializer& serializer, kuvo::CXmlArchive* archive);
+// The live entity's name, "serialize" flag, tags, transform, components and children as attributes and
+// children of the element, in the form a file gives them.
+void WriteEntityElement(ZEF::Entity* entity, ZEF::EntityManager* manager, kuvo::CXmlNode* element);

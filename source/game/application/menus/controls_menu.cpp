@@ -1,6 +1,6 @@
 #include "game/application/menus/controls_menu.h"
 
-#include "game/application/death_match.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/menu_flow.h"
 #include "persistence/key_bindings.h"
 #include "persistence/selkor_app_config.h"

@@ -2,7 +2,7 @@
 
 #include "audio/audio_engine.h"
 #include "audio/audio_play_params.h"
-#include "game/application/death_match.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/menu_flow.h"
 #include "persistence/magic_numbers.h"
 #include "ui/imgui_context.h"

@@ -1,5 +1,5 @@
 // The display rows of the options page, leaving the page and the keep-or-revert confirmation.
-#include "game/application/game_pause.h"
+#include "game/application/game_state/game_pause.h"
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/options_menu.h"
 #include "persistence/translations.h"

@@ -1,8 +1,8 @@
 #include "game/application/menus/menu_confirmations.h"
 
-#include "game/application/autosave.h"
-#include "game/application/game_globals.h"
+#include "game/application/game_state/game_globals.h"
 #include "game/application/menus/menu_flow.h"
+#include "game/application/saves/autosave.h"
 #include "persistence/translations.h"
 #include "ui/gui_environment.h"
 #include "ui/imgui_context.h"

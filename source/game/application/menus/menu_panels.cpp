@@ -1,5 +1,5 @@
 // The small panels of the menus: the controls help picture, the update notice and the release notes.
-#include "game/application/death_match.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/pause_menu.h"
 #include "persistence/update_check.h"

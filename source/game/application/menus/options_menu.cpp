@@ -1,7 +1,7 @@
 #include "game/application/menus/options_menu.h"
 
-#include "game/application/death_match.h"
-#include "game/application/game_pause.h"
+#include "game/application/game_state/game_pause.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/controls_menu.h"
 #include "game/application/menus/menu_flow.h"
 #include "game/application/menus/pause_menu.h"

@@ -1,11 +1,10 @@
 #include "game/application/menus/pause_menu.h"
 
 #include "component_framework/entity_manager.h"
-#include "game/application/death_match.h"
-#include "game/application/frame_steps.h"
-#include "game/application/game_globals.h"
-#include "game/application/game_pause.h"
-#include "game/application/game_world.h"
+#include "game/application/game_state/frame_steps.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/game_state/game_pause.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/credits_screen.h"
 #include "game/application/menus/game_over_screen.h"
 #include "game/application/menus/menu_confirmations.h"
@@ -13,7 +12,8 @@
 #include "game/application/menus/options_menu.h"
 #include "game/application/menus/progress_screen.h"
 #include "game/application/menus/test_save_browser.h"
-#include "game/application/player_death.h"
+#include "game/application/player/player_death.h"
+#include "game/application/world/game_world.h"
 #include "grid/generation/biome.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-DeathMatch* gApplication = nullptr;
+MenuHostHooks gHost;
 
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
 const kuvo::CColorFloat kBuildLineColour{0.54f, 0.54f, 0.54f, 1.0f};
@@ -147,19 +147,19 @@ void DrawPauseMenu()
 
 as::Sprite* GetMenuSpriteRoot()
 {
-    return gApplication ? gApplication->GetUIRoot() : nullptr;
+    return gHost.ui_root ? gHost.ui_root() : nullptr;
 }
 
 void RequestCursorRefresh()
 {
-    if (gApplication) {
-        gApplication->RefreshCursorVisibility();
+    if (gHost.refresh_cursor) {
+        gHost.refresh_cursor();
     }
 }
 
-void InstallMenus(DeathMatch& application)
+void InstallMenus(MenuHostHooks host)
 {
-    gApplication = &application;
+    gHost = std::move(host);
     CreateInputListener();
     GameScreenHooks hooks = GetGameScreenHooks();
     hooks.menu_back = MenuBack;
@@ -168,9 +168,10 @@ void InstallMenus(DeathMatch& application)
     hooks.release_notes = ShowReleaseNotesAtStart;
     hooks.test_save_chooser = ShowTestSaveBrowser;
     SetGameScreenHooks(hooks);
+    SetRunEndedHook(ResetGameOverScreen);
     SetFrameStepHook(FrameStep::GameOverScreen, [](float) {
-        if (gApplication && !GameHasFlagRunNative("ending_no_game_over_menu")) {
-            DrawGameOverScreen(gApplication->GetDeathPosition().y);
+        if (gHost.death_height && !GameHasFlagRunNative("ending_no_game_over_menu")) {
+            DrawGameOverScreen(gHost.death_height());
         }
     });
     SetFrameStepHook(FrameStep::PausedMenu, [](float) {

@@ -2,16 +2,24 @@
 // The pause menu and what the game installs for the menus: the back action behind Escape, the paused
 // frame's menu step, the input listener the controls menu binds from. Main thread only.
 
+#include <functional>
 #include <string>
 
-class DeathMatch;
 namespace as {
 class Sprite;
 }
 class ImGuiContext;
 
-// Hooks the menus into the application (its UI root holds the fade sprite).
-void InstallMenus(DeathMatch& application);
+// What the menus ask of the application: its UI root (which holds the fade sprite), a new look at the
+// cursor's visibility, and the height where the last player died (where the game-over screen looks).
+struct MenuHostHooks
+{
+    std::function<as::Sprite*()> ui_root;
+    std::function<void()> refresh_cursor;
+    std::function<float()> death_height;
+};
+// Hooks the menus into the application.
+void InstallMenus(MenuHostHooks host);
 // The sprite parent of the fade; null before InstallMenus.
 as::Sprite* GetMenuSpriteRoot();
 // The application applies the cursor visibility again on its next update.

@@ -1,0 +1,304 @@
+// The spawning of players: which player slots get a player entity, and where a player comes from.
+
+#include "audio/music_director.h"
+#include "component_framework/entity.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/entity_loading.h"
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_combat.h"
+#include "component_updators/items/action_cards.h"
+#include "component_updators/items/item_placement.h"
+#include "components/world_props/world_state_component.h"
+#include "debug/debug_settings.h"
+#include "game/application/game_state/command_line.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/player/player_arrival.h"
+#include "game/application/player/player_death.h"
+#include "game/application/player/player_placement.h"
+#include "game/application/player/player_slots.h"
+#include "game/application/room_wiring/game_audio.h"
+#include "game/application/saves/entity_saves.h"
+#include "game/application/world/game_world.h"
+#include "grid/world/grid_world.h"
+#include "lua/script_update_context.h"
+#include "persistence/magic_numbers.h"
+#include "ui/game_log.h"
+#include "utils/logger/logger.h"
+#include "utils/random/random.h"
+#include "zoru/iplatform.h"
+#include "zoru/joystick.h"
+
+namespace {
+
+constexpr char kPlayerEntityFile[] = "data/entities/player.xml";
+// The same player with starting items drawn for the world (a daily run's are the same for everyone).
+constexpr char kRandomItemsPlayerFile[] = "data/entities/player_rng_items.xml";
+// Made to exist with every new player: the chunks from the start's east to the practice yard's shelf
+// and beyond, down into the caverns.
+constexpr grid::IntBox kStartEastArea{512, -512, 1024, 512};
+constexpr char kYardEntityFile[] = "data/entities/yard.xml";
+// The items that lie loose by a new player's start: the children of this file's entity, at their own
+// (world) positions, each let go into the world as an item of its own.
+constexpr char kStartItemsFile[] = "data/entities/start_items.xml";
+// The world state's global that says the yard and the start items were made.
+constexpr char kStartYardMadeKey[] = "START_YARD_MADE";
+// Cells above the top of the coarse map's first ground that a start dropped onto it begins at.
+constexpr float kCoarseGroundStartHeight = 10.0f;
+// Frames between the end of a world load and the spawn pass that follows it.
+constexpr int kSpawnFramesAfterLoad = 10;
+constexpr int32_t kCoopMode = 1;
+
+// True the first time a world asks: its state remembers that the yard was made (without a world state,
+// every time).
+bool TakeStartYard()
+{
+    WorldStateComponent* state = GetWorldStateComponent();
+    return !state || state->lua_globals.emplace(kStartYardMadeKey, "1").second;
+}
+
+const char* NewPlayerFile()
+{
+    const bool random =
+        DESIGN_RANDOM_STARTING_ITEMS || (GetDailyRunState().on && DESIGN_DAILY_RANDOM_STARTING_ITEMS);
+    return random ? kRandomItemsPlayerFile : kPlayerEntityFile;
+}
+
+zoru::Joystick* ConnectedJoystick(int index)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (index < 0 || index >= platform->GetJoystickCount()) {
+        return nullptr;
+    }
+    zoru::Joystick* joystick = platform->GetJoystick(index);
+    return joystick && joystick->GetConnected() ? joystick : nullptr;
+}
+
+bool JoystickExistsDisconnected(int index)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (index < 0 || index >= platform->GetJoystickCount()) {
+        return false;
+    }
+    zoru::Joystick* joystick = platform->GetJoystick(index);
+    return joystick && !joystick->GetConnected();
+}
+
+int CountConnectedJoysticks()
+{
+    int count = 0;
+    for (int i = 0; i < zoru::IPlatform::Instance()->GetJoystickCount(); ++i) {
+        count += ConnectedJoystick(i) ? 1 : 0;
+    }
+    return count;
+}
+
+void ReleaseStartItems(ZEF::EntityManager* entities, ZEF::Entity* group)
+{
+    if (!group) {
+        return;
+    }
+    const std::vector<ZEF::Entity*> items =
+        group->mChildren ? *group->mChildren : std::vector<ZEF::Entity*>();
+    for (ZEF::Entity* item : items) {
+        item->RemoveFromParent();
+        PrepareSpawnedItem(*entities, item);
+    }
+    OnStartItemsReleased(items);
+    group->Kill();
+}
+
+// The player from its file unless a new one is forced: for the first player the override's file when
+// there is one (p then becomes the override's start, when it names one), else the slot's save.
+ZEF::Entity* LoadPlayerFromFile(int slot, bool force_new, ZEF::EntityManager* entities,
+                                kuvo::math::CVector2<float>& p)
+{
+    const PlayerFileOverride& chosen = GetGameGlobals().player_file_override;
+    const bool overridden = slot == 0 && !chosen.IsEmpty();
+    if (overridden) {
+        p = chosen.position.value_or(p);
+    }
+    if (force_new) {
+        return nullptr;
+    }
+    return overridden ? LoadPlayerFile(chosen.file, entities, p) : LoadSavedPlayer(slot, entities);
+}
+
+} // namespace
+
+int PlayerSlots::CountLivingPlayers() const
+{
+    int count = 0;
+    for (ZEF::Entity* player : mPlayers) {
+        count += player ? 1 : 0;
+    }
+    return count;
+}
+
+void PlayerSlots::RequestSpawnAfterLoad()
+{
+    mSpawnEveryFrame = false;
+    mSpawnCountdown = kSpawnFramesAfterLoad;
+}
+
+void PlayerSlots::StepSpawnRequests()
+{
+    if (mSpawnCountdown > 0) {
+        mSpawnCountdown -= 1;
+        if (mSpawnCountdown == 0) {
+            SpawnPlayer(nullptr, false);
+        }
+    }
+    if (mSpawnEveryFrame) {
+        SpawnPlayer(nullptr, false);
+    }
+}
+
+void PlayerSlots::SpawnPlayer(const kuvo::math::CVector2<float>* position, bool force_new)
+{
+    GameGlobals& globals = GetGameGlobals();
+    const bool was_coop = globals.game_mode == kCoopMode;
+    if (mPlayers.empty()) {
+        mPlayers.resize(4, nullptr);
+    }
+    if (mPlayersRemovedForDebug) {
+        TakePlayersOutForDebug();
+    } else {
+        SpawnConnectedPlayers(position, force_new);
+    }
+    if (!was_coop && globals.game_mode == kCoopMode && globals.game_log) {
+        AddGameLogMessage(globals.game_log, "$log_coop_started", "");
+    }
+}
+
+void PlayerSlots::SpawnConnectedPlayers(const kuvo::math::CVector2<float>* position, bool force_new)
+{
+    for (size_t i = 0; i < mPlayers.size(); ++i) {
+        const int slot = static_cast<int>(i);
+        if (!mPlayers[i] && ConnectedJoystick(slot)) {
+            if (CountLivingPlayers() == 0) {
+                logger << "SpawnPlayer, because joystick is connected\n";
+                LoadPlayer(slot, position, force_new);
+            }
+            if (CountLivingPlayers() > 1) {
+                GetGameGlobals().game_mode = kCoopMode;
+            }
+        } else if (mPlayers[i] && JoystickExistsDisconnected(slot)) {
+            if (IsDebugModeActive()) {
+                SpawnPlayerDisappearEffect(mPlayers[i]);
+            }
+            mPlayers[i]->Kill();
+        }
+    }
+    if (CountConnectedJoysticks() <= 0) {
+        logger << "SpawnPlayer, because no joystick is connected\n";
+        LoadPlayer(0, position, force_new);
+    }
+}
+
+kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree)
+{
+    const kuvo::math::CVector2<float> p(DESIGN_PLAYER_START_POS_X, DESIGN_PLAYER_START_POS_Y);
+    if (!DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND || !tree) {
+        return p;
+    }
+    const kuvo::math::CVector2<float> ground = tree->FindCoarseGround(p.x);
+    return {ground.x, ground.y - kCoarseGroundStartHeight};
+}
+
+void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new)
+{
+    if (DEBUG_ALWAYS_RANDOM_START_POS) {
+        DESIGN_PLAYER_START_POS_X = RandomFloat(-1024.0f, 1024.0f);
+        DESIGN_PLAYER_START_POS_Y = RandomFloat(-124.0f, 4096.0f);
+    }
+    GameWorld* world = GetGameWorld();
+    kuvo::math::CVector2<float> p = ChoosePlayerStart(world ? &world->GetWorldTree() : nullptr);
+    if (mPlayersRemovedForDebug) {
+        return;
+    }
+    mSpawnEveryFrame = false;
+    mSpawnCountdown = -1;
+    if (IsDebugActive() && position) {
+        p = *position;
+    }
+    for (ZEF::Entity* player : mPlayers) {
+        if (player) {
+            p = player->GetPosition();
+            break;
+        }
+    }
+    if (mPlayers.size() <= static_cast<size_t>(slot)) {
+        mPlayers.resize(static_cast<size_t>(slot) + 1, nullptr);
+    }
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* entity = LoadPlayerFromFile(slot, force_new, entities, p);
+    // The override serves one load only, whichever slot it was.
+    GetGameGlobals().player_file_override.file.clear();
+    const bool from_save = entity != nullptr;
+    if (!entity) {
+        entity = RestoreStoredPlayer(slot, p);
+    }
+    const bool from_player_file = !entity;
+    if (!entity) {
+        entity = LoadNewPlayer(entities, p);
+    }
+    if (!entity) {
+        return;
+    }
+    PutPlayerCameraOnPlayer(*entities, entity);
+    RefreshAimingReticles(*entities, entity);
+    mPlayers[static_cast<size_t>(slot)] = entity;
+    // Numbered once in its slot: before it, every living player would count, and a first player back
+    // beside a second would be called the second.
+    if (GetGameGlobals().coop_respawn_count > 0) {
+        LogCoopResurrection(entity, GetPlayerNumber(entity) + 1);
+    }
+    OnPlayerLoadedForPlacement(from_player_file);
+    if (!from_save) {
+        Message_PlayerSpawned spawned;
+        spawned.id = slot;
+        spawned.entity = entity;
+        entities->BroadcastMessage(&spawned);
+    }
+    // A player back after the game-over lets the music play again.
+    if (GameMusic* music = GetGameMusic()) {
+        music->EnableMusic();
+    }
+}
+
+ZEF::Entity* PlayerSlots::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& p)
+{
+    const char* file = NewPlayerFile();
+    logger << "Loading player (new): " << file << "\n";
+    ZEF::Entity* entity = LoadEntity(file, entities, p);
+    // The spells of the wands a player starts with are known from the start; any other card stays unknown
+    // until it is picked up.
+    if (entity) {
+        IdentifyCarriedCards(*entities, entity);
+    }
+    // The chunks east of the start hold the practice yard's shelf: asked for now, the yard's bodies
+    // there do not stand over missing ground until the camera gets near.
+    if (GameWorld* world = GetGameWorld()) {
+        world->GetGridWorld().StreamArea(kStartEastArea, 0);
+    }
+    // A new player finds the yard beside the start, once a world: a coop player who joins later finds
+    // the first one's. Its dummies keep their own positions.
+    if (TakeStartYard()) {
+        LoadEntity(kYardEntityFile, entities, p);
+        ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, p));
+    }
+    return entity;
+}
+
+int PlayerSlots::GetPlayerNumber(const ZEF::Entity* entity) const
+{
+    int number = 0;
+    for (ZEF::Entity* player : mPlayers) {
+        if (player == entity) {
+            break;
+        }
+        number += player ? 1 : 0;
+    }
+    return number;
+}

@@ -1,0 +1,84 @@
+// The game application's exit: statistics, the world's saves, the job pools and a requested restart.
+#include "debug/debug_settings.h"
+#include "debug/profiler/debug_overlays.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/game_state/job_pools.h"
+#include "game/application/room_wiring/game_audio.h"
+#include "game/application/saves/entity_saves.h"
+#include "game/application/saves/save_clearing.h"
+#include "game/application/session/capture_tools.h"
+#include "game/application/session/death_match.h"
+#include "game/application/session/death_match_shared.h"
+#include "game/application/session/relaunch.h"
+#include "game/application/start/intro_movie.h"
+#include "gameplay_utils/genome_relations.h"
+#include "lua/script_gui.h"
+#include "persistence/game_stats_files.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/store_achievements.h"
+#include "utils/logger/logger.h"
+
+using namespace death_match_detail;
+
+namespace {
+
+constexpr int32_t kRestartKeepWorld = 2; // the restart mode that saves and continues the same world
+constexpr const char* kGenomeRelationsFile = "data/genome_relations.csv";
+
+} // namespace
+
+void DeathMatch::Exit()
+{
+    // The overlays' texts and menu go while the GUI and the sprites they use are still there.
+    GetDebugOverlays().CloseAll();
+    // The world's release destroys the players too; that is no death.
+    ListenToEntityEvents(nullptr);
+    // The closing autoshot reads the screen, so the tool goes while the graphics device is there.
+    DestroyCaptureTools();
+    StopIntroMovie();
+    GameGlobals& globals = GetGameGlobals();
+    globals.OnExit();
+    // The device stops before anything its callback renders goes.
+    ShutdownGameAudio();
+    // Scripts' interface contexts go while the game mouse they listen to is still there.
+    SetScriptGui(nullptr);
+    if (!mWorldLoaded) {
+        // A load still running finishes on its pool, and no worker is left when the program's
+        // statics (the platform among them) are destroyed.
+        StopGameJobPools();
+        ShutdownStore();
+        zoru::DefaultApplication::Exit();
+        return;
+    }
+    SaveGameStats();
+    if (gWorldExitHooks.save) {
+        gWorldExitHooks.save(*this);
+    }
+    // A restart that keeps the world reads the herd relations once more with its save, as a world
+    // load does.
+    if (globals.restart_mode == kRestartKeepWorld) {
+        logger << "Loading genome_relations\n";
+        Genome_LoadFromAFile(kGenomeRelationsFile);
+    }
+    StopGameJobPools();
+    if (gWorldExitHooks.release) {
+        gWorldExitHooks.release();
+    }
+    ShutdownStore();
+    zoru::DefaultApplication::Exit();
+    // An ended run cannot be continued: its saves go.
+    if (mSlots.HasRunEnded() && !DEBUG_NO_SAVEGAME_CLEAR_ON_GAME_OVER && !IsDebugModeActive() &&
+        IsSavingAllowed()) {
+        DeleteSaveFiles();
+    }
+    if (globals.restart_mode == 0) {
+        return;
+    }
+    if (globals.restart_mode == 3 || globals.restart_mode == 4) {
+        DeleteSaveFiles();
+    }
+    if (globals.restart_mode == 4) {
+        logger << "Doing daily run!\n";
+    }
+    SetPendingRelaunch(RestartArguments(globals.restart_mode));
+}

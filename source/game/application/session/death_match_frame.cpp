@@ -1,0 +1,348 @@
+// The game application's frame: the fixed order of its steps, the start-up screens, the demo mode
+// and the drawing of the frame and the cursor.
+#include "component_framework/system_manager.h"
+#include "debug/debug_settings.h"
+#include "debug/profiler/debug_overlays.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/player/player_placement.h"
+#include "game/application/replay_edit/replay_edit_screen.h"
+#include "game/application/room_wiring/debug_ui_install.h"
+#include "game/application/room_wiring/game_audio.h"
+#include "game/application/room_wiring/game_gui.h"
+#include "game/application/room_wiring/script_setup.h"
+#include "game/application/session/capture_tools.h"
+#include "game/application/session/death_match.h"
+#include "game/application/session/death_match_shared.h"
+#include "game/application/session/scenario_steering.h"
+#include "game/application/start/intro_movie.h"
+#include "game/application/start/intro_sequence.h"
+#include "game/application/start/intro_world.h"
+#include "game/application/start/start_overlay.h"
+#include "game/application/world/game_world.h"
+#include "game_utils/actionscript/sprite.h"
+#include "game_utils/tween/tween.h"
+#include "persistence/magic_numbers.h"
+#include "persistence/selkor_app_config.h"
+#include "persistence/store_achievements.h"
+#include "utils/random/random_stream.h"
+#include "zoru/frame_profiler.h"
+#include "zoru/igraphics.h"
+#include "zoru/iplatform.h"
+
+#include <array>
+#include <string>
+
+using namespace death_match_detail;
+
+void DeathMatch::UpdateCursorVisibility()
+{
+    const bool show = IsMouseRecentlyUsed() || !IsGamepadConnected();
+    if (show == mCursorShown && !mCursorRefresh) {
+        return;
+    }
+    SelkorAppConfig* config = GetConfig();
+    zoru::Mouse* mouse = zoru::IPlatform::Instance()->GetMouse();
+    if (mouse) {
+        mouse->SetCursorVisibility(show && !(config && config->application_rendered_cursor));
+    }
+    mCursorShown = show;
+    mCursorRefresh = false;
+}
+
+namespace {
+
+constexpr FrameStep kLeadingSteps[] = {
+    FrameStep::StoreCallbacks,    FrameStep::CursorVisibility, FrameStep::TestSaveChooser,
+    FrameStep::ReleaseNotes,      FrameStep::AutosavePrompt,   FrameStep::OldSavegamePrompt,
+    FrameStep::StartAfterScreens, FrameStep::AudioFadeIn,      FrameStep::StartLogoRelease,
+    FrameStep::PathFindingWait,   FrameStep::DemoMode,         FrameStep::CoopAndIntro};
+constexpr FrameStep kPausedSteps[] = {FrameStep::PausedDebugUI, FrameStep::PausedMenu,
+                                      FrameStep::PausedTunables, FrameStep::PausedStreaming,
+                                      FrameStep::PausedSessionEnd};
+constexpr FrameStep kGameSteps[] = {FrameStep::GameOverScreen, FrameStep::PathFindingStart,
+                                    FrameStep::WaitForChunks,  FrameStep::PlacePlayers,
+                                    FrameStep::StartLogoFade,  FrameStep::Tweens,
+                                    FrameStep::Camera,         FrameStep::DebugUI,
+                                    FrameStep::GlobalsUpdate,  FrameStep::GameWorldUpdate,
+                                    FrameStep::UIRootUpdate,   FrameStep::RigidBodyWait,
+                                    FrameStep::SystemsUpdate,  FrameStep::Streaming,
+                                    FrameStep::Spawning,       FrameStep::GridParticleVertices,
+                                    FrameStep::GridEndOfFrame, FrameStep::SessionEndOfFrame};
+
+constexpr int kScreenOpen = 1;
+int gAnsweredOldSavegamePrompts = 0;
+
+int RunScreen(const std::function<int()>& screen)
+{
+    return screen ? screen() : 0;
+}
+
+} // namespace
+
+void DeathMatch::Update(float dt)
+{
+    // The profiler's frame: the scopes of the systems below are measured from here.
+    GetFrameProfiler().BeginFrame();
+    RefreshGuiEnvironment();
+    RunFrameSteps(dt);
+    StepScenarioSteering(
+        {mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded()});
+    StepCaptureTools(dt);
+    replay_edit::StepReplayEditor(mSlots.HasRunEnded());
+    // Paused or not, and whichever step ended the frame.
+    UpdateGameAudio(1.0f / 60.0f);
+    GetDebugOverlays().Update(IsDebugModeActive());
+    EndGuiFrame();
+}
+
+void DeathMatch::RunFrameSteps(float dt)
+{
+    mScreenAnswered = false;
+    for (FrameStep step : kLeadingSteps) {
+        if (RunFrameStep(step, dt)) {
+            return;
+        }
+    }
+    if (IsSimulationPaused() && zoru::IPlatform::Instance()->GetFrameNum() > 0) {
+        for (FrameStep step : kPausedSteps) {
+            RunFrameStep(step, dt);
+        }
+        return;
+    }
+    for (FrameStep step : kGameSteps) {
+        if (RunFrameStep(step, dt)) {
+            return;
+        }
+    }
+}
+
+// Each step of the frame draws from a stream of its own (the systems, inside theirs, from their own).
+static kuvo::RandomStream* FrameStepRandomStream(FrameStep step)
+{
+    static std::array<kuvo::RandomStream*, static_cast<size_t>(FrameStep::Count)> streams{};
+    kuvo::RandomStream*& stream = streams[static_cast<size_t>(step)];
+    if (stream == nullptr) {
+        stream = kuvo::RandomStreamNamed(std::string("frame step ") + FrameStepName(step));
+    }
+    return stream;
+}
+
+bool DeathMatch::RunFrameStep(FrameStep step, float dt)
+{
+    kuvo::ScopedRandomStream stream(FrameStepRandomStream(step));
+    switch (step) {
+    case FrameStep::StoreCallbacks:
+        RunStoreCallbacks();
+        RunFrameStepHook(step, dt);
+        return false;
+    case FrameStep::StartLogoRelease:
+        StepStartOverlayRelease();
+        return false;
+    case FrameStep::StartLogoFade:
+        StepStartOverlayFade(IsIntroSequenceRunning(), ArePlayersPlaced());
+        return false;
+    case FrameStep::CursorVisibility:
+        UpdateCursorVisibility();
+        return false;
+    case FrameStep::TestSaveChooser:
+    case FrameStep::ReleaseNotes:
+    case FrameStep::AutosavePrompt:
+    case FrameStep::OldSavegamePrompt:
+    case FrameStep::StartAfterScreens:
+        return RunScreenStep(step);
+    case FrameStep::DemoMode:
+        StepDemoMode();
+        return false;
+    case FrameStep::CoopAndIntro:
+        RunFrameStepHook(step, dt);
+        IntroFrameStep(dt);
+        return false;
+    case FrameStep::PausedTunables:
+        GetMagicNumbersImpl().Update(1.0f / 60.0f);
+        return false;
+    case FrameStep::Tweens:
+        UpdateAllTweens(dt);
+        return false;
+    case FrameStep::GlobalsUpdate:
+        GetGameGlobals().Update(mWorldLoaded);
+        RefreshGuiEnvironment();
+        RunFrameScripts();
+        return false;
+    case FrameStep::UIRootUpdate:
+        if (mUIRoot) {
+            mUIRoot->Update(dt);
+        }
+        return false;
+    case FrameStep::SystemsUpdate:
+        if (mWorldLoaded) {
+            ZEF::SystemManager::Get().UpdateSystems(dt);
+        }
+        return false;
+    case FrameStep::Camera:
+        if (mWorldLoaded) {
+            UpdateCamera();
+        }
+        RunFrameStepHook(step, dt);
+        return false;
+    case FrameStep::Spawning:
+        StepSpawning();
+        RunFrameStepHook(step, dt);
+        return false;
+    case FrameStep::GameOverScreen:
+        if (mSlots.HasRunEnded()) {
+            RunFrameStepHook(step, dt);
+        }
+        return false;
+    default:
+        RunFrameStepHook(step, dt);
+        return false;
+    }
+}
+
+// The test-save chooser first, then the release notes, then the autosave notice, then the
+// old-savegame prompt, then the game behind the loading screen, started once; a screen still open
+// ends the frame.
+bool DeathMatch::RunScreenStep(FrameStep step)
+{
+    switch (step) {
+    case FrameStep::TestSaveChooser:
+        if (!GetGameGlobals().load_test_save) {
+            return false;
+        }
+        // With release notes or the old-savegame prompt still to come, they start the game once they
+        // are answered: starting here too would load the world twice.
+        if (RunScreen(GetGameScreenHooks().test_save_chooser) != kScreenOpen && !gReleaseNotesPending &&
+            !gOldSavegamePromptPending && !gAutosavePromptPending) {
+            StartNewGameWithLoadingScreen(*this);
+        }
+        return true;
+    case FrameStep::ReleaseNotes:
+        if (!gReleaseNotesPending) {
+            return false;
+        }
+        if (RunScreen(GetGameScreenHooks().release_notes) == kScreenOpen) {
+            return true;
+        }
+        gReleaseNotesPending = false;
+        mScreenAnswered = true;
+        return false;
+    case FrameStep::AutosavePrompt:
+        if (!gAutosavePromptPending) {
+            return false;
+        }
+        if (RunScreen(GetGameScreenHooks().autosave_prompt) == kScreenOpen) {
+            return true;
+        }
+        gAutosavePromptPending = false;
+        mScreenAnswered = true;
+        return false;
+    case FrameStep::OldSavegamePrompt:
+        if (!gOldSavegamePromptPending) {
+            return false;
+        }
+        if (RunScreen(GetGameScreenHooks().old_savegame_prompt) == kScreenOpen) {
+            return true;
+        }
+        gAnsweredOldSavegamePrompts += 1;
+        gOldSavegamePromptPending = false;
+        mScreenAnswered = true;
+        return false;
+    default:
+        if (!mScreenAnswered) {
+            return false;
+        }
+        StartNewGameWithLoadingScreen(*this);
+        return true;
+    }
+}
+
+// Demo mode: an idle player is warned and, at the end of the countdown, the game restarts clean.
+void DeathMatch::StepDemoMode()
+{
+    if (!DEBUG_DEMO_MODE) {
+        return;
+    }
+    gDemoIdleCountdown -= 1;
+    if (gDemoIdleCountdown > 0 && gDemoIdleCountdown <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
+        RunFrameStepHook(FrameStep::DemoMode, 0.0f);
+    }
+    if (gDemoIdleCountdown == 0) {
+        DEBUG_PAUSE_SIMULATION = false;
+        GetGameGlobals().restart_mode = 3;
+        zoru::IPlatform::Instance()->Exit();
+    }
+}
+
+int GetAnsweredOldSavegamePrompts()
+{
+    return gAnsweredOldSavegamePrompts;
+}
+
+void SetAutosaveNoticePending(bool pending)
+{
+    gAutosavePromptPending = pending;
+}
+
+void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt)
+{
+    gReleaseNotesPending = release_notes;
+    gOldSavegamePromptPending = old_savegame_prompt;
+}
+
+// The first frames of a load are not shown until the player is in (the black screen covers them); the
+// intro shows its sky from the start, long before the player comes.
+bool DeathMatch::IsWorldDrawn() const
+{
+    return mWorldLoaded && (mSlots.GetSpawnCountdown() <= 0 || IsIntroSequenceRunning());
+}
+
+void DeathMatch::Draw(zoru::IGraphics* graphics)
+{
+    if (!graphics) {
+        return;
+    }
+    // The world first; menus and the interface go over it.
+    GameWorld* world = GetGameWorld();
+    if (IsWorldDrawn() && world) {
+        world->Draw(graphics, mSlots.GetPlayers());
+    }
+    StepIntroMovie();
+    if (mUIRoot) {
+        as::DrawSprite(mUIRoot, graphics, 0);
+    }
+    // The intro shows the world alone; its pause menu still draws. What the interface queued meanwhile
+    // is dropped: kept, a whole intro of it would show at once in the frame the controls are handed over.
+    DrawGameGui(graphics, !IsIntroSequenceRunning() || IsSimulationPaused());
+    DrawDebugUI(graphics);
+    GetDebugOverlays().Draw(graphics);
+    DrawCursor(graphics);
+}
+
+void DeathMatch::DrawCursor(zoru::IGraphics* graphics)
+{
+    SelkorAppConfig* config = GetConfig();
+    if (!mCursorSprite || GetDebugSettings()->mGuiDisabled || !config ||
+        !config->application_rendered_cursor) {
+        return;
+    }
+    if (IsGamepadConnected() && !IsMouseRecentlyUsed()) {
+        return;
+    }
+    const zoru::MousePos mouse = zoru::IPlatform::Instance()->GetMouse()->GetMousePos();
+    mCursorSprite->SetPosition(mouse.x, mouse.y);
+    as::DrawSprite(mCursorSprite, graphics, 0);
+}
+
+void DeathMatch::StepSpawning()
+{
+    if (!mWorldLoaded || !IsSpawningAllowedByIntro()) {
+        return;
+    }
+    const bool had_players = CountLivingPlayers() > 0;
+    mSlots.StepSpawnRequests();
+    // The camera step of this frame ran before the spawn: without this the frame would be drawn away
+    // from the new player and the camera would snap to it later.
+    if (!had_players && CountLivingPlayers() > 0 && !IsIntroSequenceRunning()) {
+        PlaceCameraOnPlayers();
+    }
+}

@@ -1,0 +1,99 @@
+#include "game/application/session/relaunch.h"
+
+#include "utils/logger/logger.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::optional<std::string> gPendingArguments;
+std::string gKeptOptions;
+
+std::string FileNamePart(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::string RunningExecutable()
+{
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    return length > 0 ? std::string(buffer.data(), static_cast<size_t>(length)) : std::string();
+}
+
+std::string RestartArguments(int mode)
+{
+    if (mode == 0) {
+        return "";
+    }
+    return (mode == 4 ? "-no_logo_splashes -daily_run " : "-no_logo_splashes ") + gKeptOptions;
+}
+
+void KeepStartOptionsForRelaunch(const std::vector<std::string>& args)
+{
+    gKeptOptions.clear();
+    for (const char* option : {"-always_store_userdata_in_appdata", "-always_store_userdata_in_workdir"}) {
+        if (std::find(args.begin(), args.end(), option) != args.end()) {
+            gKeptOptions += std::string(option) + " ";
+        }
+    }
+}
+
+int RelaunchGame(const std::string& path, const std::string& arguments)
+{
+    std::string args = arguments;
+    if (!args.empty() && args[0] != ' ') {
+        args = " " + args;
+    }
+    const std::string command_line = FileNamePart(path) + args;
+    if (command_line.size() > static_cast<size_t>(kMaxRelaunchCommandLine)) {
+        return 1;
+    }
+    std::vector<std::string> words;
+    std::istringstream stream(command_line);
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    return posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
+}
+
+void SetPendingRelaunch(const std::string& arguments)
+{
+    gPendingArguments = arguments;
+}
+
+bool HasPendingRelaunch()
+{
+    return gPendingArguments.has_value();
+}
+
+int RunPendingRelaunch(const std::string& executable)
+{
+    if (!gPendingArguments) {
+        return 0;
+    }
+    const std::string arguments = *gPendingArguments;
+    gPendingArguments.reset();
+    if (executable.empty()) {
+        logger_error << "Relaunch: the running executable could not be found\n";
+        return ENOENT;
+    }
+    return RelaunchGame(executable, arguments);
+}

@@ -1,0 +1,114 @@
+#include "game/application/session/scenario_steering.h"
+
+#include "game/application/world/game_world.h"
+#include "lua/lua_manager.h"
+#include "lua/script_sandbox.h"
+#include "utils/logger/logger.h"
+#include "zoru/iplatform.h"
+
+#include <lua.hpp>
+#include <memory>
+
+namespace {
+
+std::string gScript;
+std::unique_ptr<LuaManager> gSteering;
+bool gStopped = false;
+const char* gStateName = "loading";
+
+int SteerInput(lua_State* state)
+{
+    const char* record = luaL_checkstring(state, 1);
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    lua_pushboolean(state, platform != nullptr && platform->SteerInput(record));
+    return 1;
+}
+
+// The inverse of the camera's placement of the mouse: the game's own mapping, read at two points.
+int SteerScreenOf(lua_State* state)
+{
+    const float x = static_cast<float>(luaL_checknumber(state, 1));
+    const float y = static_cast<float>(luaL_checknumber(state, 2));
+    GameWorld* world = GetGameWorld();
+    if (world == nullptr) {
+        lua_pushnumber(state, x);
+        lua_pushnumber(state, y);
+        return 2;
+    }
+    const kuvo::math::CVector2<float> origin = world->ScreenToWorld({0.0f, 0.0f});
+    const kuvo::math::CVector2<float> unit = world->ScreenToWorld({1.0f, 1.0f});
+    const float sx = unit.x - origin.x;
+    const float sy = unit.y - origin.y;
+    lua_pushnumber(state, sx != 0.0f ? (x - origin.x) / sx : x);
+    lua_pushnumber(state, sy != 0.0f ? (y - origin.y) / sy : y);
+    return 2;
+}
+
+int SteerGameState(lua_State* state)
+{
+    lua_pushstring(state, gStateName);
+    return 1;
+}
+
+void StartSteering()
+{
+    gSteering = std::make_unique<LuaManager>("Scenario steering");
+    gSteering->RegisterLuaFunction("SteerInput", SteerInput);
+    gSteering->RegisterLuaFunction("SteerScreenOf", SteerScreenOf);
+    gSteering->RegisterLuaFunction("SteerGameState", SteerGameState);
+    if (!gSteering->DoFile(gScript)) {
+        logger_error << "Steering script " << gScript << " did not load; the run goes on unsteered\n";
+        gStopped = true;
+    }
+}
+
+} // namespace
+
+void SetScenarioSteeringScript(const std::string& file)
+{
+    gScript = file;
+    gSteering.reset();
+    gStopped = false;
+}
+
+const char* SteeringGameStateName(const SteeringGameState& state)
+{
+    if (state.run_ended) {
+        return "game_over";
+    }
+    if (!state.world_loaded) {
+        return "loading";
+    }
+    if (state.intro) {
+        return "intro";
+    }
+    return state.paused ? "paused" : "playing";
+}
+
+void StepScenarioSteering(const SteeringGameState& state)
+{
+    if (gScript.empty() || gStopped) {
+        return;
+    }
+    if (!gSteering) {
+        StartSteering();
+        if (gStopped) {
+            return;
+        }
+    }
+    gStateName = SteeringGameStateName(state);
+    lua_State* lua = gSteering->GetState();
+    if (!gSteering->PassToLuaPrepare("steer_frame")) {
+        lua_pop(lua, 1);
+        logger_error << "Steering script " << gScript << " has no steer_frame(); the steering stops\n";
+        gStopped = true;
+        return;
+    }
+    if (ScriptProtectedCall(lua, 0, 0) != 0) {
+        const char* error = lua_tostring(lua, -1);
+        logger_error << "Steering script " << gScript << " failed: " << (error ? error : "(no message)")
+                     << "; the steering stops\n";
+        lua_settop(lua, 0);
+        gStopped = true;
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Starting a game: the world loads as one job on the secondary pool (on the calling thread with
+// single-threaded loading) while the frame goes on without a world; the frame that sees the load
+// finished hands the world to the game. Loading builds the systems, the game world and the world state
+// (continued from "??SAV/world_state.vadiriruv" when it exists, else generated). At exit the world state,
+// the stream information and the streamed world are saved.
+
+#include "game/application/game_state/load_status.h"
+
+class DeathMatch;
+
+// Installs the loading as the application's start-new-game hook, the world's frame steps and the exit
+// saves.
+void InstallWorldLoading();
+void StartLoading(DeathMatch& application);
+// The load itself, on whichever thread runs it.
+void LoadWorld(DeathMatch& application);
+// The main thread's side once the load status is 0: the game world goes live.
+void FinishLoading(DeathMatch& application);
+// FinishLoading when a started load is done and not yet finished; whether it ran.
+bool FinishLoadingIfDone(DeathMatch& application);
+// The exit step: players, world state, stream information and the streamed world, when saving is allowed.
+void SaveWorldAtExit(DeathMatch& application);
+// Frees the game world once no job can reach it any more.
+void ReleaseLoadedWorld();

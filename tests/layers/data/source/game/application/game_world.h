@@ -1,2 +1,0 @@
-#pragma once
-#include "components/creatures/thing.h"

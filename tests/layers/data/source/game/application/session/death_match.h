@@ -1,0 +1,2 @@
+#pragma once
+#include "game/application/world/game_world.h"
