@@ -54,13 +54,14 @@ void DeathMatch::Exit()
     if (gWorldExitHooks.save) {
         gWorldExitHooks.save(*this);
     }
+    // Path searches on the job pools read the herd table, so the pools stop before it is read anew.
+    StopGameJobPools();
     // A restart that keeps the world reads the herd relations once more with its save, as a world
     // load does.
     if (globals.restart_mode == kRestartKeepWorld) {
         logger << "Loading genome_relations\n";
         Genome_LoadFromAFile(kGenomeRelationsFile);
     }
-    StopGameJobPools();
     if (gWorldExitHooks.release) {
         gWorldExitHooks.release();
     }
