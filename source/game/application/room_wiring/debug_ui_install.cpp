@@ -3,6 +3,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/debug/debug_component_systems.h"
+#include "component_updators/world_props/vegetation_planting.h"
 #include "debug/debug_settings.h"
 #include "debug/layer/config_slider_panel.h"
 #include "debug/layer/debug_keys.h"
@@ -209,6 +210,13 @@ void InstallDebugUI()
                              kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, 0, 5.0f);
         }
     });
+    // The trees' debug texts stay until the debug interface is cleared.
+    GetVegetationGameHooks().debug_text = [](const VegetationDebugText& text) {
+        if (DebugUI* ui = GetDebugUI()) {
+            ui->AddDebugText(DebugVec2(static_cast<float>(text.x), static_cast<float>(text.y)), text.text,
+                             kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, -1, 5.0f);
+        }
+    };
 }
 
 DebugUI* GetDebugUI()

@@ -153,13 +153,6 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     GetVegetationGameHooks().add_visual_plant = [this](const VisualPlantRequest& request) {
         return AddVisualPlant(request);
     };
-    // The trees' debug texts stay until the debug interface is cleared.
-    GetVegetationGameHooks().debug_text = [](const VegetationDebugText& text) {
-        if (DebugUI* ui = GetDebugUI()) {
-            ui->AddDebugText(DebugVec2(static_cast<float>(text.x), static_cast<float>(text.y)), text.text,
-                             kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, -1, 5.0f);
-        }
-    };
     PixelSpriteHooks& pixel_sprites = GetPixelSpriteHooks();
     pixel_sprites.cells = cells;
     pixel_sprites.add = [this](PixelSprite* sprite) { AddPixelSprite(sprite); };
