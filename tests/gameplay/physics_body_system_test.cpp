@@ -244,6 +244,25 @@ TEST_F(PhysicsBodySystemTest, ABodyBuriedInTheGroundIsCleanedUpAndHeardSo)
     EXPECT_EQ(heard.cleaned_up, std::vector<bool>{false});
 }
 
+// A barrel set down in the ground is lifted out of it by its own height, and on past a barrel standing
+// over it: set down inside that one, the two stayed tangled.
+TEST_F(PhysicsBodySystemTest, ABarrelLiftedOutOfTheGroundComesOutClearOfTheBarrelOverIt)
+{
+    Fill(100, 300, 200, 20, "rock");
+    Entity* standing = Load("data/entities/props/explosive_barrel.xml", 200.0f, 293.0f);
+    Frames(30);
+    const float standing_y = standing->GetPosition().y;
+    ASSERT_NEAR(standing_y, 293.0f, 1.5f) << "the first barrel stands on the rock";
+
+    Entity* buried = Load("data/entities/props/explosive_barrel.xml", 200.0f, 306.0f);
+    Frames(2);
+    ASSERT_NE(mEntities->GetEntity(buried->mId), nullptr);
+    // The barrels are 14 pixels high: the lifted one's bottom is above the standing one's top.
+    EXPECT_LE(buried->GetPosition().y, standing_y - 14.0f) << "lifted into the standing barrel";
+    Frames(120);
+    EXPECT_NEAR(standing->GetPosition().y, standing_y, 1.5f) << "the standing barrel was not knocked away";
+}
+
 // The cell world may release a body before the body system's first pass (a crate loaded buried in the
 // ground, cleaned up in the world's first step): the system hears of it all the same and lets go of the
 // body, where it would otherwise go on with the freed one.

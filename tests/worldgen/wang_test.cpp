@@ -107,6 +107,31 @@ TEST_F(Wang, LayoutsFollowTheirSeedOnAnyThread)
     }
 }
 
+// Every pool of the caves' tiles has air over its water: a pool filled to the rock over it drowned a
+// player who swam in under that rock, with no way up to breathe.
+TEST_F(Wang, PoolsOfTheShippedTilesHaveAirOverTheirWater)
+{
+    const WangTemplate t = LoadDataTemplate();
+    ASSERT_FALSE(t.pixels.empty());
+    const auto colour = [&](int x, int y) {
+        const unsigned char* p = &t.pixels[(static_cast<size_t>(y) * t.width + x) * 3];
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    };
+    // The fish spawn pixel lies in the water's depth.
+    const auto wet = [&](int x, int y) { return colour(x, y) == 0x2f5fd0 || colour(x, y) == 0x0096ff; };
+    int surface = 0;
+    for (int y = 1; y < t.height; ++y) {
+        for (int x = 0; x < t.width; ++x) {
+            if (!wet(x, y) || wet(x, y - 1)) {
+                continue;
+            }
+            ++surface;
+            EXPECT_EQ(colour(x, y - 1), 0x000000u) << "water at " << x << " " << y << " lies under solid";
+        }
+    }
+    EXPECT_GT(surface, 0) << "the template holds no pools";
+}
+
 TEST_F(Wang, TileSeedReachesOnlyThreadsThatDrawForTheFirstTime)
 {
     WangRandom(); // this thread has its generator

@@ -1,8 +1,8 @@
 // Draws our wang templates: the herringbone template frame of the tile generator, each tile filled with
 // rock, a door on every edge whose place follows the edge's colour (so neighbouring tiles always meet
 // door to door), corridors from the doors to the tile's middle, soil pockets, random blocks, pools of
-// water sunk below the middle of some tiles (fish spawn in them) and spawn pixels. Also writes a few random
-// cave-structure images from fixed seeds.
+// water sunk below the middle of some tiles (fish spawn in them; air lies over their water) and spawn
+// pixels. Also writes a few random cave-structure images from fixed seeds.
 #include "procedural_utils/caves/cave_image.h"
 #include "utils/random/random.h"
 
@@ -97,7 +97,10 @@ struct Door
 };
 
 // A basin of water from the tile's middle down, walled with rock on three sides so that it keeps its
-// water; corridors that ran through it end at its walls. The fish spawn in its depth.
+// water; corridors that ran through it end at its walls. The fish spawn in its depth. The basin is wider
+// than the corridors that reach it, so rock lies over most of it: its top row is left as air, a gap of
+// ten cells (the world draws a template pixel ten cells wide) in which a swimmer who comes up under
+// that rock breathes. Filled to the rock, it drowned a player who swam in under it.
 void Pool(TileCanvas& t, int cx, int cy)
 {
     const int left = std::max(2, t.width / 4);
@@ -110,7 +113,10 @@ void Pool(TileCanvas& t, int cx, int cy)
     for (int x = left - 1; x <= right + 1; ++x) {
         t.Put(x, bottom + 1, kRock);
     }
-    for (int y = cy; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+        t.Put(x, cy, kOpen);
+    }
+    for (int y = cy + 1; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
             t.Put(x, y, kWater);
         }

@@ -20,6 +20,10 @@
 #include "zoru/iplatform.h"
 
 #include <algorithm>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
 #include <cmath>
 
 namespace {
@@ -31,6 +35,9 @@ constexpr const char* kSourceName = "source/component_updators/physicsbody_syste
 constexpr float kFallenOutY = 102400.0f;
 // Static and kinematic bodies nearer the view than this (squared pixels) wait for the step to move.
 constexpr float kNearViewSquared = 15625.0f;
+// The most lifts of its own size a body buried in the ground takes in one frame to clear the bodies over
+// it.
+constexpr int32_t kMaxLiftSteps = 4;
 
 bool WorldBusy(const PhysicsWorld* world)
 {
@@ -145,6 +152,49 @@ b2AABB FixturesBox(b2Body* body)
     return all;
 }
 
+// Whether a fixture of the body, moved to `moved`, overlaps the other body's fixture.
+bool MovedBodyOverlaps(b2Body* body, const b2Transform& moved, const b2Fixture* other)
+{
+    for (const b2Fixture* own = body->GetFixtureList(); own; own = own->GetNext()) {
+        for (int32_t a = 0; a < own->GetShape()->GetChildCount(); ++a) {
+            for (int32_t b = 0; b < other->GetShape()->GetChildCount(); ++b) {
+                if (b2TestOverlap(own->GetShape(), a, other->GetShape(), b, moved,
+                                  other->GetBody()->GetTransform())) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the body, moved to `position` with its angle kept, would overlap another loose body. Ground
+// stands in the rigid-body world as static bodies, which the lift has left already.
+bool OverlapsAnotherBody(PhysicsWorld* world, b2Body* body, const b2Vec2& position)
+{
+    struct Query : public b2QueryCallback
+    {
+        b2Body* body = nullptr;
+        b2Transform moved;
+        bool found = false;
+        bool ReportFixture(b2Fixture* other) override
+        {
+            const b2Body* owner = other->GetBody();
+            found =
+                owner != body && owner->GetType() == b2_dynamicBody && MovedBodyOverlaps(body, moved, other);
+            return !found;
+        }
+    } query;
+    query.body = body;
+    query.moved = b2Transform(position, body->GetTransform().q);
+    b2AABB area = FixturesBox(body);
+    const b2Vec2 shift = position - body->GetPosition();
+    area.lowerBound += shift;
+    area.upperBound += shift;
+    world->GetWorld()->QueryAABB(&query, area);
+    return query.found;
+}
+
 void LiftOutOfGround(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld* world)
 {
     if (!c->hax_fix_going_through_ground) {
@@ -167,7 +217,14 @@ void LiftOutOfGround(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld
     const float size = std::max(
         {WorldToBox2DScale(3.0f), box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y});
     const b2Vec2 p = c->mBody->GetPosition();
-    world->SetTransform(c->mBody, b2Vec2(p.x, p.y - size), c->mBody->GetAngle());
+    // Set down by the one lift inside another body (a barrel lifted onto its neighbour as both settle on
+    // a slope), the two would stay tangled: the body goes on up by the same step until it is clear.
+    int32_t steps = 1;
+    while (steps < kMaxLiftSteps &&
+           OverlapsAnotherBody(world, c->mBody, b2Vec2(p.x, p.y - size * static_cast<float>(steps)))) {
+        ++steps;
+    }
+    world->SetTransform(c->mBody, b2Vec2(p.x, p.y - size * static_cast<float>(steps)), c->mBody->GetAngle());
 }
 
 // Asks for the lines of the object, up to four.

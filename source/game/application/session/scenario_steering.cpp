@@ -1,8 +1,16 @@
 #include "game/application/session/scenario_steering.h"
 
+#include "component_framework/entity_manager.h"
+#include "component_framework/entity_manager_templates.h"
+#include "components/physics/physics_body_component.h"
 #include "game/application/world/game_world.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/cells/cell.h"
+#include "grid/world/grid_world.h"
 #include "lua/lua_manager.h"
 #include "lua/script_sandbox.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
 #include "utils/logger/logger.h"
 #include "zoru/iplatform.h"
 
@@ -50,12 +58,41 @@ int SteerGameState(lua_State* state)
     return 1;
 }
 
+// The cells of the entity's bodies, and how many of them the grid does not hold: cells of a body inside
+// the ground or inside another body find their slots taken, where a body lying free holds them all.
+int SteerBodyCells(lua_State* state)
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* entity =
+        entities ? entities->GetEntity(static_cast<int32_t>(luaL_checkinteger(state, 1))) : nullptr;
+    lua_Integer cells = 0;
+    lua_Integer held_out = 0;
+    if (entity) {
+        ZEF::ComponentIterator<PhysicsBodyComponent> it =
+            entities->GetComponentIterator<PhysicsBodyComponent>(entity);
+        while (PhysicsBodyComponent* body = it.NextEnabled()) {
+            const grid::PhysicsBridge* bridge = body->mBody ? GetPhysicsBridge(body->mBody) : nullptr;
+            if (!bridge) {
+                continue;
+            }
+            for (const grid::CSolidCell* cell : bridge->mCells) {
+                ++cells;
+                held_out += cell->mInGrid ? 0 : 1;
+            }
+        }
+    }
+    lua_pushinteger(state, cells);
+    lua_pushinteger(state, held_out);
+    return 2;
+}
+
 void StartSteering()
 {
     gSteering = std::make_unique<LuaManager>("Scenario steering");
     gSteering->RegisterLuaFunction("SteerInput", SteerInput);
     gSteering->RegisterLuaFunction("SteerScreenOf", SteerScreenOf);
     gSteering->RegisterLuaFunction("SteerGameState", SteerGameState);
+    gSteering->RegisterLuaFunction("SteerBodyCells", SteerBodyCells);
     if (!gSteering->DoFile(gScript)) {
         logger_error << "Steering script " << gScript << " did not load; the run goes on unsteered\n";
         gStopped = true;
