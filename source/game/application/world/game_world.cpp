@@ -187,8 +187,8 @@ GameWorld::~GameWorld()
     if (gGameWorld == this) {
         gGameWorld = nullptr;
     }
+    // The trees' debug texts stay wired: the debug room installs that hook once for every world.
     GetVegetationGameHooks().add_visual_plant = nullptr;
-    GetVegetationGameHooks().debug_text = nullptr;
     // The material registry was lent for the world's life: a pixel sprite made later must not name
     // its materials in a registry that may be gone.
     GetPixelSpriteHooks().cells = nullptr;
