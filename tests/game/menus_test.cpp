@@ -219,11 +219,15 @@ TEST_F(Menus, VerticalSyncCyclesToOffAfterAdaptiveAndTellsTheDevice)
 
 // The pointer resting on the brightness slider leaves the page dark behind it; holding the slider's
 // knob shows the picture undimmed, and letting go darkens it again.
-TEST_F(Menus, OnlyAHeldPictureSliderLightsThePictureBehindTheOptions)
+// The Options button's click leaves the pointer on the brightness slider: resting there lights nothing
+// until the pointer has been off the picture sliders; a held knob lights the picture at once.
+TEST_F(Menus, APictureSliderLightsThePictureOnlyOnceThePointerCameToIt)
 {
     OpenOptions();
     const GuiVec2 slider = Widget(165).Centre();
+    // Here the button lies elsewhere: the page opens afresh with the pointer already on the slider.
     MoveMouse(slider.x, slider.y);
+    MarkOptionsFreshlyOpened();
     Frame();
     Frame();
     EXPECT_FALSE(GetOptionsMenuState().adjusting_picture);
@@ -235,6 +239,12 @@ TEST_F(Menus, OnlyAHeldPictureSliderLightsThePictureBehindTheOptions)
     Frame();
     Frame();
     EXPECT_FALSE(GetOptionsMenuState().adjusting_picture);
+    MoveMouse(1.0f, 1.0f);
+    Frame();
+    MoveMouse(slider.x, slider.y);
+    Frame();
+    Frame();
+    EXPECT_TRUE(GetOptionsMenuState().adjusting_picture);
 }
 
 TEST(OptionsDimming, AdjustingThePictureClearsTheTintInFiveFramesAndItReturnsInNine)

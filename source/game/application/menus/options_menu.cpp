@@ -76,11 +76,18 @@ ImGuiWidgetResult DrawOptionToggle(ImGuiContext& context, uint64_t id, const std
     return result;
 }
 
-// True while the slider's knob is held. A pointer that merely rests on the slider (where the pause
-// menu's Options button was clicked, say) adjusts nothing, and the page keeps its dark backdrop.
-bool DrawOptionSlider(ImGuiContext& context, uint64_t id, const std::string& label, float& value,
-                      float minimum, float maximum, float default_value, float display_factor)
+// How a slider was used this frame: the pointer over it, and its knob held or its value changed (by a
+// drag, a gamepad's left and right, or a reset).
+struct SliderUse
 {
+    bool hovered = false;
+    bool adjusted = false;
+};
+
+SliderUse DrawOptionSlider(ImGuiContext& context, uint64_t id, const std::string& label, float& value,
+                           float minimum, float maximum, float default_value, float display_factor)
+{
+    const float before = value;
     const ImGuiWidgetResult result =
         context.Slider(id, 0.0f, 0.0f, kSliderTrack, label, &value, minimum, maximum, default_value,
                        display_factor, ImGuiFlags::kCentreX, 0.0f, kDefaultColour);
@@ -89,7 +96,7 @@ bool DrawOptionSlider(ImGuiContext& context, uint64_t id, const std::string& lab
     DrawTooltip(context, hover,
                 IsAnyGamepadConnected() ? "$menuoptions_reset_gamepad" : "$menuoptions_reset_keyboard", "",
                 kMenuPanelFrame);
-    return result.dragging;
+    return {result.hovered, result.dragging || value != before};
 }
 
 void DrawTooltipRow(ImGuiContext& context, const ImGuiWidgetResult& result, const std::string& text,
@@ -120,6 +127,7 @@ void StartFreshOpening(SelkorAppConfig& config, const std::vector<std::pair<int,
         s.opening_resolution = s.pending_resolution = found;
     }
     s.dim_alpha = kDimAlpha;
+    s.picture_hover_armed = false;
     s.replay_settings_changed = false;
     s.freshly_opened = false;
 }
@@ -157,14 +165,25 @@ bool DrawPictureRows(ImGuiContext& context, SelkorAppConfig& config)
             .clicked) {
         RequestCursorRefresh();
     }
-    bool adjusting = false;
-    adjusting |= DrawOptionSlider(context, kBrightnessId, "$menuoptions_brightness",
-                                  config.rendering_brightness_delta, -0.6f, 0.6f, 0.0f, 100.0f);
-    adjusting |= DrawOptionSlider(context, kContrastId, "$menuoptions_contrast",
-                                  config.rendering_contrast_delta, -0.8f, 2.0f, 0.0f, 100.0f);
-    adjusting |= DrawOptionSlider(context, kGammaId, "$menuoptions_gamma", config.rendering_gamma_delta,
-                                  -0.9f, 2.0f, 0.0f, 100.0f);
-    return adjusting;
+    const SliderUse uses[] = {
+        DrawOptionSlider(context, kBrightnessId, "$menuoptions_brightness", config.rendering_brightness_delta,
+                         -0.6f, 0.6f, 0.0f, 100.0f),
+        DrawOptionSlider(context, kContrastId, "$menuoptions_contrast", config.rendering_contrast_delta, -0.8f,
+                         2.0f, 0.0f, 100.0f),
+        DrawOptionSlider(context, kGammaId, "$menuoptions_gamma", config.rendering_gamma_delta, -0.9f, 2.0f,
+                         0.0f, 100.0f)};
+    bool hovered = false;
+    bool adjusted = false;
+    for (const SliderUse& use : uses) {
+        hovered |= use.hovered;
+        adjusted |= use.adjusted;
+    }
+    // The pause menu's Options button lies where the brightness slider opens, so a pointer that rests
+    // there from the click counts only once it has been off the picture sliders.
+    if (!hovered) {
+        gState.picture_hover_armed = true;
+    }
+    return adjusted || (hovered && gState.picture_hover_armed);
 }
 
 void DrawSoundAndControlRows(ImGuiContext& context, SelkorAppConfig& config)

@@ -26,8 +26,12 @@ struct OptionsMenuState
     int32_t countdown = -1; // frames left in the display confirmation; -1 none
     float dim_alpha = 0.75f;
     bool replay_settings_changed = false;
-    // A brightness, contrast or gamma knob is held this frame: the picture shows undimmed.
+    // A brightness, contrast or gamma slider is being adjusted this frame (hovered, held or changed):
+    // the picture shows undimmed.
     bool adjusting_picture = false;
+    // The pointer has been off the picture sliders since the page freshly opened, so resting on one
+    // counts as adjusting it.
+    bool picture_hover_armed = false;
 };
 
 OptionsMenuState& GetOptionsMenuState();
