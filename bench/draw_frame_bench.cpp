@@ -10,6 +10,9 @@
 // - BM_DrawFrame: the whole frame, the device waited for once at its end.
 // - BM_DrawFrameSteps: the same frame with the device waited for after every drawing step, so that
 //   each step's milliseconds (the frame profiler's "draw: ..." names, reported as counters) are its own.
+// Beside the wall time, each benchmark gives "cpu ms": the processor time of the whole process (the
+// renderer's threads included) per frame, which a loaded machine does not inflate as it does the wall
+// time; the steps' benchmarks give each step's share of it ("<step> cpu ms") as well.
 // - BM_DrawGameFrame, BM_DrawGameFrameSteps: the frame a new game draws in its first minute, with what
 //   that minute adds to the hills: rain falling through the sky as cells (so the cells' quad covers the
 //   whole screen), flying and glowing cells, creatures, the player's light and an emissive sprite, fog
@@ -34,9 +37,12 @@
 #include "zoru/irender_texture.h"
 #include "zoru/platform_test_support.h"
 
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <memory>
@@ -50,6 +56,21 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 constexpr int kVirtualWidth = 427;
 constexpr int kVirtualHeight = 242;
+
+// The processor time of every thread of the process so far, in milliseconds.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// Sets the "cpu ms" counter: the process's processor time per iteration since `start`.
+void SetCpuPerFrame(benchmark::State& state, double start)
+{
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu ms"] = (ProcessCpuMs() - start) / iterations;
+}
 
 class IdleApp : public zoru::IApplication
 {
@@ -334,12 +355,14 @@ void BM_DrawFrameBaselineOnePass(benchmark::State& state)
     scene.graphics->EndRenderingToTexture(picture);
     const float w = static_cast<float>(kScreenWidth);
     const float h = static_cast<float>(kScreenHeight);
+    const double start = ProcessCpuMs();
     for (auto _ : state) {
         scene.graphics->BeginRendering();
         scene.graphics->DrawTexturedRect(picture->GetTexture(), 0.0f, h, w, -h,
                                          GraphicsColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f);
         glFinish();
     }
+    SetCpuPerFrame(state, start);
     scene.graphics->DestroyRenderTexture(picture);
 }
 BENCHMARK(BM_DrawFrameBaselineOnePass)->Unit(benchmark::kMillisecond);
@@ -348,26 +371,44 @@ void BM_DrawFrame(benchmark::State& state)
 {
     FrameScene scene;
     scene.Draw(); // the first frame makes the device's programs and buffers
+    const double start = ProcessCpuMs();
     for (auto _ : state) {
         scene.Draw();
     }
+    SetCpuPerFrame(state, start);
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
 
-// The frame's drawing steps, the device waited for after each, as counters in milliseconds.
+// The frame's drawing steps, the device waited for after each, as counters in milliseconds: each step's
+// wall time, and the processor time spent from the end of the step before to its own end.
 void MeasureSteps(FrameScene& scene, benchmark::State& state)
 {
-    render::SetDrawStepSync([] { glFinish(); });
+    constexpr int kSteps = static_cast<int>(render::DrawStepName::kCount);
+    std::array<double, kSteps> cpu{};
+    double last = 0.0;
+    render::SetDrawStepSync([&cpu, &last](render::DrawStepName step) {
+        glFinish();
+        const double now = ProcessCpuMs();
+        cpu[static_cast<std::size_t>(step)] += now - last;
+        last = now;
+    });
     FrameProfiler& profiler = GetFrameProfiler();
-    for (int i = 0; i < static_cast<int>(render::DrawStepName::kCount); ++i) {
+    for (int i = 0; i < kSteps; ++i) {
         profiler.GetProfilerData(render::DrawStepLabel(static_cast<render::DrawStepName>(i))).Reset();
     }
+    const double start = ProcessCpuMs();
     for (auto _ : state) {
+        last = ProcessCpuMs();
         scene.Draw();
     }
-    for (int i = 0; i < static_cast<int>(render::DrawStepName::kCount); ++i) {
+    SetCpuPerFrame(state, start);
+    render::SetDrawStepSync({});
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    for (int i = 0; i < kSteps; ++i) {
         const char* label = render::DrawStepLabel(static_cast<render::DrawStepName>(i));
-        state.counters[std::string(label).substr(6) + " ms"] = profiler.GetProfilerData(label).GetAverage();
+        const std::string name = std::string(label).substr(6);
+        state.counters[name + " ms"] = profiler.GetProfilerData(label).GetAverage();
+        state.counters[name + " cpu ms"] = cpu[static_cast<std::size_t>(i)] / iterations;
     }
 }
 
@@ -383,9 +424,11 @@ void BM_DrawGameFrame(benchmark::State& state)
 {
     FrameScene scene(true);
     scene.Draw();
+    const double start = ProcessCpuMs();
     for (auto _ : state) {
         scene.Draw();
     }
+    SetCpuPerFrame(state, start);
 }
 BENCHMARK(BM_DrawGameFrame)->Unit(benchmark::kMillisecond);
 
