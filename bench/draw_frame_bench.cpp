@@ -10,14 +10,26 @@
 // - BM_DrawFrame: the whole frame, the device waited for once at its end.
 // - BM_DrawFrameSteps: the same frame with the device waited for after every drawing step, so that
 //   each step's milliseconds (the frame profiler's "draw: ..." names, reported as counters) are its own.
+// Beside the wall time, each benchmark gives "cpu ms": the processor time of the whole process (the
+// renderer's threads included) per frame, which a loaded machine does not inflate as it does the wall
+// time; the steps' benchmarks give each step's share of it ("<step> cpu ms") as well.
+// - BM_DrawGameFrame, BM_DrawGameFrameSteps: the frame a new game draws in its first minute, with what
+//   that minute adds to the hills: rain falling through the sky as cells (so the cells' quad covers the
+//   whole screen), flying and glowing cells, creatures, the player's light and an emissive sprite, fog
+//   of war over the unexplored ground and a camera that walks (the glow is moved every frame). Each
+//   figure is to be read against BM_DrawFrameBaselineOnePass of the same run.
 #include "gameplay_utils/sprite_render_list.h"
+#include "grid/particles/cell_particle.h"
+#include "grid/particles/grid_particles.h"
 #include "render/background_renderer.h"
 #include "render/cell_sprite_host.h"
 #include "render/draw_steps.h"
 #include "render/fixture_world.h"
 #include "render/grid_world_sprite.h"
 #include "render/post_fx.h"
+#include "render/shader_programs.h"
 #include "render/world_frame.h"
+#include "render/world_post_fx_scene.h"
 #include "utils/random/random.h"
 #include "zoru/desktop/graphics_opengl.h"
 #include "zoru/frame_profiler.h"
@@ -25,14 +37,18 @@
 #include "zoru/irender_texture.h"
 #include "zoru/platform_test_support.h"
 
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -40,6 +56,21 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 constexpr int kVirtualWidth = 427;
 constexpr int kVirtualHeight = 242;
+
+// The processor time of every thread of the process so far, in milliseconds.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// Sets the "cpu ms" counter: the process's processor time per iteration since `start`.
+void SetCpuPerFrame(benchmark::State& state, double start)
+{
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu ms"] = (ProcessCpuMs() - start) / iterations;
+}
 
 class IdleApp : public zoru::IApplication
 {
@@ -108,10 +139,59 @@ void FillHills(render_test::FixtureWorld& fixture)
     }
 }
 
+// The first minute's shower: a drop of rain water in about one sky cell of sixty, above the hills.
+void FillRain(render_test::FixtureWorld& fixture)
+{
+    for (int x = 0; x < kVirtualWidth; ++x) {
+        const int ground = 150 + static_cast<int>(18.0 * std::sin(x * 0.03));
+        for (int y = 0; y < ground - 2; ++y) {
+            if ((x * 7919 + y * 104729) % 61 == 0) {
+                fixture.Put(x, y, "rain_water");
+            }
+        }
+    }
+}
+
+// Sparks of the shots: flying cells in front of and behind the cells, and glowing ones, around the
+// point the player shoots at.
+void AddSparks(GridParticles& particles)
+{
+    const auto fly = [](std::vector<grid::CellParticle>& list, float x, float y, const kuvo::CColorFloat& c) {
+        grid::CellParticle& p = list.emplace_back();
+        p.mX = p.mPrevX = x;
+        p.mY = p.mPrevY = y;
+        p.mColor = c;
+        p.mFlags = 0;
+        p.mFlags2 = grid::particle_flags2::kSingleWidth;
+    };
+    for (int i = 0; i < 240; ++i) {
+        const float x = 250.0f + static_cast<float>((i * 37) % 60);
+        const float y = 110.0f + static_cast<float>((i * 53) % 40);
+        fly(particles.mParticles, x, y, {0.8f, 0.6f, 0.3f, 1.0f});
+        if (i % 2 == 0) {
+            fly(particles.mFrontParticles, x + 1.0f, y - 3.0f, {0.5f, 0.5f, 0.5f, 1.0f});
+        }
+        if (i % 3 == 0) {
+            fly(particles.mGlowParticles, x - 2.0f, y + 2.0f, {1.0f, 0.7f, 0.2f, 1.0f});
+        }
+    }
+}
+
+// Open sky above the hills, dimmer under them; the ground below the player unexplored.
+render::SkyFogSource FirstMinuteSky()
+{
+    render::SkyFogSource source = render_test::OpenSky();
+    source.sky = [](int, int row) { return row < 51 ? 1.0f : 0.4f; };
+    source.fog = [](int column, int row) {
+        return static_cast<std::uint8_t>(row > 104 && (column + row) % 3 != 0 ? 255 : 0);
+    };
+    return source;
+}
+
 class FrameScene
 {
 public:
-    FrameScene()
+    explicit FrameScene(bool first_minute = false) : mFirstMinute(first_minute)
     {
         zoru_test::UseHeadlessVideo();
         mConfig.internal_size_w = kScreenWidth;
@@ -126,6 +206,10 @@ public:
         SeedEngineRandom(1234);
         post_fx = std::make_unique<render::PostFx>(graphics, &mHost);
         FillHills(mFixture);
+        if (mFirstMinute) {
+            FillRain(mFixture);
+            AddSparks(*mFixture.world.GetGridParticles());
+        }
         mCellHost = std::make_unique<render::CellSpriteHost>(*post_fx);
         mCells.SetGridWorld(graphics, &mFixture.world, mCellHost.get());
         mBackground = std::make_unique<render::BackgroundRenderer>(graphics, kScreenWidth, kVirtualWidth);
@@ -142,8 +226,11 @@ public:
         mInput.background.internal_height = static_cast<float>(kScreenHeight);
         mInput.glow_source = mCells.GetSecondCellTexture();
         mInput.cells = &mCells;
-        mSky = render_test::OpenSky();
+        mSky = mFirstMinute ? FirstMinuteSky() : render_test::OpenSky();
         mFrame.sky_fog = &mSky;
+        if (mFirstMinute) {
+            AddFirstMinuteSprites();
+        }
         for (int i = 0; i < 4; ++i) {
             mFrame.grid_camera_rect[i] =
                 i < 2 ? 0.0f : static_cast<float>(i == 2 ? kVirtualWidth : kVirtualHeight);
@@ -153,6 +240,10 @@ public:
     {
         render::SetDrawStepSync({});
         mList.RemoveSprite(&mCells);
+        mScene.reset();
+        for (zoru::ITexture* texture : mTextures) {
+            graphics->ReleaseTexture(texture);
+        }
         post_fx.reset();
     }
 
@@ -160,6 +251,16 @@ public:
     {
         graphics->BeginRendering();
         mFrame.frame_number = mFrameNumber++;
+        if (mFirstMinute) {
+            // The camera walks a pixel and back: the glow of the last frame is moved every frame.
+            mFrame.grid_camera_rect[0] = static_cast<float>(mFrameNumber % 2);
+            grid::ParticleView view;
+            view.width = static_cast<float>(kVirtualWidth);
+            view.height = static_cast<float>(kVirtualHeight);
+            view.scale_x = mContainer.xform.scale.x;
+            view.scale_y = mContainer.xform.scale.y;
+            mCells.PrepareParticles(view);
+        }
         const render::WorldFrameLayers layers{&mContainer, &mBackgroundContainer, &mSpecial, &mList, &mTop};
         render::DrawWorldFrame(graphics, post_fx.get(), mBackground.get(), layers, mInput, mFrame);
         glFinish();
@@ -169,6 +270,52 @@ public:
     std::unique_ptr<render::PostFx> post_fx;
 
 private:
+    // A sprite of the picture at (x, y) in world pixels, drawn with the game's sprite program, in `layer`
+    // (which owns it).
+    as::Sprite* AddSprite(as::Sprite& layer, const std::string& file, float x, float y)
+    {
+        zoru::ITexture* texture = graphics->LoadTexture(file);
+        if (texture == nullptr) {
+            return nullptr;
+        }
+        mTextures.push_back(texture);
+        auto* sprite = new as::Sprite();
+        sprite->texture = texture;
+        sprite->texture_size = {static_cast<float>(texture->GetWidth()),
+                                static_cast<float>(texture->GetHeight())};
+        sprite->shader = post_fx->GetShaders().Get(render::PROGRAM::SPRITE_DEFAULT);
+        sprite->SetPosition(x, y);
+        layer.AddChild(sprite);
+        return sprite;
+    }
+
+    // Creatures on the hills, the player's light (radius 320) and the glow of a wand.
+    void AddFirstMinuteSprites()
+    {
+        const char* creatures[] = {"data/entities/animals/cave_brute.png", "data/ragdolls/player/body.png",
+                                   "data/ragdolls/player/head.png", "data/entities/misc/player_drone.png"};
+        for (int i = 0; i < 8; ++i) {
+            AddSprite(mContainer, creatures[i % 4], 40.0f + 45.0f * static_cast<float>(i), 120.0f);
+        }
+        mScene = std::make_unique<render::WorldPostFxScene>(mContainer, mCells);
+        if (as::Sprite* light =
+                AddSprite(mScene->GetLightLayer(), "data/temp/light_mask_inv_pow22_smoothed_center.png",
+                          213.0f, 140.0f)) {
+            const float scale = 320.0f / light->texture_size.x;
+            light->SetScale(scale, scale);
+            light->centre_offset = {light->texture_size.x * 0.5f, light->texture_size.y * 0.5f};
+            light->color[0] = 1.0f;
+            light->color[1] = 222.0f / 255.0f;
+            light->color[2] = 180.0f / 255.0f;
+        }
+        AddSprite(mScene->GetEmissiveLayer(), "data/entities/projectiles/deck/light_bullet.png", 230.0f,
+                  135.0f);
+        mFrame.scene = mScene.get();
+    }
+
+    bool mFirstMinute = false;
+    std::vector<zoru::ITexture*> mTextures;
+    std::unique_ptr<render::WorldPostFxScene> mScene;
     DataFolder mFolder;
     zoru_test::ScopedPlatform<> mPlatform;
     zoru::AppConfig mConfig;
@@ -208,12 +355,14 @@ void BM_DrawFrameBaselineOnePass(benchmark::State& state)
     scene.graphics->EndRenderingToTexture(picture);
     const float w = static_cast<float>(kScreenWidth);
     const float h = static_cast<float>(kScreenHeight);
+    const double start = ProcessCpuMs();
     for (auto _ : state) {
         scene.graphics->BeginRendering();
         scene.graphics->DrawTexturedRect(picture->GetTexture(), 0.0f, h, w, -h,
                                          GraphicsColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f);
         glFinish();
     }
+    SetCpuPerFrame(state, start);
     scene.graphics->DestroyRenderTexture(picture);
 }
 BENCHMARK(BM_DrawFrameBaselineOnePass)->Unit(benchmark::kMillisecond);
@@ -222,29 +371,73 @@ void BM_DrawFrame(benchmark::State& state)
 {
     FrameScene scene;
     scene.Draw(); // the first frame makes the device's programs and buffers
+    const double start = ProcessCpuMs();
     for (auto _ : state) {
         scene.Draw();
     }
+    SetCpuPerFrame(state, start);
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
+
+// The frame's drawing steps, the device waited for after each, as counters in milliseconds: each step's
+// wall time, and the processor time spent from the end of the step before to its own end.
+void MeasureSteps(FrameScene& scene, benchmark::State& state)
+{
+    constexpr int kSteps = static_cast<int>(render::DrawStepName::kCount);
+    std::array<double, kSteps> cpu{};
+    double last = 0.0;
+    render::SetDrawStepSync([&cpu, &last](render::DrawStepName step) {
+        glFinish();
+        const double now = ProcessCpuMs();
+        cpu[static_cast<std::size_t>(step)] += now - last;
+        last = now;
+    });
+    FrameProfiler& profiler = GetFrameProfiler();
+    for (int i = 0; i < kSteps; ++i) {
+        profiler.GetProfilerData(render::DrawStepLabel(static_cast<render::DrawStepName>(i))).Reset();
+    }
+    const double start = ProcessCpuMs();
+    for (auto _ : state) {
+        last = ProcessCpuMs();
+        scene.Draw();
+    }
+    SetCpuPerFrame(state, start);
+    render::SetDrawStepSync({});
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    for (int i = 0; i < kSteps; ++i) {
+        const char* label = render::DrawStepLabel(static_cast<render::DrawStepName>(i));
+        const std::string name = std::string(label).substr(6);
+        state.counters[name + " ms"] = profiler.GetProfilerData(label).GetAverage();
+        state.counters[name + " cpu ms"] = cpu[static_cast<std::size_t>(i)] / iterations;
+    }
+}
 
 void BM_DrawFrameSteps(benchmark::State& state)
 {
     FrameScene scene;
     scene.Draw();
-    render::SetDrawStepSync([] { glFinish(); });
-    FrameProfiler& profiler = GetFrameProfiler();
-    for (int i = 0; i < static_cast<int>(render::DrawStepName::kCount); ++i) {
-        profiler.GetProfilerData(render::DrawStepLabel(static_cast<render::DrawStepName>(i))).Reset();
-    }
+    MeasureSteps(scene, state);
+}
+BENCHMARK(BM_DrawFrameSteps)->Unit(benchmark::kMillisecond);
+
+void BM_DrawGameFrame(benchmark::State& state)
+{
+    FrameScene scene(true);
+    scene.Draw();
+    const double start = ProcessCpuMs();
     for (auto _ : state) {
         scene.Draw();
     }
-    for (int i = 0; i < static_cast<int>(render::DrawStepName::kCount); ++i) {
-        const char* label = render::DrawStepLabel(static_cast<render::DrawStepName>(i));
-        state.counters[std::string(label).substr(6) + " ms"] = profiler.GetProfilerData(label).GetAverage();
-    }
+    SetCpuPerFrame(state, start);
 }
-BENCHMARK(BM_DrawFrameSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGameFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DrawGameFrameSteps(benchmark::State& state)
+{
+    FrameScene scene(true);
+    scene.Draw();
+    MeasureSteps(scene, state);
+}
+BENCHMARK(BM_DrawGameFrameSteps)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,9 +13,9 @@ constexpr std::array<const char*, static_cast<int>(DrawStepName::kCount)> kLabel
     "draw: record",     "draw: copy to screen",
 };
 
-std::function<void()>& Sync()
+std::function<void(DrawStepName)>& Sync()
 {
-    static std::function<void()> sync;
+    static std::function<void(DrawStepName)> sync;
     return sync;
 }
 
@@ -42,12 +42,12 @@ const char* DrawStepLabel(DrawStepName step)
     return kLabels[static_cast<std::size_t>(step)];
 }
 
-void SetDrawStepSync(std::function<void()> sync)
+void SetDrawStepSync(std::function<void(DrawStepName)> sync)
 {
     Sync() = std::move(sync);
 }
 
-DrawStep::DrawStep(DrawStepName step) : mScope(ScopeOf(step))
+DrawStep::DrawStep(DrawStepName step) : mStep(step), mScope(ScopeOf(step))
 {
     mScope.Begin();
 }
@@ -55,7 +55,7 @@ DrawStep::DrawStep(DrawStepName step) : mScope(ScopeOf(step))
 DrawStep::~DrawStep()
 {
     if (Sync()) {
-        Sync()();
+        Sync()(mStep);
     }
     mScope.End();
 }

@@ -31,8 +31,8 @@ enum class DrawStepName {
 // The profiler name of the step, "draw: background" and so on; lives as long as the program.
 const char* DrawStepLabel(DrawStepName step);
 
-// Run at the end of every step while set; an empty function removes it.
-void SetDrawStepSync(std::function<void()> sync);
+// Run at the end of every step, with the step, while set; an empty function removes it.
+void SetDrawStepSync(std::function<void(DrawStepName)> sync);
 
 // Times one step from construction to destruction.
 class DrawStep
@@ -44,6 +44,7 @@ public:
     DrawStep& operator=(const DrawStep&) = delete;
 
 private:
+    DrawStepName mStep;
     SimpleProfilerScope& mScope;
 };
 
