@@ -150,8 +150,9 @@ std::string Screenshotter::GetScreenshotTimeStamp()
 
 std::string Screenshotter::TakeScreenshot(const std::string& prefix, bool in_folder, const CaptureRect* crop)
 {
-    std::string path = in_folder ? kScreenshotFolder : "";
-    path += prefix + GetScreenshotTimeStamp() + ".png";
+    const std::string folder = in_folder ? kScreenshotFolder : "";
+    // The stamp repeats within a second while the game frame stands still (paused, loading).
+    const std::string path = FirstFreeCapturePath(folder + prefix + GetScreenshotTimeStamp(), ".png");
     SaveScreenshotLogged(path, crop);
     return path;
 }
