@@ -317,6 +317,18 @@ TEST_F(ScreenshotterTest, ShotsThatWouldShareANameAreNumberedAndNoneIsReplaced)
         }
     }
 
+    // Two animated captures in one second: each has a folder, and so a GIF, of its own.
+    host.options.DEBUG_EXTRA_SCREENSHOT_KEYS_ENABLED = true;
+    render::Screenshotter tool(host);
+    std::vector<std::string> prefixes;
+    for (int i = 0; i < 2; ++i) {
+        tool.OnKeyDown(kF4, 0);
+        ASSERT_TRUE(tool.IsAnimCaptureOn());
+        prefixes.push_back(tool.GetAnimFramePrefix());
+        tool.OnKeyDown(kF4, 0);
+    }
+    EXPECT_NE(prefixes[0], prefixes[1]);
+
     std::ofstream(fs::path(recordings) / "taken.png") << "1";
     std::ofstream(fs::path(recordings) / "taken_2.png") << "2";
     EXPECT_EQ(render::FirstFreeCapturePath("??REC/taken", ".png"), "??REC/taken_3.png");

@@ -261,7 +261,8 @@ void Screenshotter::ToggleCapture()
 void Screenshotter::StartAnimCapture()
 {
     mAnimCaptureOn = true;
-    const std::string folder = kAnimFolder + GetScreenshotTimeStamp();
+    // A folder of its own: the GIF is made of every frame in it and named after it.
+    const std::string folder = FirstFreeCapturePath(kAnimFolder + GetScreenshotTimeStamp(), "");
     CreateDirectoryTree(ResolveCapturePath(folder));
     mAnimFramePrefix = folder + "/frame_";
 }
