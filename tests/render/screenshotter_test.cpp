@@ -1,6 +1,7 @@
 // The Screenshotter on the headless device: its paths file, the names of its files, F2 with its
 // copies, the crop drag, animated capture frames and video frames with an encoder fed through a pipe,
 // the second autoshot's copy, capture on click and the overlay.
+#include "render/capture/capture_files.h"
 #include "render/capture/capture_names.h"
 #include "render/capture/screenshotter.h"
 #include "render/capture/video_capture.h"
@@ -286,6 +287,52 @@ TEST_F(ScreenshotterTest, VideoCaptureNamesFramesByCounterAndFeedsTheEncoder)
               (std::vector<std::string>{"frame_00000041.ppng", "frame_00000042.ppng"}));
     // Both frames reached the encoder, 64 x 48 RGB each.
     EXPECT_EQ(fs::file_size(fs::path(recordings) / "screenshots_video" / videos[1]), 2u * 64 * 48 * 3);
+}
+
+// The game frame stands still (paused) and the mouse does not move: shots taken within one second get
+// the same stamp, and each later one is numbered instead of replacing the one before.
+TEST_F(ScreenshotterTest, ShotsThatWouldShareANameAreNumberedAndNoneIsReplaced)
+{
+    const fs::path shots = fs::path(recordings) / "screenshots";
+    {
+        render::Screenshotter closing(host);
+        render::Screenshotter tool(host);
+        tool.OnKeyDown(kF2, 0);
+        tool.OnKeyDown(kF2, 0);
+        tool.OnKeyDown(kF2, 0);
+    }
+    // Both tools were closed before their first autoshot's frame: each leaves one.
+    for (const char* prefix : {"shot_", "autoshot_"}) {
+        const std::vector<std::string> names = FilesIn(shots, prefix);
+        const std::size_t expected = std::string(prefix) == "shot_" ? 3u : 2u;
+        ASSERT_EQ(names.size(), expected) << prefix;
+        // Within one second the later ones carry "_2", "_3"; a second that ticked over in between gives
+        // a stamp of its own.
+        const std::string& first = names.front();
+        const std::string stem = first.substr(0, first.size() - 4);
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            if (names[i].rfind(stem, 0) == 0) {
+                EXPECT_EQ(names[i], stem + "_" + std::to_string(i + 1) + ".png");
+            }
+        }
+    }
+
+    // Two animated captures in one second: each has a folder, and so a GIF, of its own.
+    host.options.DEBUG_EXTRA_SCREENSHOT_KEYS_ENABLED = true;
+    render::Screenshotter tool(host);
+    std::vector<std::string> prefixes;
+    for (int i = 0; i < 2; ++i) {
+        tool.OnKeyDown(kF4, 0);
+        ASSERT_TRUE(tool.IsAnimCaptureOn());
+        prefixes.push_back(tool.GetAnimFramePrefix());
+        tool.OnKeyDown(kF4, 0);
+    }
+    EXPECT_NE(prefixes[0], prefixes[1]);
+
+    std::ofstream(fs::path(recordings) / "taken.png") << "1";
+    std::ofstream(fs::path(recordings) / "taken_2.png") << "2";
+    EXPECT_EQ(render::FirstFreeCapturePath("??REC/taken", ".png"), "??REC/taken_3.png");
+    EXPECT_EQ(render::FirstFreeCapturePath("??REC/free", ".png"), "??REC/free.png");
 }
 
 TEST(CaptureNames, TheSecondAutoshotGoesOnlyToAFolderWhoseFullPathBeginsOtherwise)

@@ -22,11 +22,6 @@ template <typename T> std::string BarsText(const std::string& label, T value)
 
 } // namespace
 
-DebugStatsSnapshot GetDebugStatsSnapshot()
-{
-    return {};
-}
-
 MemoryStatus ParseMemoryStatus(const std::string& meminfo)
 {
     std::map<std::string, uint64_t> values;
@@ -88,7 +83,7 @@ std::vector<std::pair<float, std::string>> ProfilerStatisticsLines(const MemoryS
         {286, BarsText("grid_actives: ", s.grid_active_count)},
         {301, BarsText("grid_particles: ", s.grid_particles_count)},
         {316, BarsText("entities: ", s.entity_count)},
-        {331, BarsText("components: ", 0)},
+        {331, BarsText("components: ", s.component_count)},
         {361, "pathfinding_wait: " + BarsText("", s.pathfinding_wait) + " ms"},
         {376, BarsText("pathfinding_jobs_pending: ", s.pathfinding_jobs_pending)},
         {391, BarsText("pathfinding_alloc_used: ",

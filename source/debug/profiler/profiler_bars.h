@@ -4,30 +4,13 @@
 // whole budget) and coloured from green (idle) to red (full), newest at the right; under it the
 // system's memory figures, the engine counters, the frame rate and the vertical-sync setting.
 
-#include "debug/profiler/profiler_overlay.h"
+#include "debug/profiler/debug_stats.h"
 #include "debug/profiler/overlay_drawing.h"
+#include "debug/profiler/profiler_overlay.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The engine counters the panel shows; nothing fills them yet, so every number shows 0.
-struct DebugStatsSnapshot
-{
-    float box2d_wait = 0.0f;
-    int32_t box2d_body_count = 0, box2d_contact_count = 0, box2d_grid_world_bodies = 0, entity_max_y = 0,
-            grid_chunk_count = 0, grid_active_count = 0, grid_particles_count = 0, entity_count = 0;
-    float pathfinding_wait = 0.0f;
-    int32_t pathfinding_jobs_pending = 0;
-    int64_t pathfinding_alloc_used = 0;
-    int32_t sprite_total = 0, sprite_total_in_rendering = 0, sprite_rendered = 0;
-    uint32_t lua_alloc_size = 0;
-    int32_t lua_alloc_count = 0;
-    int64_t thread_pool_jobs = 0, thread_pool_jobs_this_frame = 0;
-    int64_t world_tree_alloc_used = 0, world_tree_alloc_reserved = 0;
-    std::string text;
-};
-DebugStatsSnapshot GetDebugStatsSnapshot();
 
 // The system's memory figures in kilobytes and the load in percent (from /proc/meminfo).
 struct MemoryStatus

@@ -76,6 +76,15 @@ bool DoesFileExist(const std::string& disk_path)
     return !disk_path.empty() && stat(disk_path.c_str(), &info) == 0;
 }
 
+std::string FirstFreeCapturePath(const std::string& stem, const std::string& extension)
+{
+    std::string path = stem + extension;
+    for (int number = 2; DoesFileExist(ResolveCapturePath(path)); ++number) {
+        path = stem + "_" + std::to_string(number) + extension;
+    }
+    return path;
+}
+
 void CreateDirectoryTree(const std::string& disk_path)
 {
     if (disk_path.empty() || DoesFileExist(disk_path)) {

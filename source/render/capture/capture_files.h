@@ -18,6 +18,9 @@ std::string GetDirectoryPart(const std::string& path);
 // Lines of a text file, each trimmed of " \t\r\n", empty ones dropped; a missing file gives none.
 std::vector<std::string> ReadNonEmptyLines(const std::string& disk_path);
 bool DoesFileExist(const std::string& disk_path);
+// stem + extension, or, when a file of that program path exists already, the first of stem + "_2",
+// "_3", ... + extension that does not: a capture never replaces an earlier one that got the same name.
+std::string FirstFreeCapturePath(const std::string& stem, const std::string& extension);
 // Creates the disk folder and every missing parent; nothing for an empty or existing one.
 void CreateDirectoryTree(const std::string& disk_path);
 // Copies a file over any existing target; a failure logs the system error number. True on success.

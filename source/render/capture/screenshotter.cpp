@@ -150,8 +150,9 @@ std::string Screenshotter::GetScreenshotTimeStamp()
 
 std::string Screenshotter::TakeScreenshot(const std::string& prefix, bool in_folder, const CaptureRect* crop)
 {
-    std::string path = in_folder ? kScreenshotFolder : "";
-    path += prefix + GetScreenshotTimeStamp() + ".png";
+    const std::string folder = in_folder ? kScreenshotFolder : "";
+    // The stamp repeats within a second while the game frame stands still (paused, loading).
+    const std::string path = FirstFreeCapturePath(folder + prefix + GetScreenshotTimeStamp(), ".png");
     SaveScreenshotLogged(path, crop);
     return path;
 }
@@ -260,7 +261,8 @@ void Screenshotter::ToggleCapture()
 void Screenshotter::StartAnimCapture()
 {
     mAnimCaptureOn = true;
-    const std::string folder = kAnimFolder + GetScreenshotTimeStamp();
+    // A folder of its own: the GIF is made of every frame in it and named after it.
+    const std::string folder = FirstFreeCapturePath(kAnimFolder + GetScreenshotTimeStamp(), "");
     CreateDirectoryTree(ResolveCapturePath(folder));
     mAnimFramePrefix = folder + "/frame_";
 }

@@ -55,7 +55,8 @@ public:
     // when asked, the tool's and the platform's frame numbers by the mouse.
     void DrawOverlay(ICaptureOverlayPen& pen) const;
 
-    // Builds the path (in "??REC/screenshots/" when in_folder) and saves; returns the path.
+    // Builds the path (in "??REC/screenshots/" when in_folder) and saves; returns the path. A name that
+    // an earlier file has already (the same second, game frame and mouse) is numbered "_2", "_3", ...
     std::string TakeScreenshot(const std::string& prefix, bool in_folder, const CaptureRect* crop);
 
     // [SECTION] State, for the overlay and tests

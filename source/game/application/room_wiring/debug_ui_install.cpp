@@ -12,6 +12,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/room_wiring/character_context.h"
 #include "game/application/world/game_world.h"
+#include "gameplay_utils/debug_text_queue.h"
 #include "grid/core/coarse_map.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
@@ -179,6 +180,26 @@ void SyncRaytracerDebugDrawing()
     }
 }
 
+// The systems' queued texts (the characters' stuck counters, every frame) are for the developer: they
+// are queued, and shown, only while debug mode is on.
+void SyncQueuedDebugTexts()
+{
+    const bool on = GetDebugSettingsToviks()->mDebugEnabled;
+    if (on == HasDebugTextSink()) {
+        return;
+    }
+    if (!on) {
+        SetDebugTextSink(nullptr);
+        return;
+    }
+    SetDebugTextSink([](const DebugText& text) {
+        if (DebugUI* ui = GetDebugUI()) {
+            ui->AddDebugText(text.position, text.text, kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0,
+                             text.frames, 5.0f);
+        }
+    });
+}
+
 } // namespace
 
 DebugVec2 GetDebugMouseWorld()
@@ -199,6 +220,7 @@ void InstallDebugUI()
     components.raytracer = GetCellRaytracer;
     auto step = [](float dt) {
         SyncRaytracerDebugDrawing();
+        SyncQueuedDebugTexts();
         EnsureDebugUI().Update(dt);
     };
     SetFrameStepHook(FrameStep::DebugUI, step);

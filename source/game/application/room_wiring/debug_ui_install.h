@@ -2,7 +2,8 @@
 // The developer debug UI of the running game: made on the first frame, updated by the DebugUI and
 // PausedDebugUI frame steps, drawn after the interface, and reached by the developer keys (with the
 // tunable DEBUG_KEYS_ENABLED): F5 switches debug mode, F1 the key help, F8 the material panel, F6 the
-// debug view settings.
+// debug view settings. While debug mode is on, the texts the systems queue for the debug overlay
+// (DebugTextQueue) reach it, each for the frames it asks.
 
 namespace zoru {
 class IGraphics;
