@@ -9,6 +9,7 @@
 
 #include "component_framework/event_manager.h"
 #include "game/application/frame_steps.h"
+#include "game/application/ground_search.h"
 #include "utils/math/vector2.h"
 #include "zoru/iapplication.h"
 #include "zoru/joystick.h"
@@ -29,8 +30,10 @@ class WorldTree;
 }
 
 // The design start of a new or loaded player; with DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND on and a
-// coarse map, moved to 10 cells above the top of the first non-empty area of its column (x truncated).
-kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree);
+// coarse map, moved to the first non-empty area of its column (x truncated): 10 cells above the terrain's
+// surface about that area's top (climbed out of a hill that rises over it, or down to a surface inside
+// it), or without a terrain or a surface within reach, 10 cells above the area's top.
+kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree, const CellOccupied& terrain);
 
 // Where the arrow to a player off the screen goes: shown when the player lies outside the camera
 // rectangle less 2 pixels at the sides and 34 at the top and bottom; placed at the player clamped 7
