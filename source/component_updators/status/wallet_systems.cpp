@@ -51,7 +51,8 @@ void WalletSystem::UpdateComponent(ZEF::Entity* /*entity*/, WalletComponent* com
 void AddToWallet(WalletComponent& wallet, int32_t worth)
 {
     const int64_t sum = static_cast<int64_t>(wallet.money) + worth;
-    wallet.money = static_cast<int32_t>(std::min<int64_t>(sum, kMaxMoney));
+    wallet.money =
+        static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), kMaxMoney));
 }
 
 void WalletValuableSystem::OnMessage(ZEF::Entity* entity, WalletValuableComponent* component,

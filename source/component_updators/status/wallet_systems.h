@@ -27,7 +27,7 @@ public:
                    Message_ItemPickUp* message) override;
 };
 
-// The worth added to the wallet, held at the 32-bit maximum.
+// The worth added to the wallet, held within the 32-bit range.
 void AddToWallet(WalletComponent& wallet, int32_t worth);
 // One update of the wallet while infinite gold is happening or not.
 void StepWallet(WalletComponent& wallet, bool infinite_gold);
