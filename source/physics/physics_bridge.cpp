@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
 #include <cmath>
 
 namespace grid {
@@ -61,6 +63,20 @@ uint32_t NextWriteBackTurn()
         turn = turns.fetch_add(1, std::memory_order_relaxed) + 1;
     }
     return turn;
+}
+
+// Whether the body touches another body or the terrain. A body slowing through a stop at the top of its
+// flight is not idle: held there, it would hang in the air.
+bool TouchesSomething(const b2Body& body)
+{
+    for (const b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+        const b2Contact* contact = edge->contact;
+        if (contact->IsTouching() && contact->IsEnabled() && !contact->GetFixtureA()->IsSensor() &&
+            !contact->GetFixtureB()->IsSensor()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Positions are worked out in doubles: their rounding stays far below this, in pixels.
@@ -485,7 +501,7 @@ bool PhysicsBridge::PlaceCells(GridWorld& world, const std::vector<PhysicsBridge
         return false;
     }
     if (mFreezeWhenIdle && world.GetFrameNum() - mCreationFrame > 600 &&
-        mBody->GetLinearVelocity().Length() < 1.0f) {
+        mBody->GetLinearVelocity().Length() < 1.0f && TouchesSomething(*mBody)) {
         // A change of the rigid-body world, which other bodies' aims must not meet.
         HaltAimsAhead();
         mBody->SetType(b2_staticBody);

@@ -164,6 +164,8 @@ public:
     bool mWorldOwned = true;
     bool mReactionsEnabled = true;
     bool mWakeRequest = false;
+    // The write-back turns the body static once it is more than 600 frames old and lies slow (below 1
+    // rigid-body unit a second) against something; never in flight.
     bool mFreezeWhenIdle = false;
     // A moving body that hurts whatever it hits, also entities that take no damage from bodies otherwise
     // (falling chunks of loose ground).

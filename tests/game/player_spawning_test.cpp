@@ -177,10 +177,12 @@ TEST_F(PlayerSpawning, AnOverrideFileWithoutAPlayerGivesANewPlayerAtItsStart)
     chosen = PlayerFileOverride{};
 }
 
-// The coarse map moves the start only when the tunable asks: onto 10 cells above the top of the highest
-// non-empty area of the start's column, the x losing its fraction; with it off, or without a map, the
+// The coarse map moves the start only when the tunable asks: onto the highest non-empty area of the
+// start's column, the x losing its fraction, 10 cells above the terrain's own surface about that area's
+// top: out of a hill that rises over the area, or down to a surface inside it. Without a terrain, or with
+// no surface within reach, 10 cells above the area's top; with the tunable off, or without a map, the
 // design start stands.
-TEST_F(PlayerSpawning, TheStartDropsOntoTheCoarseMapsGroundOnlyWhenTheTunableIsOn)
+TEST_F(PlayerSpawning, TheStartDropsOntoTheTerrainsSurfaceAtTheCoarseMapsGroundOnlyWhenTheTunableIsOn)
 {
     const float saved_x = DESIGN_PLAYER_START_POS_X;
     const float saved_y = DESIGN_PLAYER_START_POS_Y;
@@ -190,19 +192,29 @@ TEST_F(PlayerSpawning, TheStartDropsOntoTheCoarseMapsGroundOnlyWhenTheTunableIsO
     grid::WorldTree tree;
     // Column 3 (x 192..255) of the chunk at x 0, y -512: empty above row 5 (y -192).
     tree.CreateChunk(grid::WorldTree::SlotAt(0, -512))->bytes[3 + 8 * 5] = 4;
+    const auto surface_at = [](int32_t top) -> CellOccupied {
+        return [top](int32_t /*x*/, int32_t y) { return y >= top; };
+    };
+    const CellOccupied none;
     const struct
     {
         bool on;
         const grid::WorldTree* tree;
+        CellOccupied terrain;
         float x;
         float y;
-    } cases[] = {
-        {false, &tree, 210.7f, -130.0f}, {true, nullptr, 210.7f, -130.0f}, {true, &tree, 210.0f, -202.0f}};
+    } cases[] = {{false, &tree, surface_at(-260), 210.7f, -130.0f},
+                 {true, nullptr, surface_at(-260), 210.7f, -130.0f},
+                 {true, &tree, none, 210.0f, -202.0f},
+                 {true, &tree, surface_at(-260), 210.0f, -270.0f},
+                 {true, &tree, surface_at(-150), 210.0f, -160.0f},
+                 {true, &tree, surface_at(-192), 210.0f, -202.0f},
+                 {true, &tree, surface_at(5000), 210.0f, -202.0f}};
     for (const auto& c : cases) {
         DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND = c.on;
-        const kuvo::math::CVector2<float> start = ChoosePlayerStart(c.tree);
-        EXPECT_FLOAT_EQ(start.x, c.x) << c.on;
-        EXPECT_FLOAT_EQ(start.y, c.y) << c.on;
+        const kuvo::math::CVector2<float> start = ChoosePlayerStart(c.tree, c.terrain);
+        EXPECT_FLOAT_EQ(start.x, c.x) << c.on << " " << c.y;
+        EXPECT_FLOAT_EQ(start.y, c.y) << c.on << " " << c.y;
     }
     DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND = saved_on;
     DESIGN_PLAYER_START_POS_X = saved_x;

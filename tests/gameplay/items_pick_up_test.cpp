@@ -1,12 +1,17 @@
 // Picking items up: the room rule, the reach, stacks, automatic items, the prompt's key and the drop of a
 // kicked holder's items.
 
+#include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/items/item_pick_up_rules.h"
+#include "component_updators/status/wallet_systems.h"
 #include "components/items/book_component.h"
 #include "components/items/inventory_gui_component.h"
+#include "components/status/wallet_component.h"
 #include "items_fixture.h"
+#include "support/data_set_root.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -138,6 +143,50 @@ TEST_F(ItemPickUpTest, AHandlerRefusingThePickUpLeavesTheItem)
     int32_t flags = 0;
     EXPECT_TRUE(PickUpItem(*mEntities, creature, item, flags, false));
     EXPECT_EQ(item->mParent, nullptr);
+}
+
+// The shipped gold nugget is collected by walking over it: its worth goes into the player's wallet, held
+// at the integer maximum, with no room left in the inventory, and the nugget is gone. A creature, which
+// carries no wallet, leaves it lying.
+TEST_F(ItemPickUpTest, AGoldNuggetGoesIntoTheWalletOfWhoeverWalksOverItAndNeedsNoRoom)
+{
+    WalletValuableSystem valuables(GetGlobalEventManager(), mEntities.get());
+    valuables.InitSelf();
+    const auto nugget = [this, &valuables]() {
+        DataSetRoot root;
+        ZEF::Entity* loaded =
+            LoadEntity("data/entities/items/goldnugget.xml", mEntities.get(), {100.0f, 100.0f});
+        HandAll();
+        HandBuffer<WalletValuableComponent>(valuables);
+        return loaded;
+    };
+    ZEF::Entity* creature = Holder(false);
+    ZEF::Entity* lying = nugget();
+    ASSERT_NE(lying, nullptr);
+    const uint32_t lying_id = EntityRegistry::AddEntity(lying);
+    Wait(10);
+    ItemFrame();
+    EXPECT_EQ(EntityRegistry::GetEntity(lying_id), lying) << "taken by a creature";
+    EXPECT_EQ(lying->mParent, nullptr);
+    creature->SetPosition({500.0f, 100.0f});
+
+    ZEF::Entity* player = Holder(true);
+    Inventory(player)->quick_inventory_slots = 0;
+    Inventory(player)->full_inventory_slots_x = 0;
+    WalletComponent* wallet = Add<WalletComponent>(player);
+    wallet->money = 5;
+    ItemFrame();
+    EXPECT_EQ(wallet->money, 15);
+    EXPECT_EQ(EntityRegistry::GetEntity(lying_id), nullptr) << "the nugget stays";
+    EXPECT_EQ(Children(Quick(player)) + Children(Full(player)), 0);
+
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    wallet->money = most - 3;
+    const uint32_t last_id = EntityRegistry::AddEntity(nugget());
+    Wait(10);
+    ItemFrame();
+    EXPECT_EQ(EntityRegistry::GetEntity(last_id), nullptr);
+    EXPECT_EQ(wallet->money, most);
 }
 
 TEST_F(ItemPickUpTest, ACreatureTakesAtOnceAndDroppedItemsWaitAHundredFrames)

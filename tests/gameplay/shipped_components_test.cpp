@@ -48,7 +48,6 @@ const std::map<std::string, std::string>& Dormant()
         {"GodInfoComponent", "the player carries its mana pool and gold, but nothing of the game reads it"},
         {"LiquidDisplacerComponent", "the ward stone carries it, but nothing reads the record"},
         {"NinjaRopeComponent", "the hung rope carries it, but nothing reads the record"},
-        {"WalletValuableComponent", "the gold nugget carries its worth, but nothing reads it"},
     };
     return kTypes;
 }

@@ -1,4 +1,5 @@
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_data_pool.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/cells/material_xml.h"
 #include "grid_test_world.h"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stb/stb_image_write.h>
 #include <unistd.h>
 
@@ -237,6 +239,57 @@ TEST_F(CellFactoryTest, AMaterialWithoutANameIsLoggedWithItsFile)
         << log;
     EXPECT_EQ(log.find("material 2 has no name"), std::string::npos) << log;
     EXPECT_NE(factory.FindCellData("mud"), nullptr);
+}
+
+// A factory that goes gives its records back, and the next one reuses them: loading the materials again
+// and again, as every test fixture does, takes no more records. Loaded twice into one factory, the second
+// reading keeps the first records and takes none.
+TEST_F(CellFactoryTest, LoadingTheMaterialsAgainTakesNoMoreRecords)
+{
+    const auto load_twice = []() {
+        CellFactory loaded;
+        loaded.LoadMaterials(RepoMaterialsFile());
+        loaded.LoadMaterials(RepoMaterialsFile());
+        return loaded.FindCellData("wood") != nullptr;
+    };
+    ASSERT_TRUE(load_twice());
+    const int32_t made = grid::PooledCellDataMade();
+    for (int32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(load_twice());
+        EXPECT_EQ(grid::PooledCellDataMade(), made) << "load " << i;
+    }
+}
+
+// A record stays readable after its factory has gone, as a cell of that factory's world still sees it;
+// the next factory gets it back with the defaults, not the last material's values or settings.
+TEST_F(CellFactoryTest, ARecordOutlivesItsFactoryAndIsReusedWithTheDefaults)
+{
+    const auto read_into = [](CellFactory& into, const std::string& text) {
+        kuvo::CXmlParser parser;
+        parser.ParseText(text, "test.xml");
+        kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+        into.XmlSerialize(&archive);
+        kuvo::CXmlNode::FreeNode(parser.root);
+    };
+    grid::CellData* first = nullptr;
+    {
+        CellFactory gone;
+        read_into(gone, "<Materials><CellData name=\"boom\" hp=\"77\" tags=\"[loud]\">"
+                        "<ExplosionConfig explosion_radius=\"6\" /></CellData></Materials>");
+        first = gone.FindCellData("boom");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(first->explosion, nullptr);
+    }
+    EXPECT_EQ(first->name, "boom");
+    EXPECT_EQ(first->hp, 77);
+    CellFactory next;
+    read_into(next, "<Materials><CellData name=\"plain\" /></Materials>");
+    grid::CellData* plain = next.FindCellData("plain");
+    ASSERT_EQ(plain, first) << "the record given back is taken again";
+    const grid::CellData defaults;
+    EXPECT_EQ(plain->hp, defaults.hp);
+    EXPECT_TRUE(plain->tags.empty());
+    EXPECT_EQ(plain->explosion, nullptr);
 }
 
 TEST_F(CellFactoryTest, RecordWithOnlyANameTakesDefaults)

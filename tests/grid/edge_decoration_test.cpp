@@ -63,14 +63,14 @@ protected:
     void Materials(std::vector<grid::EdgeGraphics> rules) { Materials(std::move(rules), factory); }
     void Materials(std::vector<grid::EdgeGraphics> rules, CellFactory& into)
     {
-        ground = NewPooledCellData();
+        ground = into.NewCellData();
         ground->name = "ground";
         ground->liquid_static = true;
         ground->wang_color = 0xff00aa01u;
         ground->graphics.color = kGroundColor;
         ground->graphics.edges = std::move(rules);
         into.AddCellData(ground);
-        rock = NewPooledCellData();
+        rock = into.NewCellData();
         rock->name = "rock";
         rock->liquid_static = true;
         rock->wang_color = 0xff00aa02u;

@@ -1,10 +1,10 @@
 # A kick knocks a loose clod out of its place, and a second one frees it once the game has held it fast.
 # A clod of the hill's ground by the player comes loose and lies in the gap cut around it for more than
 # ten seconds (steer/loose_clod.lua). Left alone it stays in its place; kicked, it flies up out of its
-# place and slows to a stop while awake, which, that long after it came loose, makes the game hold it
-# fast where it is, even in mid-air. A second kick frees it and it moves again. The saved worlds hold its
-# cells (a body of collapsed concrete, the loose ground's material) in its place after the idle run and
-# not after the kicks (steer/kick_loose_clod.lua, steer/loose_clod_idle.lua).
+# place, falls back and slows to a stop against what it lands on, which, that long after it came loose,
+# makes the game hold it fast where it lies (never in flight). A second kick frees it and it moves again.
+# The saved worlds hold its cells (a body of collapsed concrete, the loose ground's material) in its place
+# after the idle run and not after the kicks (steer/kick_loose_clod.lua, steer/loose_clod_idle.lua).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The sky stays dry: the steering sees the clod against the ground's outline, which a shower's streaks

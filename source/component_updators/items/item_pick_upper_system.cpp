@@ -16,6 +16,8 @@
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/player/controls_component.h"
+#include "components/status/wallet_component.h"
+#include "components/status/wallet_valuable_component.h"
 #include "components/wands/ability_component.h"
 #include "components/wands/gun_component.h"
 #include "gameplay_utils/entity_queries.h"
@@ -155,6 +157,7 @@ std::string PickUpName(ZEF::EntityManager& manager, ZEF::Entity* item, const Ite
     return component.item_name;
 }
 
+// Without a container (an item worth money) the item stays where it is for its pick-up's hearers.
 void TakeItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* item, ItemComponent& component,
               ZEF::Entity* container)
 {
@@ -177,7 +180,7 @@ void TakeItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* ite
         log.message = ItemTranslateWithParam("$log_pickedup", GetItemLogName(manager, item));
         manager.SendMessage(picker, &log);
     }
-    if (!component.enable_orb_hacks) {
+    if (container && !component.enable_orb_hacks) {
         container->AddChild(item);
         SetItemComponentsEnabled(manager, item, true);
         InitItemUidAndUses(manager, item);
@@ -262,6 +265,11 @@ bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ItemPickUpperC
         return false;
     }
     auto* item_component = manager.GetFirstComponent<ItemComponent>(item);
+    // Something worth money (a gold nugget) goes into the picker's wallet: it needs one, and no room.
+    const bool valuable = manager.GetFirstComponent<WalletValuableComponent>(item) != nullptr;
+    if (valuable && !manager.GetFirstComponent<WalletComponent>(picker)) {
+        return false;
+    }
     if (component.is_in_npc) {
         EnsureNpcInventory(manager, picker);
         const ItemAIKnowledgeComponent* knowledge = GetOrUpdateItemAIKnowledge(manager, item, true);
@@ -289,19 +297,22 @@ bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ItemPickUpperC
         }
         return true;
     }
-    auto* inventory = manager.GetFirstComponent<Inventory2Component>(picker);
-    if (!inventory || !picker->mChildren ||
-        (!FindContainer(picker, kQuickInventoryName) && !FindContainer(picker, kFullInventoryName))) {
-        return false;
-    }
-    // A priced item is paid for on its pick-up, which a merge into a stack would skip.
-    if (item_component->is_stackable && !item_component->item_name.empty() && !allowed.result_item_has_cost &&
-        TryStack(manager, picker, item, *item_component)) {
-        return true;
-    }
-    ZEF::Entity* container = ChooseContainer(picker, *inventory, *item_component);
-    if (!container) {
-        return false;
+    ZEF::Entity* container = nullptr;
+    if (!valuable) {
+        auto* inventory = manager.GetFirstComponent<Inventory2Component>(picker);
+        if (!inventory || !picker->mChildren ||
+            (!FindContainer(picker, kQuickInventoryName) && !FindContainer(picker, kFullInventoryName))) {
+            return false;
+        }
+        // A priced item is paid for on its pick-up, which a merge into a stack would skip.
+        if (item_component->is_stackable && !item_component->item_name.empty() &&
+            !allowed.result_item_has_cost && TryStack(manager, picker, item, *item_component)) {
+            return true;
+        }
+        container = ChooseContainer(picker, *inventory, *item_component);
+        if (!container) {
+            return false;
+        }
     }
     const std::string name = GetItemDisplayName(manager, item);
     const bool automatic = item_component->auto_pickup;

@@ -2,9 +2,10 @@
 // ItemPickUpperSystem: an entity with an ItemPickUpperComponent picks up the items lying near it. Every
 // frame it looks at the items within 15 pixels, asks the picker and the item whether the pick-up is
 // allowed (a price may refuse it), merges a stackable item into a carried stack of its name, and puts any
-// other item into the first of the picker's two containers with room. The player is shown a hint line
-// and takes the item with the interaction key (automatic items without one, one a frame); a wand's key
-// opens the wand choice screen instead, and a wand or book shows its information box beside it. A
+// other item into the first of the picker's two containers with room; an item worth money (a gold nugget)
+// needs no room but a wallet, which takes its worth on the pick-up (WalletValuableSystem). The player is
+// shown a hint line and takes the item with the interaction key (automatic items without one, one a frame); a
+// wand's key opens the wand choice screen instead, and a wand or book shows its information box beside it. A
 // creature takes an item at once. A kicked picker drops everything. Update order 95. Main thread only.
 
 #include "component_framework/component_updator.h"
@@ -34,7 +35,8 @@ private:
 };
 
 // One item for one picker. forced: the user already confirmed, so a player takes it without a prompt.
-// False when the item is no candidate, the picker lacks its containers or there is no room; true when the
+// False when the item is no candidate, the picker lacks its containers (a wallet, for an item worth money)
+// or there is no room; true when the
 // item was taken, stacked, refused by a handler or prompted for.
 bool PickUpItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ItemPickUpperComponent& component,
                 ZEF::Entity* item, int32_t& flags, bool forced);

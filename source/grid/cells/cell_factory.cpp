@@ -1,6 +1,7 @@
 #include "grid/cells/cell_factory.h"
 
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_data_pool.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/cells/material_xml.h"
 #include "reflection/read_number_check.h"
@@ -9,12 +10,9 @@
 #include "zoru/fileio/image_cache.h"
 
 #include <algorithm>
-#include <array>
-#include <mutex>
 
 namespace {
 
-constexpr int kCellDataPoolSize = 1024;
 constexpr int kMaxInheritancePasses = 50;
 
 const std::vector<grid::CellData*>& NoMaterials()
@@ -74,19 +72,7 @@ void InheritReactions(std::vector<CellReactionDef>& list, const std::string& par
 
 } // namespace
 
-// [SECTION] Record pool and reaction tables
-
-grid::CellData* NewPooledCellData()
-{
-    static std::array<grid::CellData, kCellDataPoolSize> pool;
-    static int used = 0;
-    static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (used < kCellDataPoolSize) {
-        return &pool[used++];
-    }
-    return new grid::CellData();
-}
+// [SECTION] Reaction tables
 
 std::vector<CellReaction*>* ReactionTable::At(int32_t input1, int32_t input2)
 {
@@ -102,6 +88,7 @@ CellFactory::CellFactory() : mNames{"air"} {}
 
 CellFactory::~CellFactory()
 {
+    grid::GiveBackPooledCellData(mOwnedRecords);
     for (ReactionTable* table : {&mSlowReactions, &mFastReactions}) {
         for (auto& list : table->cells) {
             for (CellReaction* reaction : list) {
@@ -114,6 +101,24 @@ CellFactory::~CellFactory()
             delete reaction;
         }
     }
+}
+
+grid::CellData* CellFactory::NewCellData()
+{
+    grid::CellData* data = grid::TakePooledCellData();
+    mOwnedRecords.push_back(data);
+    return data;
+}
+
+grid::CellData* CellFactory::AddOwnedCellData(grid::CellData* data)
+{
+    grid::CellData* kept = AddCellData(data);
+    if (kept != data) {
+        // Air, or a material loaded again into its first record: the new one holds nothing of use.
+        mOwnedRecords.erase(std::find(mOwnedRecords.begin(), mOwnedRecords.end(), data));
+        grid::GiveBackPooledCellData({data});
+    }
+    return kept;
 }
 
 int32_t CellFactory::AddType(const std::string& name)
@@ -507,7 +512,7 @@ void CellFactory::ReadDocument(kuvo::CXmlArchive* archive)
         element_archive.SetFileName(archive->GetFileName());
         const std::string name = element->GetName();
         if (name == "CellData") {
-            grid::CellData* data = NewPooledCellData();
+            grid::CellData* data = NewCellData();
             data->XmlSerialize(&element_archive);
             ++materials_read;
             if (data->name.empty()) {
@@ -515,7 +520,7 @@ void CellFactory::ReadDocument(kuvo::CXmlArchive* archive)
                 logger_error << "CellFactory - " << archive->GetFileName() << ": material " << materials_read
                              << " has no name, so nothing can name it\n";
             }
-            AddCellData(data);
+            AddOwnedCellData(data);
         } else if (name == "Reaction" || name == "ReqReaction") {
             CellReactionDef reaction;
             reaction.XmlSerialize(&element_archive, this);
@@ -569,7 +574,7 @@ void CellFactory::MakeChild(const CellDataChild& child, grid::CellData* parent,
                             std::vector<CellReactionDef>& reactions, std::vector<CellReactionDef>& required,
                             const std::string& file_name)
 {
-    grid::CellData* data = NewPooledCellData();
+    grid::CellData* data = NewCellData();
     *data = *parent;
     // The parent keeps its own settings; the child gets new ones only from its own element.
     data->explosion = nullptr;
@@ -578,7 +583,7 @@ void CellFactory::MakeChild(const CellDataChild& child, grid::CellData* parent,
     element_archive.SetFileName(file_name);
     data->XmlSerialize(&element_archive);
     const std::string parent_name = parent->name;
-    data = AddCellData(data);
+    data = AddOwnedCellData(data);
     if (!child.inherit_reactions || !data) {
         return;
     }

@@ -9,8 +9,9 @@
 //     int32_t water = factory.GetType("water");
 //     grid::CellData* data = factory.GetCellData(water);
 //
-// Records come from a static pool and are never freed, so pointers to them stay valid for the life of
-// the program; a material registered again under its name is copied over the first record.
+// The records the factory reads come from a pool that never frees one, so a pointer to a record stays
+// readable for the life of the program; the factory gives them back to the pool when it goes, and the
+// next factory reuses them. A material registered again under its name is copied over the first record.
 
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_reaction.h"
@@ -104,6 +105,8 @@ public:
     // freed), so pointers to it stay valid. A wang colour equal to another material's is logged as an
     // error and the record still registers. Every record joins its tags and "[*]".
     grid::CellData* AddCellData(grid::CellData* data);
+    // A record with the defaults, owned by the factory (given back to the pool when it goes).
+    grid::CellData* NewCellData();
     void AddToTag(const std::string& tag, grid::CellData* data);
     // Turns the material-name members into ids and reports a grey wang colour.
     void ResolveMaterialReferences(grid::CellData* data);
@@ -137,6 +140,8 @@ private:
                           const std::string& to, int32_t depth);
     bool NameHoldsATag(const std::string& name) const;
     void ReadDocument(kuvo::CXmlArchive* archive);
+    // AddCellData of a record from NewCellData; the record goes straight back when it is not the one kept.
+    grid::CellData* AddOwnedCellData(grid::CellData* data);
     void WriteDocument(kuvo::CXmlArchive* archive);
     void ResolveChildren(std::vector<CellDataChild>& pending, std::vector<CellReactionDef>& reactions,
                          std::vector<CellReactionDef>& required);
@@ -154,9 +159,8 @@ private:
     std::map<std::string, std::vector<grid::CellData*>> mTagMap;
     std::vector<const std::vector<grid::EdgeGraphics>*> mEdgeGraphics;
     grid::CellData* mFireCellData = nullptr;
+    // The records taken by NewCellData and still in use.
+    std::vector<grid::CellData*> mOwnedRecords;
     bool mGoldMode = false;
     int32_t mFireTypeId = -1;
 };
-
-// A record from the static pool of default records (the heap once the pool is used up).
-grid::CellData* NewPooledCellData();

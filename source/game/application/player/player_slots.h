@@ -5,6 +5,7 @@
 // player out and brings one back. The application holds the slots and steps them; they ask nothing of
 // it. Main thread only.
 
+#include "game/application/player/ground_search.h"
 #include "utils/math/vector2.h"
 
 #include <string>
@@ -19,8 +20,10 @@ class WorldTree;
 }
 
 // The design start of a new or loaded player; with DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND on and a
-// coarse map, moved to 10 cells above the top of the first non-empty area of its column (x truncated).
-kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree);
+// coarse map, moved to the first non-empty area of its column (x truncated): 10 cells above the terrain's
+// surface about that area's top (climbed out of a hill that rises over it, or down to a surface inside
+// it), or without a terrain or a surface within reach, 10 cells above the area's top.
+kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree, const CellOccupied& terrain);
 
 class PlayerSlots
 {

@@ -13,6 +13,7 @@
 #include "debug/debug_settings.h"
 #include "game/application/game_state/command_line.h"
 #include "game/application/game_state/game_globals.h"
+#include "game/application/player/ground_search.h"
 #include "game/application/player/player_arrival.h"
 #include "game/application/player/player_death.h"
 #include "game/application/player/player_placement.h"
@@ -20,9 +21,11 @@
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/world/game_world.h"
+#include "grid/cells/cell_data.h"
 #include "grid/world/grid_world.h"
 #include "lua/script_update_context.h"
 #include "persistence/magic_numbers.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "ui/game_log.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -43,8 +46,17 @@ constexpr char kYardEntityFile[] = "data/entities/yard.xml";
 constexpr char kStartItemsFile[] = "data/entities/start_items.xml";
 // The world state's global that says the yard and the start items were made.
 constexpr char kStartYardMadeKey[] = "START_YARD_MADE";
-// Cells above the top of the coarse map's first ground that a start dropped onto it begins at.
+// Cells above the ground that a start dropped onto the coarse map's ground begins at.
 constexpr float kCoarseGroundStartHeight = 10.0f;
+// The y the coarse map gives for a column without ground.
+constexpr float kNoCoarseGround = 65536.0f;
+// The terrain's surface near the coarse map's ground: the columns either side of the start that the
+// player's box takes, the open rows above the surface that it needs, how far up the search climbs out of
+// a hill that rises over the area's top and how far down it looks for a surface inside the area or below.
+constexpr int32_t kSurfaceHalfWidth = 2;
+constexpr int32_t kSurfaceHeadroom = 16;
+constexpr int32_t kSurfaceClimbReach = 512;
+constexpr int32_t kSurfaceSearchDepth = 1024;
 // Frames between the end of a world load and the spawn pass that follows it.
 constexpr int kSpawnFramesAfterLoad = 10;
 constexpr int32_t kCoopMode = 1;
@@ -196,14 +208,36 @@ void PlayerSlots::SpawnConnectedPlayers(const kuvo::math::CVector2<float>* posit
     }
 }
 
-kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree)
+// What the world's terrain holds at a cell before anything changed it: ground, powder or a pool; not
+// gas or fire. The chunks there need not be loaded.
+CellOccupied TerrainGround(const worldgen::BiomeTerrain& terrain)
+{
+    return [&terrain](int32_t x, int32_t y) {
+        const grid::CellData* material = terrain.GetCellDataAt(x, y);
+        return material && material->cell_type != grid::kCellTypeGas &&
+               material->cell_type != grid::kCellTypeFire;
+    };
+}
+
+kuvo::math::CVector2<float> ChoosePlayerStart(const grid::WorldTree* tree, const CellOccupied& terrain)
 {
     const kuvo::math::CVector2<float> p(DESIGN_PLAYER_START_POS_X, DESIGN_PLAYER_START_POS_Y);
     if (!DESIGN_PLAYER_START_RAYCAST_COARSE_TO_GROUND || !tree) {
         return p;
     }
-    const kuvo::math::CVector2<float> ground = tree->FindCoarseGround(p.x);
-    return {ground.x, ground.y - kCoarseGroundStartHeight};
+    const kuvo::math::CVector2<float> coarse = tree->FindCoarseGround(p.x);
+    if (!terrain || coarse.y >= kNoCoarseGround) {
+        return {coarse.x, coarse.y - kCoarseGroundStartHeight};
+    }
+    // The coarse map marks an area as ground by the surface the biome is expected at: the hills may rise
+    // above the area's top, or the surface lie inside the area. The terrain's own surface is the start.
+    const auto x = static_cast<int32_t>(coarse.x);
+    const int32_t open = OpenRowAbove(terrain, x, static_cast<int32_t>(coarse.y), kSurfaceHalfWidth,
+                                      kSurfaceHeadroom, kSurfaceClimbReach);
+    const std::optional<int32_t> surface =
+        FirstGroundRow(terrain, x, open, kSurfaceHalfWidth, kSurfaceSearchDepth);
+    const float top = surface ? static_cast<float>(*surface) : coarse.y;
+    return {coarse.x, top - kCoarseGroundStartHeight};
 }
 
 void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new)
@@ -213,7 +247,8 @@ void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positi
         DESIGN_PLAYER_START_POS_Y = RandomFloat(-124.0f, 4096.0f);
     }
     GameWorld* world = GetGameWorld();
-    kuvo::math::CVector2<float> p = ChoosePlayerStart(world ? &world->GetWorldTree() : nullptr);
+    kuvo::math::CVector2<float> p = ChoosePlayerStart(world ? &world->GetWorldTree() : nullptr,
+                                                      world ? TerrainGround(world->GetTerrain()) : nullptr);
     if (mPlayersRemovedForDebug) {
         return;
     }
