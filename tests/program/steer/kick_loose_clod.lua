@@ -2,13 +2,16 @@
 -- which has lain in its place for more than ten seconds (steer/loose_clod.lua). The clod has no entity:
 -- the steering sees it as what stands above the outline of the ground west of the player, taken before
 -- the kick. The clod flies up and comes to a stop; the highest it went and where it stopped are logged,
--- with pictures. Then the player kicks again from where it stands, and how far the clod's outline moved
+-- with pictures, while the player steps out from under its flight. Then the player walks back, kicks again,
+-- and how far the clod's outline moved
 -- in the next 90 frames is logged: a clod the game holds fast moves only when the kick frees it.
 dofile( "data/scripts/scenario/steer.lua" )
 dofile( "data/scripts/scenario/loose_clod.lua" )
 
 -- The columns watched (from 120 to 5 pixels west of the player) and how high above the player.
 local WEST, NEAR, SKY = 120, 5, 60
+-- How far east of its place the player stands while the kicked clod flies.
+local DODGE = 40
 
 -- The top of the first thing in the column at x from SKY pixels above y down, 9 pixels deep at least.
 local function top_at( x, y )
@@ -53,9 +56,17 @@ function steer.run()
 	end )
 	steer.log( string.format( "the clod flies, its top at %.1f", peak ) )
 	steer.tap( "F2" )
+	-- The player steps east out from under the clod's flight, which may fall back where it stood.
+	local dodging = true
+	steer.key_down( "D" )
 	local last, still, frames = peak, 0, 0
 	steer.wait_until( "the clod at rest", 600, function()
 		frames = frames + 1
+		local px = steer.player_pos()
+		if dodging and ( px == nil or px >= x + DODGE ) then
+			steer.key_up( "D" )
+			dodging = false
+		end
 		local now = clod_top( outline, y )
 		if now ~= nil and now < peak then
 			peak = now
@@ -67,8 +78,12 @@ function steer.run()
 		last = now
 		return still >= 30
 	end )
+	steer.key_up( "D" )
 	steer.log( string.format( "the clod rose to %.1f and came to rest with its top at %.1f", peak, last ) )
 	steer.tap( "F2" )
+	-- Back to where it kicked from, beside the clod again.
+	steer.walk_to( x, 3, 300 )
+	steer.wait( 10 )
 	-- Slowed to a stop while awake, long after it came loose, the clod is held fast by the game now: a
 	-- second kick frees it, and it moves again.
 	local before = {}
