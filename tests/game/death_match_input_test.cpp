@@ -1,3 +1,4 @@
+#include "as/as_test_support.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
@@ -11,7 +12,9 @@
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -198,11 +201,22 @@ TEST(GameGlobalsStep, PausedSimulationStopsTheGameTimeButNotTheFrameClock)
 
 namespace {
 
-// Draws nothing: the frame's drawing is looked at through what it leaves queued.
+// Draws nothing; keeps the textures of what was drawn, so a frame shows whether the interface drew.
 class QuietGraphics final : public zoru::IGraphics
 {
 public:
     void SetCurrentShader(zoru::IShader*) override {}
+    zoru::GraphicsVec2 GetInternalSize() override { return {64.0f, 48.0f}; }
+    zoru::GraphicsVec2 GetWindowSize() override { return {64.0f, 48.0f}; }
+    void SetTextureFilteringMode(zoru::ITexture*, zoru::TEXTURE_FILTERING_MODE) override {}
+    void BindTexture(zoru::ITexture* texture) override { bound = texture; }
+    void DrawVertices(const zoru::Vertex_PosTexColor*, int, const zoru::DrawParams&) override
+    {
+        drawn.push_back(bound);
+    }
+
+    zoru::ITexture* bound = nullptr;
+    std::vector<zoru::ITexture*> drawn;
 };
 
 // While the intro runs, the interface's queued commands are dropped every frame, so the frame that
@@ -210,13 +224,23 @@ public:
 TEST_F(DeathMatchInput, TheIntroDropsTheQueuedInterfaceEveryFrame)
 {
     DeathMatch application;
-    QuietGraphics graphics;
+    as_test::FakeTexture texture(4, 4);
+    as::Sprite panel;
+    panel.texture = &texture;
+    panel.texture_size = {4.0f, 4.0f};
+    ImGuiDrawCommand command;
+    command.sprite = &panel;
+    command.kind = ImGuiDrawKind::kFramedRect;
+    command.size = {10.0f, 10.0f};
     GetIntroState().table = &GetDefaultIntro();
     for (const int32_t pause : {0, kPauseMenu}) {
+        QuietGraphics graphics;
         mPause = pause;
-        GetImGuiDrawQueue().emplace_back();
+        GetImGuiDrawQueue().push_back(command);
         application.Draw(&graphics);
         EXPECT_TRUE(GetImGuiDrawQueue().empty()) << "pause " << pause;
+        const bool drew = std::count(graphics.drawn.begin(), graphics.drawn.end(), &texture) > 0;
+        EXPECT_EQ(drew, pause != 0) << "pause " << pause;
     }
     GetIntroState().table = nullptr;
     GetImGuiDrawQueue().clear();
