@@ -10,6 +10,7 @@
 #include "debug/debug_settings.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/session/death_match.h"
+#include "game/application/session/player_marker.h"
 #include "game/application/world/game_world.h"
 #include "game/application/world/iworld_rendering.h"
 #include "game/application/world/world_sprite_layers.h"

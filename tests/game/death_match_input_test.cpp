@@ -2,7 +2,7 @@
 #include "debug/debug_settings.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
-#include "game/application/session/death_match_shared.h"
+#include "game/application/session/demo_idle.h"
 #include "game/application/start/intro_sequence.h"
 #include "game/frame_platform.h"
 #include "persistence/magic_numbers.h"
@@ -142,9 +142,11 @@ TEST_F(DeathMatchInput, MouseInputAndReleasedKeysRestartTheDemoIdleCountdown)
         [&] { application.OnKeyUp(4, 97); },
     };
     for (const auto& input : inputs) {
-        death_match_detail::gDemoIdleCountdown = 3;
+        RestartDemoIdleCountdown();
+        CountDownDemoIdle();
+        ASSERT_EQ(GetDemoIdleCountdown(), DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES - 1);
         input();
-        EXPECT_EQ(death_match_detail::gDemoIdleCountdown, DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES);
+        EXPECT_EQ(GetDemoIdleCountdown(), DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES);
     }
 }
 

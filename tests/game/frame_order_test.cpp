@@ -1,5 +1,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
+#include "game/application/session/session_hooks.h"
+#include "game/application/session/startup_screens.h"
 #include "game/frame_test.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"

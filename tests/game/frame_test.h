@@ -5,6 +5,7 @@
 #include "game/application/game_state/frame_steps.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
+#include "game/application/session/startup_screens.h"
 #include "game/frame_platform.h"
 #include "zoru/iplatform.h"
 

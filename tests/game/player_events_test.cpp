@@ -2,6 +2,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
 #include "game/application/session/death_match.h"
+#include "game/application/session/session_hooks.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
-// The display rows of the options page, leaving the page and the keep-or-revert confirmation.
+#include "game/application/menus/display_settings.h"
+
 #include "game/application/game_state/game_pause.h"
 #include "game/application/menus/menu_flow.h"
-#include "game/application/menus/options_menu.h"
+#include "game/application/menus/options_state.h"
 #include "persistence/translations.h"
 #include "render/post_fx.h"
 #include "ui/gui_environment.h"

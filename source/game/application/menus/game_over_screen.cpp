@@ -6,7 +6,7 @@
 #include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/credits_screen.h"
 #include "game/application/menus/menu_flow.h"
-#include "game/application/menus/pause_menu.h"
+#include "game/application/menus/menu_panels.h"
 #include "game/application/player/player_death.h"
 #include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/room_wiring/game_audio.h"

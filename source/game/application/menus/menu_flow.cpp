@@ -3,9 +3,6 @@
 #include "audio/audio_engine.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/game_pause.h"
-#include "game/application/menus/options_menu.h"
-#include "game/application/menus/pause_menu.h"
-#include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/saves/save_clearing.h"
 #include "game/application/world/game_world.h"
 #include "game_utils/actionscript/sprite.h"
@@ -38,6 +35,7 @@ constexpr int32_t kRestartDailyRun = 4;
 as::Sprite* gFadeSprite = nullptr;            // owned by the UI root once added
 std::unique_ptr<as::Sprite> gOwnedFadeSprite; // without a UI root
 std::function<void()> gFadeCallback;
+MenuHostHooks gHost;
 
 void RequestExit(int32_t restart_kind, bool unpause)
 {
@@ -79,38 +77,6 @@ void CloseMenus(bool clear_pause_flag)
     SetMenuTint(0.0f);
 }
 
-void MenuBack()
-{
-    GamePause pause = GetGamePause();
-    if (!GetGameGlobals().pause_state) {
-        return;
-    }
-    std::vector<MenuScreen>& stack = GetMenuScreenStack();
-    if (pause.HasFlags(PAUSE_REASON::REPLAY_EDITOR)) {
-        // The editor takes the back action itself: it cancels an export, else closes the editor.
-        replay_edit::RaiseReplayEditorBack();
-        return;
-    }
-    if (pause.HasFlags(PAUSE_REASON::NEW_WAND_CHOICE)) {
-        pause.ToggleFlag(PAUSE_REASON::NEW_WAND_CHOICE);
-    } else if (pause.HasFlags(PAUSE_REASON::OPTIONS)) {
-        if (stack.size() >= 2) {
-            PopMenuScreens(1);
-            RunMenuBackCallback();
-        } else {
-            LeaveOptionsMenu();
-        }
-    } else if (stack.empty()) {
-        pause.ToggleFlag(PAUSE_REASON::MENU);
-    } else {
-        PopMenuScreens(1);
-        RunMenuBackCallback();
-    }
-    if (!GetGamePause().HasFlags(PAUSE_REASON::MENU)) {
-        CloseMenus(true);
-    }
-}
-
 render::PostFx* GetMenuPostFx()
 {
     GameWorld* world = GetGameWorld();
@@ -121,6 +87,28 @@ SelkorAppConfig* GetMenuConfig()
 {
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
     return platform ? dynamic_cast<SelkorAppConfig*>(platform->GetApplicationConfig()) : nullptr;
+}
+
+void SetMenuHost(MenuHostHooks host)
+{
+    gHost = std::move(host);
+}
+
+const MenuHostHooks& GetMenuHost()
+{
+    return gHost;
+}
+
+as::Sprite* GetMenuSpriteRoot()
+{
+    return gHost.ui_root ? gHost.ui_root() : nullptr;
+}
+
+void RequestCursorRefresh()
+{
+    if (gHost.refresh_cursor) {
+        gHost.refresh_cursor();
+    }
 }
 
 void SetMenuTint(float alpha)

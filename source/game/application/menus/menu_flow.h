@@ -1,11 +1,13 @@
 #pragma once
-// The game's side of the menus: closing them, the back action (Escape, the gamepad's menu button),
-// the darkening of the paused world, the fade to black before the session ends, and the actions that
-// end it (quit, new game, daily run, restarts). The screens themselves draw into the "Menu gui"
-// context of ui/menus/menu_gui.h. Main thread only.
+// The game's side of the menus: closing them, the darkening of the paused world, the fade to black before the
+// session ends, and the actions that end it (quit, new game, daily run, restarts). The screens themselves
+// draw into the "Menu gui" context of ui/menus/menu_gui.h. Main thread only.
 
 #include <functional>
 
+namespace as {
+class Sprite;
+}
 class SelkorAppConfig;
 namespace render {
 class PostFx;
@@ -13,8 +15,6 @@ class PostFx;
 
 // Clears the pause-menu reason when asked, then drops the Menu gui context and the menu's darkening.
 void CloseMenus(bool clear_pause_flag);
-// Pops the top screen, or closes an options page, or opens and closes the pause menu.
-void MenuBack();
 
 // The tint over the game's picture (the post-processing overlay), black with this alpha; nothing
 // without a renderer.
@@ -47,6 +47,21 @@ void RestartKeepWorldAction();
 void ResetProgress();
 
 // [SECTION] What the screens read of the game
+// What the menus ask of the application: its UI root (which holds the fade sprite), a new look at the
+// cursor's visibility, and the height where the last player died (where the game-over screen looks).
+struct MenuHostHooks
+{
+    std::function<as::Sprite*()> ui_root;
+    std::function<void()> refresh_cursor;
+    std::function<float()> death_height;
+};
+// Set by InstallMenus.
+void SetMenuHost(MenuHostHooks host);
+const MenuHostHooks& GetMenuHost();
+// The sprite parent of the fade; null before InstallMenus.
+as::Sprite* GetMenuSpriteRoot();
+// The application applies the cursor visibility again on its next update.
+void RequestCursorRefresh();
 // The live user configuration the platform holds; null without one.
 SelkorAppConfig* GetMenuConfig();
 // The renderer of the loaded world; null before a world is drawn.

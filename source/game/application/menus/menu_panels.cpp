@@ -1,7 +1,7 @@
-// The small panels of the menus: the controls help picture, the update notice and the release notes.
+#include "game/application/menus/menu_panels.h"
+
 #include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/menu_flow.h"
-#include "game/application/menus/pause_menu.h"
 #include "persistence/update_check.h"
 #include "ui/gui_environment.h"
 #include "ui/imgui_context.h"
@@ -52,8 +52,8 @@ void DrawUpdateNotice(ImGuiContext& context)
                  kDefaultColour);
     context.Text(1, 0.0f, 0.0f, "$menuupdatenotification_description_generic", 1, -10100.0f, 1.0f,
                  ImGuiFontRef{}, kDefaultColour);
-    const ImGuiWidgetResult box =
-        context.EndAutoBoxImage(-10099.0f, 5.0f, 0.0f, kMenuPanelFrame, "data/ui_gfx/decorations/9piece0.png");
+    const ImGuiWidgetResult box = context.EndAutoBoxImage(-10099.0f, 5.0f, 0.0f, kMenuPanelFrame,
+                                                          "data/ui_gfx/decorations/9piece0.png");
     if (box.hovered && context.Impl().released) {
         logger << "Opening release notes in default web browser\n";
         OpenReleaseNotesPage();

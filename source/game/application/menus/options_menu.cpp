@@ -3,8 +3,10 @@
 #include "game/application/game_state/game_pause.h"
 #include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/controls_menu.h"
+#include "game/application/menus/display_settings.h"
 #include "game/application/menus/menu_flow.h"
-#include "game/application/menus/pause_menu.h"
+#include "game/application/menus/menu_panels.h"
+#include "game/application/menus/options_state.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/translations.h"
 #include "persistence/update_check.h"
@@ -29,7 +31,11 @@ constexpr float kUndimStep = 1.0f / 6.0f;
 constexpr float kDimStep = 1.0f / 12.0f;
 constexpr float kSliderTrack = 64.0f;
 
-OptionsMenuState gState;
+// The page's state lives in options_state.cpp, where the display rows read it too.
+OptionsMenuState& State()
+{
+    return GetOptionsMenuState();
+}
 
 enum OptionsId : uint64_t {
     kVsyncId = 155,
@@ -117,7 +123,7 @@ void RecreateRenderTargets()
 
 void StartFreshOpening(SelkorAppConfig& config, const std::vector<std::pair<int, int>>& modes)
 {
-    OptionsMenuState& s = gState;
+    OptionsMenuState& s = State();
     s.snapshot = config;
     zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics();
     s.opening_window_mode = s.pending_window_mode = graphics ? graphics->GetFullscreen() : 0;
@@ -224,14 +230,14 @@ void DrawReplayRows(ImGuiContext& context, SelkorAppConfig& config)
         GetTranslations().TranslateWithParam("$menuoptions_replayrecorder_tooltip", ReplayEditKey(config)),
         kWarningColour);
     if (recorder.clicked) {
-        gState.replay_settings_changed = true;
+        State().replay_settings_changed = true;
     }
     float budget = static_cast<float>(config.replay_recorder_max_budget_mb);
     DrawOptionSlider(context, kReplayBudgetId, "$menuoptions_replaybudget", budget, 0.0f, 500.0f, 150.0f,
                      500.0f);
     config.replay_recorder_max_budget_mb = static_cast<unsigned int>(budget);
-    if (config.replay_recorder_max_budget_mb != gState.snapshot.replay_recorder_max_budget_mb) {
-        gState.replay_settings_changed = true;
+    if (config.replay_recorder_max_budget_mb != State().snapshot.replay_recorder_max_budget_mb) {
+        State().replay_settings_changed = true;
     }
 }
 
@@ -279,21 +285,11 @@ void StepDimming()
     if (!GetMenuPostFx()) {
         return;
     }
-    gState.dim_alpha = NextDimAlpha(gState.dim_alpha, gState.adjusting_picture);
-    SetMenuTint(gState.dim_alpha);
+    State().dim_alpha = NextDimAlpha(State().dim_alpha, State().adjusting_picture);
+    SetMenuTint(State().dim_alpha);
 }
 
 } // namespace
-
-OptionsMenuState& GetOptionsMenuState()
-{
-    return gState;
-}
-
-void MarkOptionsFreshlyOpened()
-{
-    gState.freshly_opened = true;
-}
 
 void DrawOptionsMenu(ImGuiContext& context)
 {
@@ -302,7 +298,7 @@ void DrawOptionsMenu(ImGuiContext& context)
         return;
     }
     const std::vector<std::pair<int, int>> modes = GetMenuDisplayModes();
-    if (gState.freshly_opened) {
+    if (State().freshly_opened) {
         StartFreshOpening(*config, modes);
     }
     DrawUpdateNotice(context);
@@ -313,7 +309,7 @@ void DrawOptionsMenu(ImGuiContext& context)
     DrawResolutionRow(context, modes);
     DrawMatchResolutionRow(context, modes);
     context.LayoutAddVerticalOffset(kRowGap);
-    gState.adjusting_picture = DrawPictureRows(context, *config);
+    State().adjusting_picture = DrawPictureRows(context, *config);
     DrawSoundAndControlRows(context, *config);
     context.LayoutAddVerticalOffset(kRowGap);
     DrawReplayRows(context, *config);

@@ -7,9 +7,12 @@
 #include "game/application/game_state/screen_hooks.h"
 #include "game/application/menus/credits_screen.h"
 #include "game/application/menus/game_over_screen.h"
+#include "game/application/menus/menu_back.h"
 #include "game/application/menus/menu_confirmations.h"
 #include "game/application/menus/menu_flow.h"
+#include "game/application/menus/menu_panels.h"
 #include "game/application/menus/options_menu.h"
+#include "game/application/menus/options_state.h"
 #include "game/application/menus/progress_screen.h"
 #include "game/application/menus/test_save_browser.h"
 #include "game/application/player/player_death.h"
@@ -26,8 +29,6 @@
 #include "ui/menus/menu_gui.h"
 
 namespace {
-
-MenuHostHooks gHost;
 
 const kuvo::CColorFloat kDefaultColour{0.0f, 0.0f, 0.0f, 0.0f};
 const kuvo::CColorFloat kBuildLineColour{0.54f, 0.54f, 0.54f, 1.0f};
@@ -145,21 +146,9 @@ void DrawPauseMenu()
     }
 }
 
-as::Sprite* GetMenuSpriteRoot()
-{
-    return gHost.ui_root ? gHost.ui_root() : nullptr;
-}
-
-void RequestCursorRefresh()
-{
-    if (gHost.refresh_cursor) {
-        gHost.refresh_cursor();
-    }
-}
-
 void InstallMenus(MenuHostHooks host)
 {
-    gHost = std::move(host);
+    SetMenuHost(std::move(host));
     CreateInputListener();
     GameScreenHooks hooks = GetGameScreenHooks();
     hooks.menu_back = MenuBack;
@@ -170,8 +159,9 @@ void InstallMenus(MenuHostHooks host)
     SetGameScreenHooks(hooks);
     SetRunEndedHook(ResetGameOverScreen);
     SetFrameStepHook(FrameStep::GameOverScreen, [](float) {
-        if (gHost.death_height && !GameHasFlagRunNative("ending_no_game_over_menu")) {
-            DrawGameOverScreen(gHost.death_height());
+        const MenuHostHooks& host = GetMenuHost();
+        if (host.death_height && !GameHasFlagRunNative("ending_no_game_over_menu")) {
+            DrawGameOverScreen(host.death_height());
         }
     });
     SetFrameStepHook(FrameStep::PausedMenu, [](float) {

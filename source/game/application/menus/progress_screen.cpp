@@ -3,6 +3,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "component_updators/items/action_cards.h"
+#include "game/application/menus/menu_back.h"
 #include "game/application/menus/menu_flow.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "lua/lua_perks.h"

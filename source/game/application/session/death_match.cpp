@@ -17,11 +17,13 @@
 #include "game/application/room_wiring/script_setup.h"
 #include "game/application/saves/autosave.h"
 #include "game/application/session/capture_tools.h"
-#include "game/application/session/death_match_shared.h"
-#include "game/application/session/loading_screen.h"
+#include "game/application/session/demo_idle.h"
+#include "game/application/session/platform_information.h"
 #include "game/application/session/relaunch.h"
 #include "game/application/session/session_banners.h"
+#include "game/application/session/session_hooks.h"
 #include "game/application/session/session_seed.h"
+#include "game/application/session/startup_screens.h"
 #include "game/application/start/intro_movie.h"
 #include "game/application/view/render_host.h"
 #include "game/application/world/game_world.h"
@@ -45,43 +47,7 @@
 #include "zoru/iplatform.h"
 #include "zoru/joystick.h"
 
-#include <fstream>
 #include <memory>
-#include <sys/utsname.h>
-#include <thread>
-
-namespace death_match_detail {
-
-bool gReleaseNotesPending = false;
-bool gOldSavegamePromptPending = false;
-bool gAutosavePromptPending = false;
-bool gFocusPaused = false;
-int gDemoIdleCountdown = 0;
-std::function<void(DeathMatch&, ZEF::Entity*, int)> gPlayerDeathHook;
-std::function<void(DeathMatch&)> gStartNewGameHook;
-WorldExitHooks gWorldExitHooks;
-
-SelkorAppConfig* GetConfig()
-{
-    return GetUserConfig();
-}
-
-bool IsGamepadConnected()
-{
-    return IsAnyGamepadConnected();
-}
-
-bool IsMouseRecentlyUsed()
-{
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    zoru::Mouse* mouse = platform->GetMouse();
-    // Widened: a mouse that never moved reports the lowest frame number, and the difference overflows int.
-    return mouse && int64_t{platform->GetFrameNum()} - mouse->GetLastMoveFrame() < 30;
-}
-
-} // namespace death_match_detail
-
-using namespace death_match_detail;
 
 namespace {
 
@@ -145,7 +111,8 @@ bool CheckVersionForReleaseNotes(SelkorAppConfig& config)
     if (new_version) {
         config.last_started_game_version_hash = hash;
     }
-    gReleaseNotesPending = (new_version || gReleaseNotesPending) && !DEBUG_SKIP_THE_START_MESSAGE;
+    StartupScreens& screens = GetStartupScreens();
+    screens.release_notes = (new_version || screens.release_notes) && !DEBUG_SKIP_THE_START_MESSAGE;
     return new_version;
 }
 
@@ -203,8 +170,8 @@ bool DeathMatch::HandleEvent(const ZEF::EntityEvent& event)
         players[i] = nullptr;
         logger << "HandleEvent - Player Entity Destroyed\n";
         OnPlayerDeath(event.entity, static_cast<int>(i));
-        if (gPlayerDeathHook) {
-            gPlayerDeathHook(*this, event.entity, static_cast<int>(i));
+        if (const auto& hook = GetSessionHooks().player_death) {
+            hook(*this, event.entity, static_cast<int>(i));
         }
     }
     return false;
@@ -214,7 +181,7 @@ void DeathMatch::Init()
 {
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
     zoru::IGraphics* graphics = platform->GetGraphics();
-    SelkorAppConfig* config = GetConfig();
+    SelkorAppConfig* config = GetUserConfig();
     if (graphics) {
         logger << graphics->GetGLInfo() << "\n";
     }
@@ -233,7 +200,7 @@ void DeathMatch::Init()
     mCursorShown = false;
     mCursorRefresh = true;
     mCursorSprite = CreateCursorSprite(graphics);
-    gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    RestartDemoIdleCountdown();
     // The path-finding results' mailbox exists before any job that posts to it can run.
     ThreadMessageMailbox<PathFindingResultMessage>::Get();
     logger << "ThreadSafeMessageQueue initialized\n";
@@ -257,7 +224,7 @@ void DeathMatch::Init()
     InstallGameGui(mUIRoot);
     InstallMenus({[this] { return GetUIRoot(); }, [this] { RefreshCursorVisibility(); },
                   [this] { return GetDeathPosition().y; }});
-    InstallSessionBanners(*this);
+    InstallSessionBanners(mSlots);
     CreateCaptureTools();
     bool greeted = config && CheckVersionForReleaseNotes(*config);
     // Before the world's rendering exists, so that its targets are made at the new size.
@@ -278,63 +245,22 @@ void DeathMatch::Init()
         SaveUserConfig(*config);
     }
     // A session that did not end cleanly is continued from its autosave, after the notice.
-    gAutosavePromptPending = IsAutosaveNoticeDue();
-    if (!gReleaseNotesPending && !gOldSavegamePromptPending && !gAutosavePromptPending &&
-        !GetGameGlobals().load_test_save) {
-        StartNewGameWithLoadingScreen(*this);
+    GetStartupScreens().autosave_prompt = IsAutosaveNoticeDue();
+    if (!IsAnyStartupScreenPending() && !GetGameGlobals().load_test_save) {
+        StartNewGameWithLoadingScreen();
     }
 }
 
-// [SECTION] Hooks and platform information
+// [SECTION] Starting a game
 
-void SetStartNewGameHook(std::function<void(DeathMatch&)> hook)
+void DeathMatch::StartNewGameWithLoadingScreen()
 {
-    gStartNewGameHook = std::move(hook);
-}
-
-void SetWorldExitHooks(WorldExitHooks hooks)
-{
-    gWorldExitHooks = std::move(hooks);
-}
-
-void SetPlayerDeathHook(std::function<void(DeathMatch&, ZEF::Entity*, int)> hook)
-{
-    gPlayerDeathHook = std::move(hook);
-}
-
-void StartNewGameWithLoadingScreen(DeathMatch& application)
-{
-    // The loading screen of the last load has handed over and is not running now.
-    static std::unique_ptr<LoadingScreen> loading_screen;
-    if (zoru::IPlatform* platform = zoru::IPlatform::Instance(); platform && platform->GetGraphics()) {
-        loading_screen = std::make_unique<LoadingScreen>(&application);
-        loading_screen->Init();
-        platform->SetApplication(loading_screen.get());
-        // The loading screen draws this frame: what the closing screen queued (the release notes' box)
-        // would otherwise wait and show over the world in the game's first frame.
-        DrawGameGui(nullptr, false);
-    }
-    if (gStartNewGameHook) {
-        gStartNewGameHook(application);
+    const SessionHooks& hooks = GetSessionHooks();
+    const bool loading_screen = hooks.show_loading_screen && hooks.show_loading_screen(*this);
+    if (hooks.start_new_game) {
+        hooks.start_new_game(*this);
     }
     if (!loading_screen) {
         StartQueuedIntroMovie(nullptr);
-    }
-}
-
-void LogPlatformInformation()
-{
-    utsname name{};
-    if (uname(&name) == 0) {
-        logger << "Operating system: " << name.sysname << " " << name.release << " - build: " << name.version
-               << "\n";
-    }
-    logger << "Number of processors: " << std::thread::hardware_concurrency() << "\n";
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    for (std::string line; std::getline(cpuinfo, line);) {
-        if (line.rfind("flags", 0) == 0) {
-            logger << "CPU " << line << "\n";
-            break;
-        }
     }
 }

@@ -4,8 +4,8 @@
 // world seed, the UI root); Update runs one frame in the fixed order of the session; Exit saves, stops
 // the job pools and asks for a restart when one was requested.
 //
-// The world load and the start-up screens belong to later layers: they reach the application through
-// the hooks below. Until a world is loaded a frame runs only what needs no world.
+// The world load and the loading screen belong to later layers: they reach the application through
+// the hooks of session_hooks.h. Until a world is loaded a frame runs only what needs no world.
 
 #include "component_framework/event_manager.h"
 #include "game/application/game_state/frame_steps.h"
@@ -29,17 +29,6 @@ class EntityManager;
 namespace grid {
 class WorldTree;
 }
-
-// Where the arrow to a player off the screen goes: shown when the player lies outside the camera
-// rectangle less 2 pixels at the sides and 34 at the top and bottom; placed at the player clamped 7
-// pixels inside that band and turned from the camera centre towards the player (0 at the centre).
-struct PlayerMarkerPose
-{
-    bool shown = false;
-    kuvo::math::CVector2<float> position;
-    float rotation = 0.0f;
-};
-PlayerMarkerPose PlayerMarkerPoseFor(const float camera_rect[4], const kuvo::math::CVector2<float>& player);
 
 class DeathMatch : public zoru::DefaultApplication, public zoru::IJoystickListener, public ZEF::IEventListener
 {
@@ -133,6 +122,9 @@ private:
     void DrawCursor(zoru::IGraphics* graphics);
     bool RunScreenStep(FrameStep step);
     void StepDemoMode();
+    // Starts a new or continued game behind the loading screen (session_hooks.h); by default nothing is
+    // loaded.
+    void StartNewGameWithLoadingScreen();
     // The spawning step of the frame: the countdown, then the every-frame request; only with a world.
     void StepSpawning();
     // [SECTION] The camera step (camera_step.cpp): the camera follows the player's desired position,
@@ -167,30 +159,3 @@ private:
     // The entity id of the free camera's light, 0 until the free camera first ran.
     int32_t mFreeCameraLightId = 0;
 };
-
-// [SECTION] Hooks of the later layers
-// Starts a new or continued game behind the loading screen; by default nothing is loaded.
-void SetStartNewGameHook(std::function<void(DeathMatch&)> hook);
-void StartNewGameWithLoadingScreen(DeathMatch& application);
-// The loaded world's part of the exit: `save` writes it while the job pools still run, `release` frees
-// it once they have stopped. Unset: nothing is saved or freed.
-struct WorldExitHooks
-{
-    std::function<void(DeathMatch&)> save;
-    std::function<void()> release;
-};
-void SetWorldExitHooks(WorldExitHooks hooks);
-
-// The answered old-savegame prompts, which the world loader reads.
-int GetAnsweredOldSavegamePrompts();
-// Start-up screens that the next frames show; set by the start-up (and by tests).
-void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt);
-// The autosave notice at the next frames (set by the start-up when the last session was cut short).
-void SetAutosaveNoticePending(bool pending);
-
-// The player-death handling, with the entity and its former slot.
-void SetPlayerDeathHook(std::function<void(DeathMatch&, ZEF::Entity*, int)> hook);
-
-// The lines the constructor logs: the operating-system release, the processor count and the CPU
-// feature flags.
-void LogPlatformInformation();

@@ -8,8 +8,8 @@
 #include "game/application/saves/save_clearing.h"
 #include "game/application/session/capture_tools.h"
 #include "game/application/session/death_match.h"
-#include "game/application/session/death_match_shared.h"
 #include "game/application/session/relaunch.h"
+#include "game/application/session/session_hooks.h"
 #include "game/application/start/intro_movie.h"
 #include "gameplay_utils/genome_relations.h"
 #include "lua/script_gui.h"
@@ -17,8 +17,6 @@
 #include "persistence/magic_numbers.h"
 #include "persistence/store_achievements.h"
 #include "utils/logger/logger.h"
-
-using namespace death_match_detail;
 
 namespace {
 
@@ -51,8 +49,8 @@ void DeathMatch::Exit()
         return;
     }
     SaveGameStats();
-    if (gWorldExitHooks.save) {
-        gWorldExitHooks.save(*this);
+    if (GetSessionHooks().world_exit.save) {
+        GetSessionHooks().world_exit.save(*this);
     }
     // Path searches on the job pools read the herd table, so the pools stop before it is read anew.
     StopGameJobPools();
@@ -62,8 +60,8 @@ void DeathMatch::Exit()
         logger << "Loading genome_relations\n";
         Genome_LoadFromAFile(kGenomeRelationsFile);
     }
-    if (gWorldExitHooks.release) {
-        gWorldExitHooks.release();
+    if (GetSessionHooks().world_exit.release) {
+        GetSessionHooks().world_exit.release();
     }
     ShutdownStore();
     zoru::DefaultApplication::Exit();

@@ -12,8 +12,9 @@
 #include "game/application/room_wiring/script_setup.h"
 #include "game/application/session/capture_tools.h"
 #include "game/application/session/death_match.h"
-#include "game/application/session/death_match_shared.h"
+#include "game/application/session/demo_idle.h"
 #include "game/application/session/scenario_steering.h"
+#include "game/application/session/startup_screens.h"
 #include "game/application/start/intro_movie.h"
 #include "game/application/start/intro_sequence.h"
 #include "game/application/start/intro_world.h"
@@ -32,15 +33,26 @@
 #include <array>
 #include <string>
 
-using namespace death_match_detail;
+namespace {
+
+// The mouse moved within the last 30 frames.
+bool IsMouseRecentlyUsed()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    zoru::Mouse* mouse = platform->GetMouse();
+    // Widened: a mouse that never moved reports the lowest frame number, and the difference overflows int.
+    return mouse && int64_t{platform->GetFrameNum()} - mouse->GetLastMoveFrame() < 30;
+}
+
+} // namespace
 
 void DeathMatch::UpdateCursorVisibility()
 {
-    const bool show = IsMouseRecentlyUsed() || !IsGamepadConnected();
+    const bool show = IsMouseRecentlyUsed() || !IsAnyGamepadConnected();
     if (show == mCursorShown && !mCursorRefresh) {
         return;
     }
-    SelkorAppConfig* config = GetConfig();
+    SelkorAppConfig* config = GetUserConfig();
     zoru::Mouse* mouse = zoru::IPlatform::Instance()->GetMouse();
     if (mouse) {
         mouse->SetCursorVisibility(show && !(config && config->application_rendered_cursor));
@@ -70,7 +82,6 @@ constexpr FrameStep kGameSteps[] = {FrameStep::GameOverScreen, FrameStep::PathFi
                                     FrameStep::GridEndOfFrame, FrameStep::SessionEndOfFrame};
 
 constexpr int kScreenOpen = 1;
-int gAnsweredOldSavegamePrompts = 0;
 
 int RunScreen(const std::function<int()>& screen)
 {
@@ -204,6 +215,7 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
 // ends the frame.
 bool DeathMatch::RunScreenStep(FrameStep step)
 {
+    StartupScreens& screens = GetStartupScreens();
     switch (step) {
     case FrameStep::TestSaveChooser:
         if (!GetGameGlobals().load_test_save) {
@@ -211,47 +223,47 @@ bool DeathMatch::RunScreenStep(FrameStep step)
         }
         // With release notes or the old-savegame prompt still to come, they start the game once they
         // are answered: starting here too would load the world twice.
-        if (RunScreen(GetGameScreenHooks().test_save_chooser) != kScreenOpen && !gReleaseNotesPending &&
-            !gOldSavegamePromptPending && !gAutosavePromptPending) {
-            StartNewGameWithLoadingScreen(*this);
+        if (RunScreen(GetGameScreenHooks().test_save_chooser) != kScreenOpen &&
+            !IsAnyStartupScreenPending()) {
+            StartNewGameWithLoadingScreen();
         }
         return true;
     case FrameStep::ReleaseNotes:
-        if (!gReleaseNotesPending) {
+        if (!screens.release_notes) {
             return false;
         }
         if (RunScreen(GetGameScreenHooks().release_notes) == kScreenOpen) {
             return true;
         }
-        gReleaseNotesPending = false;
+        screens.release_notes = false;
         mScreenAnswered = true;
         return false;
     case FrameStep::AutosavePrompt:
-        if (!gAutosavePromptPending) {
+        if (!screens.autosave_prompt) {
             return false;
         }
         if (RunScreen(GetGameScreenHooks().autosave_prompt) == kScreenOpen) {
             return true;
         }
-        gAutosavePromptPending = false;
+        screens.autosave_prompt = false;
         mScreenAnswered = true;
         return false;
     case FrameStep::OldSavegamePrompt:
-        if (!gOldSavegamePromptPending) {
+        if (!screens.old_savegame_prompt) {
             return false;
         }
         if (RunScreen(GetGameScreenHooks().old_savegame_prompt) == kScreenOpen) {
             return true;
         }
-        gAnsweredOldSavegamePrompts += 1;
-        gOldSavegamePromptPending = false;
+        screens.answered_old_savegame_prompts += 1;
+        screens.old_savegame_prompt = false;
         mScreenAnswered = true;
         return false;
     default:
         if (!mScreenAnswered) {
             return false;
         }
-        StartNewGameWithLoadingScreen(*this);
+        StartNewGameWithLoadingScreen();
         return true;
     }
 }
@@ -262,31 +274,15 @@ void DeathMatch::StepDemoMode()
     if (!DEBUG_DEMO_MODE) {
         return;
     }
-    gDemoIdleCountdown -= 1;
-    if (gDemoIdleCountdown > 0 && gDemoIdleCountdown <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
+    const int idle_left = CountDownDemoIdle();
+    if (idle_left > 0 && idle_left <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
         RunFrameStepHook(FrameStep::DemoMode, 0.0f);
     }
-    if (gDemoIdleCountdown == 0) {
+    if (idle_left == 0) {
         DEBUG_PAUSE_SIMULATION = false;
         GetGameGlobals().restart_mode = 3;
         zoru::IPlatform::Instance()->Exit();
     }
-}
-
-int GetAnsweredOldSavegamePrompts()
-{
-    return gAnsweredOldSavegamePrompts;
-}
-
-void SetAutosaveNoticePending(bool pending)
-{
-    gAutosavePromptPending = pending;
-}
-
-void SetStartupScreensPending(bool release_notes, bool old_savegame_prompt)
-{
-    gReleaseNotesPending = release_notes;
-    gOldSavegamePromptPending = old_savegame_prompt;
 }
 
 // The first frames of a load are not shown until the player is in (the black screen covers them); the
@@ -320,12 +316,12 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
 
 void DeathMatch::DrawCursor(zoru::IGraphics* graphics)
 {
-    SelkorAppConfig* config = GetConfig();
+    SelkorAppConfig* config = GetUserConfig();
     if (!mCursorSprite || GetDebugSettings()->mGuiDisabled || !config ||
         !config->application_rendered_cursor) {
         return;
     }
-    if (IsGamepadConnected() && !IsMouseRecentlyUsed()) {
+    if (IsAnyGamepadConnected() && !IsMouseRecentlyUsed()) {
         return;
     }
     const zoru::MousePos mouse = zoru::IPlatform::Instance()->GetMouse()->GetMousePos();

@@ -4,15 +4,14 @@
 #include "game/application/replay_edit/replay_edit_screen.h"
 #include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/session/death_match.h"
-#include "game/application/session/death_match_shared.h"
+#include "game/application/session/demo_idle.h"
+#include "game/application/session/startup_screens.h"
 #include "game/application/start/start_overlay.h"
 #include "game_utils/actionscript/sprite.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "utils/logger/logger.h"
 #include "zoru/iplatform.h"
-
-using namespace death_match_detail;
 
 namespace {
 
@@ -50,10 +49,8 @@ bool IsReplayEditorKey(const SelkorAppConfig& config, int key)
     return key != 0 && (key == binding.primary || key == binding.secondary);
 }
 
-void RestartDemoIdleCountdown()
-{
-    gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
-}
+// The pause menu was opened by a loss of the window's focus.
+bool gFocusPaused = false;
 
 } // namespace
 
@@ -100,13 +97,12 @@ void DeathMatch::OnKeyDown(int key, int keycode)
         ToggleDebugPlayerRemoval(GetDebugMouseWorld());
         return;
     }
-    const SelkorAppConfig* config = GetConfig();
+    const SelkorAppConfig* config = GetUserConfig();
     if (mWorldLoaded && config && IsReplayEditorKey(*config, key)) {
         OpenReplayEditorFromKey();
         return;
     }
-    if (key != kEscapeScancode || gReleaseNotesPending || gOldSavegamePromptPending ||
-        gAutosavePromptPending) {
+    if (key != kEscapeScancode || IsAnyStartupScreenPending()) {
         return;
     }
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
@@ -127,7 +123,8 @@ void DeathMatch::OnJoystickButtonDown(zoru::Joystick* /*joystick*/, int button)
 {
     RestartDemoIdleCountdown();
     if (button == kReplayEditorButton) {
-        const bool inventory_open = GetGameScreenHooks().inventory_open && GetGameScreenHooks().inventory_open();
+        const bool inventory_open =
+            GetGameScreenHooks().inventory_open && GetGameScreenHooks().inventory_open();
         if (mWorldLoaded && !inventory_open) {
             OpenReplayEditorFromKey();
         }

@@ -1,7 +1,8 @@
 #include "game/application/session/loading_screen.h"
 
+#include "game/application/room_wiring/game_gui.h"
 #include "game/application/session/death_match.h"
-#include "game/application/session/death_match_shared.h"
+#include "game/application/session/session_hooks.h"
 #include "game/application/session/world_loading.h"
 #include "game/application/start/intro_movie.h"
 #include "game/application/start/logo_splash.h"
@@ -13,6 +14,7 @@
 #include "zoru/iplatform.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -135,6 +137,26 @@ void LoadingScreen::OnKeyDown(int key, int /*keycode*/)
     }
     PrepareForSingleThreadedLoading();
     std::_Exit(0);
+}
+
+bool ShowLoadingScreen(DeathMatch& game)
+{
+    // The loading screen of the last load has handed over and is not running now.
+    static std::unique_ptr<LoadingScreen> loading_screen;
+    if (zoru::IPlatform* platform = zoru::IPlatform::Instance(); platform && platform->GetGraphics()) {
+        loading_screen = std::make_unique<LoadingScreen>(&game);
+        loading_screen->Init();
+        platform->SetApplication(loading_screen.get());
+        // The loading screen draws this frame: what the closing screen queued (the release notes' box)
+        // would otherwise wait and show over the world in the game's first frame.
+        DrawGameGui(nullptr, false);
+    }
+    return loading_screen != nullptr;
+}
+
+void InstallLoadingScreen()
+{
+    SetLoadingScreenHook(ShowLoadingScreen);
 }
 
 void PrepareForSingleThreadedLoading()

@@ -53,3 +53,9 @@ private:
 // What the way-out does before the program ends: single-threaded loading saved in the configuration,
 // the world state and the stream information deleted.
 void PrepareForSingleThreadedLoading();
+
+// Puts a loading screen in front of the game for the load that starts, when there is a window; whether
+// one was ever shown in this process.
+bool ShowLoadingScreen(DeathMatch& game);
+// Installs ShowLoadingScreen as the application's loading-screen hook.
+void InstallLoadingScreen();

@@ -154,6 +154,7 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
 {
     if (name == "DeathmatchTest") {
         InstallWorldLoading();
+        InstallLoadingScreen();
         InstallDebugUI();
         RunZoru<DeathMatch>(config);
         return true;
@@ -258,7 +259,8 @@ int RunProgramEntry(int argc, char** argv)
         return early;
     }
     for (const std::string& unknown : UnknownCommandLineOptions(args)) {
-        std::cerr << "Unknown option: " << PrintableArgument(unknown) << " (tolvek --help lists the options)\n";
+        std::cerr << "Unknown option: " << PrintableArgument(unknown)
+                  << " (tolvek --help lists the options)\n";
     }
     for (const std::string& option : OptionsMissingTheirValue(args)) {
         std::cerr << "The option " << option << " needs a value (tolvek --help); it is left out\n";

@@ -3,8 +3,8 @@
 #include "component_framework/entity.h"
 #include "game/application/game_state/frame_steps.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/session/death_match.h"
-#include "game/application/session/death_match_shared.h"
+#include "game/application/player/player_slots.h"
+#include "game/application/session/demo_idle.h"
 #include "ui/imgui_context.h"
 #include "zoru/iplatform.h"
 
@@ -41,9 +41,9 @@ void DrawBanner(ImGuiContext& context, const std::string& text, float inset)
                  ImGuiFontRef{}, kBannerRed);
 }
 
-bool AnyPlayerAlive(DeathMatch& application)
+bool AnyPlayerAlive(PlayerSlots& slots)
 {
-    for (ZEF::Entity* player : application.GetPlayers()) {
+    for (ZEF::Entity* player : slots.GetPlayers()) {
         if (player && !player->IsKilled()) {
             return true;
         }
@@ -51,18 +51,18 @@ bool AnyPlayerAlive(DeathMatch& application)
     return false;
 }
 
-void CoopModeGui(DeathMatch& application)
+void CoopModeGui(PlayerSlots& slots)
 {
     static std::unique_ptr<ImGuiContext> context;
     int32_t& countdown = GetGameGlobals().coop_respawn_countdown;
-    if (countdown < 0 || !AnyPlayerAlive(application)) {
+    if (countdown < 0 || !AnyPlayerAlive(slots)) {
         return;
     }
     DrawBanner(BannerContext(context, "Coop mode gui"), CoopBannerText(countdown), 0.1f);
     if (!StepCoopCountdown(countdown)) {
         return;
     }
-    for (ZEF::Entity* player : application.GetPlayers()) {
+    for (ZEF::Entity* player : slots.GetPlayers()) {
         if (player && !player->IsKilled()) {
             player->Kill();
         }
@@ -73,7 +73,7 @@ void DemoModeIdleReset()
 {
     static std::unique_ptr<ImGuiContext> context;
     const std::string text =
-        DemoWarningText(death_match_detail::gDemoIdleCountdown, zoru::IPlatform::Instance()->GetFrameNum());
+        DemoWarningText(GetDemoIdleCountdown(), zoru::IPlatform::Instance()->GetFrameNum());
     if (!text.empty()) {
         DrawBanner(BannerContext(context, "Demo mode warning gui"), text, 0.05f);
     }
@@ -102,8 +102,8 @@ std::string DemoWarningText(int32_t countdown, int32_t platform_frame)
            " s. Press any input to cancel.";
 }
 
-void InstallSessionBanners(DeathMatch& application)
+void InstallSessionBanners(PlayerSlots& slots)
 {
     SetFrameStepHook(FrameStep::DemoMode, [](float) { DemoModeIdleReset(); });
-    SetFrameStepHook(FrameStep::CoopAndIntro, [&application](float) { CoopModeGui(application); });
+    SetFrameStepHook(FrameStep::CoopAndIntro, [&slots](float) { CoopModeGui(slots); });
 }

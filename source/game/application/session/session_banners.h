@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class DeathMatch;
+class PlayerSlots;
 
 // The coop banner's line for a countdown in frames (seconds rounded up).
 std::string CoopBannerText(int32_t countdown);
@@ -17,4 +17,5 @@ bool StepCoopCountdown(int32_t& countdown);
 std::string DemoWarningText(int32_t countdown, int32_t platform_frame);
 
 // Installs the banners as the bodies of the frame steps "DemoMode" and "CoopAndIntro".
-void InstallSessionBanners(DeathMatch& application);
+// The coop countdown reads and kills the players of the slots.
+void InstallSessionBanners(PlayerSlots& slots);

@@ -33,7 +33,9 @@
 #include "game/application/saves/autosave_set.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/session/death_match.h"
-#include "game/application/session/death_match_shared.h"
+#include "game/application/session/demo_idle.h"
+#include "game/application/session/session_hooks.h"
+#include "game/application/session/startup_screens.h"
 #include "game/application/start/intro_sequence.h"
 #include "game/application/start/intro_world.h"
 #include "game/application/start/start_overlay.h"
@@ -307,7 +309,7 @@ void FinishLoading(DeathMatch& application)
     InstallPlayerPlacement(application.GetPlayerSlots(), *gWorld);
     ShowStartOverlay(application.GetUIRoot());
     // The demo mode's idle time counts from the loaded world, by the tunables it read.
-    death_match_detail::gDemoIdleCountdown = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
+    RestartDemoIdleCountdown();
     InstallDamageContext(*gWorld);
     InstallWeaponContexts(*gWorld);
     InstallExplosionContext(*gWorld);
