@@ -78,14 +78,14 @@ void DrawQuads(zoru::IGraphics* graphics, const as::Sprite& sprite,
     }
 }
 
-// Window pixels per GUI unit, 0 when the device does not say: an image or a pixel-font text placed
+// Window pixels per internal pixel, 0 when the device does not say: an image or a pixel-font text placed
 // between two window pixels (a centred text on a half unit, in a window smaller than the internal size)
 // would drop a row or a column of its pixels.
-float WindowPixelsPerUnit(zoru::IGraphics* graphics)
+float WindowPixelsPerInternalPixel(zoru::IGraphics* graphics)
 {
     const zoru::GraphicsVec2 internal = graphics->GetInternalSize();
     const zoru::GraphicsVec2 window = graphics->GetWindowSize();
-    return internal.x > 0.0f ? GetImGuiDrawScale() * window.x / internal.x : 0.0f;
+    return internal.x > 0.0f ? window.x / internal.x : 0.0f;
 }
 
 float SnapToWindowPixel(float units, float pixels_per_unit)
@@ -93,9 +93,10 @@ float SnapToWindowPixel(float units, float pixels_per_unit)
     return pixels_per_unit > 0.0f ? std::round(units * pixels_per_unit) / pixels_per_unit : units;
 }
 
-void DrawSpriteCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command, float pixels_per_unit)
+void DrawSpriteCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command, float window_per_internal)
 {
     as::Sprite& sprite = *command.sprite;
+    const float pixels_per_unit = command.gui_scale * window_per_internal;
     sprite.texture_filter_mode = static_cast<int>(zoru::TEXTURE_FILTERING_MODE::NEAREST);
     sprite.SetPosition(SnapToWindowPixel(command.position.x, pixels_per_unit),
                        SnapToWindowPixel(command.position.y, pixels_per_unit));
@@ -103,7 +104,7 @@ void DrawSpriteCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& comman
     sprite.SetRotation(command.rotation);
     sprite.color = {command.colour.r, command.colour.g, command.colour.b, command.colour.a};
     RenderState state;
-    state.transform.scale = {GetImGuiDrawScale(), GetImGuiDrawScale()};
+    state.transform.scale = {command.gui_scale, command.gui_scale};
     sprite.Draw(graphics, 0, state);
     sprite.SetScale(1.0f, 1.0f);
 }
@@ -156,7 +157,7 @@ void DrawLineCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command)
     DrawQuads(graphics, *command.sprite, vertices);
 }
 
-void DrawCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command, float pixels_per_unit)
+void DrawCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command, float window_per_internal)
 {
     if (!command.sprite || !command.sprite->texture) {
         return;
@@ -165,7 +166,7 @@ void DrawCommand(zoru::IGraphics* graphics, const ImGuiDrawCommand& command, flo
     graphics->SetTextureFilteringMode(command.sprite->texture, zoru::TEXTURE_FILTERING_MODE::NEAREST);
     switch (command.kind) {
     case ImGuiDrawKind::kSprite:
-        DrawSpriteCommand(graphics, command, pixels_per_unit);
+        DrawSpriteCommand(graphics, command, window_per_internal);
         break;
     case ImGuiDrawKind::kVertices:
         DrawVertexCommand(graphics, command);
@@ -229,12 +230,6 @@ std::vector<ImGuiVertex>& GetImGuiVertexList()
     return vertices;
 }
 
-float& GetImGuiDrawScale()
-{
-    static float scale = 1.0f;
-    return scale;
-}
-
 void ImGuiDrawQueueFlush(zoru::IGraphics* graphics, bool draw)
 {
     std::vector<ImGuiDrawCommand>& queue = GetImGuiDrawQueue();
@@ -245,12 +240,12 @@ void ImGuiDrawQueueFlush(zoru::IGraphics* graphics, bool draw)
     }
     if (draw && graphics) {
         graphics->SetCurrentShader(nullptr);
-        std::optional<float> pixels_per_unit; // asked of the device once something is drawn
+        std::optional<float> window_per_internal; // asked of the device once something is drawn
         for (const ImGuiDrawCommand& command : queue) {
-            if (command.sprite && command.sprite->texture && !pixels_per_unit) {
-                pixels_per_unit = WindowPixelsPerUnit(graphics);
+            if (command.sprite && command.sprite->texture && !window_per_internal) {
+                window_per_internal = WindowPixelsPerInternalPixel(graphics);
             }
-            DrawCommand(graphics, command, pixels_per_unit.value_or(0.0f));
+            DrawCommand(graphics, command, window_per_internal.value_or(0.0f));
         }
     }
     queue.clear();
@@ -310,7 +305,6 @@ void ImGuiContextImpl::DrawSprite(as::Sprite* sprite, const GuiVec2& position,
     if (!sprite) {
         return;
     }
-    GetImGuiDrawScale() = scale;
     ImGuiDrawCommand command;
     command.sprite = sprite;
     command.position = position;
@@ -319,6 +313,7 @@ void ImGuiContextImpl::DrawSprite(as::Sprite* sprite, const GuiVec2& position,
     command.scale = scale_xy;
     command.depth = depth;
     command.rotation = rotation;
+    command.gui_scale = scale;
     command.kind = ImGuiDrawKind::kSprite;
     GetImGuiDrawQueue().push_back(command);
 }

@@ -16,8 +16,6 @@ class IGraphics;
 
 std::vector<ImGuiDrawCommand>& GetImGuiDrawQueue();
 std::vector<ImGuiVertex>& GetImGuiVertexList();
-// Internal pixels per GUI unit of the context that last ran its frame step.
-float& GetImGuiDrawScale();
 
 // Draws (or, with draw false, only discards) the queued commands and empties the queue and the vertex
 // list; then bounds each font's cached texts. With null graphics the queue is sorted but not drawn.

@@ -186,6 +186,10 @@ struct ImGuiDrawCommand
     int32_t vertex_count = 0;
     int32_t kind = ImGuiDrawKind::kSprite;
     GuiVec2 size{0.0f, 0.0f};
+    // Kind 0: internal pixels per GUI unit of the context that queued it. Each context places its sprites
+    // in its own units, as its rectangles and vertices are scaled by its own scale when queued: a context
+    // that has not run a frame yet must not shrink the texts of the others.
+    float gui_scale = 1.0f;
 };
 
 struct ImGuiVertex

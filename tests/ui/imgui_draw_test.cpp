@@ -96,6 +96,50 @@ TEST_F(ImGuiDrawTest, TheGamepadCursorIsDrawnOverTheFocusedPanel)
     EXPECT_FALSE(White(rgb, 120, 60)) << "the middle stays clear";
 }
 
+// Every context draws its texts in its own units: the frame a started menu puts round its text still
+// holds the text when a context that has not run a frame yet (scale 1, as the game log's before the
+// world's first update) queues a text of its own after it; that one stays where its own units put it.
+TEST_F(ImGuiDrawTest, AFramedTextStaysInItsFrameWhateverAnotherContextDrawsAfterIt)
+{
+    ImGuiContext menu(70, "Menu gui");
+    ImGuiContext log(75, "Game log ui");
+    graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+    graphics->BeginRendering();
+    menu.StartFrame(1);
+    input.frame += 1;
+    menu.LayoutBegin(ImGuiLayoutKind::kVertical, 30.0f, 30.0f, 4.0f, 0.0f);
+    menu.BeginAutoBox();
+    menu.Text(79, 0.0f, 0.0f, "Paused Release notes", 0, 0.0f, 1.0f, ImGuiFontRef{},
+              {1.0f, 1.0f, 1.0f, 1.0f});
+    menu.LayoutEnd();
+    const ImGuiWidgetResult box =
+        menu.EndAutoBoxImage(100.0f, 5.0f, 0.0f, "data/ui_gfx/decorations/9piece0_gray.png",
+                             "data/ui_gfx/decorations/9piece0_gray.png");
+    log.Text(1, 200.0f, 160.0f, "Seed", 0, 0.0f, 1.0f, ImGuiFontRef{}, {1.0f, 0.0f, 0.0f, 1.0f});
+    ImGuiDrawQueueFlush(graphics, true);
+    std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3));
+    graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+
+    // The box in window pixels, 2 to a unit.
+    const int left = static_cast<int>(box.x * 2.0f), top = static_cast<int>(box.y * 2.0f);
+    const int right = static_cast<int>((box.x + box.w) * 2.0f),
+              bottom = static_cast<int>((box.y + box.h) * 2.0f);
+    int white_inside = 0, white_outside = 0, red_where_the_log_puts_it = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = static_cast<size_t>(((kHeight - 1 - y) * kWidth + x) * 3);
+            if (White(rgb, x, y)) {
+                (x >= left && x < right && y >= top && y < bottom ? white_inside : white_outside) += 1;
+            } else if (rgb[i] > 200 && rgb[i + 1] < 80 && x >= 200 && y >= 160) {
+                red_where_the_log_puts_it += 1;
+            }
+        }
+    }
+    EXPECT_GT(white_inside, 50);
+    EXPECT_EQ(white_outside, 0);
+    EXPECT_GT(red_where_the_log_puts_it, 5);
+}
+
 // A window three quarters of the internal size, as 960 x 540 is of 1280 x 720: one GUI unit is one
 // window pixel, and a text placed on a half unit (a centred one, say) still shows every stroke of the
 // pixel font that it shows on a whole unit.
