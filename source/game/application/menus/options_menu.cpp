@@ -187,9 +187,9 @@ bool DrawPictureRows(ImGuiContext& context, SelkorAppConfig& config)
     // The pause menu's Options button lies where the brightness slider opens, so a pointer that rests
     // there from the click counts only once it has been off the picture sliders.
     if (!hovered) {
-        gState.picture_hover_armed = true;
+        State().picture_hover_armed = true;
     }
-    return adjusted || (hovered && gState.picture_hover_armed);
+    return adjusted || (hovered && State().picture_hover_armed);
 }
 
 void DrawSoundAndControlRows(ImGuiContext& context, SelkorAppConfig& config)
