@@ -1,9 +1,12 @@
 -- A newcomer in the caverns' first pool: west to the shaft, down it, and east with D held, hopping
--- where it stalls, until it falls into the pool there. It keeps pushing east in the water for fifteen
--- seconds, as a newcomer who has not found the way out does, and must keep its breath all the while
--- (the run fails the moment its lungs run empty); then it gets out as a player would, swimming back
--- west and flying up (A and W) over the bank it fell from, then walking west until it stands on dry
--- ground.
+-- where it stalls, until it comes over the opening in the corridor's floor with the pool's water below;
+-- there it lets go and drops in. It keeps pushing east in the water for fifteen seconds, under the rock
+-- that overhangs the pool, as a newcomer who has not found the way out does, and must keep its breath
+-- and stay in the water all the while (the run fails the moment its lungs run empty), and it must come
+-- under that rock; then it gets out as a player would, swimming back west and flying up (A and W) out
+-- of the water and through the opening until a ledge lies ahead, then walking west until it stands on
+-- dry ground. Every step goes by what the player meets: its place, its swimming and the cells around
+-- it, not by places worked out beforehand.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local SHAFT_X = 26
@@ -11,8 +14,14 @@ local SHAFT_X = 26
 local SHAFT_FOOT_Y = 30
 -- How long the newcomer pushes on in the water, in frames.
 local PUSHING_FRAMES = 900
--- How far above the water it flies before it walks on: the height of the bank it fell from.
-local CLIMB = 70
+-- How far below its feet the player looks for the pool's water through an opening.
+local LOOK_DOWN = 80
+-- Frames of swimming in a row that tell water from a splash of a drop or two.
+local IN_WATER = 10
+-- How far over its feet the player looks for the rock that overhangs the pool.
+local LOOK_UP = 30
+-- How far ahead (west) the player looks for a ledge to step onto as it flies up out of the pool.
+local AHEAD = 6
 
 local function component( name )
 	return EntityGetFirstComponent( steer.player(), name )
@@ -25,6 +34,46 @@ end
 
 local function frames_out_of_water()
 	return ComponentGetValueInt( component( "CharacterPlatformingComponent" ), "mFramesNotSwimming" )
+end
+
+local function frames_swimming()
+	return ComponentGetValueInt( component( "CharacterPlatformingComponent" ), "mFramesSwimming" )
+end
+
+local function empty( material )
+	return material == nil or material == "air"
+end
+
+-- The y of the water's surface straight under (x, y), when nothing but open space lies between.
+local function water_below( x, y )
+	for dy = 2, LOOK_DOWN do
+		local material = SteerCellAt( x, y + dy )
+		if material == "water" then
+			return y + dy
+		end
+		if not empty( material ) then
+			return nil
+		end
+	end
+	return nil
+end
+
+-- Rock, not open space or water, over the player at (x, y).
+local function under_rock( x, y )
+	for dy = 1, LOOK_UP do
+		local material = SteerCellAt( x, y - dy )
+		if not empty( material ) and material ~= "water" then
+			return true
+		end
+	end
+	return false
+end
+
+-- A ledge ahead of (x, y): ground to stand on beside the player's feet, open space over it. Water is
+-- no ground.
+local function ledge_west( x, y )
+	local under = SteerCellAt( x - AHEAD, y + 2 )
+	return not empty( under ) and under ~= "water" and empty( SteerCellAt( x - AHEAD, y - 2 ) )
 end
 
 -- Fails the run when the player's lungs have run empty (drowning damage starts at 0.2).
@@ -45,22 +94,43 @@ function steer.run()
 		local _, y = steer.player_pos()
 		return y ~= nil and y > SHAFT_FOOT_Y
 	end )
-	steer.walk_until( "D", "the player in the pool", 1800, swimming )
+	local surface = steer.walk_until( "D", "the player over the pool's water", 1800, function()
+		return water_below( steer.player_pos() )
+	end )
+	local over_x, over_y = steer.player_pos()
+	steer.log( string.format( "over the pool at %.1f %.1f, its water at %d", over_x, over_y, surface ) )
+	steer.wait_until( "the player in the pool", 300, function()
+		check_breath()
+		return frames_swimming() > IN_WATER
+	end )
 	steer.log( string.format( "in the pool at %.1f %.1f", steer.player_pos() ) )
 	local pushed = 0
+	local dry = 0
+	local under = 0
 	steer.walk_until( "D", "fifteen seconds of pushing on in the water", PUSHING_FRAMES + 1, function()
 		check_breath()
+		dry = swimming() and 0 or dry + 1
+		if dry > 60 then
+			error( string.format( "the player left the water while pushing on, at %.1f %.1f", steer.player_pos() ), 0 )
+		end
+		if swimming() and under_rock( steer.player_pos() ) then
+			under = under + 1
+		end
 		pushed = pushed + 1
 		return pushed > PUSHING_FRAMES
 	end )
-	steer.log( string.format( "still breathing at %.1f %.1f", steer.player_pos() ) )
-	local _, water_y = steer.player_pos()
+	if under == 0 then
+		error( "the player never came under the rock over the pool", 0 )
+	end
+	local still_x, still_y = steer.player_pos()
+	steer.log( string.format( "still breathing at %.1f %.1f, %d frames under the rock", still_x, still_y, under ) )
+	steer.tap( "F2" )
 	steer.key_down( "A" )
 	steer.key_down( "W" )
-	steer.wait_until( "the player flown up out of the pool", 600, function()
+	steer.wait_until( "the player flown up out of the pool", 900, function()
 		check_breath()
-		local _, y = steer.player_pos()
-		return y < water_y - CLIMB and frames_out_of_water() > 0
+		local x, y = steer.player_pos()
+		return y < surface and frames_out_of_water() > 0 and ledge_west( x, y )
 	end )
 	steer.key_up( "W" )
 	steer.walk_until( "A", "the player on dry ground", 900, function()
@@ -68,4 +138,5 @@ function steer.run()
 		return steer.on_ground( steer.player() ) and frames_out_of_water() > 30
 	end )
 	steer.log( string.format( "out of the pool at %.1f %.1f", steer.player_pos() ) )
+	steer.tap( "F2" )
 end

@@ -14,6 +14,7 @@
 #include "utils/logger/logger.h"
 #include "zoru/iplatform.h"
 
+#include <cmath>
 #include <lua.hpp>
 #include <memory>
 
@@ -86,6 +87,31 @@ int SteerBodyCells(lua_State* state)
     return 2;
 }
 
+// The material of the world's cell at (x, y), or nothing where that cell is empty or its chunk is not
+// loaded: a run finds the water, the rock or the opening ahead as the player meets them.
+int SteerCellAt(lua_State* state)
+{
+    const double fx = std::floor(luaL_checknumber(state, 1));
+    const double fy = std::floor(luaL_checknumber(state, 2));
+    // A place outside the grid's coordinates (or not a number) holds no cell.
+    constexpr double kLimit = 1 << 30;
+    if (!(std::fabs(fx) < kLimit && std::fabs(fy) < kLimit)) {
+        lua_pushnil(state);
+        return 1;
+    }
+    const int32_t x = static_cast<int32_t>(fx);
+    const int32_t y = static_cast<int32_t>(fy);
+    GameWorld* world = GetGameWorld();
+    GridChunkMap* chunks = world ? world->GetGridWorld().GetChunkMap() : nullptr;
+    grid::ICell* cell = chunks && chunks->HasChunk(x, y) ? chunks->GetCell(x, y) : nullptr;
+    if (!cell) {
+        lua_pushnil(state);
+        return 1;
+    }
+    lua_pushstring(state, cell->GetName().c_str());
+    return 1;
+}
+
 void StartSteering()
 {
     gSteering = std::make_unique<LuaManager>("Scenario steering");
@@ -93,6 +119,7 @@ void StartSteering()
     gSteering->RegisterLuaFunction("SteerScreenOf", SteerScreenOf);
     gSteering->RegisterLuaFunction("SteerGameState", SteerGameState);
     gSteering->RegisterLuaFunction("SteerBodyCells", SteerBodyCells);
+    gSteering->RegisterLuaFunction("SteerCellAt", SteerCellAt);
     if (!gSteering->DoFile(gScript)) {
         logger_error << "Steering script " << gScript << " did not load; the run goes on unsteered\n";
         gStopped = true;
