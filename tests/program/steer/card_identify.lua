@@ -12,13 +12,7 @@ end
 function steer.run()
 	local player = steer.wait_for_standing_player()
 	local px, py = steer.player_pos()
-	local card = nil
-	for _, id in ipairs( steer.with_tag( "card_action", px, py ) ) do
-		local action = EntityGetFirstComponent( id, "ItemActionComponent" )
-		if card == nil and action ~= nil and ComponentGetValue( action, "action_id" ) == "ARC_BOLT" then
-			card = id
-		end
-	end
+	local card = steer.card_lying_near( "ARC_BOLT", px, py )
 	if card == nil then
 		error( "no arc bolt card lies by the start", 0 )
 	end
@@ -29,20 +23,7 @@ function steer.run()
 	-- The picture once the screen has faded in.
 	steer.wait( 60 )
 	steer.tap( "F2" )
-	local presses = 0
-	steer.wait_until( "the card carried", 200, function()
-		if steer.carried( card ) then
-			return true
-		end
-		presses = presses + 1
-		if presses % 15 == 1 then
-			steer.key_down( "E" )
-		elseif presses % 15 == 3 then
-			steer.key_up( "E" )
-		end
-		return false
-	end )
-	steer.key_up( "E" )
+	steer.pick_up( card, 14 )
 	steer.log( "the card carried" )
 	steer.tap( "I" )
 	steer.wait( 10 )

@@ -11,33 +11,14 @@ end
 function steer.run()
 	local player = steer.wait_for_standing_player()
 	local px, py = steer.player_pos()
-	local card = nil
-	for _, id in ipairs( steer.with_tag( "card_action", px, py ) ) do
-		local action = EntityGetFirstComponent( id, "ItemActionComponent" )
-		if card == nil and action ~= nil and ComponentGetValue( action, "action_id" ) == "ARC_BOLT" then
-			card = id
-		end
-	end
+	local card = steer.card_lying_near( "ARC_BOLT", px, py )
 	if card == nil then
 		error( "no arc bolt card lies by the start", 0 )
 	end
 	local cx = EntityGetTransform( card )
 	steer.walk_to( cx )
 	steer.wait_until_settled( player )
-	local presses = 0
-	steer.wait_until( "the card carried", 200, function()
-		if steer.carried( card ) then
-			return true
-		end
-		presses = presses + 1
-		if presses % 15 == 1 then
-			steer.key_down( "E" )
-		elseif presses % 15 == 3 then
-			steer.key_up( "E" )
-		end
-		return false
-	end )
-	steer.key_up( "E" )
+	steer.pick_up( card, 14 )
 	steer.log( string.format( "the card carried, munching before: %s", tostring( munching( player ) ~= nil ) ) )
 	-- The biome's banner over the middle of the screen, where the player stands, goes first.
 	steer.wait_for_biome_banner_gone()

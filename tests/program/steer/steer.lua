@@ -708,3 +708,14 @@ function steer_frame()
 		finish( "done" )
 	end
 end
+
+-- The card lying nearest the point whose action is `action` ("ARC_BOLT"), or nil.
+function steer.card_lying_near( action, x, y )
+	for _, id in ipairs( steer.with_tag( "card_action", x, y ) ) do
+		local card = EntityGetFirstComponent( id, "ItemActionComponent" )
+		if card ~= nil and ComponentGetValue( card, "action_id" ) == action then
+			return id
+		end
+	end
+	return nil
+end
