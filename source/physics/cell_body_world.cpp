@@ -425,6 +425,21 @@ bool CellBodyWorld::ReleaseBody(b2Body* body)
     return true;
 }
 
+uint32_t CellBodyWorld::GetBodyNumber(const b2Body* body)
+{
+    return GetBodyId(body);
+}
+
+bool CellBodyWorld::ReleaseBodyNumbered(uint32_t number)
+{
+    if (number == 0) {
+        return false;
+    }
+    const auto it = std::find_if(mPhysicsBodies.begin(), mPhysicsBodies.end(),
+                                 [number](const b2Body* body) { return GetBodyId(body) == number; });
+    return it != mPhysicsBodies.end() && ReleaseBody(*it);
+}
+
 void CellBodyWorld::ReleaseAllBodies()
 {
     mPhysics->WaitForStep();

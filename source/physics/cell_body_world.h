@@ -156,6 +156,8 @@ public:
 
     // [SECTION] Release and splitting
     bool ReleaseBody(b2Body* body) override;
+    uint32_t GetBodyNumber(const b2Body* body) override;
+    bool ReleaseBodyNumbered(uint32_t number) override;
     void ReleaseAllBodies() override;
     void OnGridWorldGone() override;
     void ReleaseTerrainBodies(TerrainTile& tile) override;

@@ -389,6 +389,26 @@ TEST_F(CellBodiesTest, ABodyAnAreaReleasesGoesWhenTheAreasRequestsAreCarriedOut)
     EXPECT_TRUE(scene->bodies->GetBodies().empty());
 }
 
+// A body the main thread releases while an area's release of it waits is gone when the queue is carried
+// out: the queue skips it, and a body made meanwhile in the freed body's memory stays.
+TEST_F(CellBodiesTest, AQueuedReleaseOfABodyGoneMeanwhileIsSkipped)
+{
+    b2Body* body = scene->Body(40, 40, 4, 2, "wood");
+    scene->world.GetAreaMap().world = &scene->world;
+    grid::GridWorldThreaded* area = scene->world.GetAreaMap().GetOrCreateArea(0, 0);
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->ReleaseBody(body));
+    ASSERT_TRUE(scene->bodies->ReleaseBody(body));
+    b2Body* newcomer = scene->Body(100, 40, 4, 2, "wood");
+    grid::GridWorldThreaded::HandledSet handled;
+    area->FlushQueuedPhase1(handled);
+    area->FlushQueuedPhase2(handled);
+    ASSERT_EQ(scene->bodies->GetBodies().size(), 1u) << "the newcomer was released in the gone body's place";
+    EXPECT_EQ(scene->bodies->GetBodies().front(), newcomer);
+    EXPECT_NE(GetPhysicsBridge(newcomer), nullptr);
+    EXPECT_FALSE(area->ReleaseBody(nullptr)) << "nothing to queue";
+}
+
 // Two bodies cut in one frame split in the order they were made, not by address: the body made last
 // takes the place a released one left, below the address of the body made before it.
 TEST_F(CellBodiesTest, BodiesCutInOneFrameSplitInTheOrderTheyWereMade)

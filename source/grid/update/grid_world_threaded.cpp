@@ -615,9 +615,10 @@ void GridWorldThreaded::ReplayCellChanges()
 
 void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
 {
-    // A body queued twice (or by two areas) is released once: the world refuses a body it no longer has.
-    for (b2Body* body : mReleaseBody) {
-        mWorld->ReleaseBody(body);
+    // A body queued twice (or by two areas), or released on the main thread meanwhile, is released at
+    // most once: the world refuses a number none of its bodies has.
+    for (uint32_t number : mReleaseBody) {
+        mWorld->GetBodyHooks()->ReleaseBodyNumbered(number);
     }
     mReleaseBody.clear();
     ReplayCellChanges();
@@ -721,7 +722,11 @@ void GridWorldThreaded::EmitSparks(int32_t x, int32_t y, int32_t count, int32_t 
 
 bool GridWorldThreaded::ReleaseBody(b2Body* body)
 {
-    mReleaseBody.push_back(body);
+    const uint32_t number = mWorld && body ? mWorld->GetBodyHooks()->GetBodyNumber(body) : 0;
+    if (number == 0) {
+        return false;
+    }
+    mReleaseBody.push_back(number);
     logger << "mReleaseBody.size(): " << mReleaseBody.size() << "\n";
     return true;
 }

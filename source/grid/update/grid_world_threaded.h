@@ -161,7 +161,8 @@ public:
     void EmitSparks(int32_t x, int32_t y, int32_t count, int32_t kind) override;
     void ForwardedHook(int32_t a, int32_t b, int32_t c) override;
     // A worker may not touch the rigid bodies: the body is queued and released by the world in the
-    // second replay phase, on the main thread. True (queued).
+    // second replay phase, on the main thread, by its number: a body gone by then is skipped. True
+    // (queued); false for a body the world does not number.
     bool ReleaseBody(b2Body* body) override;
     void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
     void ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y) override;
@@ -208,7 +209,7 @@ public:
     std::vector<Spawn> mSpawns;
     std::vector<Sparks> mSparks;
     std::vector<HookCall> mHookCalls;
-    std::vector<b2Body*> mReleaseBody;
+    std::vector<uint32_t> mReleaseBody;
     std::vector<Release> mReleases;
     std::vector<QueuedExplosion> mExplosions;
     // Set before the area's pass: the explosions that earlier passes of the frame queued. While passes

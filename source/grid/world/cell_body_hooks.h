@@ -72,6 +72,10 @@ public:
     virtual void ConvertBodyToBody(b2Body* /*body*/, int32_t /*material*/) {}
     virtual void ConvertBodyToCells(b2Body* /*body*/, int32_t /*material*/) {}
     virtual bool ReleaseBody(b2Body* /*body*/) { return false; }
+    // A body's number, which no later body takes (0 for none), and the release of the body that has it:
+    // false when no body of the world has it any more. What waits to release a body later keeps this.
+    virtual uint32_t GetBodyNumber(const b2Body* /*body*/) { return 0; }
+    virtual bool ReleaseBodyNumbered(uint32_t /*number*/) { return false; }
     // The body of the cell moves its cells again at the next write-back, awake.
     virtual void WakeBody(b2Body* /*body*/) {}
     // The body's velocity in cells per second; false without one.
