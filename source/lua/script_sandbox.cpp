@@ -26,6 +26,17 @@ std::atomic<bool> gTimeLimitCounted{false};
 // scripts inside the call, and each level takes native stack.
 thread_local int gNestedCalls = 0;
 std::atomic<std::size_t> gMemoryCapBytes{kScriptMemoryCapBytes};
+// Over every state, for the statistics panel; the states of several threads add to them.
+std::atomic<int64_t> gScriptBytes{0};
+std::atomic<int64_t> gScriptBlocks{0};
+
+void CountScriptMemory(int64_t bytes, int64_t blocks)
+{
+    gScriptBytes.fetch_add(bytes, std::memory_order_relaxed);
+    if (blocks != 0) {
+        gScriptBlocks.fetch_add(blocks, std::memory_order_relaxed);
+    }
+}
 
 // One per state, the allocator's own data, so that every thread of the state finds it.
 struct StateLimits
@@ -55,6 +66,9 @@ void* LimitedAllocate(void* data, void* block, std::size_t old_size, std::size_t
     if (new_size == 0) {
         std::free(block);
         limits->used_bytes -= old_bytes;
+        if (block) {
+            CountScriptMemory(-static_cast<int64_t>(old_bytes), -1);
+        }
         return nullptr;
     }
     const std::size_t cap = limits->cap_bytes + (limits->call_depth == 0 ? kGameSideRoomBytes : 0);
@@ -67,6 +81,7 @@ void* LimitedAllocate(void* data, void* block, std::size_t old_size, std::size_t
         return new_size <= old_bytes ? block : nullptr;
     }
     limits->used_bytes = limits->used_bytes - old_bytes + new_size;
+    CountScriptMemory(static_cast<int64_t>(new_size) - static_cast<int64_t>(old_bytes), block ? 0 : 1);
     return moved;
 }
 
@@ -225,6 +240,11 @@ lua_State* NewScriptState()
     OpenSafeLibraries(state);
     lua_sethook(state, TimeLimitHook, LUA_MASKCOUNT, kInstructionsPerClockCheck);
     return state;
+}
+
+ScriptMemoryTotals GetScriptMemoryTotals()
+{
+    return {gScriptBytes.load(std::memory_order_relaxed), gScriptBlocks.load(std::memory_order_relaxed)};
 }
 
 void CloseScriptState(lua_State* state)

@@ -28,6 +28,7 @@
 // (memory cap) or a call begins (time limit).
 
 #include <cstddef>
+#include <cstdint>
 
 struct lua_State;
 
@@ -48,6 +49,14 @@ constexpr int kMaxNestedScriptResumes = 96;
 // CloseScriptState.
 lua_State* NewScriptState();
 void CloseScriptState(lua_State* state);
+
+// What the script states of the process hold now, all together: bytes and blocks.
+struct ScriptMemoryTotals
+{
+    int64_t bytes = 0;
+    int64_t blocks = 0;
+};
+ScriptMemoryTotals GetScriptMemoryTotals();
 
 // lua_pcall under the time limit. A call begun while an outer one already ran out of time does not
 // run: its function and arguments are popped and the time-limit error is pushed.

@@ -6,6 +6,7 @@
 #include "utils/logger/logger.h"
 #include "utils/random/random_stream.h"
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -312,7 +313,11 @@ void PhysicsWorld::WaitForStep()
     if (!mStepPool) {
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     mStepPool->Wait(mStepGroup);
+    mLastStepWaitMs.store(
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        std::memory_order_relaxed);
     mStepPool = nullptr;
     mStepGroup = nullptr;
 }

@@ -108,6 +108,8 @@ public:
     void QueueStep(JobQueue* pool);
     // Returns once a queued step has finished (at once without one).
     void WaitForStep();
+    // The milliseconds the last join of a queued step waited (the statistics panel's rigid-body wait).
+    float GetLastStepWaitMs() const { return mLastStepWaitMs.load(std::memory_order_relaxed); }
 
     std::atomic<bool> mStepJobActive{false};
     std::atomic<bool> mInStep{false};
@@ -119,6 +121,7 @@ private:
     PhysicsWorldListener* mListener = nullptr;
     JobQueue* mStepPool = nullptr;
     jobs::Job* mStepGroup = nullptr;
+    std::atomic<float> mLastStepWaitMs{0.0f};
 };
 
 // [SECTION] Guarded forces: a non-finite force or torque is logged and not applied.

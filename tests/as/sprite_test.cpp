@@ -130,6 +130,32 @@ TEST_F(SpriteDraw, CullsQuadsBeyondTheInternalSizeButDrawsTouchingOnes)
     }
 }
 
+// The statistics panel's sprite figures: the sprites alive, the sprites handed to a draw (hidden ones
+// too) and the quads drawn (culled ones not).
+TEST_F(SpriteDraw, CountsTheSpritesAliveHandedToADrawAndDrawn)
+{
+    const as::SpriteCounts before = as::GetSpriteCounts();
+    auto root = std::make_unique<Sprite>();
+    auto* shown = new Sprite();
+    auto* culled = new Sprite();
+    auto* hidden = new Sprite();
+    const auto shown_texture = GiveTexture(*shown, 4, 4);
+    const auto culled_texture = GiveTexture(*culled, 4, 4);
+    culled->SetPosition(5000.0f, 0.0f);
+    hidden->visible = false;
+    for (Sprite* child : {shown, culled, hidden}) {
+        root->AddChild(child);
+    }
+    EXPECT_EQ(as::GetSpriteCounts().alive, before.alive + 4);
+    as::DrawSprite(root.get(), &graphics, 0);
+    const as::SpriteCounts after = as::GetSpriteCounts();
+    EXPECT_EQ(after.handed_to_draw - before.handed_to_draw, 4);
+    EXPECT_EQ(after.quads_drawn - before.quads_drawn, 1);
+    ASSERT_EQ(graphics.quads.size(), 1u);
+    root.reset();
+    EXPECT_EQ(as::GetSpriteCounts().alive, before.alive);
+}
+
 TEST_F(SpriteDraw, DeadChildIsDeletedAndTheNextDrawnInTheSamePass)
 {
     int deaths = 0;

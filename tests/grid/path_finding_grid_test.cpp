@@ -161,8 +161,12 @@ TEST(PathFindingGrid, LookupsHandlesAndTheWrappingTable)
 TEST(PathFindingGrid, ChunksAreFreedAtTheFlushAfterTheirReleaseUnlessLoadedAgain)
 {
     PathFindingGrid grid;
+    const int64_t table_bytes = grid.GetAllocatedBytes();
+    EXPECT_GT(table_bytes, 0) << "the chunk table";
     grid.InsertChunk(std::make_unique<PathFindingNodeChunk>(0, 0));
     grid.InsertChunk(std::make_unique<PathFindingNodeChunk>(512, 0));
+    const auto chunk_bytes = static_cast<int64_t>(sizeof(PathFindingNodeChunk));
+    EXPECT_EQ(grid.GetAllocatedBytes(), table_bytes + 2 * chunk_bytes);
     grid.MarkChunkForRelease(100, 100);
     grid.MarkChunkForRelease(600, 100);
     grid.InsertChunk(std::make_unique<PathFindingNodeChunk>(512, 0)); // streamed back before the flush
@@ -171,6 +175,7 @@ TEST(PathFindingGrid, ChunksAreFreedAtTheFlushAfterTheirReleaseUnlessLoadedAgain
     EXPECT_EQ(grid.GetNodeAt(100, 100), nullptr);
     EXPECT_NE(grid.GetNodeAt(600, 100), nullptr);
     EXPECT_EQ(grid.GetChunkCount(), 1);
+    EXPECT_EQ(grid.GetAllocatedBytes(), table_bytes + chunk_bytes);
 }
 
 TEST(PathFindingGrid, LineWalksStopAtWallsOneNodeAboveThePoints)

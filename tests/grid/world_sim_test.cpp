@@ -156,6 +156,24 @@ TEST(WorldTree, EmptyTreeSavesAsVersionAndZeroCount)
     EXPECT_EQ(saver.mBuffer, std::string(8, '\0'));
 }
 
+// The pool's figures of the statistics panel: records are taken from blocks of 1024, and given back
+// records stay in their blocks.
+TEST(WorldTree, PoolBytesCountTheRecordsInUseAndTheBlocks)
+{
+    WorldTree tree;
+    EXPECT_EQ(tree.GetPoolBytesUsed(), 0);
+    EXPECT_EQ(tree.GetPoolBytesReserved(), 0);
+    for (int32_t slot = 0; slot < 1025; ++slot) {
+        tree.CreateChunk(slot);
+    }
+    tree.CreateChunk(0);
+    EXPECT_EQ(tree.GetPoolBytesUsed(), 1025 * 64);
+    EXPECT_EQ(tree.GetPoolBytesReserved(), 2 * 1024 * 64);
+    tree.Clear();
+    EXPECT_EQ(tree.GetPoolBytesUsed(), 0);
+    EXPECT_EQ(tree.GetPoolBytesReserved(), 2 * 1024 * 64);
+}
+
 TEST_F(WorldSimFileTest, TreeRoundTripsItsRecordsInSlotOrderAndLoadingReplacesTheTree)
 {
     WorldTree saved;

@@ -181,6 +181,32 @@ TEST(JobQueue, SingleJobCountsOneUntilItHasRun)
     EXPECT_EQ(job->mCount.load(), 0);
 }
 
+// The statistics panel's figures: the jobs queued since the start, and those not yet run to the end
+// (waiting or running). Groups and helper batches are not jobs.
+TEST(JobQueue, CountsTheJobsQueuedAndThoseNotYetRunToTheEnd)
+{
+    JobQueue queue(1, 16);
+    std::atomic<bool> gate{false};
+    std::latch started(1);
+    jobs::Job* held = queue.AddJob([&] {
+        started.count_down();
+        YieldUntil([&] { return gate.load(); });
+    });
+    started.wait();
+    jobs::Job* group = queue.CreateGroup();
+    queue.AddChildJob(group, [] {});
+    queue.AddChildJob(group, [] {});
+    queue.RunWithHelpers(1, [] {});
+    EXPECT_EQ(queue.GetJobsQueued(), 3);
+    EXPECT_EQ(queue.GetJobsPending(), 3);
+    queue.Wait(group); // this thread runs the children: the worker is held
+    EXPECT_EQ(queue.GetJobsPending(), 1);
+    gate = true;
+    queue.Wait(held);
+    EXPECT_EQ(queue.GetJobsQueued(), 3);
+    EXPECT_EQ(queue.GetJobsPending(), 0);
+}
+
 TEST(JobQueue, ChildAddedAfterEarlierChildrenFinishedRaisesTheGroupAgain)
 {
     JobQueue queue(1, 16);

@@ -285,3 +285,20 @@ TEST_F(ScriptSandbox, ADisabledStateRefusesEveryLaterCallAtOnce)
     lua_settop(state, 0);
     EXPECT_EQ(Global(manager, "ran"), "");
 }
+
+// The statistics panel's script memory: the bytes and blocks of every state together, back where they
+// were once the state is closed.
+TEST(ScriptMemoryTotals, FollowWhatTheStatesHold)
+{
+    const ScriptMemoryTotals before = GetScriptMemoryTotals();
+    lua_State* state = NewScriptState();
+    ASSERT_NE(state, nullptr);
+    const ScriptMemoryTotals open = GetScriptMemoryTotals();
+    EXPECT_GT(open.bytes, before.bytes);
+    EXPECT_GT(open.blocks, before.blocks);
+    ASSERT_EQ(luaL_dostring(state, "big = string.rep('x', 1048576)"), 0);
+    EXPECT_GE(GetScriptMemoryTotals().bytes, open.bytes + 1048576);
+    CloseScriptState(state);
+    EXPECT_EQ(GetScriptMemoryTotals().bytes, before.bytes);
+    EXPECT_EQ(GetScriptMemoryTotals().blocks, before.blocks);
+}

@@ -11,6 +11,7 @@
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_revolute_joint.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -251,6 +252,31 @@ TEST(PhysicsWorldStep, SpeedIsClampedTo250AlongTheSameDirection)
     EXPECT_NEAR(fast->GetLinearVelocity().y, 200.0f, 1e-3f);
     EXPECT_EQ(limit->GetLinearVelocity(), b2Vec2(0.0f, 250.0f));
     EXPECT_FALSE(world.IsLocked());
+}
+
+// The statistics panel's rigid-body wait: how long the last join of a queued step waited. A step held
+// 20 ms by its contact listener makes the join wait at least that long.
+TEST(PhysicsWorldStep, TheLastJoinOfAQueuedStepKeepsItsWait)
+{
+    struct SlowContacts : b2ContactListener
+    {
+        void BeginContact(b2Contact* /*contact*/) override
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } slow;
+    PhysicsWorld world({0.0f, 0.0f});
+    world.SetContactListener(&slow);
+    AddBox(world, MakeBody(world), 0.5f, 1.0f);
+    AddBox(world, MakeBody(world), 0.5f, 1.0f);
+    EXPECT_EQ(world.GetLastStepWaitMs(), 0.0f);
+    JobQueue pool(1, 16);
+    world.QueueStep(&pool);
+    world.WaitForStep();
+    EXPECT_GE(world.GetLastStepWaitMs(), 19.0f);
+    world.WaitForStep();
+    EXPECT_GE(world.GetLastStepWaitMs(), 19.0f) << "a join without a queued step keeps the last wait";
+    world.SetContactListener(nullptr);
 }
 
 class PhysicsWorldForces : public LogCapture

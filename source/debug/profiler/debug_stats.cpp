@@ -3,11 +3,18 @@
 #include "component_framework/component_buffer.h"
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
+#include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/path_services.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/sprite_world_context.h"
 #include "grid/core/grid_chunk_map.h"
+#include "grid/files/world_tree.h"
 #include "grid/particles/grid_particles.h"
+#include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
+#include "lua/script_sandbox.h"
 #include "physics/cell_body_world.h"
+#include "utils/jobs/job_queue.h"
 
 #include <algorithm>
 #include <box2d/box2d.h>
@@ -22,6 +29,7 @@ void CollectBodies(grid::CellBodyWorld& bodies, DebugStatsSnapshot& s)
         s.box2d_contact_count = world->GetContactCount();
     }
     s.box2d_grid_world_bodies = static_cast<int32_t>(bodies.GetBodies().size());
+    s.box2d_wait = bodies.GetPhysicsWorld().GetLastStepWaitMs();
 }
 
 void CollectGrid(grid::GridWorld& world, DebugStatsSnapshot& s)
@@ -63,7 +71,58 @@ void CollectEntities(const ZEF::EntityManager& entities, DebugStatsSnapshot& s)
     }
 }
 
+void CollectPathFinding(const grid::PathFindingGrid& grid, DebugStatsSnapshot& s)
+{
+    s.pathfinding_wait = static_cast<float>(grid.mLastWaitMs);
+    s.pathfinding_jobs_pending = grid.mJobsPending;
+    s.pathfinding_alloc_used = grid.GetAllocatedBytes();
+}
+
+int32_t ToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+void CollectProcess(DebugStatsSnapshot& s)
+{
+    s.sprite_total = ToInt32(as::GetSpriteCounts().alive);
+    const ScriptMemoryTotals scripts = GetScriptMemoryTotals();
+    s.lua_alloc_size = static_cast<uint32_t>(std::clamp<int64_t>(scripts.bytes, 0, UINT32_MAX));
+    s.lua_alloc_count = ToInt32(scripts.blocks);
+}
+
 } // namespace
+
+void DebugStatsFrame::Turn(int32_t frame_number, const DebugStatsGrowth& totals)
+{
+    if (mTurned && frame_number == mFrameNumber) {
+        return;
+    }
+    if (mTurned) {
+        mLastFrame = {totals.jobs_queued - mAtTurn.jobs_queued,
+                      totals.sprites_handed_to_draw - mAtTurn.sprites_handed_to_draw,
+                      totals.sprite_quads_drawn - mAtTurn.sprite_quads_drawn};
+    }
+    mTurned = true;
+    mFrameNumber = frame_number;
+    mAtTurn = totals;
+}
+
+DebugStatsGrowth ReadDebugStatsGrowth(const DebugStatsSources& sources)
+{
+    DebugStatsGrowth g;
+    for (const JobQueue* pool : sources.job_pools) {
+        if (pool) {
+            g.jobs_queued += pool->GetJobsQueued();
+        }
+    }
+    if (sources.process_counters) {
+        const as::SpriteCounts sprites = as::GetSpriteCounts();
+        g.sprites_handed_to_draw = sprites.handed_to_draw;
+        g.sprite_quads_drawn = sprites.quads_drawn;
+    }
+    return g;
+}
 
 DebugStatsSnapshot CollectDebugStats(const DebugStatsSources& sources)
 {
@@ -77,11 +136,58 @@ DebugStatsSnapshot CollectDebugStats(const DebugStatsSources& sources)
     if (sources.entities) {
         CollectEntities(*sources.entities, s);
     }
+    if (sources.path_grid) {
+        CollectPathFinding(*sources.path_grid, s);
+    }
+    if (sources.world_tree) {
+        s.world_tree_alloc_used = sources.world_tree->GetPoolBytesUsed();
+        s.world_tree_alloc_reserved = sources.world_tree->GetPoolBytesReserved();
+    }
+    for (const JobQueue* pool : sources.job_pools) {
+        if (pool) {
+            s.thread_pool_jobs += pool->GetJobsPending();
+        }
+    }
+    if (sources.process_counters) {
+        CollectProcess(s);
+    }
+    if (sources.frame) {
+        const DebugStatsGrowth& last = sources.frame->GetLastFrame();
+        s.thread_pool_jobs_this_frame = last.jobs_queued;
+        s.sprite_total_in_rendering = ToInt32(last.sprites_handed_to_draw);
+        s.sprite_rendered = ToInt32(last.sprite_quads_drawn);
+    }
     return s;
+}
+
+DebugStatsSources GetGameDebugStatsSources()
+{
+    const PhysicsContext& context = GetPhysicsContext();
+    DebugStatsSources sources;
+    sources.grid_world = context.grid_world;
+    sources.bodies = context.bodies;
+    sources.entities = GetGlobalEntityManager();
+    sources.path_grid = GetLivePathFindingGrid();
+    sources.world_tree = GetSpriteWorldContext().world_tree;
+    sources.job_pools[0] = GetJobPool();
+    sources.job_pools[1] = GetSecondaryJobPool();
+    sources.process_counters = true;
+    sources.frame = &GetDebugStatsFrame();
+    return sources;
 }
 
 DebugStatsSnapshot GetDebugStatsSnapshot()
 {
-    const PhysicsContext& context = GetPhysicsContext();
-    return CollectDebugStats({context.grid_world, context.bodies, GetGlobalEntityManager()});
+    return CollectDebugStats(GetGameDebugStatsSources());
+}
+
+DebugStatsFrame& GetDebugStatsFrame()
+{
+    static DebugStatsFrame frame;
+    return frame;
+}
+
+void TurnDebugStatsFrame(int32_t frame_number)
+{
+    GetDebugStatsFrame().Turn(frame_number, ReadDebugStatsGrowth(GetGameDebugStatsSources()));
 }

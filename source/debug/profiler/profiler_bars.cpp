@@ -122,6 +122,7 @@ void ProfilerBars::Update(const OverlayInput& input)
     const double ratio = input.frame_rate > 0 ? input.last_frame_time * input.frame_rate : 0.0;
     mHistoryIndex = ((input.frame_number % kHistorySize) + kHistorySize) % kHistorySize;
     History()[static_cast<size_t>(mHistoryIndex)] = static_cast<float>(ratio);
+    TurnDebugStatsFrame(input.frame_number);
 }
 
 void ProfilerBars::Draw(zoru::IGraphics* graphics, const OverlayInput& input)

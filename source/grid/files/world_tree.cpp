@@ -64,6 +64,17 @@ WorldTreeChunk512* WorldTree::TakeFromPool()
     return record;
 }
 
+int64_t WorldTree::GetPoolBytesUsed() const
+{
+    return GetPoolBytesReserved() - static_cast<int64_t>(mFree.size() * sizeof(WorldTreeChunk512));
+}
+
+int64_t WorldTree::GetPoolBytesReserved() const
+{
+    return static_cast<int64_t>(mBlocks.size()) * kPoolBlockSize *
+           static_cast<int64_t>(sizeof(WorldTreeChunk512));
+}
+
 bool WorldTree::BitSerialize(network_utils::ISerializer* stream)
 {
     int version = 0;

@@ -55,6 +55,9 @@ public:
     // once; a position whose slot has no record is ignored.
     void MarkChunkAt(int32_t x, int32_t y);
     const std::vector<uint8_t*>& GetMarked() const { return mMarked; }
+    // The pool's memory in bytes: the records handed out and not given back, and all its blocks hold.
+    int64_t GetPoolBytesUsed() const;
+    int64_t GetPoolBytesReserved() const;
 
     // The table slot of the chunk holding the world cell (arithmetic shifts; wraps every 131,072 cells).
     static int32_t SlotAt(int32_t x, int32_t y) { return ((y >> 9) & 255) * 256 + ((x >> 9) & 255); }

@@ -176,6 +176,12 @@ void PathFindingGrid::FlushChunkLists()
     mReleaseList.clear();
 }
 
+int64_t PathFindingGrid::GetAllocatedBytes() const
+{
+    return static_cast<int64_t>(mChunkCount) * static_cast<int64_t>(sizeof(PathFindingNodeChunk)) +
+           static_cast<int64_t>(mTable.capacity() * sizeof(PathFindingNodeChunk*));
+}
+
 // [SECTION] Line walks
 
 namespace {

@@ -121,6 +121,8 @@ public:
     void RefreshAreas(const GridChunkMap& cells, const std::vector<CellRect>& rects, JobQueue* pool);
     // The seconds every RefreshAreas so far took together (benchmarks read them).
     double GetRefreshSeconds() const { return mRefreshSeconds; }
+    // The bytes of the node chunks held and of the chunk table.
+    int64_t GetAllocatedBytes() const;
 
     // [SECTION] The distance field (worker)
     // One step around the centre that the pass began with: one chunk from its next row, at most 65 rows.

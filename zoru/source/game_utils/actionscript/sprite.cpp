@@ -8,6 +8,7 @@
 #include "zoru/iplatform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace as {
@@ -19,12 +20,27 @@ float Clamp01(float value)
     return std::min(1.0f, std::max(0.0f, value));
 }
 
+std::atomic<int64_t> gSpritesAlive{0};
+std::atomic<int64_t> gSpritesHandedToDraw{0};
+std::atomic<int64_t> gQuadsDrawn{0};
+
 } // namespace
 
-Sprite::Sprite() = default;
+SpriteCounts GetSpriteCounts()
+{
+    return {gSpritesAlive.load(std::memory_order_relaxed),
+            gSpritesHandedToDraw.load(std::memory_order_relaxed),
+            gQuadsDrawn.load(std::memory_order_relaxed)};
+}
+
+Sprite::Sprite()
+{
+    gSpritesAlive.fetch_add(1, std::memory_order_relaxed);
+}
 
 Sprite::~Sprite()
 {
+    gSpritesAlive.fetch_sub(1, std::memory_order_relaxed);
     if (forget_tweens_on_delete) {
         ForgetTweensOf(this);
     }
@@ -158,6 +174,7 @@ void Sprite::DrawRect(const RectF& rect, zoru::IGraphics* graphics, int /*pass_t
                                                         static_cast<float>(texture->GetDataHeight())));
     }
     graphics->DrawTexture(texture, corners, tex_coords, 4, draw_color, zoru::PRIMITIVE_TYPE::TRIANGLE_FAN);
+    gQuadsDrawn.fetch_add(1, std::memory_order_relaxed);
     graphics->SetCurrentShader(nullptr);
     if (blend_mode != 0) {
         graphics->PopBlendMode();
@@ -171,6 +188,7 @@ void Sprite::DrawChildren(zoru::IGraphics* graphics, int pass_through, RenderSta
     }
     state.PushRenderState(xform, color);
     const int own_type = GetDisplayType();
+    int64_t handed = 0;
     for (std::size_t i = 0; i < children.size();) {
         DisplayObjectContainer* node = children[i];
         auto* child = dynamic_cast<Sprite*>(node);
@@ -185,8 +203,10 @@ void Sprite::DrawChildren(zoru::IGraphics* graphics, int pass_through, RenderSta
             continue;
         }
         child->Draw(graphics, pass_through, state);
+        ++handed;
         ++i;
     }
+    gSpritesHandedToDraw.fetch_add(handed, std::memory_order_relaxed);
     state.PopRenderState();
 }
 
@@ -196,16 +216,20 @@ void DrawSprite(Sprite* root, zoru::IGraphics* graphics, int pass_through)
         return;
     }
     RenderState state;
+    gSpritesHandedToDraw.fetch_add(1, std::memory_order_relaxed);
     root->Draw(graphics, pass_through, state);
 }
 
 void SpriteDrawList::Draw(zoru::IGraphics* graphics, RenderState& state)
 {
+    int64_t handed = 0;
     for (const Entry& entry : entries) {
         if (entry.sprite != nullptr && !entry.hidden && entry.delay <= 0.0f) {
             entry.sprite->Draw(graphics, 0, state);
+            ++handed;
         }
     }
+    gSpritesHandedToDraw.fetch_add(handed, std::memory_order_relaxed);
 }
 
 // [SECTION] Update

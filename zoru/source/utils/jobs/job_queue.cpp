@@ -119,8 +119,14 @@ jobs::Job* JobQueue::QueueJob(jobs::Job* parent, std::function<void()> function)
     job->mParent = parent;
     job->mOwner = this;
     job->mCount.store(1);
-    // Nothing reads the pool's completion handle: the record's count is the job's state.
-    mPool->Push([job](int /*worker*/) { jobs::RunJob(job); });
+    mJobsQueued.fetch_add(1, std::memory_order_relaxed);
+    // Nothing reads the pool's completion handle: the record's count is the job's state. Counted as run
+    // before the count falls, so that whoever saw the job end sees it counted.
+    mPool->Push([this, job](int /*worker*/) {
+        RunLoggingThrows(job->mFunction);
+        mJobsFinished.fetch_add(1, std::memory_order_relaxed);
+        jobs::FinishJob(job);
+    });
     return job;
 }
 

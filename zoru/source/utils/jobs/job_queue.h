@@ -15,6 +15,7 @@
 
 #include "utils/jobs/thread_pool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -92,6 +93,16 @@ public:
     // The number of worker threads; callers split parallel loops by it.
     unsigned GetThreadCount() const;
 
+    // Jobs queued (AddJob, AddChildJob) since the queue was made, and those of them not yet run to the
+    // end: the statistics panel's figures. Groups and RunWithHelpers batches are not jobs here.
+    int64_t GetJobsQueued() const { return mJobsQueued.load(std::memory_order_relaxed); }
+    int64_t GetJobsPending() const
+    {
+        // The finished first: a job is counted queued before it can be counted finished.
+        const int64_t finished = mJobsFinished.load(std::memory_order_relaxed);
+        return std::max<int64_t>(GetJobsQueued() - finished, 0);
+    }
+
     // Runs what is queued, then stops the workers. Nothing may be added afterwards.
     void StopAndWait();
 
@@ -103,6 +114,8 @@ private:
     int mCapacity;
     std::unique_ptr<jobs::Job[]> mJobs;
     std::atomic<uint32_t> mAllocated{0};
+    std::atomic<int64_t> mJobsQueued{0};
+    std::atomic<int64_t> mJobsFinished{0};
     // Declared last, so the workers are gone before the records they touch.
     std::unique_ptr<ThreadPool> mPool;
 };
