@@ -130,9 +130,9 @@ TEST_F(SpriteDraw, CullsQuadsBeyondTheInternalSizeButDrawsTouchingOnes)
     }
 }
 
-// The statistics panel's sprite figures: the sprites alive, the sprites handed to a draw (hidden ones
-// too) and the quads drawn (culled ones not).
-TEST_F(SpriteDraw, CountsTheSpritesAliveHandedToADrawAndDrawn)
+// The statistics panel's sprite figures: the sprites alive, the draws that reached a sprite (hidden ones
+// too) and the sprites rendered, once a frame however often they are drawn (culled ones not).
+TEST_F(SpriteDraw, CountsTheSpritesAliveReachedByADrawAndRendered)
 {
     const as::SpriteCounts before = as::GetSpriteCounts();
     auto root = std::make_unique<Sprite>();
@@ -148,10 +148,11 @@ TEST_F(SpriteDraw, CountsTheSpritesAliveHandedToADrawAndDrawn)
     }
     EXPECT_EQ(as::GetSpriteCounts().alive, before.alive + 4);
     as::DrawSprite(root.get(), &graphics, 0);
+    as::DrawSprite(root.get(), &graphics, 0); // a second pass of the same frame
     const as::SpriteCounts after = as::GetSpriteCounts();
-    EXPECT_EQ(after.handed_to_draw - before.handed_to_draw, 4);
-    EXPECT_EQ(after.quads_drawn - before.quads_drawn, 1);
-    ASSERT_EQ(graphics.quads.size(), 1u);
+    EXPECT_EQ(after.reached_by_draw - before.reached_by_draw, 8);
+    EXPECT_EQ(after.rendered - before.rendered, 1);
+    ASSERT_EQ(graphics.quads.size(), 2u);
     root.reset();
     EXPECT_EQ(as::GetSpriteCounts().alive, before.alive);
 }

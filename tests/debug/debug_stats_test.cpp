@@ -113,8 +113,8 @@ TEST(DebugStats, AFrameTurnKeepsWhatGrewSinceTheLastTurn)
     frame.Turn(11, {103, 57, 42});
     frame.Turn(11, {200, 200, 200}); // the same frame again: a second panel turning it
     EXPECT_EQ(frame.GetLastFrame().jobs_queued, 3);
-    EXPECT_EQ(frame.GetLastFrame().sprites_handed_to_draw, 7);
-    EXPECT_EQ(frame.GetLastFrame().sprite_quads_drawn, 2);
+    EXPECT_EQ(frame.GetLastFrame().sprites_reached, 7);
+    EXPECT_EQ(frame.GetLastFrame().sprites_rendered, 2);
 }
 
 TEST(DebugStats, TheRowsOfTheSearchesSpritesScriptsJobsWorldTreeAndStepShowWhatTheyCount)

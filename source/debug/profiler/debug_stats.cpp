@@ -100,8 +100,8 @@ void DebugStatsFrame::Turn(int32_t frame_number, const DebugStatsGrowth& totals)
     }
     if (mTurned) {
         mLastFrame = {totals.jobs_queued - mAtTurn.jobs_queued,
-                      totals.sprites_handed_to_draw - mAtTurn.sprites_handed_to_draw,
-                      totals.sprite_quads_drawn - mAtTurn.sprite_quads_drawn};
+                      totals.sprites_reached - mAtTurn.sprites_reached,
+                      totals.sprites_rendered - mAtTurn.sprites_rendered};
     }
     mTurned = true;
     mFrameNumber = frame_number;
@@ -118,8 +118,8 @@ DebugStatsGrowth ReadDebugStatsGrowth(const DebugStatsSources& sources)
     }
     if (sources.process_counters) {
         const as::SpriteCounts sprites = as::GetSpriteCounts();
-        g.sprites_handed_to_draw = sprites.handed_to_draw;
-        g.sprite_quads_drawn = sprites.quads_drawn;
+        g.sprites_reached = sprites.reached_by_draw;
+        g.sprites_rendered = sprites.rendered;
     }
     return g;
 }
@@ -154,8 +154,8 @@ DebugStatsSnapshot CollectDebugStats(const DebugStatsSources& sources)
     if (sources.frame) {
         const DebugStatsGrowth& last = sources.frame->GetLastFrame();
         s.thread_pool_jobs_this_frame = last.jobs_queued;
-        s.sprite_total_in_rendering = ToInt32(last.sprites_handed_to_draw);
-        s.sprite_rendered = ToInt32(last.sprite_quads_drawn);
+        s.sprite_total_in_rendering = ToInt32(last.sprites_reached);
+        s.sprite_rendered = ToInt32(last.sprites_rendered);
     }
     return s;
 }

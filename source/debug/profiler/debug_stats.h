@@ -37,13 +37,13 @@ struct DebugStatsSnapshot
     int32_t component_count = 0;
 };
 
-// The figures that only grow, read when a frame turns: the jobs queued, the sprites handed to a draw and
-// the sprite quads drawn.
+// The figures that only grow, read when a frame turns: the jobs queued, the draws that reached a sprite
+// and the sprites rendered.
 struct DebugStatsGrowth
 {
     int64_t jobs_queued = 0;
-    int64_t sprites_handed_to_draw = 0;
-    int64_t sprite_quads_drawn = 0;
+    int64_t sprites_reached = 0;
+    int64_t sprites_rendered = 0;
 };
 
 // How much the figures grew over the last whole frame, from one turn to the next.
@@ -89,7 +89,7 @@ struct DebugStatsSources
 // - pathfinding_wait, pathfinding_jobs_pending, pathfinding_alloc_used: the last wait for the search
 //   worker, the searches left in its run queue then, and the bytes of the grid's node chunks and table;
 // - sprite_total: the sprites alive; sprite_total_in_rendering and sprite_rendered: over the last whole
-//   frame, the sprites handed to a draw and the quads they drew;
+//   frame, the draws that reached a sprite (hidden ones too) and the sprites that drew a quad;
 // - lua_alloc_size, lua_alloc_count: the bytes and blocks the script states hold;
 // - thread_pool_jobs: the jobs of the pools queued and not yet run to the end; thread_pool_jobs_this_frame:
 //   those queued over the last whole frame;

@@ -21,16 +21,21 @@ float Clamp01(float value)
 }
 
 std::atomic<int64_t> gSpritesAlive{0};
-std::atomic<int64_t> gSpritesHandedToDraw{0};
-std::atomic<int64_t> gQuadsDrawn{0};
+std::atomic<int64_t> gSpritesReachedByDraw{0};
+std::atomic<int64_t> gSpritesRendered{0};
 
 } // namespace
 
 SpriteCounts GetSpriteCounts()
 {
     return {gSpritesAlive.load(std::memory_order_relaxed),
-            gSpritesHandedToDraw.load(std::memory_order_relaxed),
-            gQuadsDrawn.load(std::memory_order_relaxed)};
+            gSpritesReachedByDraw.load(std::memory_order_relaxed),
+            gSpritesRendered.load(std::memory_order_relaxed)};
+}
+
+void CountSpriteReachedByDraw()
+{
+    gSpritesReachedByDraw.fetch_add(1, std::memory_order_relaxed);
 }
 
 Sprite::Sprite()
@@ -121,6 +126,7 @@ void Sprite::SetSize(float w, float h)
 
 void Sprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)
 {
+    CountSpriteReachedByDraw();
     if (!visible || xform.scale.x == 0.0f || xform.scale.y == 0.0f) {
         return;
     }
@@ -157,7 +163,11 @@ void Sprite::DrawRect(const RectF& rect, zoru::IGraphics* graphics, int /*pass_t
     if (high.x < 0.0f || high.y < 0.0f || low.x > screen.x || low.y > screen.y) {
         return;
     }
-    last_drawn_frame = zoru::IPlatform::Instance()->GetFrameNum();
+    const int frame = zoru::IPlatform::Instance()->GetFrameNum();
+    if (last_drawn_frame != frame) {
+        gSpritesRendered.fetch_add(1, std::memory_order_relaxed);
+    }
+    last_drawn_frame = frame;
     if (blend_mode != 0) {
         graphics->PushBlendMode(blend_mode);
     }
@@ -174,7 +184,6 @@ void Sprite::DrawRect(const RectF& rect, zoru::IGraphics* graphics, int /*pass_t
                                                         static_cast<float>(texture->GetDataHeight())));
     }
     graphics->DrawTexture(texture, corners, tex_coords, 4, draw_color, zoru::PRIMITIVE_TYPE::TRIANGLE_FAN);
-    gQuadsDrawn.fetch_add(1, std::memory_order_relaxed);
     graphics->SetCurrentShader(nullptr);
     if (blend_mode != 0) {
         graphics->PopBlendMode();
@@ -188,7 +197,6 @@ void Sprite::DrawChildren(zoru::IGraphics* graphics, int pass_through, RenderSta
     }
     state.PushRenderState(xform, color);
     const int own_type = GetDisplayType();
-    int64_t handed = 0;
     for (std::size_t i = 0; i < children.size();) {
         DisplayObjectContainer* node = children[i];
         auto* child = dynamic_cast<Sprite*>(node);
@@ -203,10 +211,8 @@ void Sprite::DrawChildren(zoru::IGraphics* graphics, int pass_through, RenderSta
             continue;
         }
         child->Draw(graphics, pass_through, state);
-        ++handed;
         ++i;
     }
-    gSpritesHandedToDraw.fetch_add(handed, std::memory_order_relaxed);
     state.PopRenderState();
 }
 
@@ -216,20 +222,16 @@ void DrawSprite(Sprite* root, zoru::IGraphics* graphics, int pass_through)
         return;
     }
     RenderState state;
-    gSpritesHandedToDraw.fetch_add(1, std::memory_order_relaxed);
     root->Draw(graphics, pass_through, state);
 }
 
 void SpriteDrawList::Draw(zoru::IGraphics* graphics, RenderState& state)
 {
-    int64_t handed = 0;
     for (const Entry& entry : entries) {
         if (entry.sprite != nullptr && !entry.hidden && entry.delay <= 0.0f) {
             entry.sprite->Draw(graphics, 0, state);
-            ++handed;
         }
     }
-    gSpritesHandedToDraw.fetch_add(handed, std::memory_order_relaxed);
 }
 
 // [SECTION] Update

@@ -174,15 +174,18 @@ void DrawSprite(Sprite* root, zoru::IGraphics* graphics, int pass_through);
 // Every live tween drops its hold on the sprite.
 void ForgetTweensOf(Sprite* sprite);
 
-// The statistics panel's sprite figures: the sprites alive now, and since the start the sprites a tree
-// walk, a draw list or DrawSprite handed to a draw, and the quads drawn (culled ones not).
+// The statistics panel's sprite figures: the sprites alive now, and since the start the draws that
+// reached a sprite (hidden ones too) and the sprites rendered, each counted once a frame at its first
+// quad (culled quads not).
 struct SpriteCounts
 {
     int64_t alive = 0;
-    int64_t handed_to_draw = 0;
-    int64_t quads_drawn = 0;
+    int64_t reached_by_draw = 0;
+    int64_t rendered = 0;
 };
 SpriteCounts GetSpriteCounts();
+// Counts a draw that reached a sprite; for Draw overrides that do not run Sprite::Draw.
+void CountSpriteReachedByDraw();
 
 // Sprites drawn in list order, each unless hidden or still delayed.
 struct SpriteDrawList

@@ -141,6 +141,7 @@ RectF TextSprite::GetTextBounds()
 
 void TextSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)
 {
+    CountSpriteReachedByDraw();
     if (!visible) {
         return;
     }
