@@ -62,10 +62,11 @@ function(_flowers_shown shown_var logged_var)
 endfunction()
 
 # Some flowers are hidden in either run: the player, a dummy or a raindrop in front of them. Grass read
-# back as newborn would show none.
+# back as newborn would show none. The run plays on world 777 whatever seed the environment gives: in
+# other worlds the player may start beside a wand, whose panel covers the ground near it.
 foreach(run "new" "continue")
     if(run STREQUAL "new")
-        scenario_run(flowers FRAMES 1200 STEER grass_flowers.lua)
+        scenario_run(flowers FRAMES 1200 TUNABLES WORLD_SEED=777 STEER grass_flowers.lua)
     else()
         scenario_run(flowers AGAIN FRAMES 600 STEER grass_flowers.lua)
         scenario_expect_not_in_log("Error! Chunk file")
@@ -80,6 +81,7 @@ foreach(run "new" "continue")
     # The continue takes its own one screenshot; the new game's goes aside.
     if(run STREQUAL "new")
         file(GLOB shots ${SCENARIO_DIR}/screenshots/*.png)
+        file(REMOVE_RECURSE ${WORK_DIR}/new_game_shots)
         file(MAKE_DIRECTORY ${WORK_DIR}/new_game_shots)
         file(COPY ${shots} DESTINATION ${WORK_DIR}/new_game_shots)
         file(REMOVE ${shots})
