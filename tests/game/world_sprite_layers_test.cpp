@@ -164,6 +164,20 @@ TEST_F(WorldSpriteLayersTest, SceneBackgroundsGoToTheirContainers)
     EXPECT_TRUE(mContainer.GetChildByName("background", false) == mLayers->GetBackgroundLayer());
 }
 
+TEST_F(WorldSpriteLayersTest, ATreeDebugPictureHangsInTheTopLayerCentredOnItsPlace)
+{
+    mLayers->AddTreeDebugPicture({"data/vegetation/tree_1.png", 100, 203, 55});
+    ASSERT_EQ(mTop.GetChildren().size(), 1u);
+    auto* picture = dynamic_cast<ShadedSprite*>(mTop.GetChildren()[0]);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetFilename(), "data/vegetation/tree_1.png");
+    EXPECT_FLOAT_EQ(picture->GetX(), 100.0f);
+    EXPECT_FLOAT_EQ(picture->GetY(), 203.0f);
+    EXPECT_FLOAT_EQ(picture->centre_offset.x, 55.0f);
+    EXPECT_FLOAT_EQ(picture->centre_offset.y, 0.0f);
+    EXPECT_TRUE(mLayers->GetBackgroundLayer()->GetChildren().empty());
+}
+
 TEST_F(WorldSpriteLayersTest, SavedSceneBackgroundsComeBackWhereTheyWere)
 {
     mLayers->AddSceneBackground({"data/vegetation/flower.png", 100, 200, true});

@@ -165,6 +165,49 @@ TEST_F(VegetationPlanting, ATreeThatDoesNotFitSaysWhyWhereItFailedWhileDebugging
     EXPECT_EQ(shown[0].g, 1.0f);
 }
 
+// With the trees debugged, a tree that is not placed shows its image centred on where it would have
+// stood, lowered by its visual offset; a placed one, or one without image data, shows no picture.
+TEST_F(VegetationPlanting, ATreeThatIsNotPlacedShowsItsPictureWhileDebugging)
+{
+    std::vector<VegetationDebugSprite> pictures;
+    GetVegetationGameHooks().debug_sprite = [&pictures](const VegetationDebugSprite& sprite) {
+        pictures.push_back(sprite);
+    };
+    CachedImageData image(5, 2);
+    image.Fill(0xFF208020u);
+    VegetationComponent v;
+    v.is_real_pixels = true;
+    v.tree_material = "sand";
+    v.tree_material_id = Id("sand");
+    v.tree_extra_y = 0;
+    v.visual_offset_y = 3.0f;
+    v.tree_image_file = "data/vegetation/test_tree.png";
+    v.mTreeData = &image;
+    EXPECT_FALSE(InsertVegetationTree(Site(50, 80), v)) << "no ground under it";
+    EXPECT_TRUE(pictures.empty()) << "nothing while not debugging";
+
+    worldgen::GetWorldgenTunables().DEBUG_TREES = true;
+    EXPECT_FALSE(InsertVegetationTree(Site(50, 80), v));
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].file, "data/vegetation/test_tree.png");
+    EXPECT_EQ(pictures[0].x, 50);
+    EXPECT_EQ(pictures[0].y, 83);
+    EXPECT_EQ(pictures[0].anchor_x, 2);
+
+    // Ground under the lowered base (y 82 with the offset): the tree is placed and shows no picture.
+    pictures.clear();
+    for (int32_t x = 48; x <= 52; ++x) {
+        world.CreateCell(x, 82, Id("rock"), true);
+    }
+    EXPECT_TRUE(InsertVegetationTree(Site(50, 80), v));
+    EXPECT_TRUE(pictures.empty());
+
+    v.mTreeData = nullptr;
+    EXPECT_FALSE(InsertVegetationTree(Site(200, 80), v));
+    worldgen::GetWorldgenTunables().DEBUG_TREES = false;
+    EXPECT_TRUE(pictures.empty());
+}
+
 TEST_F(VegetationPlanting, UnknownMaterialsAreLoggedAndTouchNothing)
 {
     VegetationComponent v;

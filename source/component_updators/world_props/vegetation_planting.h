@@ -52,18 +52,36 @@ struct VegetationDebugText
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 };
 
+// A developer's picture of a tree that was not placed: its image file, drawn with its top-left corner
+// at (x - anchor_x, y), for good.
+struct VegetationDebugSprite
+{
+    std::string file;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t anchor_x = 0; // half the image's width: the image stands centred on x
+};
+
 struct VegetationGameHooks
 {
     std::function<VisualPlantSprite(const VisualPlantRequest& request)> add_visual_plant;
     std::vector<VisualPlantRequest> recorded; // requests while no hook is installed
     // Shows a debug text; empty: nothing is shown.
     std::function<void(const VegetationDebugText& text)> debug_text;
+    // Shows a tree's debug picture in the world; empty: nothing is shown.
+    std::function<void(const VegetationDebugSprite& sprite)> debug_sprite;
 
     VisualPlantSprite AddVisualPlant(const VisualPlantRequest& request);
     void ShowDebugText(const VegetationDebugText& text) const
     {
         if (debug_text) {
             debug_text(text);
+        }
+    }
+    void ShowDebugSprite(const VegetationDebugSprite& sprite) const
+    {
+        if (debug_sprite) {
+            debug_sprite(sprite);
         }
     }
 };

@@ -153,6 +153,13 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     GetVegetationGameHooks().add_visual_plant = [this](const VisualPlantRequest& request) {
         return AddVisualPlant(request);
     };
+    // A tree that did not fit shows where it would have stood (only while the trees are debugged);
+    // before the rendering exists there is no layer to show it in.
+    GetVegetationGameHooks().debug_sprite = [this](const VegetationDebugSprite& picture) {
+        if (mRendering) {
+            mRendering->GetSprites().AddTreeDebugPicture(picture);
+        }
+    };
     PixelSpriteHooks& pixel_sprites = GetPixelSpriteHooks();
     pixel_sprites.cells = cells;
     pixel_sprites.add = [this](PixelSprite* sprite) { AddPixelSprite(sprite); };
@@ -189,6 +196,7 @@ GameWorld::~GameWorld()
     }
     // The trees' debug texts stay wired: the debug room installs that hook once for every world.
     GetVegetationGameHooks().add_visual_plant = nullptr;
+    GetVegetationGameHooks().debug_sprite = nullptr;
     // The material registry was lent for the world's life: a pixel sprite made later must not name
     // its materials in a registry that may be gone.
     GetPixelSpriteHooks().cells = nullptr;

@@ -133,6 +133,14 @@ void WorldSpriteLayers::AddSceneBackground(const worldgen::BackgroundRequest& re
     mSpecialBackgroundContainer.AddChild(sprite);
 }
 
+void WorldSpriteLayers::AddTreeDebugPicture(const VegetationDebugSprite& picture)
+{
+    ShadedSprite* sprite = CreateShadedSprite(picture.file, 0, 0);
+    sprite->centre_offset = {static_cast<float>(picture.anchor_x), 0.0f};
+    sprite->SetPosition(static_cast<float>(picture.x), static_cast<float>(picture.y));
+    mTopLayer.AddChild(sprite);
+}
+
 // [SECTION] Saved backgrounds
 
 void WorldSpriteLayers::PlaceSpecialBackgrounds(std::vector<SpecialBackground>& queued)

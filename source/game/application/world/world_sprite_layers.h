@@ -62,6 +62,10 @@ public:
     // animation is "vegetation_growth"; it goes once its cell is no longer at its place.
     VisualPlantSprite AddVisualPlant(const VisualPlantRequest& request, grid::GridWorld& world);
 
+    // A tree's debug picture: a shaded sprite of its image in the top layer, at (x, y) with its
+    // horizontal anchor anchor_x, for good.
+    void AddTreeDebugPicture(const VegetationDebugSprite& picture);
+
     // [SECTION] Saved backgrounds
     // The placed scenes' backgrounds back into the "background" layer from a continued world's list,
     // which is then emptied.
