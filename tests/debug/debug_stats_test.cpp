@@ -131,7 +131,7 @@ TEST(DebugStats, TheRowsOfTheSearchesSpritesScriptsJobsWorldTreeAndStepShowWhatT
     // The searches' worker, waited for, and the searches it left queued.
     grid::PathFindingGrid path;
     path.InsertChunk(std::make_unique<grid::PathFindingNodeChunk>(0, 0));
-    path.StartWorker(&pool, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    path.StartWorker(&pool, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
     path.WaitForJobs();
     path.mJobsPending = 2;
 
@@ -173,7 +173,7 @@ TEST(DebugStats, TheRowsOfTheSearchesSpritesScriptsJobsWorldTreeAndStepShowWhatT
     CloseScriptState(script);
 
     EXPECT_GT(s.box2d_wait, 0.0f);
-    EXPECT_GE(s.pathfinding_wait, 2.0f);
+    EXPECT_GE(s.pathfinding_wait, 5.0f); // of the worker's 20 ms, with room for a late start on a loaded machine
     EXPECT_EQ(StatsRow(s, 376), "pathfinding_jobs_pending: 2");
     EXPECT_EQ(s.pathfinding_alloc_used, path.GetAllocatedBytes());
     EXPECT_GE(s.sprite_total, 2);

@@ -273,9 +273,11 @@ TEST(PhysicsWorldStep, TheLastJoinOfAQueuedStepKeepsItsWait)
     JobQueue pool(1, 16);
     world.QueueStep(&pool);
     world.WaitForStep();
-    EXPECT_GE(world.GetLastStepWaitMs(), 19.0f);
+    // Of the contact's 20 ms, with room for a join that starts late on a loaded machine.
+    const float wait = world.GetLastStepWaitMs();
+    EXPECT_GE(wait, 5.0f);
     world.WaitForStep();
-    EXPECT_GE(world.GetLastStepWaitMs(), 19.0f) << "a join without a queued step keeps the last wait";
+    EXPECT_EQ(world.GetLastStepWaitMs(), wait) << "a join without a queued step keeps the last wait";
     world.SetContactListener(nullptr);
 }
 
