@@ -336,6 +336,7 @@ void DeathMatch::StepSpawning()
     }
     const bool had_players = CountLivingPlayers() > 0;
     mSlots.StepSpawnRequests();
+    mSlots.StepJoinRequest();
     // The camera step of this frame ran before the spawn: without this the frame would be drawn away
     // from the new player and the camera would snap to it later.
     if (!had_players && CountLivingPlayers() > 0 && !IsIntroSequenceRunning()) {
