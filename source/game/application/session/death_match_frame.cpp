@@ -96,8 +96,8 @@ void DeathMatch::Update(float dt)
     GetFrameProfiler().BeginFrame();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
-    StepScenarioSteering(
-        {mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded()});
+    StepScenarioSteering({mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded(),
+                          &mSlots.GetPlayers()});
     StepCaptureTools(dt);
     replay_edit::StepReplayEditor(mSlots.HasRunEnded());
     // Paused or not, and whichever step ended the frame.
