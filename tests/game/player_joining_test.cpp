@@ -10,25 +10,14 @@
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "ui/game_log.h"
-#include "zoru/desktop/platform_desktop.h"
+#include "zoru/iplatform.h"
 #include "zoru/joystick.h"
 
-#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace {
-
-// The program's platform with four gamepad slots of the test's own, none plugged in.
-class PadPlatform : public zoru::PlatformLinux
-{
-public:
-    int GetJoystickCount() override { return static_cast<int>(pads.size()); }
-    zoru::Joystick* GetJoystick(int n) override { return &pads[static_cast<size_t>(n)]; }
-    std::array<zoru::Joystick, 4> pads{zoru::Joystick(0), zoru::Joystick(1), zoru::Joystick(2),
-                                       zoru::Joystick(3)};
-};
 
 class JoiningApplication : public DeathMatch
 {
@@ -45,7 +34,6 @@ protected:
         LogCapture::SetUp();
         InitEntitySystem(false);
         mRoot = std::make_unique<DataSetRoot>();
-        mPrevious = zoru::IPlatform::SetInstance(&platform);
         GetGameGlobals().game_log = &log;
         GetGameGlobals().game_mode = 0;
         // The first player, without a gamepad, after the load's spawn pass.
@@ -63,15 +51,19 @@ protected:
         GetGameGlobals().game_log = nullptr;
         GetGameGlobals().game_mode = 0;
         GetGlobalEntityManager()->DestroyAllEntities();
-        zoru::IPlatform::SetInstance(mPrevious);
+        for (int i = 0; i < Platform()->GetJoystickCount(); ++i) {
+            Platform()->GetJoystick(i)->SetConnected(false);
+        }
         mRoot.reset();
         LogCapture::TearDown();
     }
+    // The program's platform, with its gamepad slots, none plugged in.
+    static zoru::IPlatform* Platform() { return zoru::IPlatform::Instance(); }
     // A pad plugged in: the platform tells the application, as its event pump does.
     void PlugIn(int slot)
     {
-        platform.pads[static_cast<size_t>(slot)].SetConnected(true);
-        application.OnJoystickConnected(&platform.pads[static_cast<size_t>(slot)]);
+        Platform()->GetJoystick(slot)->SetConnected(true);
+        application.OnJoystickConnected(Platform()->GetJoystick(slot));
     }
     int CoopLines() const
     {
@@ -82,11 +74,9 @@ protected:
         return count;
     }
 
-    PadPlatform platform;
     GameLog log;
     JoiningApplication application;
     std::unique_ptr<DataSetRoot> mRoot;
-    zoru::IPlatform* mPrevious = nullptr;
 };
 
 TEST_F(PlayerJoining, APadPluggedInGivesItsSlotANewPlayerBesideTheFirstAndTheGameTurnsCoop)
@@ -102,11 +92,11 @@ TEST_F(PlayerJoining, APadPluggedInGivesItsSlotANewPlayerBesideTheFirstAndTheGam
 
     // The second pad's slot joins in the next spawning step, and only then.
     TakeLog();
-    platform.pads[1].SetConnected(true);
+    Platform()->GetJoystick(1)->SetConnected(true);
     application.Spawning();
     EXPECT_EQ(application.GetPlayers()[1], nullptr)
         << "a connected pad joins when it arrives, not on every frame";
-    application.OnJoystickConnected(&platform.pads[1]);
+    application.OnJoystickConnected(Platform()->GetJoystick(1));
     application.Spawning();
     ZEF::Entity* second = application.GetPlayers()[1];
     ASSERT_NE(second, nullptr);
