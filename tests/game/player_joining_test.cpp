@@ -137,4 +137,21 @@ TEST_F(PlayerJoining, NobodyJoinsWhileThePlayersAreTakenOutOrDead)
     }
 }
 
+// The pads found at start arrive before anybody plays: the first player comes alone, as the spawn pass
+// brings it, and the others do not join behind it.
+TEST_F(PlayerJoining, PadsThatArriveWhileNobodyPlaysDoNotJoinOnceSomebodyDoes)
+{
+    application.GetPlayerSlots().ToggleDebugPlayerRemoval({0.0f, 0.0f});
+    GetGlobalEntityManager()->DestroyAllEntities();
+    ASSERT_EQ(application.CountLivingPlayers(), 0);
+    PlugIn(1);
+    PlugIn(2);
+    // Back by the toggle's spawn pass: the first connected pad's slot.
+    application.GetPlayerSlots().ToggleDebugPlayerRemoval({0.0f, 0.0f});
+    ASSERT_NE(application.GetPlayers()[1], nullptr);
+    application.Spawning();
+    EXPECT_EQ(application.CountLivingPlayers(), 1);
+    EXPECT_EQ(application.GetPlayers()[2], nullptr);
+}
+
 } // namespace

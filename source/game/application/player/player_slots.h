@@ -76,11 +76,17 @@ public:
     int GetSpawnCountdown() const { return mSpawnCountdown; }
 
     // [SECTION] Joining a running game (player_joining.cpp)
-    // A gamepad was plugged in: the next spawning step gives every empty slot whose gamepad is
-    // connected a new player where the first living one is, and with more than one living the game
-    // turns coop (said once in the game log). Nothing while nobody lives (the spawn passes bring the
-    // first player) or while the developer toggle has taken the players out.
-    void RequestJoin() { mJoinRequested = true; }
+    // A gamepad was plugged in while somebody plays: the next spawning step gives every empty slot
+    // whose gamepad is connected a new player where the first living one is, and with more than one
+    // living the game turns coop (said once in the game log). A pad that arrives while nobody lives
+    // (the devices found at start, or after the run ended) asks for nothing: the spawn passes bring the
+    // first player. Nothing either while the developer toggle has taken the players out.
+    void RequestJoin()
+    {
+        if (CountLivingPlayers() > 0) {
+            mJoinRequested = true;
+        }
+    }
     void StepJoinRequest();
 
     // [SECTION] The developer toggle (player_debug_removal.cpp)
