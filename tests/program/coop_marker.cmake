@@ -2,7 +2,7 @@
 # player into its slot, where the first stands, and the game turns coop. With the first walked east
 # until the camera, which follows the middle of the two, has lost sight of the second, an arrow to the
 # second stands inside the screen's west edge, turned towards it (the run checks its pose against the
-# camera and the player), and a screenshot shows it.
+# camera and the player). Screenshots show the two players together and the arrows.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The runs' settings, with the gamepads switched on in the options (they are off until a player turns
@@ -27,4 +27,4 @@ if(NOT SCENARIO_LOG MATCHES "steer: arrow 1 at ")
 endif()
 file(GLOB coop_shots ${SCENARIO_DIR}/screenshots/shot_*.png)
 list(LENGTH coop_shots coop_shot_count)
-scenario_expect_number("pictures of the arrow" "${coop_shot_count}" EQUAL 1)
+scenario_expect_number("pictures of the two players and of the arrows" "${coop_shot_count}" EQUAL 2)

@@ -5,7 +5,7 @@
 -- gamepad's stick, hopping on its left trigger wherever it is held up, until the camera, which follows
 -- the middle of the two, has lost sight of the second one, and 60 pixels more. The arrow to it must stand inside the
 -- screen's edge on the second player's side, turned from the camera's centre towards the player; the
--- poses are logged and a screenshot (F2) shows them.
+-- poses are logged. A screenshot (F2) shows the two players together, and one the arrows.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local function position( id )
@@ -62,6 +62,7 @@ function steer.run()
 	ComponentSetValue( EntityGetFirstComponent( second, "ControlsComponent" ), "enabled", "0" )
 	local sx, sy = position( second )
 	steer.log( string.format( "second player stands at %.1f %.1f", sx, sy ) )
+	steer.tap( "F2" )
 
 	-- East on the stick, a hop whenever the walker has not moved for a few frames, until the camera has
 	-- lost sight of the second player and the walker has gone 60 pixels further.
