@@ -367,4 +367,30 @@ TEST_F(CameraMarkers, APlayerOffTheScreenHasAnArrowUntilItComesBack)
     EXPECT_EQ(mTop->GetChildByName("player_marker_1", false), nullptr);
 }
 
+// In coop the player system no longer moves a player's desired camera position: the camera eases to
+// the middle of the players from where it stands, a quarter of the way a frame, and gets there.
+TEST_F(CameraMarkers, TwoPlayersAreFollowedToTheMiddleThoughTheirDesiredPositionStaysWhereCoopBegan)
+{
+    mWorld->SetCameraPos({0.0f, 0.0f}, true);
+    mWorld->EndFrame();
+    Shooter(0, {0.0f, 0.0f});
+    ZEF::Entity* walker = Shooter(1, {0.0f, 0.0f});
+    for (PlatformShooterPlayerComponent* shooter : mShooters) {
+        shooter->mDesiredCameraPos = {0.0f, 0.0f};
+    }
+    walker->SetPosition({400.0f, 0.0f});
+    Frame();
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, 50.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, 87.5f);
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+    }
+    EXPECT_NEAR(mWorld->GetCameraPos().x, 200.0f, 1.0f);
+    // Alone again, the player's own desired position leads.
+    mApplication.GetPlayers()[1] = nullptr;
+    Frame();
+    EXPECT_EQ(mWorld->GetCameraPos().x, 0.0f);
+}
+
 } // namespace

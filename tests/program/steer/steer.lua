@@ -719,3 +719,61 @@ function steer.card_lying_near( action, x, y )
 	end
 	return nil
 end
+
+-- [SECTION] Gamepads and coop players
+-- A gamepad made in software (SteerGamepadConnect): the game meets it as a plugged-in controller, in its
+-- slot among the platform's gamepads, in the frames after.
+
+-- Plugs in a gamepad; returns its pad number.
+function steer.gamepad_connect()
+	local pad = SteerGamepadConnect()
+	if pad == nil then
+		error( "the game plugged in no gamepad", 0 )
+	end
+	return pad
+end
+
+function steer.gamepad_disconnect( pad )
+	if not SteerGamepadDisconnect( pad ) then
+		error( "the game has no gamepad " .. tostring( pad ) .. " to unplug", 0 )
+	end
+end
+
+-- A button by its controller name ("a", "start", "dpleft") held or let go.
+function steer.gamepad_button( pad, button, down )
+	if not SteerGamepadButton( pad, button, down ) then
+		error( "the gamepad " .. tostring( pad ) .. " has no button '" .. tostring( button ) .. "'", 0 )
+	end
+end
+
+-- An axis by its controller name: a stick's "leftx" .. "righty" from -1 (left, up) to 1, a trigger's
+-- "lefttrigger", "righttrigger" from 0 to 1.
+function steer.gamepad_axis( pad, axis, value )
+	if not SteerGamepadAxis( pad, axis, value ) then
+		error( "the gamepad " .. tostring( pad ) .. " has no axis '" .. tostring( axis ) .. "'", 0 )
+	end
+end
+
+-- The player in the slot (0 the first slot, whose player plays without a gamepad too), or nil.
+function steer.player_in_slot( slot )
+	local id = SteerPlayers()[slot + 1]
+	return steer.alive( id ) and id or nil
+end
+
+-- Waits until the slot holds a player; returns it.
+function steer.wait_for_player_in_slot( slot, limit )
+	return steer.wait_until( "a player in slot " .. slot, limit or 600, function()
+		return steer.player_in_slot( slot )
+	end )
+end
+
+-- The arrow that points to the slot's player off the screen, as the camera step placed it this frame:
+-- { slot, x, y, rotation } (world pixels, radians), or nil while there is none.
+function steer.player_marker( slot )
+	for _, marker in ipairs( SteerPlayerMarkers() ) do
+		if marker.slot == slot then
+			return marker
+		end
+	end
+	return nil
+end

@@ -91,6 +91,19 @@ public:
     virtual bool IsPlayingBack() { return false; }
     // Queues a steered input record for the next frame of a playback (EventRecorder::SteerRecord).
     virtual bool SteerInput(const std::string& record) { return false; }
+    // Gamepads made in software for steered test runs (desktop: VirtualGamepads): the platform's
+    // joysticks find one as they find a plugged-in controller. Attach returns the pad's number, or -1
+    // where there are none; the rest are false for an unknown pad or control name.
+    virtual std::int32_t AttachVirtualGamepad(const std::string& name) { return -1; }
+    virtual bool DetachVirtualGamepad(std::int32_t pad) { return false; }
+    virtual bool SetVirtualGamepadButton(std::int32_t pad, const std::string& button, bool down)
+    {
+        return false;
+    }
+    virtual bool SetVirtualGamepadAxis(std::int32_t pad, const std::string& axis, float value)
+    {
+        return false;
+    }
 
     virtual void SetWorkingDir(const std::string& dir);
     virtual std::string GetWorkingDir();

@@ -75,6 +75,20 @@ public:
     // Frames until the spawn pass after a load (-1 or -2: none pending).
     int GetSpawnCountdown() const { return mSpawnCountdown; }
 
+    // [SECTION] Joining a running game (player_joining.cpp)
+    // A gamepad was plugged in while somebody plays: the next spawning step gives every empty slot
+    // whose gamepad is connected a new player where the first living one is, and with more than one
+    // living the game turns coop (said once in the game log). A pad that arrives while nobody lives
+    // (the devices found at start, or after the run ended) asks for nothing: the spawn passes bring the
+    // first player. Nothing either while the developer toggle has taken the players out.
+    void RequestJoin()
+    {
+        if (CountLivingPlayers() > 0) {
+            mJoinRequested = true;
+        }
+    }
+    void StepJoinRequest();
+
     // [SECTION] The developer toggle (player_debug_removal.cpp)
     // The debug interface is up and the debug keys are on: the developer's return key works, and a
     // requested position places a loaded player.
@@ -107,6 +121,7 @@ private:
     bool mSpawnEveryFrame = true;
     int mSpawnCountdown = -1;
     bool mPlayersRemovedForDebug = false;
+    bool mJoinRequested = false;
     // One snapshot per slot (the binary entity form) of the players the developer toggle took out;
     // empty when there is none.
     std::vector<std::string> mStoredPlayers;

@@ -137,7 +137,11 @@ void DeathMatch::UpdateCamera()
         SetGameAudioListener(at.x, at.y);
         return;
     }
-    if (shooter != nullptr && !mSlots.HasRunEnded() && !debug->mCameraIsLockedInGameplay) {
+    // With more than one player the box leads: the player system stops moving a player's desired
+    // position then, and starting each frame from that stale point the box's easing would never get
+    // further than a quarter of the way.
+    if (shooter != nullptr && mSlots.CountLivingPlayers() <= 1 && !mSlots.HasRunEnded() &&
+        !debug->mCameraIsLockedInGameplay) {
         world->SetCameraPos(IntroBlendedCamera(shooter->mDesiredCameraPos), false);
     }
     int living = 0;
@@ -232,7 +236,7 @@ void DeathMatch::StepPlayerMarkers(int living)
     const bool markers_shown = living > 1 && !GetDebugSettings()->mTrailerMode;
     const std::vector<ZEF::Entity*>& players = mSlots.GetPlayers();
     for (size_t slot = 0; slot < players.size(); ++slot) {
-        const std::string name = "player_marker_" + std::to_string(slot);
+        const std::string name = PlayerMarkerName(slot);
         as::Sprite* marker = layer->GetChildByName(name, false);
         const ZEF::Entity* player = players[slot];
         const PlayerMarkerPose pose =

@@ -48,6 +48,7 @@ public:
     void MouseButtonDown(const zoru::MousePos& pos, int button) override;
     void MouseButtonUp(const zoru::MousePos& pos, int button) override;
     void OnKeyUp(int key, int keycode) override;
+    // A gamepad plugged in asks the player slots for a join (player_slots.h).
     void OnJoystickConnected(zoru::Joystick* joystick) override;
     void OnJoystickDisconnected(zoru::Joystick* joystick) override;
     // A gamepad's start button is the menus' back action; its button 25 opens the replay editor unless the

@@ -96,8 +96,8 @@ void DeathMatch::Update(float dt)
     GetFrameProfiler().BeginFrame();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
-    StepScenarioSteering(
-        {mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded()});
+    StepScenarioSteering({mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded(),
+                          &mSlots.GetPlayers()});
     StepCaptureTools(dt);
     replay_edit::StepReplayEditor(mSlots.HasRunEnded());
     // Paused or not, and whichever step ended the frame.
@@ -336,6 +336,7 @@ void DeathMatch::StepSpawning()
     }
     const bool had_players = CountLivingPlayers() > 0;
     mSlots.StepSpawnRequests();
+    mSlots.StepJoinRequest();
     // The camera step of this frame ran before the spawn: without this the frame would be drawn away
     // from the new player and the camera would snap to it later.
     if (!had_players && CountLivingPlayers() > 0 && !IsIntroSequenceRunning()) {

@@ -80,6 +80,9 @@ void DeathMatch::OnKeyUp(int /*key*/, int /*keycode*/)
 void DeathMatch::OnJoystickConnected(zoru::Joystick* /*joystick*/)
 {
     logger << "OnJoystickConnected()\n";
+    // The platform tells of a device arriving from inside its event pump: the join waits for the frame's
+    // spawning step.
+    mSlots.RequestJoin();
 }
 
 void DeathMatch::OnJoystickDisconnected(zoru::Joystick* /*joystick*/)

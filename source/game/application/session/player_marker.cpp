@@ -26,3 +26,8 @@ PlayerMarkerPose PlayerMarkerPoseFor(const float camera_rect[4], const Vec2& pla
         from_centre.x == 0.0f && from_centre.y == 0.0f ? 0.0f : std::atan2(from_centre.y, from_centre.x);
     return pose;
 }
+
+std::string PlayerMarkerName(size_t slot)
+{
+    return "player_marker_" + std::to_string(slot);
+}

@@ -1,4 +1,5 @@
 #include "game/application/session/scenario_steering.h"
+#include "game/application/session/scenario_steering_coop.h"
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
@@ -120,6 +121,7 @@ void StartSteering()
     gSteering->RegisterLuaFunction("SteerGameState", SteerGameState);
     gSteering->RegisterLuaFunction("SteerBodyCells", SteerBodyCells);
     gSteering->RegisterLuaFunction("SteerCellAt", SteerCellAt);
+    RegisterCoopSteering(*gSteering);
     if (!gSteering->DoFile(gScript)) {
         logger_error << "Steering script " << gScript << " did not load; the run goes on unsteered\n";
         gStopped = true;
@@ -161,6 +163,7 @@ void StepScenarioSteering(const SteeringGameState& state)
         }
     }
     gStateName = SteeringGameStateName(state);
+    SetSteeringPlayers(state.players);
     lua_State* lua = gSteering->GetState();
     if (!gSteering->PassToLuaPrepare("steer_frame")) {
         lua_pop(lua, 1);

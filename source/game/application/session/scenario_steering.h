@@ -4,7 +4,7 @@
 // beforehand. The playback file still gives the run's seed and any records of its own.
 //
 // The script runs in a state of its own ("Scenario steering") with the built-in game functions and
-// three more, which exist only there:
+// more, which exist only there (those of gamepads and coop players: scenario_steering_coop.h):
 //   SteerInput(record)   queues an input record ("kd W", "mm 200 120", "md 200 120 left") for the
 //                        start of the next frame; false for a record that is no input
 //   SteerScreenOf(x, y)  the internal-pixel position (the records' space) of a world position
@@ -14,6 +14,11 @@
 // playback's last frame.
 
 #include <string>
+#include <vector>
+
+namespace ZEF {
+class Entity;
+}
 
 // The script "-steer" named, or empty; "-steer" without "-play" is refused with a log line.
 void SetScenarioSteeringScript(const std::string& file);
@@ -25,6 +30,8 @@ struct SteeringGameState
     bool intro = false;
     bool paused = false;
     bool run_ended = false;
+    // The application's player slots (scenario_steering_coop.h); null before it has any.
+    const std::vector<ZEF::Entity*>* players = nullptr;
 };
 const char* SteeringGameStateName(const SteeringGameState& state);
 

@@ -8,6 +8,7 @@
 #include "zoru/desktop/event_recorder_impl.h"
 #include "zoru/desktop/graphics_opengl.h"
 #include "zoru/desktop/joystick_impl.h"
+#include "zoru/desktop/virtual_gamepads.h"
 #include "zoru/desktop/mouse_impl.h"
 #include "zoru/desktop/quit_signal.h"
 #include "zoru/fileio/file_system.h"
@@ -106,6 +107,8 @@ void PlatformDesktop::CreatePassThroughRecorder()
 
 void PlatformDesktop::Destroy()
 {
+    // Unplugged while SDL still runs: the graphics device's end shuts SDL down.
+    mVirtualGamepads.reset();
     delete mGraphics;
     mGraphics = nullptr;
     mAuxiliaryDevice = nullptr;
@@ -431,6 +434,29 @@ bool PlatformDesktop::GetEventRecording()
 bool PlatformDesktop::SteerInput(const std::string& record)
 {
     return mEventRecorder != nullptr && mEventRecorder->SteerRecord(record);
+}
+
+std::int32_t PlatformDesktop::AttachVirtualGamepad(const std::string& name)
+{
+    if (!mVirtualGamepads) {
+        mVirtualGamepads = std::make_unique<VirtualGamepads>();
+    }
+    return mVirtualGamepads->Attach(name);
+}
+
+bool PlatformDesktop::DetachVirtualGamepad(std::int32_t pad)
+{
+    return mVirtualGamepads && mVirtualGamepads->Detach(pad);
+}
+
+bool PlatformDesktop::SetVirtualGamepadButton(std::int32_t pad, const std::string& button, bool down)
+{
+    return mVirtualGamepads && mVirtualGamepads->SetButton(pad, button, down);
+}
+
+bool PlatformDesktop::SetVirtualGamepadAxis(std::int32_t pad, const std::string& axis, float value)
+{
+    return mVirtualGamepads && mVirtualGamepads->SetAxis(pad, axis, value);
 }
 
 void PlatformDesktop::DoEventPlayback(const std::string& file_name)

@@ -28,6 +28,7 @@ namespace zoru {
 class EventRecorder;
 class GraphicsOpenGL;
 class MouseImpl;
+class VirtualGamepads;
 
 class PlatformDesktop : public IPlatform
 {
@@ -76,6 +77,10 @@ public:
     // that is refused leaves real input and the seeds as they were.
     void DoEventPlayback(const std::string& file_name) override;
     bool SteerInput(const std::string& record) override;
+    std::int32_t AttachVirtualGamepad(const std::string& name) override;
+    bool DetachVirtualGamepad(std::int32_t pad) override;
+    bool SetVirtualGamepadButton(std::int32_t pad, const std::string& button, bool down) override;
+    bool SetVirtualGamepadAxis(std::int32_t pad, const std::string& axis, float value) override;
     bool IsPlaybackFrameSlow() override;
     bool IsPlayingBack() override;
 
@@ -120,6 +125,8 @@ private:
     Keyboard* mKeyboard = nullptr;
     Touch* mTouch = nullptr;
     std::vector<Joystick*> mJoysticks;
+    // Made by the first virtual gamepad a steered run asks for.
+    std::unique_ptr<VirtualGamepads> mVirtualGamepads;
     void* mAuxiliaryDevice = nullptr;
     std::unique_ptr<FileSystem> mFileSystem;
     // What was installed before this platform's own file system and XML hook, put back when it goes
