@@ -18,6 +18,9 @@
 //   whole screen), flying and glowing cells, creatures, the player's light and an emissive sprite, fog
 //   of war over the unexplored ground and a camera that walks (the glow is moved every frame). Each
 //   figure is to be read against BM_DrawFrameBaselineOnePass of the same run.
+// With TOLVEK_DRAW_BENCH_FRAMES naming a folder, BM_DrawFrame and BM_DrawGameFrame save their last frame
+// there as hills_frame.png and game_frame.png, so that a change to the drawing can be compared pixel by
+// pixel with the frames of the code before it.
 #include "gameplay_utils/sprite_render_list.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
@@ -34,6 +37,7 @@
 #include "zoru/desktop/graphics_opengl.h"
 #include "zoru/frame_profiler.h"
 #include "zoru/iapplication.h"
+#include "zoru/image_file.h"
 #include "zoru/irender_texture.h"
 #include "zoru/platform_test_support.h"
 
@@ -41,10 +45,12 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <epoxy/gl.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -70,6 +76,31 @@ void SetCpuPerFrame(benchmark::State& state, double start)
 {
     const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["cpu ms"] = (ProcessCpuMs() - start) / iterations;
+}
+
+// The screen's pixels, top row first, as `name` in the folder TOLVEK_DRAW_BENCH_FRAMES names; nothing
+// without it.
+void SaveScreen(const char* name)
+{
+    const char* folder = std::getenv("TOLVEK_DRAW_BENCH_FRAMES");
+    if (folder == nullptr || *folder == '\0') {
+        return;
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom up.
+    const std::size_t stride = static_cast<std::size_t>(kScreenWidth) * 4;
+    std::vector<std::uint8_t> top_down(pixels.size());
+    for (std::size_t row = 0; row < static_cast<std::size_t>(kScreenHeight); ++row) {
+        std::copy_n(pixels.data() + (kScreenHeight - 1 - row) * stride, stride,
+                    top_down.data() + row * stride);
+    }
+    const std::vector<std::uint8_t> png =
+        zoru::EncodePng(kScreenWidth, kScreenHeight, 4, top_down.data(), static_cast<int>(stride));
+    std::ofstream(std::filesystem::path(folder) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 class IdleApp : public zoru::IApplication
@@ -376,6 +407,7 @@ void BM_DrawFrame(benchmark::State& state)
         scene.Draw();
     }
     SetCpuPerFrame(state, start);
+    SaveScreen("hills_frame.png");
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
 
@@ -429,6 +461,7 @@ void BM_DrawGameFrame(benchmark::State& state)
         scene.Draw();
     }
     SetCpuPerFrame(state, start);
+    SaveScreen("game_frame.png");
 }
 BENCHMARK(BM_DrawGameFrame)->Unit(benchmark::kMillisecond);
 

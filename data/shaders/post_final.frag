@@ -2,6 +2,8 @@
 #define HIQ
 #define SCREEN_EFFECTS
 #define LIGHTS
+#define GRADING
+#define ADDITIVE_OVERLAY
 // The composition of the world frame: background and foreground, lit by the sky light (with the time
 // of day's colour) and the light target, darkened by the fog of war, with the glow on top, then
 // colour grading, the screen overlays and the drugged effects. Set 1 samples the (upside-down)
@@ -9,7 +11,9 @@
 // unit 2 the sky-light and fog windows (made by the vertex program). Every pixel of the screen runs this
 // program: the renderer also builds it without SCREEN_EFFECTS and uses that while every screen effect and
 // every colour-grading option is at rest (a branch on a uniform costs as much as the work on a software
-// renderer), and without LIGHTS while no light colours the light target.
+// renderer), and without LIGHTS while no light colours the light target. Without screen effects it also
+// leaves out GRADING while the colour correction is 1, 1, 1 and ADDITIVE_OVERLAY while that overlay adds
+// nothing: the colour is never below 0 there, so each would give back the colour it was given.
 uniform sampler2D tex_bg;
 uniform sampler2D tex_fg;
 uniform sampler2D tex_lights;
@@ -63,7 +67,11 @@ vec2 Distort(vec2 uv)
 
 vec3 Grade(vec3 color)
 {
+#ifdef GRADING
     return max(color * color_correction.rgb, vec3(0.0));
+#else
+    return color;
+#endif
 }
 #endif
 
@@ -118,7 +126,9 @@ void main()
     color = mix(color, vec3(1.0, 0.1, 0.1), damage_flash_interpolation * 0.5);
     color = mix(color, overlay_color.rgb, clamp(overlay_color.a, 0.0, 1.0));
 #endif
+#ifdef ADDITIVE_OVERLAY
     color += additive_overlay_color.rgb * additive_overlay_color.a;
+#endif
     float noise = texture2D(tex_noise, gl_FragCoord.xy / 1024.0).r;
     color += (noise - 0.5) / 255.0 * dithering_amount;
     gl_FragColor = vec4(color, 1.0);

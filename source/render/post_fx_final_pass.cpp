@@ -228,8 +228,10 @@ void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow, bool 
     textures.debug = frame.path_debug_texture;
     textures.debug2 = mDebugTexture;
     const CompositionValues values = ComputeCompositionValues(inputs);
-    zoru::IShader* program = ScreenEffectsAtRest(values, mParams) ? mShaders.GetPlainComposition(mLightColor)
-                                                                  : mShaders.Get(PROGRAM::POST_FINAL);
+    zoru::IShader* program =
+        ScreenEffectsAtRest(values, mParams)
+            ? mShaders.GetPlainComposition(PlainCompositionFeatures(values, mParams, mLightColor))
+            : mShaders.Get(PROGRAM::POST_FINAL);
     mGraphics->SetCurrentShader(program);
     SetCompositionUniforms(mGraphics, program, inputs, textures);
 

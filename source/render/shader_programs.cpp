@@ -14,6 +14,8 @@ constexpr char kHiq[] = "#define HIQ";
 constexpr char kPixelArtFilter[] = "#define PIXEL_ART_FILTER";
 constexpr char kScreenEffects[] = "#define SCREEN_EFFECTS";
 constexpr char kLights[] = "#define LIGHTS";
+constexpr char kGrading[] = "#define GRADING";
+constexpr char kAdditiveOverlay[] = "#define ADDITIVE_OVERLAY";
 constexpr char kParticles[] = "#define PARTICLES";
 
 constexpr ProgramFiles kPrograms[kProgramCount] = {
@@ -80,8 +82,11 @@ void ShaderTable::Create(zoru::IGraphics* graphics)
             shader = graphics->CreateShader();
         }
     }
-    for (auto* plain : {&mPlainComposition, &mUnlitComposition, &mGlowWithoutParticles}) {
-        for (zoru::IShader*& shader : *plain) {
+    for (zoru::IShader*& shader : mGlowWithoutParticles) {
+        shader = graphics->CreateShader();
+    }
+    for (auto& row : mPlainComposition) {
+        for (zoru::IShader*& shader : row) {
             shader = graphics->CreateShader();
         }
     }
@@ -95,8 +100,12 @@ void ShaderTable::Release()
             shader = nullptr;
         }
     }
-    for (auto* plain : {&mPlainComposition, &mUnlitComposition, &mGlowWithoutParticles}) {
-        for (zoru::IShader*& shader : *plain) {
+    for (zoru::IShader*& shader : mGlowWithoutParticles) {
+        delete shader;
+        shader = nullptr;
+    }
+    for (auto& row : mPlainComposition) {
+        for (zoru::IShader*& shader : row) {
             delete shader;
             shader = nullptr;
         }
@@ -137,6 +146,25 @@ void ReportUnbuiltVariants(zoru::IGraphics* graphics, const ProgramFiles& files,
     }
 }
 
+// The composition without its screen effects, once for each set of features, in the rows' order.
+void LoadPlainCompositions(zoru::IGraphics* graphics, const std::string& vertex, const std::string& fragment,
+                           const std::array<std::array<zoru::IShader*, kCompositionFeatureSets>, 4>& programs)
+{
+    const std::string plain = RemoveAll(fragment, kScreenEffects);
+    for (int index = 0; index < kCompositionFeatureSets; ++index) {
+        const CompositionFeatures features{(index & 1) != 0, (index & 2) != 0, (index & 4) != 0};
+        std::string text = plain;
+        text = features.lights ? text : RemoveAll(text, kLights);
+        text = features.grading ? text : RemoveAll(text, kGrading);
+        text = features.additive ? text : RemoveAll(text, kAdditiveOverlay);
+        std::array<zoru::IShader*, 4> rows{};
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            rows[row] = programs[row][static_cast<std::size_t>(index)];
+        }
+        LoadVariants(graphics, vertex, text, rows);
+    }
+}
+
 } // namespace
 
 void ShaderTable::Load(zoru::IGraphics* graphics)
@@ -154,9 +182,7 @@ void ShaderTable::Load(zoru::IGraphics* graphics)
         LoadVariants(graphics, vertex, fragment, rows);
         ReportUnbuiltVariants(graphics, kPrograms[index], rows);
         if (index == PROGRAM::POST_FINAL) {
-            const std::string plain = RemoveAll(fragment, kScreenEffects);
-            LoadVariants(graphics, vertex, plain, mPlainComposition);
-            LoadVariants(graphics, vertex, RemoveAll(plain, kLights), mUnlitComposition);
+            LoadPlainCompositions(graphics, vertex, fragment, mPlainComposition);
         }
         if (index == PROGRAM::POST_GLOW2) {
             LoadVariants(graphics, vertex, RemoveAll(fragment, kParticles), mGlowWithoutParticles);
@@ -184,13 +210,13 @@ zoru::IShader* ShaderTable::GetVariant(const ShaderVariant& variant, int index) 
     return mShaders[Slot(variant)][index];
 }
 
-zoru::IShader* ShaderTable::GetPlainComposition(bool lights) const
+zoru::IShader* ShaderTable::GetPlainComposition(const CompositionFeatures& features) const
 {
     if (!mLoaded) {
         return nullptr;
     }
-    const std::size_t slot = static_cast<std::size_t>(Slot(mSelected));
-    return lights ? mPlainComposition[slot] : mUnlitComposition[slot];
+    return mPlainComposition[static_cast<std::size_t>(Slot(mSelected))]
+                            [static_cast<std::size_t>(features.Index())];
 }
 
 zoru::IShader* ShaderTable::GetGlowAccumulation(bool particles) const

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -144,6 +145,43 @@ TEST_F(Composition, ScreenEffectsRestOnlyWhileNoEffectOrGradingOptionActs)
         EXPECT_FALSE(at_rest()) << "effect " << i;
         params = saved_params;
         inputs.options = saved_options;
+    }
+}
+
+// The plain program leaves out the colour correction only at 1, 1, 1 (its alpha is not used) and the
+// additive overlay only while it adds exactly nothing.
+TEST_F(Composition, PlainProgramLeavesOutOnlyThePartsThatGiveBackTheirColour)
+{
+    struct Case
+    {
+        kuvo::CColorFloat correction;
+        kuvo::CColorFloat additive;
+        kuvo::CColorFloat fading;
+        bool grading;
+        bool additive_part;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {{1.0f, 1.0f, 1.0f, 0.3f}, {}, {}, false, false},
+        {{1.0f, 0.999f, 1.0f, 1.0f}, {}, {}, true, false},
+        {{1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.5f, 0.0f}, {}, false, false}, // no alpha
+        {{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {}, false, false}, // no colour
+        {{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1e-6f, 1.0f}, {}, false, true},
+        {{1.0f, 1.0f, 1.0f, 1.0f}, {}, {0.2f, 0.0f, 0.0f, 1e-3f}, false, true}, // a faint fading colour
+        {{1.0f, 1.0f, 1.0f, 1.0f}, {inf, 0.0f, 0.0f, 0.0f}, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        params.color_correction = c.correction;
+        params.additive_color = c.additive;
+        params.additive_fading_color = c.fading;
+        const render::CompositionValues values = render::ComputeCompositionValues(inputs);
+        for (bool lights : {false, true}) {
+            const render::CompositionFeatures features =
+                render::PlainCompositionFeatures(values, params, lights);
+            EXPECT_EQ(features.lights, lights);
+            EXPECT_EQ(features.grading, c.grading) << c.correction.g;
+            EXPECT_EQ(features.additive, c.additive_part) << c.additive.b << " " << c.fading.a;
+        }
     }
 }
 

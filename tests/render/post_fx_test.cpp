@@ -250,8 +250,8 @@ TEST_F(PostFxSetUp, LightTargetIsClearedOnlyWhileALightLayerDraws)
         bool layers_drawn;
         bool lit; // composed by the plain program that samples the light target
     };
-    const zoru::IShader* lit = post_fx.GetShaders().GetPlainComposition(true);
-    const zoru::IShader* unlit = post_fx.GetShaders().GetPlainComposition(false);
+    const zoru::IShader* lit = post_fx.GetShaders().GetPlainComposition({true, false, false});
+    const zoru::IShader* unlit = post_fx.GetShaders().GetPlainComposition({false, false, false});
     ASSERT_NE(lit, unlit);
     const Case cases[] = {{true, true, 2, true, true},     {false, false, 2, false, false},
                           {false, false, 1, false, false}, {false, true, 2, true, false},

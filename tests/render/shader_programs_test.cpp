@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -42,8 +43,15 @@ TEST_F(ShaderPrograms, AllSixtyEightVariantsCompileAndLinkUnderMesa)
         }
     }
     EXPECT_EQ(linked, 68);
-    EXPECT_TRUE(LinkedCleanly(table.GetPlainComposition(true)));
-    EXPECT_TRUE(LinkedCleanly(table.GetPlainComposition(false)));
+    // The composition without screen effects, for every set of the parts it may leave out.
+    std::set<const zoru::IShader*> plain;
+    for (int index = 0; index < render::kCompositionFeatureSets; ++index) {
+        const render::CompositionFeatures features{(index & 1) != 0, (index & 2) != 0, (index & 4) != 0};
+        EXPECT_EQ(features.Index(), index);
+        EXPECT_TRUE(LinkedCleanly(table.GetPlainComposition(features))) << index;
+        plain.insert(table.GetPlainComposition(features));
+    }
+    EXPECT_EQ(plain.size(), static_cast<std::size_t>(render::kCompositionFeatureSets));
     EXPECT_TRUE(LinkedCleanly(table.GetGlowAccumulation(false)));
     EXPECT_EQ(table.Get(17), nullptr);
     EXPECT_EQ(render::GetRenderModeTableEntry(2), table.Get(2));

@@ -81,6 +81,7 @@ protected:
     {
         SeedEngineRandom(1234);
         MakeRenderer();
+        post_fx->GetParams().additive_color = additive;
         render_test::FixtureWorld fixture(kWidth, kHeight);
         for (int x = 0; x < kWidth; ++x) {
             for (int y = 36 - (x / 8) % 3; y < kHeight; ++y) {
@@ -116,6 +117,7 @@ protected:
         input.background.internal_height = static_cast<float>(kHeight);
         input.glow_source = cells.GetSecondCellTexture();
         input.low_health_indicator = low_health;
+        input.color_correction_target = correction_target;
         input.cells = cells_first ? &cells : nullptr;
         const render::SkyFogSource sky = render_test::OpenSky();
         render::PostFxFrame frame;
@@ -144,6 +146,9 @@ protected:
     }
 
     std::vector<zoru::ITexture*> textures;
+    // The colour correction the frames step to, and the additive overlay.
+    kuvo::CColorFloat correction_target{1.0f, 1.0f, 1.0f, 1.0f};
+    kuvo::CColorFloat additive;
 };
 
 TEST_F(GoldenFrame, WorldFrameMatchesTheGoldenImageAndRepeatsExactly)
@@ -184,6 +189,23 @@ TEST_F(GoldenFrame, CompositionWithoutScreenEffectsDrawsWhatTheFullProgramDraws)
     int worst = 0;
     for (std::size_t i = 0; i < plain.size(); ++i) {
         worst = std::max(worst, std::abs(static_cast<int>(plain[i]) - static_cast<int>(full[i])));
+    }
+    EXPECT_LE(worst, 1);
+}
+
+// The composition left without its colour correction and additive overlay while they give back the
+// colour they are given must be the one drawn with them: a correction and an overlay far below one step
+// of a channel switch each on.
+TEST_F(GoldenFrame, CompositionWithoutIdleGradingOrOverlayDrawsWhatTheProgramWithThemDraws)
+{
+    const std::vector<std::uint8_t> plain = DrawFrames();
+    correction_target = {1.0f, 1.0f, 1.0f - 1e-6f, 1.0f};
+    additive = {1e-6f, 0.0f, 0.0f, 1.0f};
+    const std::vector<std::uint8_t> graded = DrawFrames();
+    ASSERT_EQ(plain.size(), graded.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        worst = std::max(worst, std::abs(static_cast<int>(plain[i]) - static_cast<int>(graded[i])));
     }
     EXPECT_LE(worst, 1);
 }
