@@ -1,5 +1,6 @@
-// A player spawned into a generated world: the chunks east of the start are asked for with a new player
-// only, and the developer's return key takes the player out and brings the same one back.
+// A player spawned into a generated world: the chunks east of the start are asked for with every player,
+// new or brought back from its save, and the developer's return key takes the player out and brings the
+// same one back.
 
 #include "component_framework/component_buffer.h"
 #include "component_framework/entity.h"
@@ -85,20 +86,25 @@ protected:
     ZEF::EntityManager* mEntities = nullptr;
 };
 
-TEST_F(PlayerSpawningInAWorld, OnlyANewPlayerAsksForTheChunksEastOfTheStart)
+// A continued game brings back the yard's bodies that stood east of the start with their chunks' files:
+// the chunks under them are asked for with the player, or they would fall through ground not loaded yet.
+TEST_F(PlayerSpawningInAWorld, APlayerBroughtBackFromItsSaveAsksForTheChunksEastOfTheStart)
 {
     ASSERT_EQ(EastChunksAskedFor(), 0);
     ZEF::Entity* saved = LoadEntity("data/entities/player.xml", mEntities, {210.0f, -130.0f});
     SavePlayer(saved, 0, mEntities);
     mEntities->DestroyEntity(saved);
-    {
-        DeathMatch application;
-        TakeLog();
-        application.LoadPlayer(0, nullptr, false);
-        ASSERT_NE(application.GetPlayers()[0], nullptr);
-        EXPECT_NE(TakeLog().find("Loading player: ??SAV/player\n"), std::string::npos);
-        EXPECT_EQ(EastChunksAskedFor(), 0);
-    }
+    DeathMatch application;
+    TakeLog();
+    application.LoadPlayer(0, nullptr, false);
+    ASSERT_NE(application.GetPlayers()[0], nullptr);
+    EXPECT_NE(TakeLog().find("Loading player: ??SAV/player\n"), std::string::npos);
+    EXPECT_EQ(EastChunksAskedFor(), 6);
+}
+
+TEST_F(PlayerSpawningInAWorld, ANewPlayerAsksForTheChunksEastOfTheStart)
+{
+    ASSERT_EQ(EastChunksAskedFor(), 0);
     DeathMatch application;
     application.LoadPlayer(0, nullptr, true);
     ASSERT_NE(application.GetPlayers()[0], nullptr);

@@ -7,7 +7,8 @@
 // a chunk without a file counts none), then "body cells: " and the number of cells of the saved bodies of
 // that material that lie there (a body is saved with the chunk its origin is in: one in a chunk the
 // rectangle does not touch is not read), then "unheld cells: " and the number of those loose cells with
-// nothing under them (air, or no chunk file, directly below). Exits 0 on success; 1, with the reason on
+// nothing under them (air, or no chunk file, directly below and at both places diagonally below: a cell
+// on a slope leans on the one below its side). Exits 0 on success; 1, with the reason on
 // standard error, when a chunk file that is there does not read whole.
 
 #include "grid/cells/cell_factory.h"
@@ -155,8 +156,11 @@ int main(int argc, char** argv)
                 continue;
             }
             ++count;
-            const std::string* below = chunks.NameAt(x, y + 1);
-            unheld += !below || *below == "air" ? 1 : 0;
+            const auto empty = [&chunks, y](int32_t at) {
+                const std::string* below = chunks.NameAt(at, y + 1);
+                return !below || *below == "air";
+            };
+            unheld += empty(x) && empty(x - 1) && empty(x + 1) ? 1 : 0;
         }
     }
     // The reader reports the palette names it does not know on the log, which shares standard output.

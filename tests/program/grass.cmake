@@ -10,7 +10,8 @@ scenario_run(start FRAMES 300)
 scenario_saved_cells(grass grass -260 -260 400 -40)
 scenario_expect_number("grass cells around the start" "${grass}" GREATER 200)
 # The shaft's mouth (x 14 to 38) is left out: the soil of its rim trickles down it grain by grain, and
-# the grass on it follows.
+# the grass on it follows. How far the trickling has worn the rim back differs from run to run; grass on
+# the worn slope leans on the soil diagonally below it and is held.
 foreach(span "-260 14" "38 400")
     separate_arguments(span)
     list(GET span 0 x0)

@@ -181,7 +181,7 @@ endfunction()
 # The cells of a material with x0 <= x < x1 and y0 <= y < y1 in the world the last run saved, read from
 # its chunk files by tests/program/chunk_cell_checker.cpp: the loose cells, with BODIES the cells of
 # the saved bodies (which the chunk files keep apart from their loose cells), or with UNHELD the loose
-# cells with air under them.
+# cells with air under them, straight down and diagonally on both sides.
 function(scenario_saved_cells out_var material x0 y0 x1 y1)
     get_filename_component(tools_dir ${SCENARIO_TOOL} DIRECTORY)
     file(GLOB_RECURSE chunk_files ${SCENARIO_DIR}/*.png_tovik)

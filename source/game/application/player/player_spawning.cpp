@@ -266,6 +266,12 @@ void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positi
     if (mPlayers.size() <= static_cast<size_t>(slot)) {
         mPlayers.resize(static_cast<size_t>(slot) + 1, nullptr);
     }
+    // The chunks east of the start hold the practice yard's shelf: asked for now, at a new game as at a
+    // continue, the yard's bodies there (made now, or brought back with the saved world) do not fall
+    // through missing ground until the camera gets near.
+    if (world) {
+        world->GetGridWorld().StreamArea(kStartEastArea, 0);
+    }
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     ZEF::Entity* entity = LoadPlayerFromFile(slot, force_new, entities, p);
     // The override serves one load only, whichever slot it was.
@@ -311,11 +317,6 @@ ZEF::Entity* PlayerSlots::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo
     // until it is picked up.
     if (entity) {
         IdentifyCarriedCards(*entities, entity);
-    }
-    // The chunks east of the start hold the practice yard's shelf: asked for now, the yard's bodies
-    // there do not stand over missing ground until the camera gets near.
-    if (GameWorld* world = GetGameWorld()) {
-        world->GetGridWorld().StreamArea(kStartEastArea, 0);
     }
     // A new player finds the yard beside the start, once a world: a coop player who joins later finds
     // the first one's. Its dummies keep their own positions.
