@@ -252,6 +252,49 @@ TEST_F(IntroSequence, WithoutMusicTheIntroGivesUpAfterTwoHundredFortyFramesAndCo
     EXPECT_EQ(world->flags, (std::set<std::string>{"intro_skipped_music_bug", "intro_has_played"}));
 }
 
+// The music ends while the player still stands up (on a slow machine the stand-up outlasts it): its
+// timeline goes, or reads 0 on its way out. Neither is music that never started, which would give up
+// and leave the player asleep for good.
+TEST_F(IntroSequence, MusicThatEndsBeforeThePlayerIsUpStillHandsTheControlsOver)
+{
+    for (const bool timeline_stays : {false, true}) {
+        SCOPED_TRACE(timeline_stays ? "the timeline reads 0" : "the timeline goes");
+        intro = IntroState();
+        intro.table = &GetDefaultIntro();
+        world->players.clear();
+        world->flags.clear();
+        world->music = true;
+        const float beat = 60.0f / 90.0f;
+        for (int frame = 0; intro.current_step < kStandUpStep && frame < 20000; ++frame) {
+            if (frame == 10) {
+                Player();
+            }
+            world->beats = 1 + frame / 10; // a beat every ten frames, from the music's start
+            world->music_seconds = 0.01f + beat * static_cast<float>(frame / 10);
+            intro.Update(1.0f / 60.0f, *world);
+        }
+        ASSERT_EQ(intro.current_step, kStandUpStep);
+        ZEF::Entity* player = world->players.at(0);
+        auto* controls = mManager->GetFirstComponent<ControlsComponent>(player);
+        auto* animator = mManager->GetFirstComponent<SpriteAnimatorComponent>(player);
+        ASSERT_EQ(animator->mStates.back().name, "intro_stand_up");
+
+        world->music = timeline_stays; // the music has played out
+        world->music_seconds = 0.0f;
+        for (int i = 0; i < 2 * kIntroMusicGiveUpFrames; ++i) {
+            intro.Update(1.0f / 60.0f, *world);
+        }
+        EXPECT_TRUE(intro.table) << "the intro waits for the player to get up";
+        EXPECT_EQ(world->flags.count("intro_skipped_music_bug"), 0u);
+
+        animator->mStates.clear();
+        intro.Update(1.0f / 60.0f, *world);
+        intro.Update(1.0f / 60.0f, *world);
+        EXPECT_TRUE(controls->enabled);
+        EXPECT_FALSE(intro.table);
+    }
+}
+
 TEST_F(IntroSequence, APropSetDownInTheGroundIsLiftedToStandOnIt)
 {
     world->ground_top = -112;
