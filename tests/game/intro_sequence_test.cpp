@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stb/stb_image.h>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,49 @@ TEST_F(IntroSequence, MusicThatEndsBeforeThePlayerIsUpStillHandsTheControlsOver)
         EXPECT_TRUE(controls->enabled);
         EXPECT_FALSE(intro.table);
     }
+}
+
+// The title the stars spell at the end of the night, read back from the shipped picture: the stars of
+// each letter on its 3 x 5 grid (4 pixels apart from (4, 4), 16 pixels a letter), and a line leading
+// from every star. Its E was drawn as an S and the point of its V stood apart.
+TEST(IntroTitle, TheStarsSpellTheGameAndEveryStarIsJoined)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels =
+        stbi_load((std::string(TOLVEK_DATA_DIR) + "/entities/intro/constellation_tolvek_logo.png").c_str(),
+                  &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    const auto lit = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               pixels[(static_cast<size_t>(y) * width + x) * 4 + 3] > 0;
+    };
+    const char* expected[] = {"###.#..#..#..#.", "####.##.##.####", "#..#..#..#..###",
+                              "#.##.##.##.#.#.", "####..####..###", "#.##.###.#.##.#"};
+    for (int letter = 0; letter < 6; ++letter) {
+        SCOPED_TRACE("TOLVEK"[letter]);
+        std::string read;
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const int x = 4 + letter * 16 + column * 4;
+                const int y = 4 + row * 4;
+                read += lit(x, y) ? '#' : '.';
+                if (lit(x, y)) {
+                    int joined = 0;
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            // Two pixels out: past a big star's glow, on its lines.
+                            joined += (dx != 0 || dy != 0) && lit(x + 2 * dx, y + 2 * dy) ? 1 : 0;
+                        }
+                    }
+                    EXPECT_GT(joined, 0) << "a loose star at " << column << ", " << row;
+                }
+            }
+        }
+        EXPECT_EQ(read, expected[letter]);
+    }
+    stbi_image_free(pixels);
 }
 
 TEST_F(IntroSequence, APropSetDownInTheGroundIsLiftedToStandOnIt)
