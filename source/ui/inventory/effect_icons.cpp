@@ -78,7 +78,8 @@ void DrawEffectIconColumn(ZEF::EntityManager& manager, ZEF::Entity* player,
     }
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     // Its fixed top lies among the status rows once they are many: a wet player's drop stood on the gold.
-    const float top = below > 0.0f ? std::max(s.full_stats_pos_y, below + kEffectIconGap) : s.full_stats_pos_y;
+    const float top =
+        below > 0.0f ? std::max(s.full_stats_pos_y, below + kEffectIconGap) : s.full_stats_pos_y;
     gui.LayoutBegin(ImGuiLayoutKind::kVertical, gui.GetVirtualScreenSize().x + s.bars2_offset_x, top, 2.0f,
                     2.0f);
     if (const auto* status = manager.GetFirstComponent<StatusEffectDataComponent>(player)) {

@@ -263,7 +263,8 @@ void WandRows(ImGuiContext& gui, ZEF::EntityManager& manager, ZEF::Entity* playe
     }
 }
 
-void GoldRow(ImGuiContext& gui, InventoryGuiComponent& component, const WalletComponent& wallet, float& bottom)
+void GoldRow(ImGuiContext& gui, InventoryGuiComponent& component, const WalletComponent& wallet,
+             float& bottom)
 {
     if (GetGuiEnvironment().game_frame % 3 == 0) {
         component.wallet_money_target = StepMoneyCounter(component.wallet_money_target, wallet.money);

@@ -75,7 +75,8 @@ bool IsPlayer(ZEF::Entity* entity, ZEF::EntityManager* manager)
 // come back unable to move for good.
 void WakeControls(ZEF::Entity* player, ZEF::EntityManager* manager)
 {
-    ZEF::ComponentIterator<ControlsComponent> controls = manager->GetComponentIterator<ControlsComponent>(player);
+    ZEF::ComponentIterator<ControlsComponent> controls =
+        manager->GetComponentIterator<ControlsComponent>(player);
     while (ControlsComponent* c = controls.NextEnabled()) {
         c->enabled = true;
     }
