@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stb/stb_image.h>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,92 @@ TEST_F(IntroSequence, WithoutMusicTheIntroGivesUpAfterTwoHundredFortyFramesAndCo
     intro.Update(1.0f / 60.0f, *world);
     EXPECT_FALSE(intro.table);
     EXPECT_EQ(world->flags, (std::set<std::string>{"intro_skipped_music_bug", "intro_has_played"}));
+}
+
+// The music ends while the player still stands up (on a slow machine the stand-up outlasts it): its
+// timeline goes, or reads 0 on its way out. Neither is music that never started, which would give up
+// and leave the player asleep for good.
+TEST_F(IntroSequence, MusicThatEndsBeforeThePlayerIsUpStillHandsTheControlsOver)
+{
+    for (const bool timeline_stays : {false, true}) {
+        SCOPED_TRACE(timeline_stays ? "the timeline reads 0" : "the timeline goes");
+        intro = IntroState();
+        intro.table = &GetDefaultIntro();
+        world->players.clear();
+        world->flags.clear();
+        world->music = true;
+        const float beat = 60.0f / 90.0f;
+        for (int frame = 0; intro.current_step < kStandUpStep && frame < 20000; ++frame) {
+            if (frame == 10) {
+                Player();
+            }
+            world->beats = 1 + frame / 10; // a beat every ten frames, from the music's start
+            world->music_seconds = 0.01f + beat * static_cast<float>(frame / 10);
+            intro.Update(1.0f / 60.0f, *world);
+        }
+        ASSERT_EQ(intro.current_step, kStandUpStep);
+        ZEF::Entity* player = world->players.at(0);
+        auto* controls = mManager->GetFirstComponent<ControlsComponent>(player);
+        auto* animator = mManager->GetFirstComponent<SpriteAnimatorComponent>(player);
+        ASSERT_EQ(animator->mStates.back().name, "intro_stand_up");
+
+        world->music = timeline_stays; // the music has played out
+        world->music_seconds = 0.0f;
+        for (int i = 0; i < 2 * kIntroMusicGiveUpFrames; ++i) {
+            intro.Update(1.0f / 60.0f, *world);
+        }
+        EXPECT_TRUE(intro.table) << "the intro waits for the player to get up";
+        EXPECT_EQ(world->flags.count("intro_skipped_music_bug"), 0u);
+
+        animator->mStates.clear();
+        intro.Update(1.0f / 60.0f, *world);
+        intro.Update(1.0f / 60.0f, *world);
+        EXPECT_TRUE(controls->enabled);
+        EXPECT_FALSE(intro.table);
+    }
+}
+
+// The title the stars spell at the end of the night, read back from the shipped picture: the stars of
+// each letter on its 3 x 5 grid (4 pixels apart from (4, 4), 16 pixels a letter), and a line leading
+// from every star. Its E was drawn as an S and the point of its V stood apart.
+TEST(IntroTitle, TheStarsSpellTheGameAndEveryStarIsJoined)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels =
+        stbi_load((std::string(TOLVEK_DATA_DIR) + "/entities/intro/constellation_tolvek_logo.png").c_str(),
+                  &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    const auto lit = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               pixels[(static_cast<size_t>(y) * width + x) * 4 + 3] > 0;
+    };
+    const char* expected[] = {"###.#..#..#..#.", "####.##.##.####", "#..#..#..#..###",
+                              "#.##.##.##.#.#.", "####..####..###", "#.##.###.#.##.#"};
+    for (int letter = 0; letter < 6; ++letter) {
+        SCOPED_TRACE("TOLVEK"[letter]);
+        std::string read;
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const int x = 4 + letter * 16 + column * 4;
+                const int y = 4 + row * 4;
+                read += lit(x, y) ? '#' : '.';
+                if (lit(x, y)) {
+                    int joined = 0;
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            // Two pixels out: past a big star's glow, on its lines.
+                            joined += (dx != 0 || dy != 0) && lit(x + 2 * dx, y + 2 * dy) ? 1 : 0;
+                        }
+                    }
+                    EXPECT_GT(joined, 0) << "a loose star at " << column << ", " << row;
+                }
+            }
+        }
+        EXPECT_EQ(read, expected[letter]);
+    }
+    stbi_image_free(pixels);
 }
 
 TEST_F(IntroSequence, APropSetDownInTheGroundIsLiftedToStandOnIt)

@@ -171,6 +171,24 @@ TEST_F(Menus, EscapeOpensAndClosesThePauseMenuAndReturnsFromAPageStillPaused)
 
 // The pause menu, the credits and the release notes stack their lines with no gap between them, and
 // their vertical spacing steps add none either.
+// The notice of a session that did not end as it should has one answer, OK: Return and space give it,
+// as they close the release notes before it (a player pressed Return and nothing happened).
+TEST_F(Menus, TheAutosaveNoticesOkTakesReturnAndSpace)
+{
+    for (const int scancode : {40, 44}) {
+        SCOPED_TRACE(scancode);
+        EXPECT_EQ(ShowAutosavePrompt(), 1);
+        EXPECT_FALSE(IsMenuFadeRunning()) << "nothing pressed yet";
+        platform.keyboard.OnFrameStart();
+        platform.keyboard.FireKeyDownEvent(scancode, scancode == 40 ? 13 : 32);
+        EXPECT_EQ(ShowAutosavePrompt(), 1);
+        EXPECT_TRUE(IsMenuFadeRunning()) << "the answer fades the notice out";
+        platform.keyboard.FireKeyUpEvent(scancode, scancode == 40 ? 13 : 32);
+        platform.keyboard.OnFrameStart();
+        EndMenuFade();
+    }
+}
+
 TEST_F(Menus, ThePauseMenuCreditsAndReleaseNotesStackTheirLinesWithoutAGap)
 {
     MenuBack();

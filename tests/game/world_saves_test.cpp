@@ -9,6 +9,7 @@
 #include "component_updators/explosions/polymorph_candidates.h"
 #include "component_updators/world_props/entity_biome_materials.h"
 #include "components/explosions/game_effect_component.h"
+#include "components/player/controls_component.h"
 #include "components/world_props/world_state_component.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/saves/entity_saves.h"
@@ -151,6 +152,23 @@ TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
     EXPECT_EQ(LoadSavedPlayer(1, mManager), nullptr);
     EXPECT_TRUE(std::filesystem::exists(mFolder->Root() / "player1.vadiriruv.damaged"));
     EXPECT_EQ(LoadSavedPlayer(3, mManager), nullptr);
+}
+
+// A player saved with its controls out (in the intro, or after an intro that never handed them over)
+// comes back able to move: nothing over a continue would ever hand them back.
+TEST_F(WorldSaves, APlayerSavedWithItsControlsOutComesBackWithThem)
+{
+    Entity* player = MakePlayer();
+    auto* controls = mManager->GetFirstComponent<ControlsComponent>(player);
+    ASSERT_NE(controls, nullptr);
+    controls->enabled = false;
+    SavePlayer(player, 0, mManager);
+    mManager->DestroyEntity(player);
+
+    Entity* loaded = LoadSavedPlayer(0, mManager);
+    ASSERT_NE(loaded, nullptr) << TakeLog();
+    ASSERT_NE(mManager->GetFirstComponent<ControlsComponent>(loaded), nullptr);
+    EXPECT_TRUE(mManager->GetFirstComponent<ControlsComponent>(loaded)->enabled);
 }
 
 // Each damaged form of a player file is refused whole, kept aside under a name of its own, and a later

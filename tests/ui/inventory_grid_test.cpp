@@ -19,14 +19,17 @@
 #include "components/player/character_data_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "components/status/wallet_component.h"
 #include "components/wands/ability_component.h"
 #include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "gui_test_support.h"
 #include "support/data_set_root.h"
 #include "ui/game_mouse.h"
 #include "ui/imgui_context.h"
 #include "ui/inventory/debug_summoner_panel.h"
+#include "ui/inventory/effect_icons.h"
 #include "ui/inventory/inventory_grid.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
@@ -1101,6 +1104,47 @@ TEST_F(InventoryGridTest, TheStatusColumnStacksItsRowsWithoutOverlap)
     ASSERT_NE(gold, nullptr);
     ASSERT_NE(orbs, nullptr);
     EXPECT_GE(orbs->y0, gold->y1);
+    settings = saved;
+}
+
+// A wet player who flies and carries gold: the effect column's own top lies among the status rows (the
+// shipped one under the gold row once the rows stack); it starts under the rows, the drop not on the gold.
+TEST_F(InventoryGridTest, TheEffectIconsStandUnderTheStatusRowsWhereverTheirColumnIsSet)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings saved = settings;
+    settings.full_stats_pos_y = settings.bars_pos_y + 10.0f;
+    FillStatusEffectTable();
+    const std::string wet = GetStatusEffectInfo(1).ui_icon;
+    ASSERT_FALSE(wet.empty());
+    for (const std::string& icon : {std::string("data/ui_gfx/hud/money.png"), wet}) {
+        SetGuiImage(icon, gui_test::SizedSprite(7.0f, 7.0f));
+    }
+    Add<DamageModelComponent>(mPlayer);
+    Add<CharacterDataComponent>(mPlayer)->flying_needs_recharge = true;
+    Add<WalletComponent>(mPlayer)->money = 0;
+    auto* status = Add<StatusEffectDataComponent>(mPlayer);
+    status->stain_effects.assign(kStatusEffectSlots, 0.0f);
+    status->stain_effects[1] = 0.5f;
+    InventoryGuiComponent component;
+    GetImGuiDrawQueue().clear();
+    NextFrame(mGui, 1);
+    const float bottom = DrawHud(mPlayer, component, mGui, 4, {-1, -1});
+    DrawEffectIconColumn(*mEntities, mPlayer, component, mGui, bottom);
+
+    float gold_bottom = -1.0f;
+    float drop_top = -1.0f;
+    for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+        if (command.sprite == GetGuiImage("data/ui_gfx/hud/money.png")) {
+            gold_bottom = command.position.y + 7.0f;
+        } else if (command.sprite == GetGuiImage(wet)) {
+            drop_top = command.position.y;
+        }
+    }
+    ASSERT_GE(gold_bottom, 0.0f) << "no gold icon";
+    ASSERT_GE(drop_top, 0.0f) << "no wet icon";
+    EXPECT_GE(bottom, gold_bottom);
+    EXPECT_GE(drop_top, gold_bottom) << "the drop stands on the gold";
     settings = saved;
 }
 

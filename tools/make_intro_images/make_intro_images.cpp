@@ -109,7 +109,7 @@ const char* Glyph(char c)
     case 'A':
         return ".#.#.####.##.##";
     case 'E':
-        return "####..###..####";
+        return "####..####..###";
     case 'G':
         return "####..#.##.####";
     case 'I':
@@ -158,6 +158,16 @@ Image Lettering(const std::string& text)
                 }
                 if (set && below) {
                     DrawLine(image, x, y, x, y + kLetterStep);
+                }
+                // A star that no line joins to the one diagonally below it (through the star beside it
+                // or the one under it) joins it straight, or the point of a V, the legs of a K and the
+                // apex of an A would stand apart as loose dots.
+                for (const int side : {-1, 1}) {
+                    const int next = column + side;
+                    if (set && !below && row < 4 && next >= 0 && next < 3 && glyph[row * 3 + next] != '#' &&
+                        glyph[(row + 1) * 3 + next] == '#') {
+                        DrawLine(image, x, y, x + side * kLetterStep, y + kLetterStep);
+                    }
                 }
             }
         }

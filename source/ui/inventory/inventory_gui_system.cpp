@@ -252,10 +252,11 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     kuvo::math::CVector2<int> selected(-1, 1);
     DrawScreen(entity, *component, selected);
     visible = visible || component->mActive;
-    DrawHud(entity, *component, gui,
-            GetInventoryGuiFrame().inventory ? GetInventoryGuiFrame().inventory->quick_inventory_slots : 0,
-            selected);
-    DrawEffectIconColumn(*mEntityManager, entity, *component, gui);
+    const float hud_bottom = DrawHud(
+        entity, *component, gui,
+        GetInventoryGuiFrame().inventory ? GetInventoryGuiFrame().inventory->quick_inventory_slots : 0,
+        selected);
+    DrawEffectIconColumn(*mEntityManager, entity, *component, gui, hud_bottom);
     DrawBossHealthBar(*mEntityManager, entity, *component, gui);
     component->mAlpha += ((visible ? 1.0f : 0.0f) - component->mAlpha) * mDeltaTime * 10.0f;
     gui.SetAlpha(component->mAlpha);

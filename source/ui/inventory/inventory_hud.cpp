@@ -56,10 +56,11 @@ std::string Params(const std::string& key, const std::string& p0, const std::str
 }
 
 // One status row: a horizontal layout growing leftwards, its widgets gathered for one explanation.
+// bottom: the lowest edge of any widget of the column's rows so far, raised by each widget.
 class StatusRow
 {
 public:
-    StatusRow(ImGuiContext& gui) : mGui(gui)
+    StatusRow(ImGuiContext& gui, float& bottom) : mGui(gui), mBottom(bottom)
     {
         gui.LayoutBegin(kRowLayout, 0.0f, 0.0f, 2.0f, 2.0f);
         mHover.text_colour = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -83,6 +84,7 @@ public:
             mGui.Text(id, s.stat_bar_text_offset_x, s.stat_bar_text_offset_y, "", kSpacerFlags, 0.0f, 1.0f,
                       ImGuiFontRef{kNumberFont, true}, mGui.GetTheme().text_colour);
         mAdvanced = std::max(mAdvanced, spacer.h);
+        mBottom = std::max(mBottom, spacer.y + spacer.h);
     }
     void Bar(float value, float maximum, float change, float change_alpha, float width, float height,
              const std::string& fill, const std::string& down, const std::string& up, const std::string& back)
@@ -103,13 +105,18 @@ public:
     }
 
 private:
-    void Add(const ImGuiWidgetResult& result) { AccumulateTooltipHover(mHover, result); }
+    void Add(const ImGuiWidgetResult& result)
+    {
+        AccumulateTooltipHover(mHover, result);
+        mBottom = std::max(mBottom, result.y + result.h);
+    }
     void Beside(const ImGuiWidgetResult& result)
     {
         Add(result);
         mTallest = std::max(mTallest, result.h);
     }
     ImGuiContext& mGui;
+    float& mBottom;
     TooltipHover mHover;
     float mTallest = 0.0f;  // of the widgets beside the cursor
     float mAdvanced = 0.0f; // of the widgets that move it down
@@ -203,7 +210,7 @@ void NameUnderPointer(ImGuiContext& gui, ZEF::Entity* player, const InventoryGui
     }
 }
 
-void HealthRow(ImGuiContext& gui, const DamageModelComponent& damage, int32_t platform_frame)
+void HealthRow(ImGuiContext& gui, const DamageModelComponent& damage, int32_t platform_frame, float& bottom)
 {
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     const int32_t frame = GetGuiEnvironment().game_frame;
@@ -215,7 +222,7 @@ void HealthRow(ImGuiContext& gui, const DamageModelComponent& damage, int32_t pl
     }
     const float change = std::max(0.0f, damage.mHpBeforeLastDamage - damage.hp) * s.bars_scale;
     const float alpha = DamageFlashAlpha(frame - damage.mLastDamageFrame) * s.bars_scale;
-    StatusRow row(gui);
+    StatusRow row(gui, bottom);
     row.Number(257, std::to_string(shown));
     row.Icon(259, "data/ui_gfx/hud/health.png");
     row.Bar(damage.hp, damage.max_hp, change, alpha, 10.0f * s.bars_scale, 6.0f * s.bars_scale, fill,
@@ -224,7 +231,7 @@ void HealthRow(ImGuiContext& gui, const DamageModelComponent& damage, int32_t pl
                    std::to_string(static_cast<int32_t>(damage.max_hp * s.hp_multiplier))));
 }
 
-void WandRows(ImGuiContext& gui, ZEF::EntityManager& manager, ZEF::Entity* player)
+void WandRows(ImGuiContext& gui, ZEF::EntityManager& manager, ZEF::Entity* player, float& bottom)
 {
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     const auto* inventory = manager.GetFirstComponent<Inventory2Component>(player);
@@ -236,7 +243,7 @@ void WandRows(ImGuiContext& gui, ZEF::EntityManager& manager, ZEF::Entity* playe
     }
     if (ability->mana_max > 0.0f) {
         gui.LayoutAddVerticalOffset(s.stat_bar_extra_spacing);
-        StatusRow row(gui);
+        StatusRow row(gui, bottom);
         row.Icon(267, "data/ui_gfx/hud/mana.png");
         row.Bar(ability->mana / ability->mana_max, 1.0f, 0.0f, 0.0f, kSmallBarWidth, kSmallBarHeight,
                 kManaBar, kFlyingBar, kFlyingBar, kBarBackground);
@@ -245,7 +252,7 @@ void WandRows(ImGuiContext& gui, ZEF::EntityManager& manager, ZEF::Entity* playe
     }
     if (ability->reload_time_frames > 0 && ability->mReloadFramesLeft > 0) {
         gui.LayoutAddVerticalOffset(s.stat_bar_extra_spacing);
-        StatusRow row(gui);
+        StatusRow row(gui, bottom);
         row.Icon(271, "data/ui_gfx/hud/reload.png");
         row.Bar(1.0f - static_cast<float>(ability->mReloadFramesLeft) /
                            static_cast<float>(ability->reload_time_frames),
@@ -256,7 +263,8 @@ void WandRows(ImGuiContext& gui, ZEF::EntityManager& manager, ZEF::Entity* playe
     }
 }
 
-void GoldRow(ImGuiContext& gui, InventoryGuiComponent& component, const WalletComponent& wallet)
+void GoldRow(ImGuiContext& gui, InventoryGuiComponent& component, const WalletComponent& wallet,
+             float& bottom)
 {
     if (GetGuiEnvironment().game_frame % 3 == 0) {
         component.wallet_money_target = StepMoneyCounter(component.wallet_money_target, wallet.money);
@@ -264,24 +272,28 @@ void GoldRow(ImGuiContext& gui, InventoryGuiComponent& component, const WalletCo
     const bool infinite = wallet.money == kInfiniteMoney || wallet.mHasReachedInf;
     const std::string shown =
         infinite ? GuiTranslate("$infinity_symbol") : std::to_string(component.wallet_money_target);
-    StatusRow row(gui);
+    StatusRow row(gui, bottom);
     row.Number(275, shown);
     row.Icon(277, "data/ui_gfx/hud/money.png");
     row.Spacer(279);
     row.End(Params("$hud_gold", infinite ? GuiTranslate("$infinity_symbol") : std::to_string(wallet.money)));
 }
 
-void StatusColumn(ImGuiContext& gui, ZEF::Entity* player, InventoryGuiComponent& component, int32_t p)
+// The column's lowest edge.
+float StatusColumn(ImGuiContext& gui, ZEF::Entity* player, InventoryGuiComponent& component, int32_t p)
 {
+    float bottom = 0.0f;
     ZEF::EntityManager& manager = *GetInventoryGuiFrame().manager;
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     gui.LayoutBegin(ImGuiLayoutKind::kVertical, gui.GetVirtualScreenSize().x + s.bars2_offset_x,
                     s.bars_pos_y + static_cast<float>(p) * s.coop_stat_bars_height, 2.0f, 2.0f);
     const auto* damage = manager.GetFirstComponent<DamageModelComponent>(player);
     if (damage && damage->air_in_lungs_max > damage->air_in_lungs) {
-        StatusRow row(gui);
+        StatusRow row(gui, bottom);
         const kuvo::CColorFloat colour = gui.GetTheme().text_colour;
-        gui.Text(253, 0.0f, -4.0f, "$hud_air_unit", kBesideCursor, 0.0f, 1.0f, ImGuiFontRef{}, colour);
+        const ImGuiWidgetResult label =
+            gui.Text(253, 0.0f, -4.0f, "$hud_air_unit", kBesideCursor, 0.0f, 1.0f, ImGuiFontRef{}, colour);
+        bottom = std::max(bottom, label.y + label.h);
         row.Bar(damage->air_in_lungs / damage->air_in_lungs_max, 1.0f, 0.0f, 0.0f, kSmallBarWidth,
                 kSmallBarHeight, kManaBar, kManaBar, kFlyingBar, kBarBackground);
         row.End(Params(
@@ -291,42 +303,43 @@ void StatusColumn(ImGuiContext& gui, ZEF::Entity* player, InventoryGuiComponent&
         gui.LayoutAddVerticalOffset(s.stat_bar_extra_spacing);
     }
     if (damage) {
-        HealthRow(gui, *damage, ReadGuiInput().frame);
+        HealthRow(gui, *damage, ReadGuiInput().frame, bottom);
     }
     const auto* character = manager.GetFirstComponent<CharacterDataComponent>(player);
     if (character && character->flying_needs_recharge) {
         gui.LayoutAddVerticalOffset(s.stat_bar_extra_spacing);
         const float fuel_max = character->fly_time_max.Get(GetGuiEnvironment().game_frame);
         const float fuel = fuel_max > 0.0f ? character->mFlyingTimeLeft / fuel_max : 0.0f;
-        StatusRow row(gui);
+        StatusRow row(gui, bottom);
         row.Icon(263, "data/ui_gfx/hud/jetpack.png");
         row.Bar(fuel, 1.0f, 0.0f, 0.0f, kSmallBarWidth, kSmallBarHeight, kFlyingBar, kFlyingBar, kFlyingBar,
                 kBarBackground);
         row.End(Params("$hud_jetpack", std::to_string(static_cast<int32_t>(100.0f * std::min(fuel, 1.0f))),
                        "100"));
     }
-    WandRows(gui, manager, player);
+    WandRows(gui, manager, player, bottom);
     if (const auto* wallet = manager.GetFirstComponent<WalletComponent>(player)) {
-        GoldRow(gui, component, *wallet);
+        GoldRow(gui, component, *wallet, bottom);
     }
     const int32_t orbs = s.orbs_collected ? s.orbs_collected() : 0;
     if (orbs > 0) {
         gui.LayoutAddVerticalOffset(5.0f * s.stat_bar_extra_spacing);
-        StatusRow row(gui);
+        StatusRow row(gui, bottom);
         row.Number(281, std::to_string(orbs));
         row.Icon(283, "data/ui_gfx/hud/orbs.png");
         row.End(Params("$hud_orbs", std::to_string(orbs)));
     }
     gui.LayoutEnd();
+    return bottom;
 }
 
 } // namespace
 
-void DrawHud(ZEF::Entity* player, InventoryGuiComponent& component, ImGuiContext& gui,
-             int32_t /*quick_slots*/, kuvo::math::CVector2<int> selected)
+float DrawHud(ZEF::Entity* player, InventoryGuiComponent& component, ImGuiContext& gui,
+              int32_t /*quick_slots*/, kuvo::math::CVector2<int> selected)
 {
     if (!GetInventoryGuiFrame().manager || !player) {
-        return;
+        return 0.0f;
     }
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     const int32_t p = s.player_index ? s.player_index(player) : 0;
@@ -337,5 +350,5 @@ void DrawHud(ZEF::Entity* player, InventoryGuiComponent& component, ImGuiContext
     NameUnderPointer(gui, player, component);
     gui.LayoutEnd();
     gui.LayoutEnd();
-    StatusColumn(gui, player, component, p);
+    return StatusColumn(gui, player, component, p);
 }

@@ -15,5 +15,7 @@ namespace ZEF {
 class Entity;
 }
 
-void DrawHud(ZEF::Entity* player, InventoryGuiComponent& component, ImGuiContext& gui, int32_t quick_slots,
-             kuvo::math::CVector2<int> selected);
+// Returns the lowest edge of the rows at the top right (0 when nothing is drawn), for what is placed
+// under them.
+float DrawHud(ZEF::Entity* player, InventoryGuiComponent& component, ImGuiContext& gui, int32_t quick_slots,
+              kuvo::math::CVector2<int> selected);

@@ -2,6 +2,7 @@
 
 #include "game/application/game_state/game_globals.h"
 #include "game/application/menus/menu_flow.h"
+#include "game/application/menus/menu_panels.h"
 #include "game/application/saves/autosave.h"
 #include "persistence/translations.h"
 #include "ui/gui_environment.h"
@@ -77,7 +78,8 @@ int ShowAutosavePrompt()
     context.SetDefaultFocus(kAutosaveOkId);
     context.LayoutEnd();
     context.EndAutoBoxImage(100.0f, 5.0f, 0.0f, kMenuPanelFrame, kMenuPanelFrame);
-    if (ok) {
+    // Its one answer takes the keys the release notes' OK takes, as a player tries them first.
+    if (ok || (OkKeyJustDown() && !IsMenuFadeRunning())) {
         StartMenuFade([] { gAutosaveNoticeAnswered = true; });
     }
     return 1;

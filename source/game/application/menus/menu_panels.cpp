@@ -29,6 +29,11 @@ bool KeyJustDown(int key)
 
 } // namespace
 
+bool OkKeyJustDown()
+{
+    return KeyJustDown(kSpaceScancode) || KeyJustDown(kReturnScancode);
+}
+
 void DrawControlsHelp(ImGuiContext& context)
 {
     const char* image = IsAnyGamepadConnected() ? "data/ui_gfx/pause_menu/help_gamepad360.png"
@@ -76,8 +81,7 @@ bool DrawReleaseNotes(ImGuiContext& context, bool modal)
     const GuiVec2 centre = context.GetAnchoredPosition(2, 45.0f);
     context.LayoutBegin(ImGuiLayoutKind::kVertical, centre.x - w * 0.5f, centre.y - h * 0.5f, 4.0f, 0.0f);
     context.SetDefaultFocus(kOkId);
-    const bool key_closes =
-        KeyJustDown(kSpaceScancode) || KeyJustDown(kReturnScancode) || KeyJustDown(kEscapeScancode);
+    const bool key_closes = OkKeyJustDown() || KeyJustDown(kEscapeScancode);
     context.BeginAutoBox();
     context.Text(79, 0.0f, 0.0f, warning, 0, 0.0f, 1.0f, ImGuiFontRef{}, kDefaultColour);
     context.LayoutAddVerticalSpacing();

@@ -4,6 +4,8 @@
 
 class ImGuiContext;
 
+// Whether Return or space went down this frame: the keys a player presses for a notice's one OK.
+bool OkKeyJustDown();
 // The keyboard-and-mouse or the gamepad help picture at the layout cursor.
 void DrawControlsHelp(ImGuiContext& context);
 // The corner notice while the update check knows a newer version; a click opens the release notes page.

@@ -70,6 +70,18 @@ bool IsPlayer(ZEF::Entity* entity, ZEF::EntityManager* manager)
     return player || IsPlayerInAnotherForm(entity, manager);
 }
 
+// Only the intro puts a player's controls out, and it never runs over a continue: a player saved while
+// they were out (saved in the intro, or after an intro that ended without handing them over) would
+// come back unable to move for good.
+void WakeControls(ZEF::Entity* player, ZEF::EntityManager* manager)
+{
+    ZEF::ComponentIterator<ControlsComponent> controls =
+        manager->GetComponentIterator<ControlsComponent>(player);
+    while (ControlsComponent* c = controls.NextEnabled()) {
+        c->enabled = true;
+    }
+}
+
 } // namespace
 
 std::string PlayerSavePath(int number)
@@ -227,6 +239,7 @@ ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager)
         MoveAside(path, "holds no player");
         return nullptr;
     }
+    WakeControls(player, manager);
     return player;
 }
 

@@ -259,9 +259,21 @@ float CountBeats(IntroState& intro, float beat_length, IIntroWorld& world)
     }
     float seconds = 0.0f;
     int32_t beats = 0;
-    if (!world.MusicTimeline(intro.music, seconds, beats)) {
+    const bool timeline = world.MusicTimeline(intro.music, seconds, beats);
+    // The music ended before the sequence did, as it can while the player stands up on a slow machine
+    // (its timeline goes, or reads 0 on its way out), or it started over: the frame timer carries on
+    // from the music's last time, so the sequence still ends by its own steps and hands the controls
+    // over, not taking it for music that never started and giving up with the player asleep.
+    if (intro.music_started && (!timeline || seconds < intro.timer_time)) {
+        intro.frame_timer_mode = true;
+        intro.time_since_beat = 0.0f;
+        return CountBeats(intro, beat_length, world);
+    }
+    if (!timeline) {
         return 0.0f;
     }
+    intro.music_started = intro.music_started || seconds > 0.0f || beats > 0;
+    intro.timer_time = seconds;
     if (beats > intro.last_music_beat) {
         intro.beats_in_step += beats - intro.last_music_beat;
         intro.last_music_beat = beats;

@@ -105,7 +105,8 @@ struct IntroState
     int32_t beats_in_step = -1;
     const IntroDefinition* table = nullptr; // the intro runs while it is set
     bool frame_timer_mode = false;
-    float timer_time = 0.0f;
+    bool music_started = false; // the music's timeline has run; losing it then switches to the frame timer
+    float timer_time = 0.0f;    // in music mode the music's last time, where the frame timer would carry on
     float time_since_beat = 0.0f;
     uint32_t step_entity = 0; // registry id of the step's entity, 0 for none
 
