@@ -154,4 +154,31 @@ TEST_F(PlayerJoining, PadsThatArriveWhileNobodyPlaysDoNotJoinOnceSomebodyDoes)
     EXPECT_EQ(application.GetPlayers()[2], nullptr);
 }
 
+// Gamepads off in the options, or a coop partner dead and its countdown running: a pad announced then
+// brings nobody (a plugged-in device announces every pad again).
+TEST_F(PlayerJoining, NobodyJoinsWithGamepadsOffOrWhileADeadPartnersCountdownRuns)
+{
+    Platform()->SetJoysticksEnabled(false);
+    PlugIn(1);
+    application.Spawning();
+    EXPECT_EQ(application.GetPlayers()[1], nullptr) << "gamepads off";
+    Platform()->SetJoysticksEnabled(true);
+
+    PlugIn(2);
+    application.Spawning();
+    ASSERT_EQ(application.CountLivingPlayers(), 3);
+    ASSERT_EQ(GetGameGlobals().game_mode, 1);
+    application.GetPlayers()[2]->Kill();
+    GetGameGlobals().coop_respawn_countdown = 100;
+    application.GetPlayers()[2] = nullptr;
+    PlugIn(3);
+    application.Spawning();
+    EXPECT_EQ(application.GetPlayers()[2], nullptr) << "the dead partner waits for its countdown";
+    EXPECT_EQ(application.GetPlayers()[3], nullptr);
+    GetGameGlobals().coop_respawn_countdown = -1;
+    PlugIn(3);
+    application.Spawning();
+    EXPECT_NE(application.GetPlayers()[3], nullptr);
+}
+
 } // namespace

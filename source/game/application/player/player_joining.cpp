@@ -35,8 +35,18 @@ void PlayerSlots::StepJoinRequest()
     if (mPlayersRemovedForDebug || CountLivingPlayers() == 0) {
         return;
     }
+    // Gamepads switched off in the options bring nobody.
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    if (!platform || !platform->GetJoysticksEnabled()) {
+        return;
+    }
     GameGlobals& globals = GetGameGlobals();
     const bool was_coop = globals.game_mode == kCoopMode;
+    // A partner who died waits for the coop countdown; a device plugged in meanwhile (which announces every
+    // pad again) must not bring it back new.
+    if (was_coop && globals.coop_respawn_countdown >= 0) {
+        return;
+    }
     for (size_t i = 0; i < mPlayers.size(); ++i) {
         const int slot = static_cast<int>(i);
         if (mPlayers[i] || !IsJoystickConnected(slot)) {
