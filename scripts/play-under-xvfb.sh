@@ -25,11 +25,11 @@
 #   stop                   closes the game's window (as a player's close) and ends Xvfb
 #
 # The display is :135, or PLAY_DISPLAY; the state (process ids, the folder) is kept in
-# /tmp/play-under-xvfb<display>/. The game's log is <folder>/logger.txt, its output <folder>/game.out.
+# $XDG_RUNTIME_DIR (else ~/.cache)/play-under-xvfb<display>/, readable by the user alone. The game's log is <folder>/logger.txt, its output <folder>/game.out.
 set -euo pipefail
 
 display=${PLAY_DISPLAY:-:135}
-state=/tmp/play-under-xvfb${display//:/-}
+state=${XDG_RUNTIME_DIR:-$HOME/.cache}/play-under-xvfb${display//:/-}
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export DISPLAY=$display
 
@@ -51,7 +51,24 @@ game_pid() {
     if [[ -z $pid && -f $state/game.pid ]]; then
         pid=$(cat "$state/game.pid")
     fi
-    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null && is_game "$pid" && echo "$pid"
+}
+
+# Only a process running a game binary is signalled: a stale id may belong to anything by now.
+is_game() {
+    local exe
+    exe=$(readlink "/proc/$1/exe" 2>/dev/null || true)
+    [[ $(basename "$exe") == tolvek* ]]
+}
+
+# A fresh start empties its folder only when the folder is new, empty, or one this script made before
+# (its mark inside), never the checkout or a folder of someone else's files.
+may_wipe() {
+    local folder=$1
+    [[ ! -e $folder ]] && return 0
+    [[ -d $folder ]] || return 1
+    [[ $(cd "$folder" && pwd -P) != "$(cd "$repo" && pwd -P)" ]] || return 1
+    [[ -z $(ls -A "$folder") || -f $folder/.play-under-xvfb ]]
 }
 
 pointer_into_window() {
@@ -82,9 +99,12 @@ start() {
     [[ -x $binary ]] || die "no game binary at $binary (build first)"
     [[ -z $(game_pid || true) ]] || die "a game runs already on $display (stop it first)"
     mkdir -p "$state"
+    chmod 700 "$state"
     if ((fresh)); then
+        may_wipe "$folder" || die "start: $folder holds files this script did not make (give a new folder)"
         rm -rf "$folder"
         mkdir -p "$folder"
+        : >"$folder/.play-under-xvfb"
         cp -r "$repo/data" "$folder/data"
         cp "$repo/config.xml" "$repo/_release_notes.txt" "$repo/_version_hash.txt" "$folder/"
         if [[ -n $window ]]; then
@@ -132,7 +152,9 @@ stop() {
     fi
     rm -f "$state/game.pid"
     if [[ -f $state/xvfb.pid ]]; then
-        kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+        local xvfb
+        xvfb=$(cat "$state/xvfb.pid")
+        [[ $(basename "$(readlink "/proc/$xvfb/exe" 2>/dev/null || true)") != Xvfb ]] || kill "$xvfb" 2>/dev/null || true
         rm -f "$state/xvfb.pid"
     fi
 }
