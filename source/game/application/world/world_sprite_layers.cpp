@@ -4,7 +4,6 @@
 #include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell.h"
-#include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "physics/pixel_sprite.h"
 
