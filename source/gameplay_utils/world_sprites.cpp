@@ -3,6 +3,7 @@
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "grid/cells/cell.h"
+#include "grid/cells/cell_side_values.h"
 #include "utils/random/random.h"
 #include "utils/random/random_macros.h"
 #include "zoru/igraphics.h"
@@ -77,12 +78,15 @@ void VegetationSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderS
 
 VegetationSprite::~VegetationSprite()
 {
-    if (mHoldingCell != nullptr && mHoldingCell->GetCellKind() == grid::kCellTypeLiquid) {
-        auto* holder = static_cast<grid::CLiquidCell*>(mHoldingCell);
-        if (holder->GetAttachedSprite() == this) {
-            holder->SetAttachedSprite(nullptr);
-        }
+    // Only powder cells hold sprites.
+    if (grid::ICell* holder = GetHoldingCell()) {
+        static_cast<grid::CLiquidCell*>(holder)->SetAttachedSprite(nullptr);
     }
+}
+
+grid::ICell* VegetationSprite::GetHoldingCell() const
+{
+    return grid::IsSideAttachedSprite(mHoldingCell, this) ? mHoldingCell : nullptr;
 }
 
 void VegetationSprite::Update(float dt)

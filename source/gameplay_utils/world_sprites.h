@@ -65,10 +65,12 @@ public:
     // floor(c / 6) is held for 5 units of c and cross-faded into the next over 1.
     void ShowGrowth(float progress);
     // The cell that holds the sprite as its attached sprite (not owned); the cell's release makes the
-    // sprite forget it before the cell goes.
+    // sprite forget it. GetHoldingCell gives it only while that cell still holds this sprite: a cell
+    // that let go or went without reaching the sprite (from a world with no vegetation sprites
+    // installed, or during an update area's pass, whose queue reaches the sprite later) is not read.
     void SetHoldingCell(grid::ICell* cell) { mHoldingCell = cell; }
     void ForgetHoldingCell() { mHoldingCell = nullptr; }
-    grid::ICell* GetHoldingCell() const { return mHoldingCell; }
+    grid::ICell* GetHoldingCell() const;
 
     int word = 0;
     float blend = 0.0f;

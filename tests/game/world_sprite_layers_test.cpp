@@ -8,6 +8,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/sprites/sprite_particle_emitter_system.h"
 #include "component_updators/sprites/sprite_system.h"
+#include "component_updators/world_props/vegetation_sprites.h"
 #include "game/application/world/world_sprite_layers.h"
 #include "game_utils/actionscript/particles.h"
 #include "gameplay_utils/physics_context.h"
@@ -239,6 +240,71 @@ TEST_F(WorldSpriteLayersTest, VisualPlantGrowsWithItsCellAndGoesWithIt)
     world.Put(10, 30, "sand");
     mLayers->Update(kFrame);
     EXPECT_TRUE(plant->dead);
+}
+
+// The layer's dead children go as its draw lets them go.
+void DropDeadPlants(as::Sprite& layer)
+{
+    const std::vector<as::DisplayObjectContainer*> children = layer.GetChildren();
+    for (as::DisplayObjectContainer* child : children) {
+        auto* sprite = dynamic_cast<as::Sprite*>(child);
+        if (sprite != nullptr && sprite->dead) {
+            layer.RemoveChild(sprite);
+            delete sprite;
+        }
+    }
+}
+
+// The flowering soil's cell holds its planted flower as a grown vegetation sprite is held: its own
+// vegetation grows no second flower on it; a cell pushed aside lets go of it and grows its own where
+// it lies; and a cell that goes in a world without vegetation sprites (whose release never reaches
+// the sprite) is not taken for the new cell made at its place, likely at its address.
+TEST_F(WorldSpriteLayersTest, AVisualPlantIsHeldByItsCell)
+{
+    render_test::FixtureWorld world(64, 64);
+    as::Sprite& layer = *mLayers->GetBackgroundLayer();
+    const auto plant_on = [&](int32_t x) {
+        world.Put(x, 31, "soil");
+        auto* seed = static_cast<grid::CLiquidCell*>(world.Put(x, 30, "flowering_soil"));
+        VisualPlantRequest request;
+        request.file = kFlower;
+        request.x = static_cast<float>(x);
+        request.y = 30.0f;
+        request.cell = seed;
+        mLayers->AddVisualPlant(request, world.world);
+        return std::pair{seed, dynamic_cast<VegetationSprite*>(layer.GetChildren().back())};
+    };
+    world.world.SetVegetationSprites(std::make_unique<VegetationSpriteHooks>([&layer] { return &layer; }));
+    auto [seed, plant] = plant_on(10);
+    ASSERT_NE(plant, nullptr);
+    EXPECT_EQ(seed->GetAttachedSprite(), plant);
+    EXPECT_EQ(plant->GetHoldingCell(), seed);
+    world.world.GrowVegetation(seed, 10, 30);
+    EXPECT_EQ(layer.GetChildren().size(), 1u) << "no second flower";
+
+    world.Put(11, 31, "soil");
+    world.world.GetChunkMap()->SetCell(10, 30, nullptr);
+    world.world.GetChunkMap()->SetCell(11, 30, seed);
+    mLayers->Update(kFrame);
+    DropDeadPlants(layer);
+    EXPECT_TRUE(layer.GetChildren().empty());
+    EXPECT_EQ(seed->GetAttachedSprite(), nullptr);
+    world.world.GrowVegetation(seed, 11, 30);
+    ASSERT_EQ(layer.GetChildren().size(), 1u);
+    EXPECT_EQ(seed->GetAttachedSprite(), layer.GetChildren()[0]);
+
+    world.world.SetVegetationSprites(nullptr);
+    auto [gone, orphan] = plant_on(20);
+    ASSERT_NE(orphan, nullptr);
+    auto* next = static_cast<grid::CLiquidCell*>(world.Put(20, 30, "flowering_soil"));
+    EXPECT_EQ(orphan->GetHoldingCell(), nullptr);
+    as::Sprite own;
+    next->SetAttachedSprite(&own);
+    mLayers->Update(kFrame);
+    EXPECT_TRUE(orphan->dead) << "the new cell is not the plant's";
+    DropDeadPlants(layer);
+    EXPECT_EQ(next->GetAttachedSprite(), &own);
+    next->SetAttachedSprite(nullptr);
 }
 
 TEST_F(WorldSpriteLayersTest, PixelSpritesAreListedOnceAndLeaveWithTheirOwners)

@@ -158,4 +158,24 @@ TEST_F(VegetationSprites, ASpriteDeletedFirstClearsItsCellsHold)
     EXPECT_TRUE(layer->GetChildren().empty());
 }
 
+// This world has no vegetation sprites installed, so a cell's release never reaches the sprite, as a
+// release queued by an update area's pass does not until its replay: the sprite must not read the cell
+// that let go, nor clear the hold of the new cell made in its place.
+TEST_F(VegetationSprites, ASpriteWhoseCellLetGoReadsNothingOfIt)
+{
+    VegetationSprite* sprite = Grow("plants/sprout.xml");
+    sprite->Update(0.0f);
+    auto* next =
+        static_cast<grid::CLiquidCell*>(world.CreateCell(12, 34, DataSetMaterials().GetType("fungi"), true));
+    EXPECT_EQ(sprite->GetHoldingCell(), nullptr);
+    as::Sprite own;
+    next->SetAttachedSprite(&own);
+    next->SetAge(600);
+    sprite->Update(0.0f);
+    EXPECT_EQ(sprite->current_frame, 0) << "no growth from the new cell";
+    delete sprite;
+    EXPECT_EQ(next->GetAttachedSprite(), &own);
+    next->SetAttachedSprite(nullptr);
+}
+
 } // namespace

@@ -79,6 +79,14 @@ as::Sprite* GetSideAttachedSprite(const ICell* cell)
     return it == Table().values.end() ? nullptr : it->second.attached_sprite;
 }
 
+bool IsSideAttachedSprite(const ICell* cell, const as::Sprite* sprite)
+{
+    if (cell == nullptr || sprite == nullptr) {
+        return false;
+    }
+    return GetSideAttachedSprite(cell) == sprite;
+}
+
 void SetSideAttachedSprite(const ICell* cell, as::Sprite* sprite)
 {
     std::lock_guard<std::mutex> lock(Table().mutex);

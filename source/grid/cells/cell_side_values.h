@@ -25,6 +25,10 @@ void SetSideFrameStamp(const ICell* cell, int32_t frame);
 // Null for a cell without one; setting null forgets it.
 as::Sprite* GetSideAttachedSprite(const ICell* cell);
 void SetSideAttachedSprite(const ICell* cell, as::Sprite* sprite);
+// Whether the cell at this address holds the sprite now. The cell is never read: a sprite may ask about
+// a cell that is gone (a cell forgets its sprite before it goes, and a new cell at the address holds
+// none of the old one's).
+bool IsSideAttachedSprite(const ICell* cell, const as::Sprite* sprite);
 // 0 for a cell without one.
 int32_t GetSideHp(const ICell* cell);
 void SetSideHp(const ICell* cell, int32_t hp);

@@ -4,7 +4,6 @@
 #include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell.h"
-#include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "physics/pixel_sprite.h"
 
@@ -15,17 +14,29 @@ namespace {
 constexpr char kBackgroundLayerName[] = "background";
 constexpr char kGrowthAnimation[] = "vegetation_growth";
 
-// The plant stands while its cell is at its place; its growth is the cell's age over the material's
-// full growth time (frames). The cell is compared by address and material before it is read: it may have
-// been deleted, and a new cell may have its address.
-VegetationSprite::CellWatch WatchCell(grid::GridWorld& world, grid::ICell* cell, int32_t x, int32_t y)
+// The powder cell keeps the plant as its attached sprite, as a grown vegetation sprite is kept: its
+// material's own vegetation grows no second one on it, and the cell's change or end releases it.
+void HoldByCell(VegetationSprite& sprite, grid::ICell* cell)
 {
-    return [&world, cell, x, y, kind = cell->GetMaterial()](float& progress) {
-        grid::ICell* now = world.GetChunkMap()->GetCell(x, y);
-        if (now != cell || now->GetMaterial() != kind) {
+    if (cell->GetCellKind() != grid::kCellTypeLiquid) {
+        return;
+    }
+    sprite.SetHoldingCell(cell);
+    static_cast<grid::CLiquidCell*>(cell)->SetAttachedSprite(&sprite);
+}
+
+// The plant stands while its cell holds it and is at its place (a cell pushed aside leaves the plant
+// behind; its material may grow it anew where it settles); its growth is the cell's age over the
+// material's full growth time (frames). The hold, not the cell's address, tells that the cell is
+// still the one: a new cell may have the address of one that went.
+VegetationSprite::CellWatch WatchCell(grid::GridWorld& world, VegetationSprite& sprite, int32_t x, int32_t y)
+{
+    return [&world, &sprite, x, y](float& progress) {
+        grid::ICell* cell = sprite.GetHoldingCell();
+        if (cell == nullptr || world.GetChunkMap()->GetCell(x, y) != cell) {
             return false;
         }
-        const grid::CellData* material = world.GetCellFactory()->GetCellData(kind);
+        const grid::CellData* material = cell->GetCellData();
         const int32_t full = material ? material->vegetation_full_lifetime_growth : 0;
         if (full > 0) {
             progress = static_cast<float>(cell->GetAge()) / static_cast<float>(full);
@@ -171,8 +182,9 @@ VisualPlantSprite WorldSpriteLayers::AddVisualPlant(const VisualPlantRequest& re
     VegetationSprite* sprite = CreateVegetationSprite(request.file);
     const bool growing = sprite->GetRectAnimationName() == kGrowthAnimation;
     if (request.cell != nullptr) {
+        HoldByCell(*sprite, request.cell);
         sprite->Attach(
-            WatchCell(world, request.cell, static_cast<int32_t>(request.x), static_cast<int32_t>(request.y)),
+            WatchCell(world, *sprite, static_cast<int32_t>(request.x), static_cast<int32_t>(request.y)),
             growing);
     }
     if (sprite->centre_offset.x == 0.0f && sprite->centre_offset.y == 0.0f) {
