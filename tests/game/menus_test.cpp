@@ -175,6 +175,14 @@ TEST_F(Menus, EscapeOpensAndClosesThePauseMenuAndReturnsFromAPageStillPaused)
 // as they close the release notes before it (a player pressed Return and nothing happened).
 TEST_F(Menus, TheAutosaveNoticesOkTakesReturnAndSpace)
 {
+    // The Return that closed the release notes in this frame, just before the notice's first drawing,
+    // answers only them.
+    platform.keyboard.OnFrameStart();
+    platform.keyboard.FireKeyDownEvent(40, 13);
+    EXPECT_EQ(ShowAutosavePrompt(), 1);
+    EXPECT_FALSE(IsMenuFadeRunning()) << "the key that closed the screen before";
+    platform.keyboard.FireKeyUpEvent(40, 13);
+    platform.keyboard.OnFrameStart();
     for (const int scancode : {40, 44}) {
         SCOPED_TRACE(scancode);
         EXPECT_EQ(ShowAutosavePrompt(), 1);

@@ -18,6 +18,9 @@ const kuvo::CColorFloat kNoticeColour{0.0f, 0.0f, 0.0f, 0.0f};
 
 // Set once the notice's fade has covered the screen: the continue starts at the next frame.
 bool gAutosaveNoticeAnswered = false;
+// Set once the notice has been drawn: a key that closed the screen before it in the same frame (the
+// release notes' OK) is not its answer too.
+bool gAutosaveNoticeDrawn = false;
 
 void ShowRestartConfirm(ImGuiContext& context, void (*action)())
 {
@@ -59,6 +62,7 @@ int ShowAutosavePrompt()
     UpdateMenuFade();
     if (gAutosaveNoticeAnswered) {
         gAutosaveNoticeAnswered = false;
+        gAutosaveNoticeDrawn = false;
         EndMenuFade();
         CloseMenus(false);
         ContinueFromAutosave();
@@ -79,7 +83,9 @@ int ShowAutosavePrompt()
     context.LayoutEnd();
     context.EndAutoBoxImage(100.0f, 5.0f, 0.0f, kMenuPanelFrame, kMenuPanelFrame);
     // Its one answer takes the keys the release notes' OK takes, as a player tries them first.
-    if (ok || (OkKeyJustDown() && !IsMenuFadeRunning())) {
+    const bool keys_are_its = gAutosaveNoticeDrawn;
+    gAutosaveNoticeDrawn = true;
+    if (ok || (keys_are_its && OkKeyJustDown() && !IsMenuFadeRunning())) {
         StartMenuFade([] { gAutosaveNoticeAnswered = true; });
     }
     return 1;
