@@ -18,6 +18,10 @@
 //   whole screen), flying and glowing cells, creatures, the player's light and an emissive sprite, fog
 //   of war over the unexplored ground and a camera that walks (the glow is moved every frame). Each
 //   figure is to be read against BM_DrawFrameBaselineOnePass of the same run.
+// - BM_DrawGlowBurst, BM_DrawGlowBurstSteps: the game frame while a broken flask's glowing liquid
+//   bursts: about 1200 glowing particles crowded into one column (each glow a 72 x 72 quad on the
+//   screen), a third of them faded out. The glow step carries the burst; on many cores its quads fall
+//   into the few tiles the renderer's threads share out, which made the longest frames of the minute.
 // With TOLVEK_DRAW_BENCH_FRAMES naming a folder, BM_DrawFrame and BM_DrawGameFrame save their last frame
 // there as hills_frame.png and game_frame.png, so that a change to the drawing can be compared pixel by
 // pixel with the frames of the code before it.
@@ -208,6 +212,21 @@ void AddSparks(GridParticles& particles)
     }
 }
 
+// A flask of glowing liquid broken in the ground: its cells fly up as glowing particles in a column
+// above the point, fading; a third have faded so far that their glow is cut to alpha 0.
+void AddGlowBurst(GridParticles& particles)
+{
+    for (int i = 0; i < 1200; ++i) {
+        grid::CellParticle& p = particles.mGlowParticles.emplace_back();
+        p.mX = p.mPrevX = 270.0f + static_cast<float>((i * 37) % 30);
+        p.mY = p.mPrevY = 80.0f + static_cast<float>((i * 53) % 70);
+        const float left = static_cast<float>(i % 12) / 11.0f;
+        p.mColor = {1.0f, 0.42f, 0.71f, left * left};
+        p.mFlags = 0;
+        p.mFlags2 = grid::particle_flags2::kSingleWidth;
+    }
+}
+
 // Open sky above the hills, dimmer under them; the ground below the player unexplored.
 render::SkyFogSource FirstMinuteSky()
 {
@@ -222,7 +241,9 @@ render::SkyFogSource FirstMinuteSky()
 class FrameScene
 {
 public:
-    explicit FrameScene(bool first_minute = false) : mFirstMinute(first_minute)
+    // The glow burst comes on top of the first minute's frame.
+    explicit FrameScene(bool first_minute = false, bool glow_burst = false)
+        : mFirstMinute(first_minute || glow_burst)
     {
         zoru_test::UseHeadlessVideo();
         mConfig.internal_size_w = kScreenWidth;
@@ -240,6 +261,9 @@ public:
         if (mFirstMinute) {
             FillRain(mFixture);
             AddSparks(*mFixture.world.GetGridParticles());
+        }
+        if (glow_burst) {
+            AddGlowBurst(*mFixture.world.GetGridParticles());
         }
         mCellHost = std::make_unique<render::CellSpriteHost>(*post_fx);
         mCells.SetGridWorld(graphics, &mFixture.world, mCellHost.get());
@@ -472,5 +496,25 @@ void BM_DrawGameFrameSteps(benchmark::State& state)
     MeasureSteps(scene, state);
 }
 BENCHMARK(BM_DrawGameFrameSteps)->Unit(benchmark::kMillisecond);
+
+void BM_DrawGlowBurst(benchmark::State& state)
+{
+    FrameScene scene(true, true);
+    scene.Draw();
+    const double start = ProcessCpuMs();
+    for (auto _ : state) {
+        scene.Draw();
+    }
+    SetCpuPerFrame(state, start);
+}
+BENCHMARK(BM_DrawGlowBurst)->Unit(benchmark::kMillisecond);
+
+void BM_DrawGlowBurstSteps(benchmark::State& state)
+{
+    FrameScene scene(true, true);
+    scene.Draw();
+    MeasureSteps(scene, state);
+}
+BENCHMARK(BM_DrawGlowBurstSteps)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -108,6 +108,34 @@ TEST(ParticleQuads, GlowFadesOnlyBelowAFadeFactorOfOne)
     }
 }
 
+// A glow quad is drawn additively, scaled by its alpha: one whose alpha byte is 0 adds nothing and is
+// left out, while the faintest that adds anything (alpha 1) stays.
+TEST(ParticleQuads, GlowQuadsWhoseAlphaCutsToZeroAreLeftOut)
+{
+    struct Case
+    {
+        float alpha;
+        bool streak;
+        int quads;
+    };
+    // 0.03 x 255 per unit of alpha for a round glow, 0.2 x 255 for a streak's.
+    for (const Case& c : {Case{0.13f, false, 0}, Case{0.14f, false, 1}, Case{0.0f, false, 0},
+                          Case{0.019f, true, 0}, Case{0.02f, true, 1}}) {
+        ParticleVertices out = Room(1);
+        CellParticle p = Particle(10.0f, 10.0f);
+        p.mColor.a = c.alpha;
+        p.mFlags = c.streak ? grid::particle_flags::kStreak : 0;
+        grid::EmitGlowQuad(View(), p, out);
+        EXPECT_EQ(out.glow_count, 4 * c.quads) << c.alpha << (c.streak ? " streak" : "");
+        if (c.quads > 0) {
+            EXPECT_EQ(out.glow[0].color >> 24, 1u) << c.alpha;
+        }
+        // The sharp quad is drawn whatever its alpha.
+        grid::EmitSharpQuad(View(), p, out);
+        EXPECT_EQ(out.sharp_count, 4);
+    }
+}
+
 class ParticleBatch : public ParticleWorldTest
 {
 };
@@ -153,7 +181,9 @@ TEST_F(ParticleBatch, RangesDescribeTheWrittenVerticesListByList)
     EXPECT_EQ(out.glow_third_list.end, 4);
     EXPECT_EQ(out.sharp_fire.first, 8);
     EXPECT_EQ(out.sharp_fire.end, 16);
-    EXPECT_EQ(out.glow_fire.end, 12);
+    // The spark at the end of its life keeps its sharp quad but has no glow quad.
+    EXPECT_EQ(out.glow_fire.first, 4);
+    EXPECT_EQ(out.glow_fire.end, 8);
     EXPECT_EQ(out.sharp_count, 16);
     const grid::SharpVertex& corner = out.sharp[8];
     EXPECT_FLOAT_EQ(corner.x, 100.0f + 2.0f * 30.0f);

@@ -1,5 +1,5 @@
 // GridParticles::PrepareVertices: the order of the lists in the two vertex arrays and their ranges,
-// and the quads of the fire sparks.
+// and the quads of the fire sparks (a spark whose glow has faded to alpha 0 keeps only its sharp quad).
 
 #include "grid/particles/grid_particles.h"
 
@@ -68,6 +68,9 @@ grid::VertexRange EmitSparksGlow(const std::vector<GridSpark>& sparks, const Par
     grid::VertexRange range{out.glow_count, out.glow_count};
     for (const GridSpark& spark : sparks) {
         const uint32_t color = SparkColor(spark, RENDER_FIRE_GLOW_ALPHA);
+        if (!grid::GlowAddsLight(color)) {
+            continue;
+        }
         const float x0 = static_cast<float>(static_cast<int32_t>(spark.x + 0.5f)) - kSparkGlowHalfSize;
         const float y0 = static_cast<float>(static_cast<int32_t>(spark.y + 0.5f)) - kSparkGlowHalfSize;
         const float size = 2.0f * kSparkGlowHalfSize;

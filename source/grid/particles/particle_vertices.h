@@ -2,8 +2,8 @@
 // The quads of the flying particles: each frame GridParticles::PrepareVertices turns the three cell
 // particle lists and the fire sparks into a sharp array of coloured quads and a glow array of textured
 // quads, and notes each list's vertex range so that the drawing issues one call per list. The
-// emitters append one particle's four vertices (screen coordinates) or nothing when the particle lies
-// outside the view.
+// emitters append one particle's four vertices (screen coordinates), or nothing when the particle lies
+// outside the view or its glow quad would add nothing.
 //
 // Packed colours here are alpha, blue, green, red from the highest byte down: in memory red, green,
 // blue, alpha, the order in which the graphics device reads a vertex colour, as the cells' own packed
@@ -72,12 +72,17 @@ struct ParticleVertices
     VertexRange glow_fire;
 };
 
+// Whether a glow quad of this packed colour changes the target at all. The glow quads are drawn
+// additively, scaled by their alpha: at alpha 0 a quad adds exactly nothing, however large, and a
+// burst of fading particles can hold hundreds of them. Their emitters leave such quads out.
+bool GlowAddsLight(uint32_t color);
+
 // (a << 24) | (b << 16) | (g << 8) | r of channels in 0..1, each cut to its byte.
 uint32_t PackParticleColor(float r, float g, float b, float a);
 
 // The sharp quad of a particle (the stretched one for a particle drawn as a streak).
 void EmitSharpQuad(const ParticleView& view, const CellParticle& particle, ParticleVertices& out);
-// The 24 x 24 glow quad (the stretched one for a streak).
+// The 24 x 24 glow quad (the stretched one for a streak); nothing when its alpha is 0.
 void EmitGlowQuad(const ParticleView& view, const CellParticle& particle, ParticleVertices& out);
 
 } // namespace grid
