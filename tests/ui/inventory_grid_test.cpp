@@ -42,6 +42,7 @@
 #include "ui/inventory/item_tooltip_rows.h"
 #include "ui/inventory/new_wand_menu.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -1197,6 +1198,44 @@ TEST_F(InventoryGridTest, TheInteractionHintStandsAboveTheGameLogsLinesThatReach
             EXPECT_NEAR(drawn.position.y, screen.y * 0.89f, 0.5f);
         }
     }
+}
+
+// The choice screen's title stands above the offered wand's panel, whose frame (reaching beyond the box
+// by a third of its 24-pixel image) does not cut into it, once the panel has slid into its place from the
+// pick-up box.
+TEST_F(InventoryGridTest, TheWandChoiceScreensTitleStandsClearAboveTheOfferedPanelsFrame)
+{
+    Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
+    Add<ItemPickUpperComponent>(mPlayer)->mLatestItemOverlapInfoBoxPosition = {320.0f, 200.0f};
+    Wand(2);
+    ZEF::Entity* offered = Entity("offered wand", mPlayer->GetPosition());
+    auto* item = Add<ItemComponent>(offered);
+    item->inventory_slot = {-1, -1};
+    item->next_frame_pickable = -1;
+    Add<AbilityComponent>(offered)->use_gun_script = true;
+    OpenNewWandPickMenu(*mEntities, mPlayer, offered);
+    for (int frame = 0; frame < 40; ++frame) {
+        GetImGuiDrawQueue().clear();
+        GetImGuiVertexList().clear();
+        DrawNewWandPickMenu(*mEntities);
+        input.frame += 1;
+        input.time += 1.0 / 60.0;
+    }
+    const ImGuiWidget* title = mGui.Impl().FindWidget(313);
+    ASSERT_NE(title, nullptr);
+    // The first frame drawn after the title is the offered panel's; its vertices are internal pixels.
+    const std::vector<ImGuiDrawCommand>& queue = GetImGuiDrawQueue();
+    const auto frame = std::find_if(queue.begin(), queue.end(), [](const ImGuiDrawCommand& command) {
+        return command.kind == ImGuiDrawKind::kVertices &&
+               command.sprite == GetGuiImage("data/ui_gfx/decorations/9piece0_gray.png");
+    });
+    ASSERT_NE(frame, queue.end());
+    float frame_top = 1e9f;
+    for (int32_t i = frame->first_vertex; i < frame->first_vertex + frame->vertex_count; ++i) {
+        frame_top = std::min(frame_top, GetImGuiVertexList()[static_cast<size_t>(i)].y / 2.0f);
+    }
+    EXPECT_GE(title->y0, 0.0f);
+    EXPECT_LE(title->y1, frame_top) << "the panel's frame cuts into the title";
 }
 
 } // namespace
