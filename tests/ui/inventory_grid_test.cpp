@@ -1200,11 +1200,14 @@ TEST_F(InventoryGridTest, TheInteractionHintStandsAboveTheGameLogsLinesThatReach
     }
 }
 
-// The choice screen's title stands above the offered wand's panel, whose frame (reaching beyond the box
-// by a third of its 24-pixel image) does not cut into it, once the panel has slid into its place from the
-// pick-up box.
-TEST_F(InventoryGridTest, TheWandChoiceScreensTitleStandsClearAboveTheOfferedPanelsFrame)
+// The choice screen's title stands above the offered wand's panel, and its cancel button above the row of
+// the player's wands: no box's frame (reaching beyond the box by a third of its image) cuts into them, once
+// the offered panel has slid into its place from the pick-up box.
+TEST_F(InventoryGridTest, TheWandChoiceScreensTextsStandClearOfThePanelsFrames)
 {
+    // A screen a little lower than wide screens are, 640 x 300 units: the row then stands close enough
+    // under the cancel button for the frames to reach it.
+    input.internal_size = {1280.0f, 600.0f};
     Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
     Add<ItemPickUpperComponent>(mPlayer)->mLatestItemOverlapInfoBoxPosition = {320.0f, 200.0f};
     Wand(2);
@@ -1222,20 +1225,30 @@ TEST_F(InventoryGridTest, TheWandChoiceScreensTitleStandsClearAboveTheOfferedPan
         input.time += 1.0 / 60.0;
     }
     const ImGuiWidget* title = mGui.Impl().FindWidget(313);
+    const ImGuiWidget* cancel = mGui.Impl().FindWidget(319);
     ASSERT_NE(title, nullptr);
-    // The first frame drawn after the title is the offered panel's; its vertices are internal pixels.
-    const std::vector<ImGuiDrawCommand>& queue = GetImGuiDrawQueue();
-    const auto frame = std::find_if(queue.begin(), queue.end(), [](const ImGuiDrawCommand& command) {
-        return command.kind == ImGuiDrawKind::kVertices &&
-               command.sprite == GetGuiImage("data/ui_gfx/decorations/9piece0_gray.png");
-    });
-    ASSERT_NE(frame, queue.end());
-    float frame_top = 1e9f;
-    for (int32_t i = frame->first_vertex; i < frame->first_vertex + frame->vertex_count; ++i) {
-        frame_top = std::min(frame_top, GetImGuiVertexList()[static_cast<size_t>(i)].y / 2.0f);
+    ASSERT_NE(cancel, nullptr);
+    // The tops of the frames in the order drawn, the offered panel's first; vertices are internal pixels.
+    std::vector<float> frame_tops;
+    for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+        if (command.kind != ImGuiDrawKind::kVertices ||
+            (command.sprite != GetGuiImage("data/ui_gfx/decorations/9piece0_gray.png") &&
+             command.sprite != GetGuiImage("data/ui_gfx/decorations/9piece0.png"))) {
+            continue;
+        }
+        float top = 1e9f;
+        for (int32_t i = command.first_vertex; i < command.first_vertex + command.vertex_count; ++i) {
+            top = std::min(top, GetImGuiVertexList()[static_cast<size_t>(i)].y / 2.0f);
+        }
+        frame_tops.push_back(top);
     }
+    ASSERT_GE(frame_tops.size(), 5u) << "the offered panel and a box for each of the four slots";
     EXPECT_GE(title->y0, 0.0f);
-    EXPECT_LE(title->y1, frame_top) << "the panel's frame cuts into the title";
+    EXPECT_LE(title->y1, frame_tops.front()) << "the offered panel's frame cuts into the title";
+    for (size_t i = 1; i < frame_tops.size(); ++i) {
+        EXPECT_LE(cancel->y1, frame_tops[i])
+            << "the frame of row box " << i << " cuts into the cancel button";
+    }
 }
 
 } // namespace

@@ -199,8 +199,10 @@ void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool roo
     MenuState& state = State();
     ZEF::EntityManager& manager = *GetInventoryGuiFrame().manager;
     const GuiVec2 screen = gui.GetVirtualScreenSize();
-    gui.LayoutBegin(ImGuiLayoutKind::kHorizontal, screen.x * 0.01f + state.row_scroll, screen.y * 0.59f, 5.0f,
-                    5.0f);
+    // The frames reach above the boxes: the boxes stand lower by as much, their frames under the cancel
+    // button rather than across it.
+    gui.LayoutBegin(ImGuiLayoutKind::kHorizontal, screen.x * 0.01f + state.row_scroll,
+                    screen.y * 0.59f + TooltipFrameBorder(), 5.0f, 5.0f);
     const std::array<ZEF::Entity*, kWandSlots> slots = CurrentWands(manager, picker);
     float row_width = 0.0f;
     for (int i = 0; i < kWandSlots; ++i) {
