@@ -58,6 +58,17 @@ void AddBox(std::vector<zoru::Vertex_PosColor>& out, float x0, float y0, float x
     }
 }
 
+void AddToScreenBox(GuiScreenBox& box, const GuiVec2& screen, const ImGuiWidgetResult& text)
+{
+    if (screen.x <= 0.0f || screen.y <= 0.0f) {
+        return;
+    }
+    box.left = std::min(box.left, text.x / screen.x);
+    box.top = std::min(box.top, text.y / screen.y);
+    box.right = std::max(box.right, (text.x + text.w) / screen.x);
+    box.bottom = std::max(box.bottom, (text.y + text.h) / screen.y);
+}
+
 float FadeAlpha(const GameLogLine& line, int32_t now, float alpha)
 {
     const int32_t left = line.expiry_frame - now;
@@ -158,6 +169,9 @@ void GameLog::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& sta
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(mLock);
+    if (mode == 1) {
+        GetGuiEnvironment().game_log_lines = GuiScreenBox{};
+    }
     if (environment.gui_disabled || (mode == 1 && !environment.game_log_enabled) ||
         (mode == 0 && environment.debug_log_level == 0)) {
         return;
@@ -175,6 +189,21 @@ void GameLog::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& sta
     state.PopRenderState();
 }
 
+// The pixel-font lines stack upward from the bottom margin, the newest lowest. Each stands at least its
+// text's height above the one below it (half the sprite spacing is less than a line of the pixel font at
+// some window sizes, and the lines would run into each other).
+std::vector<float> GameLog::PixelFontLineTops(float bottom)
+{
+    std::vector<float> tops(mLines.size(), 0.0f);
+    float top = bottom;
+    for (size_t i = mLines.size(); i-- > 0;) {
+        const GuiVec2 size = mContext->GetTextDimensions(mLines[i].text, 1.0f, ImGuiFontRef{}, 0.0f);
+        top -= std::max(0.5f * kSpriteLineSpacing, size.y);
+        tops[i] = top;
+    }
+    return tops;
+}
+
 void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t now)
 {
     const GuiEnvironment& environment = GetGuiEnvironment();
@@ -182,11 +211,15 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
     float y = mode == 1 ? -kSpriteLineSpacing * static_cast<float>(mLines.size()) : 0.0f;
     const float left = mContext->GetAnchoredPosition(0, kMarginPercent).x;
     const float bottom = mContext->GetAnchoredPosition(3, kMarginPercent).y;
+    const std::vector<float> tops = gui_text ? PixelFontLineTops(bottom) : std::vector<float>{};
     if (graphics && mode == 0 && environment.debug_log_solid_background) {
         DrawLineBoxes(graphics, state);
     }
     std::map<std::string, std::unique_ptr<as::TextSprite>> still_shown;
-    for (const GameLogLine& line : mLines) {
+    GuiScreenBox drawn{1.0f, 1.0f, 0.0f, 0.0f};
+    const GuiVec2 screen = mContext->GetVirtualScreenSize();
+    for (size_t i = 0; i < mLines.size(); ++i) {
+        const GameLogLine& line = mLines[i];
         if (!ShowsLine(line)) {
             continue;
         }
@@ -194,8 +227,10 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
             kuvo::CColorFloat colour = line.colour;
             colour.a = FadeAlpha(line, now, colour.a);
             if (colour.a > 0.0f) {
-                mContext->Text(kLineId, left, bottom + 0.5f * y, line.text, ImGuiFlags::kHalfAlpha,
-                               kTextDepth, 1.0f, ImGuiFontRef{}, colour);
+                const ImGuiWidgetResult text =
+                    mContext->Text(kLineId, left, tops[i], line.text, ImGuiFlags::kHalfAlpha, kTextDepth,
+                                   1.0f, ImGuiFontRef{}, colour);
+                AddToScreenBox(drawn, screen, text);
             }
         } else if (graphics) {
             // Sprite texts stay opaque to the end.
@@ -212,6 +247,9 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
         y += kSpriteLineSpacing;
     }
     mSpriteTexts = std::move(still_shown);
+    if (mode == 1) {
+        GetGuiEnvironment().game_log_lines = drawn;
+    }
 }
 
 // The debug log's lines stay readable over a bright world on dark boxes, drawn before any text.

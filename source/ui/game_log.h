@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct GameLogLine
 {
@@ -63,6 +64,7 @@ public:
 
 private:
     bool ShowsLine(const GameLogLine& line) const;
+    std::vector<float> PixelFontLineTops(float bottom);
     void DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t now);
     void DrawLineBoxes(zoru::IGraphics* graphics, const RenderState& state);
     void DrawImportantMessage(int32_t now);

@@ -114,8 +114,9 @@ TEST_F(LuaData, PointingAtTheWaystoneShowsTheTextCarvedOnIt)
     entities->DestroyEntity(stone);
 }
 
-// A flask's description, which its tooltip shows, says how it is drunk: sprayed at one's own head, or
-// with a right click in the inventory.
+// A flask's description, which its tooltip shows, says how it is drunk: sprayed at one's feet while
+// crouching (a crouching player drinks only what lies before its feet), or with a right click in the
+// inventory.
 TEST_F(LuaData, EveryShippedFlaskSaysHowToDrinkIt)
 {
     const DataSetRoot root;
@@ -134,7 +135,8 @@ TEST_F(LuaData, EveryShippedFlaskSaysHowToDrinkIt)
         const auto* item = entities->GetFirstComponentIncludingDisabled<ItemComponent>(flask);
         ASSERT_NE(item, nullptr) << name;
         const std::string text = texts.Translate(item->ui_description);
-        EXPECT_NE(text.find("own head to drink"), std::string::npos) << name << ": " << text;
+        EXPECT_NE(text.find("crouched (hold S), at your feet to drink"), std::string::npos)
+            << name << ": " << text;
         EXPECT_NE(text.find("Right-click it in the inventory"), std::string::npos) << name << ": " << text;
         entities->DestroyEntity(flask);
         flasks += 1;

@@ -22,10 +22,12 @@
 #include "components/status/status_effect_data_component.h"
 #include "components/status/wallet_component.h"
 #include "components/wands/ability_component.h"
+#include "game_utils/actionscript/render_state.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "gameplay_utils/status_effect_table.h"
 #include "gui_test_support.h"
 #include "support/data_set_root.h"
+#include "ui/game_log.h"
 #include "ui/game_mouse.h"
 #include "ui/imgui_context.h"
 #include "ui/inventory/debug_summoner_panel.h"
@@ -40,6 +42,7 @@
 #include "ui/inventory/item_tooltip_rows.h"
 #include "ui/inventory/new_wand_menu.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -1146,6 +1149,106 @@ TEST_F(InventoryGridTest, TheEffectIconsStandUnderTheStatusRowsWhereverTheirColu
     EXPECT_GE(bottom, gold_bottom);
     EXPECT_GE(drop_top, gold_bottom) << "the drop stands on the gold";
     settings = saved;
+}
+
+// The hint of the item at hand stands above the game log's lines where the log reaches into its place
+// under the hint (a long build line), and where the log does not (short lines, or no log), on its own
+// line at 11 % of the height above the bottom.
+TEST_F(InventoryGridTest, TheInteractionHintStandsAboveTheGameLogsLinesThatReachUnderIt)
+{
+    Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
+    const std::string hint = "Close the inventory to pick up Whip";
+    struct Case
+    {
+        std::vector<std::string> lines;
+        bool lifted;
+    };
+    const std::string build = "Tolvek Early Access - Build Jan  2 2027 - 23:00:50 and more";
+    for (const Case& c :
+         {Case{{build, "Seed: 1975191845", "Equipped Bolt wand"}, true},
+          Case{{"Seed: 1975191845", "Equipped Bolt wand", "Picked up Whip"}, false}, Case{{}, false}}) {
+        // A frame of its own: the hints of a frame stack.
+        GetGuiEnvironment().game_frame += 1;
+        GameLog log;
+        for (const std::string& line : c.lines) {
+            log.AddLine(line, GameLogKind::kBlue);
+        }
+        GetImGuiDrawQueue().clear();
+        NextFrame(mGui, 1);
+        log.Update(0.0f);
+        RenderState state;
+        log.Draw(nullptr, 0, state);
+        const std::vector<ImGuiDrawCommand> lines = GetImGuiDrawQueue();
+        ASSERT_EQ(lines.size(), c.lines.size());
+        ShowInteractionHint(*mEntities, mPlayer, hint, true, {1.0f, 1.0f, 1.0f, 1.0f});
+        ASSERT_EQ(GetImGuiDrawQueue().size(), lines.size() + 1);
+        const ImGuiDrawCommand& drawn = GetImGuiDrawQueue().back();
+        const GuiVec2 screen = mGui.GetVirtualScreenSize();
+        const float hint_left = drawn.position.x;
+        const float hint_right = hint_left + 6.0f * static_cast<float>(hint.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const float line_right = lines[i].position.x + 6.0f * static_cast<float>(c.lines[i].size());
+            const bool across = hint_left < line_right && lines[i].position.x < hint_right;
+            const bool overlaps = drawn.position.y < lines[i].position.y + 8.0f &&
+                                  lines[i].position.y < drawn.position.y + 8.0f;
+            EXPECT_FALSE(across && overlaps) << "the hint over the log line " << c.lines[i];
+        }
+        EXPECT_EQ(drawn.position.y < screen.y * 0.89f - 0.5f, c.lifted) << drawn.position.y;
+        if (!c.lifted) {
+            EXPECT_NEAR(drawn.position.y, screen.y * 0.89f, 0.5f);
+        }
+    }
+}
+
+// The choice screen's title stands above the offered wand's panel, and its cancel button above the row of
+// the player's wands: no box's frame (reaching beyond the box by a third of its image) cuts into them, once
+// the offered panel has slid into its place from the pick-up box.
+TEST_F(InventoryGridTest, TheWandChoiceScreensTextsStandClearOfThePanelsFrames)
+{
+    // A screen a little lower than wide screens are, 640 x 300 units: the row then stands close enough
+    // under the cancel button for the frames to reach it.
+    input.internal_size = {1280.0f, 600.0f};
+    Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
+    Add<ItemPickUpperComponent>(mPlayer)->mLatestItemOverlapInfoBoxPosition = {320.0f, 200.0f};
+    Wand(2);
+    ZEF::Entity* offered = Entity("offered wand", mPlayer->GetPosition());
+    auto* item = Add<ItemComponent>(offered);
+    item->inventory_slot = {-1, -1};
+    item->next_frame_pickable = -1;
+    Add<AbilityComponent>(offered)->use_gun_script = true;
+    OpenNewWandPickMenu(*mEntities, mPlayer, offered);
+    for (int frame = 0; frame < 40; ++frame) {
+        GetImGuiDrawQueue().clear();
+        GetImGuiVertexList().clear();
+        DrawNewWandPickMenu(*mEntities);
+        input.frame += 1;
+        input.time += 1.0 / 60.0;
+    }
+    const ImGuiWidget* title = mGui.Impl().FindWidget(313);
+    const ImGuiWidget* cancel = mGui.Impl().FindWidget(319);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    // The tops of the frames in the order drawn, the offered panel's first; vertices are internal pixels.
+    std::vector<float> frame_tops;
+    for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+        if (command.kind != ImGuiDrawKind::kVertices ||
+            (command.sprite != GetGuiImage("data/ui_gfx/decorations/9piece0_gray.png") &&
+             command.sprite != GetGuiImage("data/ui_gfx/decorations/9piece0.png"))) {
+            continue;
+        }
+        float top = 1e9f;
+        for (int32_t i = command.first_vertex; i < command.first_vertex + command.vertex_count; ++i) {
+            top = std::min(top, GetImGuiVertexList()[static_cast<size_t>(i)].y / 2.0f);
+        }
+        frame_tops.push_back(top);
+    }
+    ASSERT_GE(frame_tops.size(), 5u) << "the offered panel and a box for each of the four slots";
+    EXPECT_GE(title->y0, 0.0f);
+    EXPECT_LE(title->y1, frame_tops.front()) << "the offered panel's frame cuts into the title";
+    for (size_t i = 1; i < frame_tops.size(); ++i) {
+        EXPECT_LE(cancel->y1, frame_tops[i])
+            << "the frame of row box " << i << " cuts into the cancel button";
+    }
 }
 
 } // namespace

@@ -259,6 +259,12 @@ TooltipDeckSize MeasureTooltipDeck(int32_t deck_cards, int32_t always_cast_cards
     return size;
 }
 
+float TooltipFrameBorder()
+{
+    as::Sprite* sprite = GetGuiImage(kBoxImage);
+    return sprite ? sprite->GetTextureSize().y / 3.0f : 0.0f;
+}
+
 GuiVec2 KeepTooltipOnScreen(GuiVec2 position, const GuiVec2& size, const GuiVec2& anchor,
                             const GuiVec2& screen)
 {

@@ -48,6 +48,9 @@ struct TooltipDeckSize
 TooltipDeckSize MeasureTooltipDeck(int32_t deck_cards, int32_t always_cast_cards);
 // Where a box of the size goes near the anchor when it is kept on the screen: above the anchor when it
 // would reach below the screen, and never past the left or right edge (5 units margin).
+// How far an item box's frame reaches beyond the box's rectangle (GUI units): the border pieces of its
+// nine-piece image lie outside the rectangle.
+float TooltipFrameBorder();
 GuiVec2 KeepTooltipOnScreen(GuiVec2 position, const GuiVec2& size, const GuiVec2& anchor,
                             const GuiVec2& screen);
 

@@ -94,6 +94,9 @@ void TopBlock(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool ro
              gui.GetTheme().text_colour);
     gui.PopStyle();
     gui.LayoutAddVerticalSpacing();
+    // The panel's frame reaches beyond its box: the box stands that much lower, the frame under the title
+    // rather than across it.
+    gui.LayoutAddVerticalOffset(TooltipFrameBorder());
     const auto* picker_part = manager.GetFirstComponent<ItemPickUpperComponent>(picker);
     const GuiVec2 start = picker_part ? picker_part->mLatestItemOverlapInfoBoxPosition : GuiVec2{0.0f, 0.0f};
     ItemTooltipArgs panel;
@@ -130,8 +133,9 @@ void MiddleBlock(ImGuiContext& gui, bool room, Choice& choice)
     if (room) {
         // Pressing A again picks while the offered panel has the focus; elsewhere it only cancels.
         const bool cancels = Gamepad() && !choice.offered_hovered;
-        message = TranslateWithParam(cancels ? "$menu_newwand_pressagain_cancel" : "$menu_newwand_pressagain_pick",
-                                     Label(s.interact_key_label, "[E]"));
+        message =
+            TranslateWithParam(cancels ? "$menu_newwand_pressagain_cancel" : "$menu_newwand_pressagain_pick",
+                               Label(s.interact_key_label, "[E]"));
     }
     const ImGuiWidgetResult text =
         gui.Text(room ? 315 : 321, 0.0f, 0.0f, message, kPopCentred, 0.0f, 1.0f, ImGuiFontRef{}, colour);
@@ -195,8 +199,10 @@ void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool roo
     MenuState& state = State();
     ZEF::EntityManager& manager = *GetInventoryGuiFrame().manager;
     const GuiVec2 screen = gui.GetVirtualScreenSize();
-    gui.LayoutBegin(ImGuiLayoutKind::kHorizontal, screen.x * 0.01f + state.row_scroll, screen.y * 0.59f, 5.0f,
-                    5.0f);
+    // The frames reach above the boxes: the boxes stand lower by as much, their frames under the cancel
+    // button rather than across it.
+    gui.LayoutBegin(ImGuiLayoutKind::kHorizontal, screen.x * 0.01f + state.row_scroll,
+                    screen.y * 0.59f + TooltipFrameBorder(), 5.0f, 5.0f);
     const std::array<ZEF::Entity*, kWandSlots> slots = CurrentWands(manager, picker);
     float row_width = 0.0f;
     for (int i = 0; i < kWandSlots; ++i) {
