@@ -1,5 +1,5 @@
 -- West from the start into the crate on the crest: A held until the crate stops the walker, a kick (F)
--- at it aimed west a little up, and A held on, without a hop, until the walker is down the slope west
+-- at it aimed west a little up (again, at where it lies, while the walker is not down), and A held on, without a hop, until the walker is down the slope west
 -- of x 160 (a walker left in the hill's soil, or swept along by its kick, never gets there). A picture
 -- (F2) at the turn.
 dofile( "data/scripts/scenario/steer.lua" )
@@ -43,12 +43,31 @@ function start_crate_west()
 	if x < cx or x > cx + 20 then
 		error( "the walker stopped away from the crate", 0 )
 	end
-	steer.aim_at( cx - 30, cy - 15 )
-	steer.wait( 2 )
-	steer.tap( "F", 2 )
-	steer.wait_until( "the walker down the slope west of x 160", 240, function()
-		return steer.player_pos() < 155
-	end )
+	-- Where the kicking leg's swing meets the crate hangs on the world's contacts: while the walker is
+	-- not down the slope two seconds after a kick, it kicks again, aimed at where the crate lies now, up
+	-- to four kicks.
+	local down = false
+	for kick = 1, 4 do
+		steer.aim_at( cx - 30, cy - 15 )
+		steer.wait( 2 )
+		steer.tap( "F", 2 )
+		for _ = 1, 120 do
+			if steer.player_pos() < 155 then
+				down = true
+				break
+			end
+			steer.wait( 1 )
+		end
+		if down then
+			break
+		end
+		cx, cy = EntityGetTransform( crate )
+		steer.log( string.format( "after kick %d the walker is at %.1f, the crate at %.1f %.1f", kick,
+			steer.player_pos(), cx, cy ) )
+	end
+	if not down then
+		error( "four kicks left the walker up on the crest, east of x 155", 0 )
+	end
 	steer.key_up( "A" )
 	steer.aim( nil )
 	steer.wait_until_settled( player, 5, 120 )
