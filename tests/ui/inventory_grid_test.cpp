@@ -137,6 +137,17 @@ protected:
         mQuick->AddChild(wand);
         return wand;
     }
+    // A wand lying where the player stands, not yet picked up, offered on the wand choice screen.
+    ZEF::Entity* OfferWand()
+    {
+        ZEF::Entity* offered = Entity("offered wand", mPlayer->GetPosition());
+        auto* item = Add<ItemComponent>(offered);
+        item->inventory_slot = {-1, -1};
+        item->next_frame_pickable = -1;
+        Add<AbilityComponent>(offered)->use_gun_script = true;
+        OpenNewWandPickMenu(*mEntities, mPlayer, offered);
+        return offered;
+    }
     ZEF::Entity* Card(ZEF::Entity* container, Cell cell, const std::string& action = "TEST_CARD")
     {
         ZEF::Entity* card = Entity("card");
@@ -715,12 +726,7 @@ TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheGamepadStartsOnTheOfferedWandO
         mEntities->GetFirstComponent<ItemComponent>(wands.back())->inventory_slot = {i, 0};
     }
     const auto offer = [this]() {
-        ZEF::Entity* offered = Entity("offered wand", mPlayer->GetPosition());
-        auto* item = Add<ItemComponent>(offered);
-        item->inventory_slot = {-1, -1};
-        item->next_frame_pickable = -1;
-        Add<AbilityComponent>(offered)->use_gun_script = true;
-        OpenNewWandPickMenu(*mEntities, mPlayer, offered);
+        ZEF::Entity* offered = OfferWand();
         // A half second later, when the offered box has slid into place.
         for (int frame = 0; frame < 32; ++frame) {
             input.gamepads[0].a_just_down = frame == 30;
@@ -755,12 +761,7 @@ TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheFirstOfTwoWandsInASlotIsTheOne
         wands.push_back(Wand(2));
         mEntities->GetFirstComponent<ItemComponent>(wands.back())->inventory_slot = {i % 4, 0};
     }
-    ZEF::Entity* offered = Entity("offered wand", mPlayer->GetPosition());
-    auto* item = Add<ItemComponent>(offered);
-    item->inventory_slot = {-1, -1};
-    item->next_frame_pickable = -1;
-    Add<AbilityComponent>(offered)->use_gun_script = true;
-    OpenNewWandPickMenu(*mEntities, mPlayer, offered);
+    ZEF::Entity* offered = OfferWand();
     // Without room the gamepad starts on the first slot; A takes it once the boxes are in place.
     for (int frame = 0; frame < 32; ++frame) {
         input.gamepads[0].a_just_down = frame == 30;
@@ -861,12 +862,7 @@ protected:
         for (int i = 0; i < 2; ++i) {
             mEntities->GetFirstComponent<ItemComponent>(Wand(2))->inventory_slot = {i, 0};
         }
-        mOffered = Entity("offered wand", mPlayer->GetPosition());
-        auto* item = Add<ItemComponent>(mOffered);
-        item->inventory_slot = {-1, -1};
-        item->next_frame_pickable = -1;
-        Add<AbilityComponent>(mOffered)->use_gun_script = true;
-        OpenNewWandPickMenu(*mEntities, mPlayer, mOffered);
+        mOffered = OfferWand();
     }
     void TearDown() override
     {
@@ -1211,12 +1207,7 @@ TEST_F(InventoryGridTest, TheWandChoiceScreensTextsStandClearOfThePanelsFrames)
     Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
     Add<ItemPickUpperComponent>(mPlayer)->mLatestItemOverlapInfoBoxPosition = {320.0f, 200.0f};
     Wand(2);
-    ZEF::Entity* offered = Entity("offered wand", mPlayer->GetPosition());
-    auto* item = Add<ItemComponent>(offered);
-    item->inventory_slot = {-1, -1};
-    item->next_frame_pickable = -1;
-    Add<AbilityComponent>(offered)->use_gun_script = true;
-    OpenNewWandPickMenu(*mEntities, mPlayer, offered);
+    OfferWand();
     for (int frame = 0; frame < 40; ++frame) {
         GetImGuiDrawQueue().clear();
         GetImGuiVertexList().clear();

@@ -1,5 +1,6 @@
 #include "platform_test_support.h"
 #include "zoru/desktop/joystick_impl.h"
+#include "zoru/desktop/virtual_gamepads.h"
 #include "zoru/iapplication.h"
 #include "zoru/joystick.h"
 #include "zoru/gfx_test_support.h"
@@ -137,21 +138,10 @@ protected:
     {
         config = SmallConfig();
         platform->Init(&app, config.graphics_settings, &config);
-        // The headless window never has keyboard focus, and SDL drops presses of unfocused programs.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         for (int i = 0; i < platform->GetJoystickCount(); ++i) {
             platform->GetJoystick(i)->AddJoystickListener(&log);
         }
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        // Every control present, so that SDL maps joystick button n to controller button n.
-        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1u;
-        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
-        desc.name = "Test pad";
-        device_index = SDL_JoystickAttachVirtualEx(&desc);
+        device_index = zoru::AttachVirtualController("Test pad");
         ASSERT_GE(device_index, 0) << SDL_GetError();
         // A handle of the test's own to move the virtual controls.
         handle = SDL_JoystickOpen(device_index);

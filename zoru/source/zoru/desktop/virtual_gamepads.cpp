@@ -44,10 +44,8 @@ std::int16_t VirtualGamepads::RawAxis(bool trigger, float value)
                           : static_cast<std::int16_t>(std::lround(stick * 32767.0f));
 }
 
-std::int32_t VirtualGamepads::Attach(const std::string& name)
+int AttachVirtualController(const char* name)
 {
-    // The run's window is not focused (a headless one never is), and SDL drops the controller input of
-    // a program in the background.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -57,8 +55,13 @@ std::int32_t VirtualGamepads::Attach(const std::string& name)
     // Every control present, so that SDL maps joystick button n to controller button n.
     desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1u;
     desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
-    desc.name = name.c_str();
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    desc.name = name;
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+std::int32_t VirtualGamepads::Attach(const std::string& name)
+{
+    const int index = AttachVirtualController(name.c_str());
     if (index < 0) {
         return -1;
     }

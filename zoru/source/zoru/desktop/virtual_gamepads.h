@@ -12,6 +12,10 @@ struct _SDL_Joystick;
 
 namespace zoru {
 
+// Adds a software game controller with every button and axis to SDL and lets SDL read controllers while
+// the window is in the background (a headless one always is); SDL's device index, or -1 when it refuses.
+int AttachVirtualController(const char* name);
+
 class VirtualGamepads
 {
 public:
