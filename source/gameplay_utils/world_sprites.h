@@ -52,8 +52,8 @@ public:
     // Draws through shader program 1 with the default filter: the source rectangle at alpha x (1 - f)
     // and the second rectangle at alpha x f when the blend fraction f is above 0, else once.
     void Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
-    // The sprite update, then the watch: a plant whose cell has gone is marked dead (its parent
-    // deletes it); a growing one shows its growth.
+    // The sprite update, then the watch: a plant whose cell went without letting go of it (no release
+    // reached the sprite) is marked dead (its parent deletes it); a growing one shows its growth.
     void Update(float dt) override;
     void Attach(CellWatch watch, bool growing)
     {
@@ -69,7 +69,13 @@ public:
     // that let go or went without reaching the sprite (from a world with no vegetation sprites
     // installed, or during an update area's pass, whose queue reaches the sprite later) is not read.
     void SetHoldingCell(grid::ICell* cell) { mHoldingCell = cell; }
-    void ForgetHoldingCell() { mHoldingCell = nullptr; }
+    // The cell let go of the sprite and told it: the sprite forgets the cell and stops watching, so
+    // that it lasts through its fade however its watch would have judged the cell's leaving.
+    void LetGoOfCell()
+    {
+        mHoldingCell = nullptr;
+        mWatch = nullptr;
+    }
     grid::ICell* GetHoldingCell() const;
 
     int word = 0;

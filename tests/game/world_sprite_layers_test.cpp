@@ -11,6 +11,7 @@
 #include "component_updators/world_props/vegetation_sprites.h"
 #include "game/application/world/world_sprite_layers.h"
 #include "game_utils/actionscript/particles.h"
+#include "game_utils/tween/tween.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_layers.h"
 #include "gameplay_utils/sprite_render_list.h"
@@ -20,6 +21,7 @@
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -218,7 +220,7 @@ TEST_F(WorldSpriteLayersTest, VisualPlantGrowsWithItsCellAndGoesWithIt)
     request.x = 10.0f;
     request.y = 30.0f;
     request.cell = seed;
-    EXPECT_EQ(mLayers->AddVisualPlant(request, world.world), VisualPlantSprite::kGrowing);
+    EXPECT_EQ(mLayers->AddVisualPlant(request), VisualPlantSprite::kGrowing);
     ASSERT_EQ(mLayers->GetBackgroundLayer()->GetChildren().size(), 1u);
     auto* plant = dynamic_cast<VegetationSprite*>(mLayers->GetBackgroundLayer()->GetChildren()[0]);
     ASSERT_NE(plant, nullptr);
@@ -255,25 +257,31 @@ void DropDeadPlants(as::Sprite& layer)
     }
 }
 
+// A planted flower on a powder cell of the plant layer's world, with the world's vegetation sprites
+// on that layer; returns the cell and its flower.
+std::pair<grid::CLiquidCell*, VegetationSprite*>
+PlantFlower(WorldSpriteLayers& layers, render_test::FixtureWorld& world, int32_t x, const char* material)
+{
+    world.Put(x, 31, "soil");
+    auto* seed = static_cast<grid::CLiquidCell*>(world.Put(x, 30, material));
+    VisualPlantRequest request;
+    request.file = kFlower;
+    request.x = static_cast<float>(x);
+    request.y = 30.0f;
+    request.cell = seed;
+    layers.AddVisualPlant(request);
+    return {seed, dynamic_cast<VegetationSprite*>(layers.GetBackgroundLayer()->GetChildren().back())};
+}
+
 // The flowering soil's cell holds its planted flower as a grown vegetation sprite is held: its own
-// vegetation grows no second flower on it; a cell pushed aside lets go of it and grows its own where
-// it lies; and a cell that goes in a world without vegetation sprites (whose release never reaches
-// the sprite) is not taken for the new cell made at its place, likely at its address.
+// vegetation grows no second flower on it; the flower moves with its cell, still held and growing;
+// and a cell that goes in a world without vegetation sprites (whose release never reaches the sprite)
+// is not taken for the new cell made at its place, likely at its address.
 TEST_F(WorldSpriteLayersTest, AVisualPlantIsHeldByItsCell)
 {
     render_test::FixtureWorld world(64, 64);
     as::Sprite& layer = *mLayers->GetBackgroundLayer();
-    const auto plant_on = [&](int32_t x) {
-        world.Put(x, 31, "soil");
-        auto* seed = static_cast<grid::CLiquidCell*>(world.Put(x, 30, "flowering_soil"));
-        VisualPlantRequest request;
-        request.file = kFlower;
-        request.x = static_cast<float>(x);
-        request.y = 30.0f;
-        request.cell = seed;
-        mLayers->AddVisualPlant(request, world.world);
-        return std::pair{seed, dynamic_cast<VegetationSprite*>(layer.GetChildren().back())};
-    };
+    const auto plant_on = [&](int32_t x) { return PlantFlower(*mLayers, world, x, "flowering_soil"); };
     world.world.SetVegetationSprites(std::make_unique<VegetationSpriteHooks>([&layer] { return &layer; }));
     auto [seed, plant] = plant_on(10);
     ASSERT_NE(plant, nullptr);
@@ -282,16 +290,15 @@ TEST_F(WorldSpriteLayersTest, AVisualPlantIsHeldByItsCell)
     world.world.GrowVegetation(seed, 10, 30);
     EXPECT_EQ(layer.GetChildren().size(), 1u) << "no second flower";
 
-    world.Put(11, 31, "soil");
-    world.world.GetChunkMap()->SetCell(10, 30, nullptr);
-    world.world.GetChunkMap()->SetCell(11, 30, seed);
+    grid::IntPoint at{10, 30};
+    seed->MoveTo(&world.world, world.world.GetChunkMap(), at, 11, 30);
+    seed->SetAge(10000);
     mLayers->Update(kFrame);
-    DropDeadPlants(layer);
-    EXPECT_TRUE(layer.GetChildren().empty());
-    EXPECT_EQ(seed->GetAttachedSprite(), nullptr);
-    world.world.GrowVegetation(seed, 11, 30);
-    ASSERT_EQ(layer.GetChildren().size(), 1u);
-    EXPECT_EQ(seed->GetAttachedSprite(), layer.GetChildren()[0]);
+    EXPECT_FALSE(plant->dead);
+    EXPECT_FLOAT_EQ(plant->GetX(), 11.0f);
+    EXPECT_FLOAT_EQ(plant->GetY(), 30.0f);
+    EXPECT_EQ(plant->current_frame, 3) << "still growing with its cell";
+    EXPECT_EQ(seed->GetAttachedSprite(), plant);
 
     world.world.SetVegetationSprites(nullptr);
     auto [gone, orphan] = plant_on(20);
@@ -305,6 +312,46 @@ TEST_F(WorldSpriteLayersTest, AVisualPlantIsHeldByItsCell)
     DropDeadPlants(layer);
     EXPECT_EQ(next->GetAttachedSprite(), &own);
     next->SetAttachedSprite(nullptr);
+}
+
+// A planted flower whose cell changes material or goes fades out, tips over and is removed two seconds
+// later, as a grown one does, whatever powder holds it.
+TEST_F(WorldSpriteLayersTest, AVisualPlantWhoseCellLetsGoFadesOut)
+{
+    render_test::FixtureWorld world(64, 64);
+    as::Sprite& layer = *mLayers->GetBackgroundLayer();
+    world.world.SetVegetationSprites(std::make_unique<VegetationSpriteHooks>([&layer] { return &layer; }));
+    const struct
+    {
+        const char* what;
+        const char* material;
+        bool destroyed;
+    } cases[] = {
+        {"plain soil changed", "soil", false},
+        {"plain soil destroyed", "soil", true},
+        {"flowering soil changed", "flowering_soil", false},
+        {"flowering soil destroyed", "flowering_soil", true},
+    };
+    for (const auto& c : cases) {
+        auto [seed, plant] = PlantFlower(*mLayers, world, 10, c.material);
+        ASSERT_NE(plant, nullptr) << c.what;
+        if (c.destroyed) {
+            world.Put(10, 30, "sand");
+        } else {
+            seed->SetCellData(render_test::Materials().GetCellData(render_test::Materials().GetType("sand")),
+                              10, 30);
+        }
+        EXPECT_EQ(plant->GetHoldingCell(), nullptr) << c.what;
+        mLayers->Update(kFrame);
+        EXPECT_FALSE(plant->dead) << c.what << ": it fades, it does not vanish";
+        UpdateAllTweens(0.5f);
+        ASSERT_EQ(layer.GetChildren().size(), 1u) << c.what;
+        EXPECT_FLOAT_EQ(plant->GetAlpha(), 0.0f) << c.what;
+        EXPECT_GE(std::fabs(plant->GetRotation()), 1.45f - 1e-4f) << c.what;
+        UpdateAllTweens(1.6f);
+        EXPECT_TRUE(layer.GetChildren().empty()) << c.what << ": removed two seconds after";
+        world.Put(10, 30, "sand");
+    }
 }
 
 TEST_F(WorldSpriteLayersTest, PixelSpritesAreListedOnceAndLeaveWithTheirOwners)

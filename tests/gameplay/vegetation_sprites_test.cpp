@@ -10,6 +10,7 @@
 #include "grid/world/grid_world.h"
 #include "support/data_set_materials.h"
 #include "support/log_capture.h"
+#include "utils/random/random_stream.h"
 
 #include <cmath>
 #include <fstream>
@@ -133,10 +134,19 @@ TEST_F(VegetationSprites, NoPlantLayerGrowsNothing)
     EXPECT_EQ(hooks.GrowSprite(cell, "plants/sprout.xml", 1, 2), nullptr);
 }
 
+// The fade's turn comes from a random stream of its own: the stream current where the cell let go (the
+// cell world's, a system's) draws nothing for it.
 TEST_F(VegetationSprites, AReleasedSpriteLetsGoOfItsCellFadesTipsOverAndGoes)
 {
     VegetationSprite* sprite = Grow("plants/sprout.xml");
-    hooks.ReleaseSprite(sprite);
+    kuvo::RandomStream caller = kuvo::MakeRandomStream(5, "caller");
+    const kuvo::RandomStream before = caller;
+    {
+        kuvo::ScopedRandomStream current(&caller);
+        hooks.ReleaseSprite(sprite);
+    }
+    EXPECT_EQ(caller.fast, before.fast);
+    EXPECT_EQ(caller.park_miller, before.park_miller);
     EXPECT_EQ(sprite->GetHoldingCell(), nullptr);
     UpdateAllTweens(0.5f);
     ASSERT_EQ(layer->GetChildren().size(), 1u);

@@ -24,12 +24,14 @@ namespace {
 const char* const kPlantMaterials = R"(<Materials>
   <CellData name="fire" cell_type="fire" wang_color="ffff6a00" />
   <CellData name="smoke" cell_type="gas" wang_color="ff3c3c46" />
-  <CellData name="rock" cell_type="liquid" liquid_sand="1" liquid_static="1" wang_color="ff5a5048" />
+  <CellData name="rock" cell_type="liquid" liquid_sand="1" liquid_static="1" density="10"
+    wang_color="ff5a5048" />
   <CellData name="spores" cell_type="liquid" liquid_sand="1" density="2" wang_color="ffaa3eec"
     vegetation_sprite="data/vegetation/mushroom.xml" vegetation_full_lifetime_growth="600" />
   <CellData name="dead_spores" cell_type="liquid" liquid_sand="1" density="2" wang_color="ff605060" />
   <CellData name="sap" cell_type="liquid" density="1" wang_color="ff30a040"
     vegetation_sprite="data/vegetation/mushroom.xml" />
+  <CellData name="brine" cell_type="liquid" density="5" wang_color="ff3050a0" />
   <CellData name="tinder_spores" cell_type="liquid" liquid_sand="1" density="2" wang_color="ffc08040"
     vegetation_sprite="data/vegetation/mushroom.xml" burnable="1" fire_hp="0"
     on_fire_flame_material="dead_spores" />
@@ -63,9 +65,21 @@ public:
         return sprites.back().get();
     }
     void ReleaseSprite(as::Sprite* sprite) override { released.push_back(sprite); }
+    void MoveSprite(as::Sprite* sprite, int32_t x, int32_t y) override { moved.push_back({sprite, {x, y}}); }
+    // Where the sprite was last moved to; (-1, -1) when it never was.
+    grid::IntPoint LastMove(const as::Sprite* sprite) const
+    {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+            if (it->first == sprite) {
+                return it->second;
+            }
+        }
+        return {-1, -1};
+    }
 
     std::vector<Grown> grown;
     std::vector<as::Sprite*> released;
+    std::vector<std::pair<as::Sprite*, grid::IntPoint>> moved;
     std::vector<std::unique_ptr<as::Sprite>> sprites;
 };
 
@@ -238,6 +252,72 @@ TEST_F(VegetationGrowth, TheSpriteIsReleasedWhenItsCellGoesOrChangesMaterial)
     EXPECT_EQ(w.sprites->released, (std::vector<as::Sprite*>{replaced, changed}));
     w.Run(30);
     EXPECT_EQ(w.sprites->grown.size(), 2u) << "the new material has no vegetation";
+}
+
+// A held sprite stands where its cell is, however the world moved the cell: by the rules on the
+// update areas' workers (a grain falling, a grain pushed up by a heavier liquid sinking under it) or
+// by the frame step putting a displaced cell back.
+TEST_F(VegetationGrowth, ASpriteFollowsItsCellWhereverTheWorldMovesIt)
+{
+    PlantWorld w;
+    const auto hold = [&](grid::CLiquidCell* cell) {
+        w.sprites->sprites.push_back(std::make_unique<as::Sprite>());
+        cell->SetAttachedSprite(w.sprites->sprites.back().get());
+        return w.sprites->sprites.back().get();
+    };
+    as::Sprite* falling = hold(w.Put(20, 50, "spores"));
+    // A shaft one cell wide: the brine can only sink through the grain under it.
+    for (int32_t y = 97; y < 100; ++y) {
+        w.Put(29, y, "rock");
+        w.Put(31, y, "rock");
+    }
+    as::Sprite* lifted = hold(w.Put(30, 99, "spores"));
+    w.Put(30, 98, "brine");
+    // Put back into the grid above the grain already at its place, where it rests.
+    grid::CLiquidCell* loose = w.Put(50, 99, "spores");
+    as::Sprite* released = hold(loose);
+    w.world.GetChunkMap()->SetCell(50, 99, nullptr);
+    for (int32_t x = 49; x <= 51; ++x) {
+        w.Put(x, 99, "dead_spores");
+    }
+    w.world.ReleaseDisplacedCell(loose, 50, 99);
+    w.Run(240);
+
+    // Where the cell holding the sprite lies now.
+    const auto holder_of = [&](const as::Sprite* sprite) {
+        for (int32_t y = 0; y < 128; ++y) {
+            for (int32_t x = 0; x < 128; ++x) {
+                grid::CLiquidCell* cell = w.At(x, y);
+                if (cell && cell->IsLiquid() && cell->GetAttachedSprite() == sprite) {
+                    return grid::IntPoint{x, y};
+                }
+            }
+        }
+        return grid::IntPoint{-1, -1};
+    };
+    const struct
+    {
+        const char* what;
+        as::Sprite* sprite;
+        int32_t x; // -1: wherever the grain rolled
+        int32_t y;
+    } cases[] = {
+        {"fell", falling, -1, 99},
+        {"lifted", lifted, 30, 98},
+        {"put back", released, 50, 98},
+    };
+    for (const auto& c : cases) {
+        const grid::IntPoint at = holder_of(c.sprite);
+        if (c.x >= 0) {
+            EXPECT_EQ(at.x, c.x) << c.what;
+        }
+        EXPECT_EQ(at.y, c.y) << c.what;
+        const grid::IntPoint last = w.sprites->LastMove(c.sprite);
+        EXPECT_EQ(last.x, at.x) << c.what;
+        EXPECT_EQ(last.y, at.y) << c.what;
+    }
+    EXPECT_TRUE(w.sprites->released.empty());
+    EXPECT_TRUE(w.sprites->grown.empty()) << "held cells grow no second sprite";
 }
 
 TEST_F(VegetationGrowth, OnlyAPowderLyingOnSomethingGrowsASprite)

@@ -7,6 +7,7 @@
 #include "grid/cells/cell_data.h"
 #include "utils/easing/easing.h"
 #include "utils/random/random.h"
+#include "utils/random/random_stream.h"
 
 namespace {
 
@@ -51,14 +52,23 @@ void VegetationSpriteHooks::ReleaseSprite(as::Sprite* sprite)
     ReleaseVegetationSprite(sprite);
 }
 
+void VegetationSpriteHooks::MoveSprite(as::Sprite* sprite, int32_t x, int32_t y)
+{
+    sprite->SetPosition(static_cast<float>(x), static_cast<float>(y));
+}
+
 void ReleaseVegetationSprite(as::Sprite* sprite)
 {
     if (sprite == nullptr) {
         return;
     }
     if (auto* plant = dynamic_cast<VegetationSprite*>(sprite)) {
-        plant->ForgetHoldingCell();
+        plant->LetGoOfCell();
     }
+    // The plants' fades draw from a stream of their own: how many plants go, and where from (the cell
+    // world's replay, a system digging), moves no one else's draws.
+    static kuvo::RandomStream* const fades = kuvo::RandomStreamNamed("vegetation sprite fades");
+    kuvo::ScopedRandomStream stream(fades);
     using namespace kuvo::easing;
     TweenSpriteAlpha(sprite, 0.0f, kFadeSeconds, Shared<Linear::EaseNone>(), true);
     const float side = RandomInRange(0, 1) == 0 ? -1.0f : 1.0f;

@@ -2,7 +2,8 @@
 // VegetationSpriteHooks: the cell world's vegetation sprites as the game makes them. A grown sprite is a
 // VegetationSprite of the material's sprite file, placed at its cell and hung into the plant layer (the
 // child "background" of the world's sprite container), its growth animation following the cell's age;
-// a released one lets go of its cell, fades out, tips over and is removed two seconds later. Main thread only
+// a moved one stands where its cell went; a released one lets go of its cell, fades out, tips over and is
+// removed two seconds later. Main thread only
 // (the cell world replays what its update areas queue).
 
 #include "grid/world/ivegetation_sprites.h"
@@ -22,11 +23,13 @@ public:
 
     as::Sprite* GrowSprite(grid::ICell* cell, const std::string& file, int32_t x, int32_t y) override;
     void ReleaseSprite(as::Sprite* sprite) override;
+    void MoveSprite(as::Sprite* sprite, int32_t x, int32_t y) override;
 
 private:
     PlantLayer mPlantLayer;
 };
 
 // A vegetation sprite lets go of its cell; any sprite then fades out in 0.25 s, turns over by about
-// 1.45 to 1.75 radians to either side and is deleted after 2 s (through the tweens).
+// 1.45 to 1.75 radians to either side and is deleted after 2 s (through the tweens). The turn is drawn
+// from the fades' own random stream.
 void ReleaseVegetationSprite(as::Sprite* sprite);

@@ -83,7 +83,10 @@ public:
     // The material that a neighbour info's material byte names (SlotInfo::material) while the world
     // holds the registry's table at hand (an update area during its pass), else null, and the rules
     // ask the cell for it. One load: the rules ask it for nearly every neighbour they look at.
-    [[gnu::always_inline]] CellData* KnownMaterial(uint8_t material) const { return mMaterialsByInfo[material]; }
+    [[gnu::always_inline]] CellData* KnownMaterial(uint8_t material) const
+    {
+        return mMaterialsByInfo[material];
+    }
 
     // The cell next to (x, y) in a random direction, else the opposite one, else null; `where`, when
     // given, gets the place looked at (left as it was when neither is accessible).
@@ -180,6 +183,8 @@ public:
     virtual void GrowVegetation(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*/) {}
     // The cell's attached sprite lets go of it and goes away (the cell may be null).
     virtual void RemoveVegetationSprite(ICell* /*cell*/, as::Sprite* /*sprite*/) {}
+    // The powder cell, which holds a vegetation sprite, now lies at (x, y): the sprite follows it.
+    virtual void MoveVegetationSprite(ICell* /*cell*/, int32_t /*x*/, int32_t /*y*/) {}
 
     // CreateCell with the id of a material name (-1 and the lookup's message for an unknown name).
     ICell* CreateCellByName(int32_t x, int32_t y, const std::string& material, bool replace);

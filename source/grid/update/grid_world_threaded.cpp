@@ -639,6 +639,12 @@ void GridWorldThreaded::FlushQueuedPhase2(HandledSet& /*handled*/)
         mWorld->RemoveVegetationSprite(nullptr, sprite);
     }
     mVegetationSprites.clear();
+    for (auto [cell, at] : mVegetationMoves) {
+        if (FindCellNear(mWorld->GetChunkMap(), cell, at)) {
+            mWorld->MoveVegetationSprite(cell, at.x, at.y);
+        }
+    }
+    mVegetationMoves.clear();
     for (const Sparks& s : mSparks) {
         mWorld->EmitSparks(s.x, s.y, s.count, s.kind);
     }
@@ -776,6 +782,15 @@ void GridWorldThreaded::RemoveVegetationSprite(ICell* cell, as::Sprite* sprite)
         running->mVegetationSprites.push_back(sprite);
     } else if (mWorld) {
         mWorld->RemoveVegetationSprite(cell, sprite);
+    }
+}
+
+void GridWorldThreaded::MoveVegetationSprite(ICell* cell, int32_t x, int32_t y)
+{
+    if (GridWorldThreaded* running = tRunningArea) {
+        running->mVegetationMoves.push_back({cell, {x, y}});
+    } else if (mWorld) {
+        mWorld->MoveVegetationSprite(cell, x, y);
     }
 }
 

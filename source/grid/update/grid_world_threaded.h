@@ -176,6 +176,10 @@ public:
     // Drops the cell's queued vegetation. While a thread updates an area's cells the sprite waits in
     // that area's queue for the replay; otherwise it goes to the world at once.
     void RemoveVegetationSprite(ICell* cell, as::Sprite* sprite) override;
+    // While a thread updates an area's cells the move waits in that area's queue: the replay finds
+    // the cell near where it went and moves the sprite to where the cell is then, so that the areas'
+    // order of replay does not matter. Otherwise the world moves it at once.
+    void MoveVegetationSprite(ICell* cell, int32_t x, int32_t y) override;
     CellFactory* GetCellFactory() override;
     IntRect GetRect() override { return mOwnRect; }
     IntPoint GetDirtyMin() override { return {mDirtyRect.min_x, mDirtyRect.min_y}; }
@@ -221,6 +225,8 @@ public:
     // The cells that asked for a vegetation sprite and where they asked.
     std::vector<LooseCell> mVegetation;
     std::vector<as::Sprite*> mVegetationSprites;
+    // The cells holding a vegetation sprite that moved, and where they went.
+    std::vector<LooseCell> mVegetationMoves;
     int32_t mAreaX = 0;
     int32_t mAreaY = 0;
     int32_t mOriginX = 0;

@@ -141,6 +141,8 @@ public:
     void GrowVegetation(ICell* cell, int32_t x, int32_t y) override;
     // Nothing for a null sprite; else the installed sprites release it.
     void RemoveVegetationSprite(ICell* cell, as::Sprite* sprite) override;
+    // The cell's attached sprite, if it has one, goes to (x, y).
+    void MoveVegetationSprite(ICell* cell, int32_t x, int32_t y) override;
 
     // [SECTION] The world's own operations
     // The work of CreateCell with the material record (null: nothing is created).

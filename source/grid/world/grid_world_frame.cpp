@@ -89,6 +89,9 @@ bool GridWorld::TryReleaseCell(LooseCell loose, GridChunkMap& chunk_map, std::ve
             *chunk_map.GetCellPtr(x, r) = cell;
             cell->WakeUp();
             MarkDirty(x, r, 1);
+            if (cell->IsLiquid() && static_cast<CLiquidCell*>(cell)->mHasAttachedSprite) {
+                MoveVegetationSprite(cell, x, r);
+            }
             if (occupant) {
                 out.push_back({occupant, {x, r}});
             }

@@ -48,4 +48,14 @@ void GridWorld::RemoveVegetationSprite(ICell* /*cell*/, as::Sprite* sprite)
     }
 }
 
+void GridWorld::MoveVegetationSprite(ICell* cell, int32_t x, int32_t y)
+{
+    if (!mVegetationSprites || !cell || !cell->IsLiquid()) {
+        return;
+    }
+    if (as::Sprite* sprite = static_cast<CLiquidCell*>(cell)->GetAttachedSprite()) {
+        mVegetationSprites->MoveSprite(sprite, x, y);
+    }
+}
+
 } // namespace grid

@@ -26,6 +26,8 @@ public:
     virtual as::Sprite* GrowSprite(ICell* cell, const std::string& file, int32_t x, int32_t y) = 0;
     // The sprite's cell is gone or is another material: the sprite lets go of it and goes away.
     virtual void ReleaseSprite(as::Sprite* sprite) = 0;
+    // The sprite's cell moved to (x, y): the sprite stands there now.
+    virtual void MoveSprite(as::Sprite* sprite, int32_t x, int32_t y) = 0;
 };
 
 } // namespace grid

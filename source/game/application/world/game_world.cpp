@@ -247,7 +247,7 @@ VisualPlantSprite GameWorld::AddVisualPlant(const VisualPlantRequest& request)
                      << " and GetGameWorld()->GetSpriteContainer(): " << static_cast<void*>(nullptr) << "\n";
         return VisualPlantSprite::kNoGameWorld;
     }
-    return mRendering->GetSprites().AddVisualPlant(request, *mGridWorld);
+    return mRendering->GetSprites().AddVisualPlant(request);
 }
 
 kuvo::math::CVector2<float> GameWorld::ScreenToWorld(const kuvo::math::CVector2<float>& screen) const

@@ -4,7 +4,6 @@
 #include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell.h"
-#include "grid/world/grid_world.h"
 #include "physics/pixel_sprite.h"
 
 #include <algorithm>
@@ -25,15 +24,15 @@ void HoldByCell(VegetationSprite& sprite, grid::ICell* cell)
     static_cast<grid::CLiquidCell*>(cell)->SetAttachedSprite(&sprite);
 }
 
-// The plant stands while its cell holds it and is at its place (a cell pushed aside leaves the plant
-// behind; its material may grow it anew where it settles); its growth is the cell's age over the
-// material's full growth time (frames). The hold, not the cell's address, tells that the cell is
-// still the one: a new cell may have the address of one that went.
-VegetationSprite::CellWatch WatchCell(grid::GridWorld& world, VegetationSprite& sprite, int32_t x, int32_t y)
+// The plant stands while its cell holds it (the cell world moves it with its cell, and a cell that
+// changes or goes lets go of it, which fades it out); its growth is the cell's age over the material's
+// full growth time (frames). The hold, not the cell's address, tells that the cell is still the one: a
+// new cell may have the address of one that went without reaching the plant.
+VegetationSprite::CellWatch WatchCell(VegetationSprite& sprite)
 {
-    return [&world, &sprite, x, y](float& progress) {
+    return [&sprite](float& progress) {
         grid::ICell* cell = sprite.GetHoldingCell();
-        if (cell == nullptr || world.GetChunkMap()->GetCell(x, y) != cell) {
+        if (cell == nullptr) {
             return false;
         }
         const grid::CellData* material = cell->GetCellData();
@@ -177,15 +176,13 @@ std::vector<SpecialBackground> WorldSpriteLayers::CollectSpecialBackgrounds() co
     return found;
 }
 
-VisualPlantSprite WorldSpriteLayers::AddVisualPlant(const VisualPlantRequest& request, grid::GridWorld& world)
+VisualPlantSprite WorldSpriteLayers::AddVisualPlant(const VisualPlantRequest& request)
 {
     VegetationSprite* sprite = CreateVegetationSprite(request.file);
     const bool growing = sprite->GetRectAnimationName() == kGrowthAnimation;
     if (request.cell != nullptr) {
         HoldByCell(*sprite, request.cell);
-        sprite->Attach(
-            WatchCell(world, *sprite, static_cast<int32_t>(request.x), static_cast<int32_t>(request.y)),
-            growing);
+        sprite->Attach(WatchCell(*sprite), growing);
     }
     if (sprite->centre_offset.x == 0.0f && sprite->centre_offset.y == 0.0f) {
         sprite->centre_offset = {request.offset_x, request.offset_y};

@@ -19,9 +19,6 @@
 namespace as {
 class Sprite;
 }
-namespace grid {
-class GridWorld;
-}
 class ParticleEffects;
 class PixelSprite;
 class SpriteRenderList;
@@ -59,8 +56,9 @@ public:
     // background container, once per name.
     void AddSceneBackground(const worldgen::BackgroundRequest& request);
     // A visual plant's sprite at its cell in the "background" layer, growing with the cell's age when its
-    // animation is "vegetation_growth"; it goes once its cell is no longer at its place.
-    VisualPlantSprite AddVisualPlant(const VisualPlantRequest& request, grid::GridWorld& world);
+    // animation is "vegetation_growth". A powder cell holds it as its vegetation sprite: the sprite
+    // moves with the cell and fades out when the cell lets go of it.
+    VisualPlantSprite AddVisualPlant(const VisualPlantRequest& request);
 
     // A tree's debug picture: a shaded sprite of its image in the top layer, at (x, y) with its
     // horizontal anchor anchor_x, for good.
