@@ -25,7 +25,8 @@ struct WorldgenTunables
     bool DEBUG_WANG_PATH = false;
     // Pixel scenes and trees report where they are placed and why they wait.
     bool DEBUG_PIXEL_SCENES = false;
-    // The trees of a new chunk show where they were placed.
+    // The image trees a new chunk tries show where they were placed, or their picture where they were
+    // not (also while they wait for their chunks).
     bool DEBUG_TREES = false;
 };
 

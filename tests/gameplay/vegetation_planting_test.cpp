@@ -1,5 +1,6 @@
 // Planting one vegetation record: visual plants repeat per position and world seed, image trees need
-// room and ground under their whole base, and records with unknown materials touch nothing.
+// room and ground under their whole base, the developer's marks of a tried tree, and records with
+// unknown materials touch nothing.
 
 #include "component_updators/world_props/vegetation_planting.h"
 #include "grid/cells/cell.h"
@@ -150,28 +151,21 @@ TEST_F(VegetationPlanting, ATreeThatDoesNotFitSaysWhyWhereItFailedWhileDebugging
         EXPECT_EQ(shown[0].r, c.green ? 0.0f : 1.0f) << c.what;
     }
     worldgen::GetWorldgenTunables().DEBUG_PIXEL_SCENES = false;
-
-    // With the trees debugged, a tree that is placed names its image where it stands, in green.
-    worldgen::GetWorldgenTunables().DEBUG_TREES = true;
-    v.tree_image_file = "data/vegetation/test_tree.png";
-    world.CreateCell(50, 78, 0, true);
-    shown.clear();
-    EXPECT_TRUE(InsertVegetationTree(Site(50, 80), v));
-    worldgen::GetWorldgenTunables().DEBUG_TREES = false;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "data/vegetation/test_tree.png");
-    EXPECT_EQ(shown[0].x, 50);
-    EXPECT_EQ(shown[0].y, 80);
-    EXPECT_EQ(shown[0].g, 1.0f);
 }
 
-// With the trees debugged, a tree that is not placed shows its image centred on where it would have
-// stood, lowered by its visual offset; a placed one, or one without image data, shows no picture.
-TEST_F(VegetationPlanting, ATreeThatIsNotPlacedShowsItsPictureWhileDebugging)
+// A tree that chunk finishing tried, as it marks it while the trees are debugged: a placed one names its
+// image where it stands, in green; one that was not placed shows its image centred on where it would
+// have stood, lowered by its visual offset; one without image data shows no picture. Planting itself
+// shows nothing of the kind: chunk finishing knows whether a tree waits for its chunks.
+TEST_F(VegetationPlanting, ATriedTreeNamesItsImageOrShowsItsPicture)
 {
     std::vector<VegetationDebugSprite> pictures;
     GetVegetationGameHooks().debug_sprite = [&pictures](const VegetationDebugSprite& sprite) {
         pictures.push_back(sprite);
+    };
+    std::vector<VegetationDebugText> shown;
+    GetVegetationGameHooks().debug_text = [&shown](const VegetationDebugText& text) {
+        shown.push_back(text);
     };
     CachedImageData image(5, 2);
     image.Fill(0xFF208020u);
@@ -183,29 +177,32 @@ TEST_F(VegetationPlanting, ATreeThatIsNotPlacedShowsItsPictureWhileDebugging)
     v.visual_offset_y = 3.0f;
     v.tree_image_file = "data/vegetation/test_tree.png";
     v.mTreeData = &image;
-    EXPECT_FALSE(InsertVegetationTree(Site(50, 80), v)) << "no ground under it";
-    EXPECT_TRUE(pictures.empty()) << "nothing while not debugging";
-
     worldgen::GetWorldgenTunables().DEBUG_TREES = true;
-    EXPECT_FALSE(InsertVegetationTree(Site(50, 80), v));
+    EXPECT_FALSE(InsertVegetationTree(Site(50, 80), v)) << "no ground under it";
+    worldgen::GetWorldgenTunables().DEBUG_TREES = false;
+    EXPECT_TRUE(pictures.empty());
+    EXPECT_TRUE(shown.empty());
+
+    ShowTreeWhileDebugging(Site(50, 80), v, false);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].file, "data/vegetation/test_tree.png");
     EXPECT_EQ(pictures[0].x, 50);
     EXPECT_EQ(pictures[0].y, 83);
     EXPECT_EQ(pictures[0].anchor_x, 2);
+    EXPECT_TRUE(shown.empty());
 
-    // Ground under the lowered base (y 82 with the offset): the tree is placed and shows no picture.
-    pictures.clear();
-    for (int32_t x = 48; x <= 52; ++x) {
-        world.CreateCell(x, 82, Id("rock"), true);
-    }
-    EXPECT_TRUE(InsertVegetationTree(Site(50, 80), v));
-    EXPECT_TRUE(pictures.empty());
+    ShowTreeWhileDebugging(Site(50, 80), v, true);
+    EXPECT_EQ(pictures.size(), 1u) << "a placed tree shows no picture";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "data/vegetation/test_tree.png");
+    EXPECT_EQ(shown[0].x, 50);
+    EXPECT_EQ(shown[0].y, 80);
+    EXPECT_EQ(shown[0].g, 1.0f);
+    EXPECT_EQ(shown[0].r, 0.0f);
 
     v.mTreeData = nullptr;
-    EXPECT_FALSE(InsertVegetationTree(Site(200, 80), v));
-    worldgen::GetWorldgenTunables().DEBUG_TREES = false;
-    EXPECT_TRUE(pictures.empty());
+    ShowTreeWhileDebugging(Site(200, 80), v, false);
+    EXPECT_EQ(pictures.size(), 1u);
 }
 
 TEST_F(VegetationPlanting, UnknownMaterialsAreLoggedAndTouchNothing)

@@ -10,6 +10,7 @@
 #include "grid/world/grid_world.h"
 #include "procedural_utils/biome/biome_materials.h"
 #include "procedural_utils/biome/biome_terrain.h"
+#include "procedural_utils/worldgen_tunables.h"
 #include "support/data_set_materials.h"
 #include "utils/jobs/job_queue.h"
 
@@ -40,8 +41,24 @@ public:
         ceiling.emplace_back(x, y, &rule);
         return true;
     }
+    void ShowTreeWhileDebugging(GameWorld*, grid::GridWorld*, const VegetationRule& rule, int32_t x,
+                                int32_t y, bool placed) override
+    {
+        shown.emplace_back(Planted(x, y, &rule), placed);
+    }
     std::vector<Planted> trees;
     std::vector<Planted> ceiling;
+    std::vector<std::pair<Planted, bool>> shown; // with whether the tree was placed
+};
+
+// The trees' debugging on for a scope.
+class DebuggingTrees
+{
+public:
+    DebuggingTrees() { worldgen::GetWorldgenTunables().DEBUG_TREES = true; }
+    ~DebuggingTrees() { worldgen::GetWorldgenTunables().DEBUG_TREES = false; }
+    DebuggingTrees(const DebuggingTrees&) = delete;
+    DebuggingTrees& operator=(const DebuggingTrees&) = delete;
 };
 
 // Sand hills under a rock ceiling: rock down to row 60, air, then sand from a surface that steps
@@ -227,6 +244,38 @@ TEST_F(ChunkVegetation, ATreeWaitsForItsChunksAndForBeingOffScreen)
     camera = {520, 0, 100, 100};
     EXPECT_TRUE(worldgen::IsTreeBoxOnScreen(terrain.GetGameHooks(), safe, 510, 100));
     EXPECT_FALSE(worldgen::IsTreeBoxOnScreen(terrain.GetGameHooks(), safe, 509, 100));
+}
+
+// While the trees are debugged, each image tree the chunk tries shows once, there: placed, or not (a
+// tree waiting for its chunks is not placed); a visual plant and a pending tree planted later show
+// nothing.
+TEST_F(ChunkVegetation, WhileTreesAreDebuggedEachTriedImageTreeShowsWhetherItWasPlaced)
+{
+    VegetationRule plain = Rule(40.0f, 1.0f);
+    plain.image_width = 10;
+    plain.image_height = 20;
+    VegetationRule safe = plain;
+    safe.check_safety = true;
+    VegetationRule visual = Rule(40.0f, 2.0f);
+    visual.is_visual = true;
+    grid::GridWorld world{nullptr, false, 64, 64, nullptr, &DataSetMaterials()};
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    EXPECT_TRUE(terrain.TryInsertTree(nullptr, &world, plain, 100, 300));
+    EXPECT_TRUE(materials.shown.empty()) << "nothing while not debugging";
+    {
+        DebuggingTrees debugging;
+        EXPECT_TRUE(terrain.TryInsertTree(nullptr, &world, plain, 100, 300));
+        EXPECT_FALSE(terrain.TryInsertTree(nullptr, &world, safe, 510, 300));
+        EXPECT_TRUE(terrain.TryInsertTree(nullptr, &world, visual, 200, 300));
+        ASSERT_EQ(terrain.GetPendingTrees().size(), 1u);
+        world.GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
+        terrain.RetryPendingTrees(&world, true);
+        EXPECT_TRUE(terrain.GetPendingTrees().empty());
+    }
+    const std::vector<std::pair<Planted, bool>> expected = {{Planted(100, 300, &plain), true},
+                                                            {Planted(510, 300, &safe), false}};
+    EXPECT_EQ(materials.shown, expected);
+    EXPECT_EQ(materials.trees.size(), 4u) << "the visual plant and the pending tree were planted";
 }
 
 TEST_F(ChunkVegetation, AChunkLoadedFromItsFilePlantsNothing)

@@ -113,22 +113,6 @@ void ShowTreeFailure(const TreeFit& fit)
         {fit.x, fit.y, fit.failure, met_cells ? 0.0f : 1.0f, met_cells ? 1.0f : 0.0f, 0.0f, 1.0f});
 }
 
-// A placed tree names its image where it stands, in green; one that was not placed shows its image
-// where it would have stood, lowered by visual_offset_y.
-void ShowTreeWhileDebugging(const PlantSite& site, const VegetationComponent& v, bool placed)
-{
-    if (placed) {
-        GetVegetationGameHooks().ShowDebugText({site.x, site.y, v.tree_image_file, 0.0f, 1.0f, 0.0f, 1.0f});
-        return;
-    }
-    if (!v.mTreeData) {
-        return; // a record without an image has nothing to show
-    }
-    const int32_t half_w = static_cast<int32_t>(static_cast<float>(v.mTreeData->GetWidth()) * 0.5f);
-    GetVegetationGameHooks().ShowDebugSprite(
-        {v.tree_image_file, site.x, site.y + static_cast<int32_t>(v.visual_offset_y), half_w});
-}
-
 // The tree image's pixels as cells of the material (a solid material becomes one body).
 void PlaceRealPixelTree(grid::GridWorld& world, const VegetationComponent& v, const TreeBox& box)
 {
@@ -271,11 +255,21 @@ bool InsertVegetationTree(const PlantSite& site, const VegetationComponent& reco
     if (record.is_visual) {
         return InsertVisualPlant(site, record);
     }
-    const bool placed = InsertImageTree(site, record);
-    if (worldgen::GetWorldgenTunables().DEBUG_TREES) {
-        ShowTreeWhileDebugging(site, record, placed);
+    return InsertImageTree(site, record);
+}
+
+void ShowTreeWhileDebugging(const PlantSite& site, const VegetationComponent& v, bool placed)
+{
+    if (placed) {
+        GetVegetationGameHooks().ShowDebugText({site.x, site.y, v.tree_image_file, 0.0f, 1.0f, 0.0f, 1.0f});
+        return;
     }
-    return placed;
+    if (!v.mTreeData) {
+        return; // a record without an image has nothing to show
+    }
+    const int32_t half_w = static_cast<int32_t>(static_cast<float>(v.mTreeData->GetWidth()) * 0.5f);
+    GetVegetationGameHooks().ShowDebugSprite(
+        {v.tree_image_file, site.x, site.y + static_cast<int32_t>(v.visual_offset_y), half_w});
 }
 
 bool InsertVegetationCeilingPlant(const PlantSite& site, const VegetationComponent& v)

@@ -100,6 +100,10 @@ struct PlantSite
 };
 
 bool InsertVegetationTree(const PlantSite& site, const VegetationComponent& record);
+// A developer's marks of a tree that chunk finishing tried: a placed one names its image where it stands,
+// in green, for good; one that was not placed shows its image where it would have stood, centred on
+// the place and lowered by visual_offset_y (nothing for a record without an image).
+void ShowTreeWhileDebugging(const PlantSite& site, const VegetationComponent& record, bool placed);
 bool InsertVegetationCeilingPlant(const PlantSite& site, const VegetationComponent& record);
 
 // An entity from the entity file at the position, carrying a pixel-sprite component whose sprite is

@@ -7,6 +7,7 @@
 #include "grid/world/grid_world.h"
 #include "procedural_utils/biome/biome_materials.h"
 #include "procedural_utils/biome/biome_terrain.h"
+#include "procedural_utils/worldgen_tunables.h"
 
 #include <cmath>
 
@@ -128,12 +129,20 @@ Biome* BiomeTerrain::GetVegetationCandidates(std::vector<VegetationCandidate>& o
 bool BiomeTerrain::TryInsertTree(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule,
                                  int32_t x, int32_t y)
 {
+    bool placed = false;
     if (NeedsNoCheck(rule) || CornersLoaded(*world->GetChunkMap(), TreeImageBox(rule, x, y))) {
         BiomeMaterials* materials = GetBiomeMaterialsAt(x, y);
-        return materials && materials->InsertTree(game_world, world, rule, x, y);
+        placed = materials && materials->InsertTree(game_world, world, rule, x, y);
+    } else {
+        mPendingTrees.push_back({game_world, world, &rule, x, y});
     }
-    mPendingTrees.push_back({game_world, world, &rule, x, y});
-    return false;
+    // Only the image trees, and only here: a pending tree planted later shows nothing more.
+    if (!rule.is_visual && GetWorldgenTunables().DEBUG_TREES) {
+        if (BiomeMaterials* materials = GetBiomeMaterialsAt(x, y)) {
+            materials->ShowTreeWhileDebugging(game_world, world, rule, x, y, placed);
+        }
+    }
+    return placed;
 }
 
 void BiomeTerrain::InsertCeilingPlantAt(GameWorld* game_world, grid::GridWorld* world,
