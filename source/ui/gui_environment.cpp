@@ -87,6 +87,12 @@ GuiPlatformInput ReadGuiInput()
     return environment.read_input ? environment.read_input() : ReadPlatform();
 }
 
+bool IsGuiWindowOpen()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    return platform && platform->GetGraphics();
+}
+
 bool GuiKeyJustDown(int key)
 {
     const GuiEnvironment& environment = GetGuiEnvironment();

@@ -108,4 +108,6 @@ std::string GuiTranslate(const std::string& text);
 void PlayGuiSound(const std::string& event);
 // The installed reader, else the running platform's state (frame 0 and no input without a platform).
 GuiPlatformInput ReadGuiInput();
+// Whether a platform with a graphics device runs: the window the GUI draws into is known.
+bool IsGuiWindowOpen();
 bool GuiKeyJustDown(int key);

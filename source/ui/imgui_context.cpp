@@ -91,6 +91,12 @@ ImGuiContext::ImGuiContext(int priority, const std::string& name)
     for (auto& slot : mImpl->dpad_press_frames) {
         std::fill(std::begin(slot), std::end(slot), -1);
     }
+    // A context may draw before its first frame step (the game log over the start-up screens): it takes
+    // its window's scale at once. At one internal pixel a unit, a window smaller than the internal screen
+    // would drop the pixel font's one-pixel strokes.
+    if (IsGuiWindowOpen()) {
+        FrameScale(ReadGuiInput());
+    }
 }
 
 ImGuiContext::~ImGuiContext() = default;

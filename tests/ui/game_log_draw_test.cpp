@@ -1,5 +1,6 @@
 // The game log drawn through the real graphics device on Mesa: its pixels at the lower left of the
-// screen while a line lives, none after.
+// screen while a line lives, none after; in a window smaller than the internal screen, drawn before its
+// first frame step as whole as after it.
 #include "game_utils/actionscript/render_state.h"
 #include "support/data_set_root.h"
 #include "ui/game_log.h"
@@ -129,6 +130,73 @@ TEST_F(GameLogDrawTest, TheDebugLogPutsItsShownLinesOnDarkBoxes)
     EXPECT_EQ(rows.back(), 60);
     EXPECT_EQ(rows.size(), 27u) << "one box: the filtered line has none";
     EXPECT_TRUE(grey_rows(false).empty());
+}
+
+// A 960 x 540 window showing the 1280 x 720 internal screen, three window pixels to four internal ones.
+class GameLogShrunkWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        config = zoru_test::SmallConfig();
+        config.internal_size_w = 1280;
+        config.internal_size_h = 720;
+        config.graphics_settings.window_width = kWidth;
+        config.graphics_settings.window_height = kHeight;
+        platform->Init(&app, config.graphics_settings, &config);
+        graphics = platform->GetGraphics();
+        GetGuiEnvironment() = GuiEnvironment{};
+    }
+    void TearDown() override
+    {
+        GetGuiEnvironment() = GuiEnvironment{};
+        GetImGuiTextCache().clear();
+        ClearGuiImages();
+    }
+    std::vector<uint8_t> DrawPixels(GameLog& log)
+    {
+        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+        graphics->BeginRendering();
+        RenderState state;
+        log.Draw(graphics, 0, state);
+        ImGuiDrawQueueFlush(graphics, true);
+        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3));
+        graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+        return rgb;
+    }
+    static int Lit(const std::vector<uint8_t>& rgb)
+    {
+        int lit = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            lit += rgb[i] + rgb[i + 1] + rgb[i + 2] >= 60 ? 1 : 0;
+        }
+        return lit;
+    }
+
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 540;
+    gfx_test::TempWorkingDir folder;
+    DataSetRoot root;
+    zoru_test::ScopedPlatform<> platform;
+    zoru::AppConfig config;
+    gfx_test::IdleApp app;
+    zoru::IGraphics* graphics = nullptr;
+};
+
+// Over the start-up screens the log draws without its frame step (the header lines: the build, the seed).
+// Drawn at one internal pixel a font pixel, the window's three pixels to four dropped its one-pixel
+// strokes ("tc p ck up"); it must draw as it does once stepped, a font pixel a window pixel.
+TEST_F(GameLogShrunkWindowTest, ALineDrawnBeforeTheFirstFrameStepKeepsItsStrokes)
+{
+    GameLog log;
+    GetGuiEnvironment().game_frame = 100;
+    log.AddLine("to pick up", GameLogKind::kWhite);
+    const std::vector<uint8_t> unstepped = DrawPixels(log);
+    log.Update(0.0f);
+    const std::vector<uint8_t> stepped = DrawPixels(log);
+    EXPECT_GT(Lit(stepped), 40);
+    EXPECT_EQ(Lit(unstepped), Lit(stepped));
+    EXPECT_TRUE(unstepped == stepped) << "the unstepped line lies elsewhere or at another size";
 }
 
 } // namespace

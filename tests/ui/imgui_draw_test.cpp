@@ -115,7 +115,8 @@ TEST_F(ImGuiDrawTest, AFramedTextStaysInItsFrameWhateverAnotherContextDrawsAfter
     const ImGuiWidgetResult box =
         menu.EndAutoBoxImage(100.0f, 5.0f, 0.0f, "data/ui_gfx/decorations/9piece0_gray.png",
                              "data/ui_gfx/decorations/9piece0_gray.png");
-    log.Text(1, 200.0f, 160.0f, "Seed", 0, 0.0f, 1.0f, ImGuiFontRef{}, {1.0f, 0.0f, 0.0f, 1.0f});
+    // Not stepped, as over the start-up screens, the log still draws at its window's 2 pixels a unit.
+    log.Text(1, 100.0f, 80.0f, "Seed", 0, 0.0f, 1.0f, ImGuiFontRef{}, {1.0f, 0.0f, 0.0f, 1.0f});
     ImGuiDrawQueueFlush(graphics, true);
     std::vector<uint8_t> rgb(static_cast<size_t>(kWidth * kHeight * 3));
     graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));

@@ -5,6 +5,7 @@
 
 #include "common/pixel_png.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,19 +28,25 @@ const uint32_t kHealing = Rgba(0xff, 0x6a, 0xb4);
 constexpr int kGroundTop = -112;
 
 // The shaft, at x 14: a rock-lined well from the ground down into the caverns under the hills. Walls four
-// cells thick, sixteen open between them.
+// cells thick, sixteen open between them. At the foot the last rows are open under the walls too, into
+// the cave below, and each wall's underside rises a row a column towards the well: a player who walks in
+// under a wall where the cave's rock closes the way on finds no flat roof over its head there, and
+// flying up it slips along the slope back into the well.
 constexpr int kShaftY = -140;
 constexpr int kShaftW = 24;
 constexpr int kShaftH = 180;
+constexpr int kShaftWall = 4;
+constexpr int kShaftFootOpen = 6; // rows open under the walls' outer columns
 
 uint32_t ShaftPixel(int x, int y)
 {
     const int wy = kShaftY + y;
-    const bool wall = x < 4 || x >= kShaftW - 4;
-    if (wy < kGroundTop + 4 || y >= kShaftH - 6) {
-        return 0; // open above the ground and at the foot, into the cave below
+    const int from_outside = std::min(x, kShaftW - 1 - x);
+    if (from_outside >= kShaftWall || wy < kGroundTop + 4) {
+        return 0;
     }
-    return wall ? kRock : 0;
+    const int lowest_rock = kShaftH - 1 - kShaftFootOpen - from_outside;
+    return y <= lowest_rock ? kRock : 0;
 }
 
 // The camp: a rock bowl of oil with coal under it, alight on top under a cleared sky; to its right a pond

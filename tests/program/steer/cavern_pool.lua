@@ -22,6 +22,8 @@ local IN_WATER = 10
 local LOOK_UP = 30
 -- How far ahead (west) the player looks for a ledge to step onto as it flies up out of the pool.
 local AHEAD = 6
+-- The player's height, in cells, that a ledge must leave open over it.
+local PLAYER_HEIGHT = 12
 
 local function component( name )
 	return EntityGetFirstComponent( steer.player(), name )
@@ -69,11 +71,19 @@ local function under_rock( x, y )
 	return false
 end
 
--- A ledge ahead of (x, y): ground to stand on beside the player's feet, open space over it. Water is
--- no ground.
+-- A ledge ahead of (x, y): ground to stand on beside the player's feet, open space over it as high as
+-- the player stands (a dent in a wall is no ledge). Water is no ground.
 local function ledge_west( x, y )
 	local under = SteerCellAt( x - AHEAD, y + 2 )
-	return not empty( under ) and under ~= "water" and empty( SteerCellAt( x - AHEAD, y - 2 ) )
+	if empty( under ) or under == "water" then
+		return false
+	end
+	for dy = 2, PLAYER_HEIGHT do
+		if not empty( SteerCellAt( x - AHEAD, y - dy ) ) then
+			return false
+		end
+	end
+	return true
 end
 
 -- Fails the run when the player's lungs have run empty (drowning damage starts at 0.2).
