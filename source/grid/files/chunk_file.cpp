@@ -56,6 +56,10 @@ void RelightBesideFlames(GridChunk& chunk, int32_t width, int32_t height)
                 if (material && material->burnable && fuel->GetCellKind() == kCellTypeLiquid && !fuel->IsOnFire()) {
                     // Without a world nothing is asked at the place, so the chunk's own one does.
                     fuel->SetOnFire(nullptr, nx, ny, material->temperature_of_fire);
+                    // Woken too: a loaded cell comes back settled, and a settled cell runs only in full
+                    // updates, so its burning would not mark it for the next frame and it would lie
+                    // burning, without flames, once its area went by it.
+                    fuel->WakeUp();
                 }
             }
         }
