@@ -6,7 +6,9 @@
 # the bolt the same wading hurts nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# The shooter fires at frame 240, when the player has waded in (it starts east of the pond, at x 150).
+# The shooter fires at frame 240, when the player has waded in (it starts east of the pond, at x 150),
+# and again every four seconds, four times in all: whether a strike's current reaches the player is
+# chance (below), so the wading lasts until one has hurt it or the last has struck.
 # It floats at x 118, a few pixels west of where the player stands in the water when the bolt comes
 # down (x 124.5; its hit box begins at 121.5, so the spark itself misses it): the strike's bolts of
 # current set off in directions drawn by chance and die out within a few cells once their own stamps
@@ -20,11 +22,12 @@ if(NOT hills MATCHES "118, -140")
 endif()
 file(WRITE ${WORK_DIR}/arc_pond_hills.lua "${hills}")
 file(READ ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.xml shooter)
-string(REPLACE "execute_every_n_frame=\"90\"" "execute_every_n_frame=\"240\"" shooter "${shooter}")
+string(REPLACE "execute_every_n_frame=\"90\"\n    execute_times=\"1\"" "execute_every_n_frame=\"240\"\n    execute_times=\"4\"" shooter
+    "${shooter}")
 # The steering finds the shooter by a tag, and knows it has fired once its script is taken off it.
 string(REPLACE "<Entity name=\"arc_shooter\">" "<Entity name=\"arc_shooter\" tags=\"scenario_shooter\">" shooter
     "${shooter}")
-if(NOT shooter MATCHES "scenario_shooter" OR NOT shooter MATCHES "\"240\"")
+if(NOT shooter MATCHES "scenario_shooter" OR NOT shooter MATCHES "execute_times=\"4\"")
     message(FATAL_ERROR "the shooter's file was not found to change")
 endif()
 file(WRITE ${WORK_DIR}/arc_shooter.xml "${shooter}")
@@ -43,7 +46,7 @@ list(APPEND player_files ${CMAKE_CURRENT_LIST_DIR}/data/effect_report.lua data/s
 # under it.
 # More FILES pairs follow the shooter's file.
 function(wading_run name shooter_file)
-    scenario_run(${name} SEED 12345 FRAMES 1200 ARGS -single_threaded_loading
+    scenario_run(${name} SEED 12345 FRAMES 1800 ARGS -single_threaded_loading
         TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0 DESIGN_PLAYER_START_POS_X=150
         STEER pond_wading.lua
         FILES ${WORK_DIR}/arc_pond_hills.lua data/scripts/biomes/hills.lua
@@ -86,10 +89,10 @@ if(killed_by)
     scenario_expect_number("the death's x (the pond lies from x 88 to 136)" "${x}" LESS_EQUAL 136)
 endif()
 
-# The same wading with a shooter that never fires: its script, run at the same moment, does nothing.
+# The same wading with a shooter that never fires: its script, run at the same moments, does nothing.
 file(WRITE ${WORK_DIR}/idle_shooter.xml "<Entity name=\"arc_shooter\" tags=\"scenario_shooter\">
   <LuaComponent script_source_file=\"data/scripts/scenario/idle_shooter.lua\" execute_every_n_frame=\"240\"
-    execute_times=\"1\" />
+    execute_times=\"4\" />
 </Entity>
 ")
 file(WRITE ${WORK_DIR}/idle_shooter.lua "-- The idle shooter sends nothing.\n")

@@ -74,6 +74,13 @@ function(scenario_run name)
         # SCENARIO_EXTRA_FILES (set by a script that plays other scripts' runs on changed data) goes in
         # first, so that a run's own copies of the same files win.
         set(files ${SCENARIO_EXTRA_FILES} ${ARG_FILES})
+        # TOLVEK_SCENARIO_STIR in the environment (1 or 2) plays every run on the shipped data on stirred
+        # data instead (scenario_stirred_data_files): a sweep that finds the runs that still hang on one
+        # chaotic outcome. Runs on other data are left as they are.
+        if(NOT "$ENV{TOLVEK_SCENARIO_STIR}" STREQUAL "" AND NOT ARG_NO_DATA AND NOT DEFINED ARG_DATA)
+            scenario_stirred_data_files(stirred $ENV{TOLVEK_SCENARIO_STIR})
+            set(files ${stirred} ${files})
+        endif()
         _scenario_fresh_folder(${dir} "${ARG_NO_DATA}" "${ARG_DATA}" "${files}" "${ARG_FIRST_START}"
             "${ARG_SHIPPED_WINDOW}")
         if(NOT ARG_INTRO)
@@ -116,23 +123,42 @@ function(scenario_run name)
     set(SCENARIO_OUT "${out}" PARENT_SCOPE)
 endfunction()
 
-# The FILES pairs of two changes to the shipped data that no run plays with: a crate of the yard set
-# down far west of the start, over the hills, and the green sparks of healing a shade bluer.
+# The FILES pairs of changes to the shipped data that no run plays with. The first stir (the default):
+# a crate of the yard set down far west of the start, over the hills, and the green sparks of healing a
+# shade bluer. The second: a plodder set down far east of the start, beyond the practice yard, whose
+# walk draws on its own stream and whose entity shifts every later one's id.
 function(scenario_stirred_data_files out_var)
+    set(stir 1)
+    if(ARGC GREATER 1)
+        set(stir ${ARGV1})
+    endif()
     file(READ ${DATA_DIR}/entities/yard.xml yard)
-    string(REGEX REPLACE "</Entity>[ \n]*$"
-        "  <Entity>\n    <_Transform position.x=\"-2300\" position.y=\"-420\" />\n    <Base file=\"data/entities/props/yard_crate.xml\" />\n  </Entity>\n</Entity>\n"
-        yard "${yard}")
-    file(READ ${DATA_DIR}/materials.xml materials)
-    string(REPLACE "<Graphics color=\"ff60f060\" />" "<Graphics color=\"ff40e890\" />" stirred "${materials}")
-    if(stirred STREQUAL materials OR NOT yard MATCHES "-2300")
+    if(stir STREQUAL "1")
+        set(extra "    <_Transform position.x=\"-2300\" position.y=\"-420\" />\n    <Base file=\"data/entities/props/yard_crate.xml\" />")
+        set(mark "-2300")
+    elseif(stir STREQUAL "2")
+        set(extra "    <_Transform position.x=\"2400\" position.y=\"-420\" />\n    <Base file=\"data/entities/animals/plodder.xml\" />")
+        set(mark "2400")
+    else()
+        message(FATAL_ERROR "no stir ${stir}: 1 or 2")
+    endif()
+    string(REGEX REPLACE "</Entity>[ \n]*$" "  <Entity>\n${extra}\n  </Entity>\n</Entity>\n" yard "${yard}")
+    if(NOT yard MATCHES "${mark}")
         message(FATAL_ERROR "the stirred data's changes no longer apply to the shipped data")
     endif()
-    file(MAKE_DIRECTORY ${WORK_DIR}/stirred)
-    file(WRITE ${WORK_DIR}/stirred/yard.xml "${yard}")
-    file(WRITE ${WORK_DIR}/stirred/materials.xml "${stirred}")
-    set(${out_var} ${WORK_DIR}/stirred/yard.xml data/entities/yard.xml
-        ${WORK_DIR}/stirred/materials.xml data/materials.xml PARENT_SCOPE)
+    file(MAKE_DIRECTORY ${WORK_DIR}/stirred_${stir})
+    file(WRITE ${WORK_DIR}/stirred_${stir}/yard.xml "${yard}")
+    set(pairs ${WORK_DIR}/stirred_${stir}/yard.xml data/entities/yard.xml)
+    if(stir STREQUAL "1")
+        file(READ ${DATA_DIR}/materials.xml materials)
+        string(REPLACE "<Graphics color=\"ff60f060\" />" "<Graphics color=\"ff40e890\" />" stirred "${materials}")
+        if(stirred STREQUAL materials)
+            message(FATAL_ERROR "the stirred data's changes no longer apply to the shipped data")
+        endif()
+        file(WRITE ${WORK_DIR}/stirred_${stir}/materials.xml "${stirred}")
+        list(APPEND pairs ${WORK_DIR}/stirred_${stir}/materials.xml data/materials.xml)
+    endif()
+    set(${out_var} ${pairs} PARENT_SCOPE)
 endfunction()
 
 # The steering library and a run's steering script, into the run's data folder.

@@ -1,6 +1,6 @@
 # Drinking and eating at the spring west of the shaft: the player, set down beside it, walks left into the
 # shallow alcohol, crouches and drinks until it is drunk (when the drink within reach stops coming before
-# that, it stands, steps back east and crouches again), then wades on to the fungi on the bank a short
+# that, it stands, walks to where most of the drink is left and crouches again), then wades on to the fungi on the bank a short
 # step at a time, crouching after each, and stops beside the heap where a crouch eats (a longer step
 # climbs onto it, where crouching eats nothing) and eats, stepping on west when the fungi within reach
 # run out (steer/spring_drink_and_eat.lua, its drinking in steer/spring_drink.lua). It is drunk (the

@@ -1,13 +1,14 @@
 -- The wading: west into the pond to x 124.5, then short steps both ways in the water (so that the
 -- player's contacts are looked at anew while the current runs: a still body's are looked at only every
--- twenty frames) until four steps after the shooter over the pond has run its script. A picture when
--- the player is first hurt, the strike's moment, or else two steps after the script ran. The wading
--- ends early when the player dies.
+-- twenty frames) until four steps after the player was first hurt, or else four steps after the
+-- shooter over the pond has run its script for the last time. A picture when the player is first hurt,
+-- a strike's moment, or else two steps after the script's last run. The wading ends early when the
+-- player dies.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local STEP = 12
 
--- The shooter's script is taken off it once it has run.
+-- The shooter's script is taken off it once it has run as often as it does.
 local function shooter_ran( shooter )
 	return EntityGetFirstComponent( shooter, "LuaComponent" ) == nil
 end
@@ -31,11 +32,11 @@ function steer.run()
 			steer.log( "the player died in the pond" )
 			break
 		end
-		if since_shot == nil and shooter_ran( shooter ) then
-			steer.log( "the shooter ran" )
+		local hurt = steer.health( player ) < full_hp
+		if since_shot == nil and ( hurt or shooter_ran( shooter ) ) then
+			steer.log( hurt and "the player is hurt" or "the shooter ran" )
 			since_shot = 0
 		end
-		local hurt = steer.health( player ) < full_hp
 		if not pictured and ( hurt or ( since_shot ~= nil and since_shot >= 2 * STEP ) ) then
 			pictured = true
 			steer.log( hurt and "picture of the first hurt" or "picture while wading" )
@@ -54,8 +55,8 @@ function steer.run()
 		if since_shot ~= nil then
 			since_shot = since_shot + 1
 		end
-		if frame > 60 * STEP then
-			error( "the shooter never ran", 0 )
+		if frame > 100 * STEP then
+			error( "the shooter never ran to its end", 0 )
 		end
 		steer.frame()
 	end
