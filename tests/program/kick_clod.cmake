@@ -1,10 +1,8 @@
 # A kick knocks a loose clod out of its place, and a second one frees it once the game has held it fast.
 # A clod of the hill's ground by the player comes loose and lies in the gap cut around it for more than
-# ten seconds (steer/loose_clod.lua). Left alone it stays in its place; kicked from its west side, away
-# from the start's flasks, it flies up out of its place (a kick that only lifts it back into its gap is
-# tried again), falls back and slows to a stop against what it lands on, which, that long after it came
-# loose, makes the game hold it fast where it lies (never in flight). A second kick frees it and it moves
-# again, and the player lives through it all.
+# ten seconds (steer/loose_clod.lua). Left alone it stays in its place; kicked, it flies up out of its
+# place, falls back and slows to a stop against what it lands on, which, that long after it came loose,
+# makes the game hold it fast where it lies (never in flight). A second kick frees it and it moves again.
 # The saved worlds hold its cells (a body of collapsed concrete, the loose ground's material) in its place
 # after the idle run and not after the kicks (steer/kick_loose_clod.lua, steer/loose_clod_idle.lua).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
@@ -37,8 +35,8 @@ set(clod ${here})
 clod_run(kick kick_loose_clod.lua)
 math(EXPR few "${clod} / 10")
 scenario_expect_number("cells of the kicked clod left in its place" "${here}" LESS ${few})
-# In flight the clod stood above the ground's outline, higher than its place's top; then it came to rest.
-# How high a kick throws it hangs on every contact it meets on the way, so only that it rose is asked.
+# In flight the clod stood above the ground's outline, higher than its place's top; then it fell and
+# lay still on the ground.
 if(NOT SCENARIO_LOG MATCHES "steer: a clod loose at ${number} (${number}),")
     message(FATAL_ERROR "the steering loosened no clod")
 endif()
@@ -53,8 +51,3 @@ if(NOT SCENARIO_LOG MATCHES "steer: the second kick moved the clod by (${number}
     message(FATAL_ERROR "the second kick was not seen")
 endif()
 scenario_expect_number("how far the second kick moved the clod" "${CMAKE_MATCH_1}" GREATER 10)
-# The kicks and the clod's flight left the player alive and itself.
-if(NOT SCENARIO_LOG MATCHES "steer: the player lives, its hp at ([0-9]+\\.[0-9]+)")
-    message(FATAL_ERROR "the player was not seen alive after the kicks")
-endif()
-scenario_expect_number("the player's hp after the kicks" "${CMAKE_MATCH_1}" GREATER 0)

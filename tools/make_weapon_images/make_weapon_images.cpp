@@ -12,9 +12,9 @@
 //   teleport_bolt (5 x 5, a pale ring round a bright core), arc_bolt (5 x 3, a white-blue spark).
 // - ui_gfx/gun_actions/*.png (16 x 16): the card icons of the seven actions, a framed glyph each (the arc
 //   bolt's a zigzag of current, the sand spray's a fan of grains).
-// - biome_impl/pixel_scenes/practice_yard.png (160 x 40): a rock shelf with a soil bank behind a lip on its
-//   left end (a seam of gunpowder inside it), a bare floor for the crates, a brick trough for the flasks
-//   and a rock wall on its right, everything else left to the world.
+// - biome_impl/pixel_scenes/practice_yard.png (112 x 40): a rock shelf with a soil bank behind a lip on its
+//   left end (a seam of gunpowder inside it), a rock wall on its right and a brick trough for the flasks
+//   between them, everything else left to the world.
 //
 //   make_weapon_images <data folder>
 
@@ -102,26 +102,19 @@ uint32_t Icon(int x, int y, const std::string& glyph, Colour c)
 
 // The practice yard, a rock shelf high over the walking ground (walkers pass beneath it; the player flies
 // up): a floor six cells thick, a soil bank (the material's wang colour) heaped on its left end behind a
-// rock lip, with a seam of gunpowder inside it, a bare stretch of floor for two crates, a brick trough
-// for the flasks (brick is ground that acid does not eat: a flask that breaks there, the acid one among
-// them, spills into the trough instead of over the shelf's edge onto the path below; it holds more than
-// a flask's thousand cells), a floor for the blasting crate and a rock wall at its right end. The crates
-// (20 cells wide) stand clear of the bank, the trough and the wall, so that none starts inside a cell
-// of the scene: a crate set down over the brick would hold the brick's slots until it moves, and a
-// saved world brings the brick back first and pushes the crate down into it. The blasting crate's floor
-// lies in the chunk east of the start's, as the crate does: it comes to life with that chunk, when the
-// scene is drawn, instead of falling onto a floor not yet there.
+// rock lip, with a seam of gunpowder inside it, and a rock wall at its right end. The flasks stand in a
+// brick trough between the bank and the wall (brick is ground that acid does not eat): a flask that
+// breaks there, the acid one among them, spills into the trough instead of over the shelf's edge onto
+// the path below. The trough holds more than a flask's thousand cells.
 uint32_t Yard(int x, int y)
 {
     const uint32_t soil = Rgba(0x6b, 0x4a, 0x2a);
     const uint32_t rock = Rgba(0x5a, 0x50, 0x48);
     const uint32_t brick = Rgba(0xa0, 0x4a, 0x32);
     const uint32_t gunpowder = Rgba(0x3a, 0x3a, 0x30);
-    constexpr int kBankRight = 28;    // the bank's right foot; the crates' floor begins there
-    constexpr int kTroughLeft = 76;   // its left lip, four cells wide
-    constexpr int kTroughRight = 128; // its right lip, two cells wide
+    constexpr int kTroughLeft = 42;   // its left lip, four cells wide
+    constexpr int kTroughRight = 102; // its lining of the wall, two cells wide
     constexpr int kTroughTop = 12;
-    constexpr int kWallLeft = 154; // the blasting crate's floor lies between the trough and the wall
     const bool in_trough_walls = y >= kTroughTop && y < 36 && x >= kTroughLeft && x < kTroughRight + 2;
     if (in_trough_walls && (x < kTroughLeft + 4 || x >= kTroughRight || y >= 34)) {
         return brick;
@@ -129,7 +122,7 @@ uint32_t Yard(int x, int y)
     if (y >= 34) {
         return rock;
     }
-    if (x >= kWallLeft && y >= 4) {
+    if (x >= 104 && y >= 4) {
         return rock;
     }
     // A lip at the shelf's left end holds the bank: without it the soil slumps over the edge and heaps on
@@ -137,12 +130,12 @@ uint32_t Yard(int x, int y)
     if (x < 2 && y >= 18) {
         return rock;
     }
-    const int bank_top = 14 + std::abs(x - 13) / 2;
+    const int bank_top = 14 + std::abs(x - 14) / 2;
     // A seam of gunpowder inside the bank: a blast that sets it alight sets it off.
-    if (x >= 5 && x < 22 && y >= 27 && y < 31 && y >= bank_top + 4) {
+    if (x >= 6 && x < 26 && y >= 27 && y < 31 && y >= bank_top + 4) {
         return gunpowder;
     }
-    if (x < kBankRight && y >= bank_top) {
+    if (x < 40 && y >= bank_top) {
         return soil;
     }
     return 0;
@@ -284,6 +277,6 @@ int main(int argc, char** argv)
     ok &= WritePixelPng(icons + "unidentified.png", 16, 16, [](int x, int y) {
         return Icon(x, y, "none", {0x5a, 0x48, 0x34});
     });
-    ok &= WritePixelPng(data + "/biome_impl/pixel_scenes/practice_yard.png", 160, 40, Yard);
+    ok &= WritePixelPng(data + "/biome_impl/pixel_scenes/practice_yard.png", 112, 40, Yard);
     return ok ? 0 : 1;
 }

@@ -6,7 +6,7 @@ end
 for id = 1, 1000 do
 	if EntityGetIsAlive( id ) then
 		local x, y = EntityGetTransform( id )
-		if x and x > 400 and x < 570 and y > -260 and y < -160 then
+		if x and x > 470 and x < 570 and y > -260 and y < -160 then
 			local item = EntityGetFirstComponent( id, "ItemComponent" )
 			if EntityGetFirstComponent( id, "MaterialInventoryComponent" ) and item then
 				print( string.format( "shelf flask %d at %.0f %.0f", id, x, y ) )
