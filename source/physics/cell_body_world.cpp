@@ -159,6 +159,7 @@ void CellBodyWorld::EndFrame()
     for (PixelSprite* sprite : mPixelSprites) {
         sprite->CaptureBodyState();
     }
+    HoldBodiesOffBareGround();
     if (mStepPool) {
         mPhysics->QueueStep(mStepPool);
     } else {
