@@ -30,11 +30,12 @@ void CellBodyWorld::HoldBodiesOffBareGround()
     int32_t held = 0;
     for (b2Body* body : mPhysicsBodies) {
         PhysicsBridge* bridge = GetPhysicsBridge(body);
-        if (!bridge || body->GetType() != b2_dynamicBody) {
+        if (!bridge) {
             continue;
         }
         bool bare = false;
-        if (areas->AwaitsGroundCollision() && (body->IsEnabled() || bridge->mHeldOffBareGround)) {
+        if (body->GetType() == b2_dynamicBody && areas->AwaitsGroundCollision() &&
+            (body->IsEnabled() || bridge->mHeldOffBareGround)) {
             Vec2f min;
             Vec2f max;
             bridge->GetAABB(min, max);
@@ -42,11 +43,14 @@ void CellBodyWorld::HoldBodiesOffBareGround()
                 {static_cast<int32_t>(std::floor(min.x)) - 1, static_cast<int32_t>(std::floor(min.y)) - 1},
                 {static_cast<int32_t>(std::ceil(max.x)) + 1, static_cast<int32_t>(std::ceil(max.y)) + 1});
         }
-        if (bare && !bridge->mHeldOffBareGround) {
-            WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
-            body->SetEnabled(false);
+        if (bare) {
+            // Also when something else enabled it meanwhile.
+            if (body->IsEnabled()) {
+                WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+                body->SetEnabled(false);
+            }
             bridge->mHeldOffBareGround = true;
-        } else if (!bare && bridge->mHeldOffBareGround) {
+        } else if (bridge->mHeldOffBareGround) {
             WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
             body->SetEnabled(true);
             bridge->mHeldOffBareGround = false;

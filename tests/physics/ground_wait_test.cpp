@@ -2,6 +2,7 @@
 // ground is not loaded, so its area never runs its terrain pass, and the body, resting on the ground as
 // one brought back from a save does, would fall through it meanwhile.
 #include "grid/cells/cell.h"
+#include "grid/update/grid_world_thread_impl.h"
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
@@ -13,6 +14,7 @@
 #include "zoru/desktop/platform_desktop.h"
 #include "zoru/iplatform.h"
 
+#include <algorithm>
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -79,6 +81,40 @@ TEST_F(GroundWaitTest, ABodyOverGroundWhoseCollisionCannotBeBuiltWaitsAndOneElse
     EXPECT_LT(Bottom(landing), 301.5f) << "it sank into its floor";
     EXPECT_TRUE(landing->IsEnabled());
     for (const grid::CSolidCell* cell : GetPhysicsBridge(landing)->mCells) {
+        EXPECT_TRUE(cell->mInGrid);
+    }
+}
+
+// Made before its chunk, a body has no cell in the grid; it waits, and once the chunk is there and the
+// ground's collision not yet, the clean-up of buried bodies does not take it for buried.
+TEST_F(GroundWaitTest, ABodyMadeBeforeItsChunkWaitsForItAndIsNotTakenForBuried)
+{
+    for (int32_t i = 0; i < 5; ++i) {
+        world->Update(1.0f / 60.0f);
+    }
+    grid::IntMap mask(6, 6);
+    mask.Fill(1);
+    b2Body* body = bodies->CreatePhysicsBody(540, 280, mask, DataSetMaterials().GetType("wood"), false, nullptr);
+    ASSERT_NE(body, nullptr);
+    for (int32_t i = 0; i < 5; ++i) {
+        world->Update(1.0f / 60.0f);
+    }
+    ASSERT_FALSE(body->IsEnabled());
+    world->GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
+    SetFastRandSeed(3);
+    // The clean-up runs one call in a hundred or so.
+    for (int32_t i = 0; i < 3000; ++i) {
+        bodies->ReleaseTinyBodies(0);
+    }
+    const std::vector<b2Body*>& left = bodies->GetBodies();
+    ASSERT_NE(std::find(left.begin(), left.end(), body), left.end()) << "taken for buried";
+    // As a finished chunk wakes its areas.
+    world->GetThreadImpl()->ActivateAreaAt({540, 280});
+    for (int32_t i = 0; i < 5; ++i) {
+        world->Update(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(body->IsEnabled());
+    for (const grid::CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
         EXPECT_TRUE(cell->mInGrid);
     }
 }
