@@ -159,7 +159,6 @@ void CellBodyWorld::EndFrame()
     for (PixelSprite* sprite : mPixelSprites) {
         sprite->CaptureBodyState();
     }
-    HoldBodiesOffBareGround();
     if (mStepPool) {
         mPhysics->QueueStep(mStepPool);
     } else {
@@ -369,9 +368,8 @@ void CellBodyWorld::ReleaseTinyBodies(int32_t percent)
         if (FastRand() % 101 < percent || (bridge->mCells.size() > 1 && bridge->mCellsPlaced)) {
             continue;
         }
-        // Over a chunk still on its way its cells have nowhere to go: it is not buried, it waits; so does
-        // one held until its ground's collision is there.
-        if (!bridge->mCellsPlaced && (!IsOverLoadedChunk(body) || bridge->mHeldOffBareGround)) {
+        // Over a chunk still on its way its cells have nowhere to go: it is not buried, it waits.
+        if (!bridge->mCellsPlaced && !IsOverLoadedChunk(body)) {
             continue;
         }
         collected.push_back(body);

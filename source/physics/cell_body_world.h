@@ -85,10 +85,6 @@ public:
     void EndFrame() override;
     void WriteBackBodies();
     void BreakJoints();
-    // [SECTION] Bodies over ground without collision (cell_body_ground_wait.cpp)
-    // Before the step: a moving body over ground whose collision is not there (HasGroundWithoutCollision)
-    // is disabled until it is, and one held so is enabled again once it is.
-    void HoldBodiesOffBareGround();
     // [SECTION] Stuck bodies (cell_body_stuck.cpp)
     // Counts the last step's touching contacts, in all and per moving body (its bridge's mStepContacts).
     void CountStepContacts();
@@ -246,8 +242,6 @@ private:
     std::unique_ptr<Box2DTerrain> mTerrain;
     b2Body* mGroundBody = nullptr;
     std::vector<b2Body*> mPhysicsBodies;
-    // How many bodies HoldBodiesOffBareGround holds.
-    int32_t mHeldOffBareGround = 0;
     std::vector<JointRecord> mJoints;
     JobQueue* mStepPool = nullptr;
     std::vector<PixelSprite*> mPixelSprites;

@@ -152,8 +152,6 @@ public:
     int32_t mStepContacts = 0;
     // Made static because it held up a step.
     bool mFrozenAsStuck = false;
-    // Disabled by the cell bodies while the ground under it has no collision yet (HoldBodiesOffBareGround).
-    bool mHeldOffBareGround = false;
     bool mNeedsPlacement = true;
     // Raised by the cell update of any worker whose cell of the body burns.
     std::atomic<bool> mBurning{false};

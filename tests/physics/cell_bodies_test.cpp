@@ -1326,16 +1326,6 @@ TEST_F(CellBodyChunksTest, LooseCellsABodyPushedAsideAreSavedWithTheirChunk)
         }
         EXPECT_EQ(in_file, 400);
     }
-    // A body placed back from its save leaves what lies in its cells' slots there: the cells it pushed
-    // aside are saved up their columns, over it, as the frame step puts them back.
-    for (b2Body* body : bodies->GetBodies()) {
-        for (const grid::CSolidCell* cell : GetPhysicsBridge(body)->mCells) {
-            const grid::IntPoint at = cell->GetPosition();
-            const int32_t m = file.mMaterialIds[file.mCells.Get(at.x, at.y) & grid::kPaletteIndexMask];
-            EXPECT_TRUE(!cell->mInGrid || m == DataSetMaterials().GetType("wood"))
-                << "a pushed-aside cell saved at " << at.x << " " << at.y;
-        }
-    }
 
     world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, 0, 0, false);
     EXPECT_TRUE(world.mRetryRelease.empty() && world.mWeShouldJustReleaseThese.empty())

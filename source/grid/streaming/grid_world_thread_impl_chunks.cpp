@@ -75,37 +75,10 @@ void WriteWorldChunk(GridWorldThreadImpl::ChunkStreaming& streaming, ChunkWrite 
     streaming.save_jobs.push_back({queued, ended});
 }
 
-// How far up its column a waiting cell whose place a body holds is saved, as far as the frame step lets
-// one rise when it puts it back.
-constexpr int32_t kWaitingCellRise = 128;
-
-// The chunk's place for a waiting cell at (x, y) whose slot holds a body's cell: the first empty slot up
-// its column, over that body's cells and loose cells, not through another body; its own place when
-// there is none. A body brought back from its save does not push aside what lies in its cells' slots:
-// saved there, the cells a body had pushed aside would take its place at the next start.
-int32_t WaitingCellPlace(const GridChunk& chunk, const WaitingCellsByIndex& waiting, int32_t x, int32_t y)
-{
-    const int32_t width = chunk.GetWidth();
-    const b2Body* body = chunk.Get(x, y)->GetBody();
-    for (int32_t r = y - 1; r >= 0 && r >= y - kWaitingCellRise; --r) {
-        ICell* slot = chunk.Get(x, r);
-        if (!slot) {
-            if (!waiting.contains(x + r * width)) {
-                return x + r * width;
-            }
-            continue;
-        }
-        if (slot->GetCellKind() == kCellTypeSolid && slot->GetBody() != body) {
-            break;
-        }
-    }
-    return x + y * width;
-}
-
 // The loose cells in the world's release queues whose position lies on the chunk at `rect`, where the
-// chunk's slot there is empty, or up their column where it holds a body's cell (bodies are saved apart);
-// the first one for a slot. They are in no chunk until they go back, so a save without them would lose
-// them.
+// chunk's slot there is empty or a body's cell (bodies are saved apart and push them aside again when
+// they are placed back); the first one for a slot. They are in no chunk until they go back, so a save
+// without them would lose them.
 WaitingCellsByIndex WaitingCellsToSave(GridWorld& world, const GridChunk& chunk, const IntRect& rect)
 {
     WaitingCellsByIndex waiting;
@@ -117,10 +90,8 @@ WaitingCellsByIndex WaitingCellsToSave(GridWorld& world, const GridChunk& chunk,
                 continue;
             }
             ICell* slot = chunk.Get(x, y);
-            if (!slot) {
+            if (!slot || slot->GetCellKind() == kCellTypeSolid) {
                 waiting.try_emplace(x + y * chunk.GetWidth(), cell);
-            } else if (slot->GetCellKind() == kCellTypeSolid) {
-                waiting.try_emplace(WaitingCellPlace(chunk, waiting, x, y), cell);
             }
         }
     }

@@ -170,9 +170,8 @@ void GridWorldThreadImpl::MarkTerrainDirty(const IntPoint& min, const IntPoint& 
             }
             area->mTerrainDirty = true;
             if (drop_terrain) {
-                area->mLastTerrainFrame = GridWorldThreaded::kNoTerrainPass;
+                area->mLastTerrainFrame = -100;
                 area->ReleaseTerrainBodies();
-                mGroundAwaited.emplace(AreaKey(ax, ay), false);
             }
             if (area->NeedsTerrainRefresh()) {
                 AppendActive(area);
@@ -243,36 +242,6 @@ void GridWorldThreadImpl::RemoveUpdateAreas(const IntBox& box)
 // [SECTION] The frame's update
 
 void GridWorldThreadImpl::Update(GridWorld* world)
-{
-    RunUpdate(world);
-    AgeGroundAwaited();
-}
-
-void GridWorldThreadImpl::AgeGroundAwaited()
-{
-    for (auto it = mGroundAwaited.begin(); it != mGroundAwaited.end();) {
-        const GridWorldThreaded* area = mAreaMap->FindArea(it->first);
-        if (!area || area->mLastTerrainFrame != GridWorldThreaded::kNoTerrainPass) {
-            it = mGroundAwaited.erase(it);
-        } else {
-            it->second = true;
-            ++it;
-        }
-    }
-}
-
-bool GridWorldThreadImpl::HasGroundWithoutCollision(const IntPoint& min, const IntPoint& max) const
-{
-    for (const auto& [key, overdue] : mGroundAwaited) {
-        if (overdue && key.ax >= AreaKeyOf(min.x) && key.ax <= AreaKeyOf(max.x) && key.ay >= AreaKeyOf(min.y) &&
-            key.ay <= AreaKeyOf(max.y)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void GridWorldThreadImpl::RunUpdate(GridWorld* world)
 {
     world->mFrameNum = world->GetFrameNum() + 1;
     mAreaMap->world = world;

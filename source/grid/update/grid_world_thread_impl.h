@@ -9,7 +9,6 @@
 #include "grid/update/grid_area_map.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -148,11 +147,6 @@ public:
     void MarkBodyBox(const IntPoint& min, const IntPoint& max, bool wake, bool changed);
     // The chunk writer drops the areas of the box it unloads (min inclusive, max exclusive).
     void RemoveUpdateAreas(const IntBox& box);
-    // Whether an area under the box (inclusive) had its terrain dropped by a body made there and let a
-    // frame's update go by without rebuilding it (its chunks or a neighbour's are not there yet): the
-    // ground there has no collision, and a body resting on it would sink in.
-    bool HasGroundWithoutCollision(const IntPoint& min, const IntPoint& max) const;
-    bool AwaitsGroundCollision() const { return !mGroundAwaited.empty(); }
 
     // [SECTION] The frame's update
     void Update(GridWorld* world);
@@ -202,9 +196,6 @@ private:
     int32_t CountQueuedExplosions();
     void PostPass(GridWorld* world);
     void RefreshPathFinding(GridWorld* world);
-    void RunUpdate(GridWorld* world);
-    // Areas whose terrain pass came forget their wait; the others are overdue from now on.
-    void AgeGroundAwaited();
 
     CountedList<GridWorldThreaded*> mActive{128};
     CountedList<UpdateRecord> mRecords{128};
@@ -229,9 +220,6 @@ private:
     float mMeasuredFrameRate = 60.0f;
     GridUpdateSettings mSettings;
     GridJobPools mPools;
-    // The areas whose terrain a body's creation dropped, by key (an area may be retired meanwhile), each
-    // with whether a frame's update went by since without a terrain pass.
-    std::map<AreaKey, bool> mGroundAwaited;
 };
 
 } // namespace grid

@@ -191,9 +191,7 @@ public:
     GridWorld* mWorld = nullptr;
     std::unique_ptr<GridChunkMap> mChunkMap;
     int32_t mUpdateCounter = 0;
-    // No terrain pass since the area was made or its terrain dropped.
-    static constexpr int32_t kNoTerrainPass = -100;
-    int32_t mLastTerrainFrame = kNoTerrainPass;
+    int32_t mLastTerrainFrame = -100;
     int32_t mLastUpdateFrame = -100;
     int32_t mLastFetchFrame = 0; // the frame GetOrCreateArea last handed it out
     // Deleted as a stray area or with its chunk gone: thousands of them would flood the log.
