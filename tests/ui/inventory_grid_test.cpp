@@ -941,6 +941,32 @@ TEST_F(WandChoiceScreenTest, WithAGamepadTheMessageOffersToCancelOffTheOfferedPa
     }
 }
 
+// The boxes of the row, two wands' panels then two empty slots' boxes, stand far enough apart that
+// their frames (reaching beyond each box by a border) keep a gap between them, the first on the screen.
+TEST_F(WandChoiceScreenTest, TheRowsFramesNeitherOverlapNorLeaveTheScreen)
+{
+    Draw(40);
+    std::vector<uint64_t> boxes;
+    for (ZEF::Entity* child : *mQuick->mChildren) {
+        if (auto* ability = mEntities->GetFirstComponent<AbilityComponent>(child)) {
+            boxes.push_back(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ability)));
+        }
+    }
+    ASSERT_EQ(boxes.size(), 2u);
+    boxes.push_back(331);
+    boxes.push_back(333);
+    const float border = TooltipFrameBorder();
+    ASSERT_GT(border, 0.0f);
+    EXPECT_GE(Record(boxes.front()).x0 - border, 0.0f) << "the first frame starts off the screen";
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        const ImGuiWidget left = Record(boxes[i - 1]);
+        const ImGuiWidget right = Record(boxes[i]);
+        EXPECT_GE((right.x0 - border) - (left.x1 + border), 5.0f - 0.01f)
+            << "the frames of boxes " << i - 1 << " and " << i << " meet";
+        EXPECT_FLOAT_EQ(right.y0, left.y0) << "box " << i << " stands at another height";
+    }
+}
+
 } // namespace
 
 namespace {

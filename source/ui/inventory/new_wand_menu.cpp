@@ -25,6 +25,7 @@ constexpr int kWandSlots = 4;
 constexpr int kKeyE = 8;
 constexpr int kKeyC = 6;
 constexpr float kEmptyBoxSide = 118.0f;
+constexpr float kRowGap = 5.0f; // between the frames of neighbouring boxes of the wand row
 constexpr float kThrowRise = 50.0f; // world units above the shoot position
 constexpr float kWorldDim = 0.75f;
 constexpr const char* kGrayFrame = "data/ui_gfx/decorations/9piece0_gray.png";
@@ -199,10 +200,13 @@ void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool roo
     MenuState& state = State();
     ZEF::EntityManager& manager = *GetInventoryGuiFrame().manager;
     const GuiVec2 screen = gui.GetVirtualScreenSize();
-    // The frames reach above the boxes: the boxes stand lower by as much, their frames under the cancel
-    // button rather than across it.
-    gui.LayoutBegin(ImGuiLayoutKind::kHorizontal, screen.x * 0.01f + state.row_scroll,
-                    screen.y * 0.59f + TooltipFrameBorder(), 5.0f, 5.0f);
+    // The frames reach beyond the boxes: the boxes stand lower by as much, their frames under the cancel
+    // button rather than across it; the row starts as far in, its first frame on the screen; and the boxes
+    // stand two borders further apart, so neighbouring frames keep the gap between them.
+    const float border = TooltipFrameBorder();
+    const float gap = kRowGap + 2.0f * border;
+    gui.LayoutBegin(ImGuiLayoutKind::kHorizontal, screen.x * 0.01f + border + state.row_scroll,
+                    screen.y * 0.59f + border, gap, kRowGap);
     const std::array<ZEF::Entity*, kWandSlots> slots = CurrentWands(manager, picker);
     float row_width = 0.0f;
     for (int i = 0; i < kWandSlots; ++i) {
@@ -222,7 +226,7 @@ void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool roo
             if (box.clicked) {
                 choice.pick = choice.done = true;
             }
-            row_width += kEmptyBoxSide + 5.0f;
+            row_width += kEmptyBoxSide + gap;
             continue;
         }
         ItemTooltipArgs panel;
@@ -252,7 +256,7 @@ void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool roo
             // Without room the question is which wand goes: a gamepad starts on the first one.
             gui.SetDefaultFocus(panel_id);
         }
-        row_width += size.x + 5.0f;
+        row_width += size.x + gap;
         Scroll(i, hovered, row_width, screen.x);
     }
     gui.LayoutEnd();
