@@ -6,45 +6,10 @@
 # flower's blossom is on the screen; the screenshot of each run must show a blossom's pink there.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# Whether the shot's pixel at (x, y) or one beside it (the window scales the picture) is a blossom's
-# pink, however dim the light: red well over green and blue over green (soil, grass and stems have less
-# blue than green, the dusk sky more green than a blossom).
-function(_blossom_near out_var shot x y)
-    set(${out_var} OFF PARENT_SCOPE)
-    foreach(dy -1 0 1)
-        foreach(dx -1 0 1)
-            math(EXPR px "${x} + ${dx}")
-            math(EXPR py "${y} + ${dy}")
-            execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} ${px} ${py} OUTPUT_VARIABLE pixel
-                            RESULT_VARIABLE rc)
-            if(rc EQUAL 0 AND pixel MATCHES " ([0-9a-f][0-9a-f])([0-9a-f][0-9a-f])([0-9a-f][0-9a-f])")
-                math(EXPR r "0x${CMAKE_MATCH_1}")
-                math(EXPR g "0x${CMAKE_MATCH_2}")
-                math(EXPR b "0x${CMAKE_MATCH_3}")
-                math(EXPR r_over "${r} * 10 - ${g} * 18")
-                math(EXPR b_over "${b} * 10 - ${g} * 12")
-                if(r_over GREATER 0 AND b_over GREATER 0 AND r GREATER 24)
-                    set(${out_var} ON PARENT_SCOPE)
-                    return()
-                endif()
-            endif()
-        endforeach()
-    endforeach()
-endfunction()
-
 # The number of logged flowers whose blossom the last run's one screenshot shows, the number logged,
 # and the logged cells.
 function(_blossoms_shown shown_var logged_var cells_var)
-    file(GLOB shot ${SCENARIO_DIR}/screenshots/shot_*.png)
-    list(LENGTH shot count)
-    scenario_expect_number("screenshots of ${SCENARIO_DIR}" "${count}" EQUAL 1)
-    # The steering's places are in the configuration's internal 1280 x 720 pixels; the shot has the
-    # window's size.
-    execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} 0 0 OUTPUT_VARIABLE size)
-    if(NOT size MATCHES "^([0-9]+)x")
-        message(FATAL_ERROR "the screenshot ${shot} does not read")
-    endif()
-    set(width ${CMAKE_MATCH_1})
+    scenario_one_shot_and_width(shot width)
     string(REGEX MATCHALL "steer: hill flower at [0-9]+ [0-9]+ \\(cell -?[0-9]+ -?[0-9]+\\)" flowers
            "${SCENARIO_LOG}")
     set(shown 0)
@@ -55,7 +20,7 @@ function(_blossoms_shown shown_var logged_var cells_var)
         set(cell "${CMAKE_MATCH_3}")
         math(EXPR x "${CMAKE_MATCH_1} * ${width} / 1280")
         math(EXPR y "${CMAKE_MATCH_2} * ${width} / 1280")
-        _blossom_near(pink ${shot} ${x} ${y})
+        scenario_pink_near(pink ${shot} ${x} ${y})
         if(pink)
             math(EXPR shown "${shown} + 1")
             list(APPEND cells "${cell}")

@@ -494,3 +494,43 @@ function(_scenario_write_playback file seed frames input)
     string(APPEND text "${frames}, 16 ms : kd Escape\n")
     file(WRITE ${file} "${text}")
 endfunction()
+
+# Whether the picture's pixel at (x, y) or one beside it (a window scales the picture) is a flower's
+# pink, however dim the light: red well over green and blue over green (soil, grass and stems have less
+# blue than green, the dusk sky about as much red as blue but more green than a blossom).
+function(scenario_pink_near out_var shot x y)
+    set(${out_var} OFF PARENT_SCOPE)
+    foreach(dy -1 0 1)
+        foreach(dx -1 0 1)
+            math(EXPR px "${x} + ${dx}")
+            math(EXPR py "${y} + ${dy}")
+            execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} ${px} ${py} OUTPUT_VARIABLE pixel
+                            RESULT_VARIABLE rc)
+            if(rc EQUAL 0 AND pixel MATCHES " ([0-9a-f][0-9a-f])([0-9a-f][0-9a-f])([0-9a-f][0-9a-f])")
+                math(EXPR r "0x${CMAKE_MATCH_1}")
+                math(EXPR g "0x${CMAKE_MATCH_2}")
+                math(EXPR b "0x${CMAKE_MATCH_3}")
+                math(EXPR r_over "${r} * 10 - ${g} * 18")
+                math(EXPR b_over "${b} * 10 - ${g} * 12")
+                if(r_over GREATER 0 AND b_over GREATER 0 AND r GREATER 24)
+                    set(${out_var} ON PARENT_SCOPE)
+                    return()
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# The last run's one screenshot and its width: a steering logs places in the configuration's internal
+# 1280 x 720 pixels, while the shot has the window's size.
+function(scenario_one_shot_and_width shot_var width_var)
+    file(GLOB shot ${SCENARIO_DIR}/screenshots/shot_*.png)
+    list(LENGTH shot count)
+    scenario_expect_number("screenshots of ${SCENARIO_DIR}" "${count}" EQUAL 1)
+    execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} 0 0 OUTPUT_VARIABLE size)
+    if(NOT size MATCHES "^([0-9]+)x")
+        message(FATAL_ERROR "the screenshot ${shot} does not read")
+    endif()
+    set(${shot_var} ${shot} PARENT_SCOPE)
+    set(${width_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()

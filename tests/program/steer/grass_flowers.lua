@@ -41,30 +41,13 @@ local function flowers_near( px, py )
 	return found
 end
 
--- Waits until a world place keeps its screen position for `frames` frames: the camera has stopped
--- following the player, so the screenshot shows the world where the positions are read.
-local function wait_for_camera_at_rest( x, y, frames )
-	local last_x, last_y = SteerScreenOf( x, y )
-	local still = 0
-	steer.wait_until( "the camera at rest", 900, function()
-		local sx, sy = SteerScreenOf( x, y )
-		if math.abs( sx - last_x ) < 0.01 and math.abs( sy - last_y ) < 0.01 then
-			still = still + 1
-		else
-			still = 0
-		end
-		last_x, last_y = sx, sy
-		return still >= frames
-	end )
-end
-
 function steer.run()
 	steer.wait_for_standing_player()
 	-- The biome's banner hides the ground in front of the player; a continue fades the world in over
 	-- its first frames, well before the banner would have gone.
 	steer.wait_for_biome_banner_gone()
 	local px, py = steer.player_pos()
-	wait_for_camera_at_rest( px, py, 20 )
+	steer.wait_for_camera_at_rest( px, py, 20 )
 	px, py = steer.player_pos()
 	local flowers = flowers_near( px, py )
 	if #flowers == 0 then

@@ -10,23 +10,6 @@ local kFlowerSoil = "flowering_soil"
 -- The grown flower stands 8 cells over its cell, its blossom in the two top rows (7 and 8 cells up).
 local kBlossomAbove = 7
 
--- Waits until a world place keeps its screen position for `frames` frames: the camera has stopped
--- following the player, so the screenshot shows the world where the positions are read.
-local function wait_for_camera_at_rest( x, y, frames )
-	local last_x, last_y = SteerScreenOf( x, y )
-	local still = 0
-	steer.wait_until( "the camera at rest", 900, function()
-		local sx, sy = SteerScreenOf( x, y )
-		if math.abs( sx - last_x ) < 0.01 and math.abs( sy - last_y ) < 0.01 then
-			still = still + 1
-		else
-			still = 0
-		end
-		last_x, last_y = sx, sy
-		return still >= frames
-	end )
-end
-
 -- The flowering soil cells with air over them within reach of (px, py), nearest first.
 local function flower_cells( px, py, reach_x, reach_y )
 	local found = {}
@@ -60,7 +43,7 @@ function steer.run()
 	steer.wait_for_standing_player()
 	steer.wait_for_biome_banner_gone()
 	local px, py = steer.player_pos()
-	wait_for_camera_at_rest( px, py, 20 )
+	steer.wait_for_camera_at_rest( px, py, 20 )
 	px, py = steer.player_pos()
 	if #blossoms_in_view( px, py ) == 0 then
 		local far = flower_cells( px, py, 600, 200 )
@@ -73,7 +56,7 @@ function steer.run()
 		steer.walk_to( far[1][1] + side, 6, 1200 )
 		steer.wait_for_standing_player()
 		px, py = steer.player_pos()
-		wait_for_camera_at_rest( px, py, 20 )
+		steer.wait_for_camera_at_rest( px, py, 20 )
 		px, py = steer.player_pos()
 	end
 	local blossoms = blossoms_in_view( px, py )

@@ -777,3 +777,20 @@ function steer.player_marker( slot )
 	end
 	return nil
 end
+
+-- Waits until a world place keeps its screen position for `frames` frames: the camera has stopped
+-- following the player, so the screenshot shows the world where the positions are read.
+function steer.wait_for_camera_at_rest( x, y, frames )
+	local last_x, last_y = SteerScreenOf( x, y )
+	local still = 0
+	steer.wait_until( "the camera at rest", 900, function()
+		local sx, sy = SteerScreenOf( x, y )
+		if math.abs( sx - last_x ) < 0.01 and math.abs( sy - last_y ) < 0.01 then
+			still = still + 1
+		else
+			still = 0
+		end
+		last_x, last_y = sx, sy
+		return still >= frames
+	end )
+end
