@@ -12,6 +12,7 @@
 #include "components/damage/damage_model_component.h"
 #include "components/player/player_stats_component.h"
 #include "components/status/wallet_component.h"
+#include "components/world_props/world_state_component.h"
 #include "components/wands/ability_component.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/saves/entity_saves.h"
@@ -173,6 +174,32 @@ TEST_F(PlayerSpawningInAWorld, TheYardWaitsForItsChunksAndScenesAndComesOnceWith
     application.LoadPlayer(2, nullptr, true);
     slots.StepSpawnRequests();
     EXPECT_EQ(Yards(), 1u);
+}
+
+// A game saved while its yard still waited for its ground (quit in those frames) gets the yard at its
+// continue; a continued world that never owed one (a yard made, or a state without the mark) gets none.
+TEST_F(PlayerSpawningInAWorld, AContinueMakesTheYardTheSavedGameStillWaitedFor)
+{
+    ZEF::Entity* saved = LoadEntity("data/entities/player.xml", mEntities, {210.0f, -130.0f});
+    SavePlayer(saved, 0, mEntities);
+    mEntities->DestroyEntity(saved);
+    ZEF::Entity* state_entity = CreateWorldStateEntity(mEntities);
+    auto* state = mEntities->GetFirstComponent<WorldStateComponent>(state_entity);
+    ASSERT_NE(state, nullptr);
+    LoadYardGround();
+    mWorld->GetTerrain().GetPixelScenes().mBufferedPixelScenes.clear();
+    {
+        DeathMatch application;
+        application.LoadPlayer(0, nullptr, false);
+        ASSERT_NE(application.GetPlayers()[0], nullptr);
+        EXPECT_EQ(Yards(), 0u) << "a continue of a world that owed no yard";
+    }
+    state->lua_globals["START_YARD_OWED"] = "1";
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, false);
+    EXPECT_EQ(Yards(), 1u);
+    EXPECT_EQ(state->lua_globals.count("START_YARD_OWED"), 0u);
+    EXPECT_EQ(state->lua_globals.count("START_YARD_MADE"), 1u);
 }
 
 // The kept player is the one taken out, with what it carried and how it stood; the toggle gives the life

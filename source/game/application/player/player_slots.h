@@ -117,6 +117,8 @@ private:
     // under it waits to be placed: made earlier, its bodies were set down on ground that was not there
     // yet, or that a scene placed after them cut away or built over them.
     void MakeWaitingYard();
+    // The yard is to be made, at p, as soon as its ground is there (at once when it is).
+    void QueueYard(const kuvo::math::CVector2<float>& p);
     // The number of held slots before the entity's (all of them when it holds none).
     int GetPlayerNumber(const ZEF::Entity* entity) const;
 

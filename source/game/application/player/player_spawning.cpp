@@ -49,6 +49,8 @@ constexpr grid::IntBox kYardGround{140, -260, 580, -60};
 constexpr char kStartItemsFile[] = "data/entities/start_items.xml";
 // The world state's global that says the yard and the start items were made.
 constexpr char kStartYardMadeKey[] = "START_YARD_MADE";
+// Set while the yard waits for its ground, so that a game saved in those frames makes it at its continue.
+constexpr char kStartYardOwedKey[] = "START_YARD_OWED";
 // Cells above the ground that a start dropped onto the coarse map's ground begins at.
 constexpr float kCoarseGroundStartHeight = 10.0f;
 // The y the coarse map gives for a column without ground.
@@ -74,8 +76,22 @@ bool WasStartYardMade()
 void MarkStartYardMade()
 {
     if (WorldStateComponent* state = GetWorldStateComponent()) {
+        state->lua_globals.erase(kStartYardOwedKey);
         state->lua_globals.emplace(kStartYardMadeKey, "1");
     }
+}
+
+void MarkStartYardOwed()
+{
+    if (WorldStateComponent* state = GetWorldStateComponent()) {
+        state->lua_globals.emplace(kStartYardOwedKey, "1");
+    }
+}
+
+bool IsStartYardOwed()
+{
+    WorldStateComponent* state = GetWorldStateComponent();
+    return state && state->lua_globals.count(kStartYardOwedKey) > 0 && !WasStartYardMade();
 }
 
 bool IsYardGroundThere(GameWorld& world)
@@ -304,6 +320,11 @@ void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positi
     if (!entity) {
         return;
     }
+    // A game saved in the frames its yard still waited for its ground comes back without it: the yard
+    // comes with the continue, as it would have come with the new player.
+    if (from_save && IsStartYardOwed()) {
+        QueueYard(p);
+    }
     PutPlayerCameraOnPlayer(*entities, entity);
     RefreshAimingReticles(*entities, entity);
     mPlayers[static_cast<size_t>(slot)] = entity;
@@ -337,12 +358,21 @@ ZEF::Entity* PlayerSlots::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo
     }
     // A new player finds the yard and the start items beside the start, once a world: a coop player who
     // joins later finds the first one's.
-    if (!mYardWaiting && !WasStartYardMade()) {
-        mYardWaiting = true;
-        mYardPosition = p;
-        MakeWaitingYard();
+    if (!WasStartYardMade()) {
+        QueueYard(p);
     }
     return entity;
+}
+
+void PlayerSlots::QueueYard(const kuvo::math::CVector2<float>& p)
+{
+    if (mYardWaiting) {
+        return;
+    }
+    mYardWaiting = true;
+    mYardPosition = p;
+    MarkStartYardOwed();
+    MakeWaitingYard();
 }
 
 void PlayerSlots::MakeWaitingYard()
