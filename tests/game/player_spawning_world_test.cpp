@@ -148,7 +148,7 @@ TEST_F(PlayerSpawningInAWorld, ANewPlayerFindsTheWorldsOneYard)
 // A second new player meanwhile does not make a second yard, nor does one after it came.
 TEST_F(PlayerSpawningInAWorld, TheYardWaitsForItsChunksAndScenesAndComesOnceWithThem)
 {
-    CreateWorldStateEntity(mEntities);
+    ZEF::Entity* state_entity = CreateWorldStateEntity(mEntities);
     worldgen::PixelScene scene;
     scene.pos_x = 300;
     scene.pos_y = -200;
@@ -166,11 +166,16 @@ TEST_F(PlayerSpawningInAWorld, TheYardWaitsForItsChunksAndScenesAndComesOnceWith
     slots.StepSpawnRequests();
     EXPECT_EQ(Yards(), 0u) << "made before the scene over it was placed";
     EXPECT_TRUE(slots.IsYardWaiting());
+    // A game saved now must know at its continue that the yard is still to come.
+    const auto* state = mEntities->GetFirstComponent<WorldStateComponent>(state_entity);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->lua_globals.count("START_YARD_OWED"), 1u);
     application.LoadPlayer(1, nullptr, true);
     pending.clear();
     slots.StepSpawnRequests();
     EXPECT_EQ(Yards(), 1u);
     EXPECT_FALSE(slots.IsYardWaiting());
+    EXPECT_EQ(state->lua_globals.count("START_YARD_OWED"), 0u);
     application.LoadPlayer(2, nullptr, true);
     slots.StepSpawnRequests();
     EXPECT_EQ(Yards(), 1u);
