@@ -12,7 +12,8 @@
 -- which the rigid-body step meets its contacts, which every other body in the world changes. So the run
 -- takes the kick it can use and retries the others: a clod left in its place (it fell back into its gap,
 -- or something lying on it took the kick) is kicked again, and one flung beyond the watched columns (the
--- kick's spin can throw a clod of this size hundreds of pixels) is left, and a new clod is loosened.
+-- kick's spin can throw a clod of this size hundreds of pixels) or at rest out of the kick's reach is
+-- left, and a new clod is loosened.
 dofile( "data/scripts/scenario/steer.lua" )
 dofile( "data/scripts/scenario/loose_clod.lua" )
 
@@ -24,7 +25,7 @@ local DODGE = 40
 -- The clod's place: the collapse mask's square, and the clod's material.
 local PLACE, MATERIAL = 34, "concrete_collapsed"
 -- Kicks at one clod, and clods, before the run gives up.
-local KICKS, CLODS = 4, 3
+local KICKS, CLODS = 4, 4
 
 -- The top of the first thing in the column at x from SKY pixels above y down, 9 pixels deep at least.
 local function top_at( x, y )
@@ -154,10 +155,8 @@ local function knock_out( x, y, px, py )
 		else
 			local outcome, highest, last, west, east = watch_the_flight( x, y, px, py, outline, full, peak )
 			if outcome == "out" and highest ~= nil and highest < py then
-				steer.log( string.format( "the clod rose to %.1f and came to rest with its top at %.1f", highest,
-					last ) )
 				steer.tap( "F2" )
-				return true, outline, west, east
+				return true, outline, west, east, highest, last
 			end
 			steer.log( string.format( "kick %d: the clod %s (%d cells in its place)", kick,
 				outcome == "lost" and "went beyond the watched columns" or "came to rest in or by its place",
@@ -173,39 +172,89 @@ local function knock_out( x, y, px, py )
 	return false
 end
 
+-- How far the clod's outline moves in the 90 frames after a kick.
+local function moved_by_a_kick( y, outline )
+	local before = {}
+	for cx, _ in pairs( outline ) do
+		before[cx] = top_at( cx, y ) or ( y + 60 )
+	end
+	steer.tap( "F", 2 )
+	local moved, watched = 0, 0
+	steer.wait_until( "the clod watched after the second kick", 100, function()
+		for cx, top in pairs( before ) do
+			local now = top_at( cx, y ) or ( y + 60 )
+			moved = math.max( moved, math.abs( now - top ) )
+		end
+		watched = watched + 1
+		return watched >= 90
+	end )
+	return moved
+end
+
+-- Slowed to a stop while awake, long after it came loose, the clod is held fast by the game now: a
+-- second kick frees it, and it moves again. The player kicks it from beside where it rests, on the side
+-- the player is on, pressed against it: the kick lands a few pixels from the player's feet, and a clod
+-- that came to rest on a bump reaches down to them on one try and not on another, so the player kicks
+-- up to three times, until one moves it.
+local function second_kick( y, outline, west, east )
+	local at = steer.player_pos()
+	local side = at >= east and 1 or -1
+	local moved = 0
+	for try = 1, 3 do
+		-- A clod resting across a gap the walk cannot cross is out of reach as well.
+		if not pcall( steer.walk_to, side > 0 and east + 4 or west - 4, 3, 400 ) then
+			steer.let_go()
+			return moved
+		end
+		local key = side > 0 and "A" or "D"
+		steer.key_down( key )
+		steer.wait( 10 * try )
+		steer.key_up( key )
+		steer.wait( 10 )
+		local here, here_y = steer.player_pos()
+		steer.aim_at( here - 40 * side, here_y - 30 )
+		steer.wait( 5 )
+		moved = moved_by_a_kick( y, outline )
+		if moved > 10 then
+			break
+		end
+	end
+	return moved
+end
+
+-- Before a new clod, the player walks east to where the ground just west of its feet lies level with
+-- them (the kicked clods leave gaps and heaps about the first place), so that the kick reaches the new
+-- clod.
+local function to_level_ground()
+	for _ = 1, 12 do
+		steer.wait_for_standing_player()
+		local x, y = steer.player_pos()
+		local hit, _, top = Raytrace( x - 10, y - 40, x - 10, y + 40 )
+		if hit and math.abs( top - y ) <= 8 then
+			return
+		end
+		steer.walk_to( x + 15, 3, 300 )
+	end
+end
+
 function steer.run()
 	for clod = 1, CLODS do
+		if clod > 1 then
+			to_level_ground()
+		end
 		local x, y, px, py = loosen_a_clod()
-		local out, outline, west, east = knock_out( x, y, px, py )
+		local out, outline, west, east, highest, last = knock_out( x, y, px, py )
 		if out then
-			-- Beside the clod where it rests, on the side the player is on, facing it.
-			local at = steer.player_pos()
-			local side = at >= east and 1 or -1
-			local stand = side > 0 and east + 4 or west - 4
-			steer.walk_to( stand, 3, 400 )
-			steer.wait( 10 )
-			local here, here_y = steer.player_pos()
-			steer.aim_at( here - 40 * side, here_y - 30 )
-			-- Slowed to a stop while awake, long after it came loose, the clod is held fast by the game now:
-			-- a second kick frees it, and it moves again.
-			local before = {}
-			for cx, _ in pairs( outline ) do
-				before[cx] = top_at( cx, y ) or ( y + 60 )
+			local moved = second_kick( y, outline, west, east )
+			if moved > 10 or clod == CLODS then
+				steer.log( string.format( "the clod rose to %.1f and came to rest with its top at %.1f", highest,
+					last ) )
+				steer.log( string.format( "the second kick moved the clod by %.1f", moved ) )
+				steer.tap( "F2" )
+				return
 			end
-			steer.wait( 10 )
-			steer.tap( "F", 2 )
-			local moved, watched = 0, 0
-			steer.wait_until( "the clod watched after the second kick", 100, function()
-				for cx, top in pairs( before ) do
-					local now = top_at( cx, y ) or ( y + 60 )
-					moved = math.max( moved, math.abs( now - top ) )
-				end
-				watched = watched + 1
-				return watched >= 90
-			end )
-			steer.log( string.format( "the second kick moved the clod by %.1f", moved ) )
-			steer.tap( "F2" )
-			return
+			-- At rest on a bump above the player's feet, where the kick lands, it is out of the kick's reach.
+			steer.log( string.format( "the kicks at the clod at rest moved it by %.1f: out of reach", moved ) )
 		end
 		if clod == CLODS then
 			error( "no kick knocked a clod out of its place", 0 )
