@@ -193,9 +193,9 @@ end
 
 -- Slowed to a stop while awake, long after it came loose, the clod is held fast by the game now: a
 -- second kick frees it, and it moves again. The player kicks it from beside where it rests, on the side
--- the player is on, pressed against it: the kick lands a few pixels from the player's feet, and a clod
--- that came to rest on a bump reaches down to them on one try and not on another, so the player kicks
--- up to three times, until one moves it.
+-- the player is on: the kick lands a few pixels from the player's feet, and a clod that came to rest on a
+-- bump reaches down to them from one place and not from another, so the player kicks up to three times,
+-- pressed against it the longer the later, until one moves it.
 local function second_kick( y, outline, west, east )
 	local at = steer.player_pos()
 	local side = at >= east and 1 or -1
@@ -206,10 +206,12 @@ local function second_kick( y, outline, west, east )
 			steer.let_go()
 			return moved
 		end
-		local key = side > 0 and "A" or "D"
-		steer.key_down( key )
-		steer.wait( 10 * try )
-		steer.key_up( key )
+		if try > 1 then
+			local key = side > 0 and "A" or "D"
+			steer.key_down( key )
+			steer.wait( 10 * ( try - 1 ) )
+			steer.key_up( key )
+		end
 		steer.wait( 10 )
 		local here, here_y = steer.player_pos()
 		steer.aim_at( here - 40 * side, here_y - 30 )
