@@ -50,13 +50,7 @@ list(REMOVE_AT files 0 1)
 # the bolts meant for the brute.
 list(GET yard_files 0 yard_copy)
 file(READ ${yard_copy} yard)
-foreach(prop target_dummy yard_crate)
-    string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/${prop}.xml\" />\n  </Entity>\n"
-        "" yard "${yard}")
-    if(yard MATCHES "${prop}.xml")
-        message(FATAL_ERROR "the yard's ${prop} was not taken out")
-    endif()
-endforeach()
+scenario_yard_without_props(yard target_dummy yard_crate)
 file(WRITE ${WORK_DIR}/copies/yard_in_the_clear.xml "${yard}")
 # Nor are the start's loose items laid out: stepping back west the player stands among the flasks there,
 # and a bolt that bursts the flask of polymorphine makes a sheep of the player, who then cannot fire.

@@ -254,13 +254,23 @@ endfunction()
 
 # The FILES pair of the shipped yard without its explosive barrels, for runs whose creatures walk or
 # strike where the barrels stand.
+# Takes out of the yard file's text in `yard_var` every entity based on data/entities/props/<prop>.xml,
+# for each prop given: an entity may override its file's components and carry a script of its own.
+function(scenario_yard_without_props yard_var)
+    set(yard "${${yard_var}}")
+    foreach(prop IN LISTS ARGN)
+        string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/${prop}.xml\"( />\n|>\n(      [^\n]*\n)*    </Base>\n)(    <LuaComponent [^>]*/>\n)?  </Entity>\n"
+            "" yard "${yard}")
+        if(yard MATCHES "props/${prop}.xml")
+            message(FATAL_ERROR "the yard's ${prop} was not taken out")
+        endif()
+    endforeach()
+    set(${yard_var} "${yard}" PARENT_SCOPE)
+endfunction()
+
 function(scenario_yard_without_barrels_files out_var)
     file(READ ${DATA_DIR}/entities/yard.xml yard)
-    string(REGEX REPLACE "  <Entity>\n    <_Transform [^\n]*\n    <Base file=\"data/entities/props/explosive_barrel.xml\" />\n  </Entity>\n"
-        "" yard "${yard}")
-    if(yard MATCHES "explosive_barrel.xml")
-        message(FATAL_ERROR "the yard's barrels were not taken out")
-    endif()
+    scenario_yard_without_props(yard explosive_barrel)
     file(WRITE ${WORK_DIR}/copies/yard_without_barrels.xml "${yard}")
     set(${out_var} ${WORK_DIR}/copies/yard_without_barrels.xml data/entities/yard.xml PARENT_SCOPE)
 endfunction()
