@@ -30,6 +30,10 @@ function steer.run()
 	steer.wait( 5 )
 	steer.mouse_to( ITEM_X, ITEM_Y )
 	steer.wait( 40 )
+	-- A screen that closed meanwhile would leave the wand boxes dark as well.
+	if not steer.inventory_open() then
+		error( "the inventory screen closed before the second picture", 0 )
+	end
 	steer.tap( "F2" )
 	-- The picture is written before the quit.
 	steer.wait( 20 )
