@@ -803,6 +803,47 @@ TEST_F(InventoryGridTest, AClosedHudLetsAPressOverItsRowsThroughToTheGame)
     }
 }
 
+// A 960 x 540 window rounds the GUI scale down to one window pixel a unit, so the GUI screen is 960 x 540
+// units: the open inventory's dark background, made for 640 x 360, still covers all of it.
+TEST_F(InventoryGridTest, TheOpenInventorysBackgroundCoversTheWholeScreenAtAnyWindowSize)
+{
+    constexpr const char* kBackground = "data/ui_gfx/inventory_large/background.png";
+    SetGuiImage(kBackground, gui_test::SizedSprite(640.0f, 360.0f));
+    GetGuiEnvironment().snap_to_nearest_integer_scale = true;
+    InventoryGuiSystem system(GetGlobalEventManager(), mEntities.get());
+    system.InitSelf();
+    auto* component = Add<InventoryGuiComponent>(mPlayer);
+    ASSERT_NE(component->imgui, nullptr);
+    const struct
+    {
+        float window;
+        float screen_width;
+    } cases[] = {{1280.0f, 640.0f}, {960.0f, 960.0f}};
+    for (const auto& [window, screen_width] : cases) {
+        input.window_width = window;
+        component->mActive = true;
+        GetImGuiDrawQueue().clear();
+        GetGuiEnvironment().game_frame += 1;
+        system.UpdateComponent(mPlayer, component);
+        input.frame += 1;
+        input.time += 1.0 / 60.0;
+        const GuiVec2 screen = component->imgui->GetVirtualScreenSize();
+        EXPECT_FLOAT_EQ(screen.x, screen_width) << window;
+        int drawn = 0;
+        for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+            if (command.sprite != GetGuiImage(kBackground)) {
+                continue;
+            }
+            drawn += 1;
+            EXPECT_LE(command.position.x, 0.0f) << window;
+            EXPECT_LE(command.position.y, 0.0f) << window;
+            EXPECT_GE(command.position.x + 640.0f * command.scale.x, screen.x) << window;
+            EXPECT_GE(command.position.y + 360.0f * command.scale.y, screen.y) << window;
+        }
+        EXPECT_EQ(drawn, 1) << window;
+    }
+}
+
 // With the HUD fading when left alone, a click on its own icons counts as an interaction with the
 // inventory: the HUD comes back and stays shown for the next second, as after switching the held item.
 TEST_F(InventoryGridTest, AClickOnTheClosedHudsOwnIconsBringsItBack)
