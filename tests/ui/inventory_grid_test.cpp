@@ -803,6 +803,35 @@ TEST_F(InventoryGridTest, AClosedHudLetsAPressOverItsRowsThroughToTheGame)
     }
 }
 
+// The open inventory's column of wand boxes under the HUD bars: four wands' boxes are taller than a
+// 360 units high screen leaves them, so the column closes up and its last frame stays on the screen; no
+// frame (reaching 8 units beyond its box) reaches into the box beside it. Two wands keep their spacing.
+TEST_F(InventoryGridTest, TheWandBoxesColumnEndsOnTheScreen)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings kept = settings;
+    settings.bars_pos_x = settings.bars_pos_y = 20.0f; // as shipped
+    constexpr float kBorder = 8.0f;
+    for (const int wands : {2, 4}) {
+        while (mQuick->mChildren == nullptr || mQuick->mChildren->size() < static_cast<size_t>(wands)) {
+            Wand(2);
+        }
+        NextFrame(mGui, 1);
+        DrawInventoryBox(mGui, true);
+        const std::vector<InventoryBoxRect>& boxes = GetInventoryGuiFrame().wand_boxes;
+        ASSERT_EQ(boxes.size(), static_cast<size_t>(wands));
+        EXPECT_LE(boxes.back().y1 + kBorder, mGui.GetVirtualScreenSize().y) << wands << " wands";
+        for (size_t i = 1; i < boxes.size(); ++i) {
+            const float gap = boxes[i].y0 - boxes[i - 1].y1;
+            EXPECT_GE(gap, kBorder - 0.01f) << wands << " wands: box " << i;
+            if (wands == 2) {
+                EXPECT_FLOAT_EQ(gap, 2.0f * kBorder + 2.5f);
+            }
+        }
+    }
+    settings = kept;
+}
+
 // A 960 x 540 window rounds the GUI scale down to one window pixel a unit, so the GUI screen is 960 x 540
 // units: the open inventory's dark background, made for 640 x 360, still covers all of it.
 TEST_F(InventoryGridTest, TheOpenInventorysBackgroundCoversTheWholeScreenAtAnyWindowSize)
