@@ -805,7 +805,8 @@ TEST_F(InventoryGridTest, AClosedHudLetsAPressOverItsRowsThroughToTheGame)
 
 // The open inventory's column of wand boxes under the HUD bars: four wands' boxes are taller than a
 // 360 units high screen leaves them, so the column closes up and its last frame stays on the screen; no
-// frame (reaching 8 units beyond its box) reaches into the box beside it. Two wands keep their spacing.
+// frame (reaching 8 units beyond its box) reaches into the box beside it, and the frames cover the game
+// log's lines. Two wands keep their spacing.
 TEST_F(InventoryGridTest, TheWandBoxesColumnEndsOnTheScreen)
 {
     InventoryGuiSettings& settings = GetInventoryGuiSettings();
@@ -817,10 +818,17 @@ TEST_F(InventoryGridTest, TheWandBoxesColumnEndsOnTheScreen)
             Wand(2);
         }
         NextFrame(mGui, 1);
+        GetImGuiDrawQueue().clear();
         DrawInventoryBox(mGui, true);
         const std::vector<InventoryBoxRect>& boxes = GetInventoryGuiFrame().wand_boxes;
         ASSERT_EQ(boxes.size(), static_cast<size_t>(wands));
         EXPECT_LE(boxes.back().y1 + kBorder, mGui.GetVirtualScreenSize().y) << wands << " wands";
+        // The fourth box reaches down to the game log's lines: its frame covers them.
+        for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+            if (command.kind == ImGuiDrawKind::kVertices) {
+                EXPECT_LT(command.depth, kGameLogTextDepth) << "a frame under the game log's lines";
+            }
+        }
         for (size_t i = 1; i < boxes.size(); ++i) {
             const float gap = boxes[i].y0 - boxes[i - 1].y1;
             EXPECT_GE(gap, kBorder - 0.01f) << wands << " wands: box " << i;

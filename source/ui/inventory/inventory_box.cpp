@@ -6,6 +6,7 @@
 #include "components/items/item_component.h"
 #include "components/wands/ability_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "ui/game_log.h"
 #include "ui/imgui_context.h"
 #include "ui/imgui_draw_queue.h"
 #include "ui/inventory/inventory_grid.h"
@@ -22,7 +23,9 @@ constexpr const char* kInactiveOverlay = "data/ui_gfx/inventory_large/inventory_
 constexpr const char* kFrameImage = "data/ui_gfx/decorations/9piece0.png";
 constexpr const char* kFrameGrayImage = "data/ui_gfx/decorations/9piece0_gray.png";
 constexpr float kPictureScale = 2.0f;
-constexpr float kFrameDepth = 100.0f;
+// Just above the game log's lines: the column reaches down to where the log writes, and a box must
+// cover the lines behind it rather than have them run through its texts.
+constexpr float kFrameDepth = kGameLogTextDepth - 0.5f;
 // The nine-piece frame's border lies outside its rectangle: a third of the 24-pixel image.
 constexpr float kFrameBorder = 8.0f;
 constexpr float kBoxGap = 2.5f; // between the frames of neighbouring boxes
