@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// The depth of the log's lines in the GUI draw queue (a larger depth is drawn earlier, under the rest).
+inline constexpr float kGameLogTextDepth = 100.0f;
+
 struct GameLogLine
 {
     std::string text;

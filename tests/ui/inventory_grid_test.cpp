@@ -803,6 +803,84 @@ TEST_F(InventoryGridTest, AClosedHudLetsAPressOverItsRowsThroughToTheGame)
     }
 }
 
+// The open inventory's column of wand boxes under the HUD bars: four wands' boxes are taller than a
+// 360 units high screen leaves them, so the column closes up and its last frame stays on the screen; no
+// frame (reaching 8 units beyond its box) reaches into the box beside it, and the frames cover the game
+// log's lines. Two wands keep their spacing.
+TEST_F(InventoryGridTest, TheWandBoxesColumnEndsOnTheScreen)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings kept = settings;
+    settings.bars_pos_x = settings.bars_pos_y = 20.0f; // as shipped
+    constexpr float kBorder = 8.0f;
+    for (const int wands : {2, 4}) {
+        while (mQuick->mChildren == nullptr || mQuick->mChildren->size() < static_cast<size_t>(wands)) {
+            Wand(2);
+        }
+        NextFrame(mGui, 1);
+        GetImGuiDrawQueue().clear();
+        DrawInventoryBox(mGui, true);
+        const std::vector<InventoryBoxRect>& boxes = GetInventoryGuiFrame().wand_boxes;
+        ASSERT_EQ(boxes.size(), static_cast<size_t>(wands));
+        EXPECT_LE(boxes.back().y1 + kBorder, mGui.GetVirtualScreenSize().y) << wands << " wands";
+        // The fourth box reaches down to the game log's lines: its frame covers them.
+        for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+            if (command.kind == ImGuiDrawKind::kVertices) {
+                EXPECT_LT(command.depth, kGameLogTextDepth) << "a frame under the game log's lines";
+            }
+        }
+        for (size_t i = 1; i < boxes.size(); ++i) {
+            const float gap = boxes[i].y0 - boxes[i - 1].y1;
+            EXPECT_GE(gap, kBorder - 0.01f) << wands << " wands: box " << i;
+            if (wands == 2) {
+                EXPECT_FLOAT_EQ(gap, 2.0f * kBorder + 2.5f);
+            }
+        }
+    }
+    settings = kept;
+}
+
+// A 960 x 540 window rounds the GUI scale down to one window pixel a unit, so the GUI screen is 960 x 540
+// units: the open inventory's dark background, made for 640 x 360, still covers all of it.
+TEST_F(InventoryGridTest, TheOpenInventorysBackgroundCoversTheWholeScreenAtAnyWindowSize)
+{
+    constexpr const char* kBackground = "data/ui_gfx/inventory_large/background.png";
+    SetGuiImage(kBackground, gui_test::SizedSprite(640.0f, 360.0f));
+    GetGuiEnvironment().snap_to_nearest_integer_scale = true;
+    InventoryGuiSystem system(GetGlobalEventManager(), mEntities.get());
+    system.InitSelf();
+    auto* component = Add<InventoryGuiComponent>(mPlayer);
+    ASSERT_NE(component->imgui, nullptr);
+    const struct
+    {
+        float window;
+        float screen_width;
+    } cases[] = {{1280.0f, 640.0f}, {960.0f, 960.0f}};
+    for (const auto& [window, screen_width] : cases) {
+        input.window_width = window;
+        component->mActive = true;
+        GetImGuiDrawQueue().clear();
+        GetGuiEnvironment().game_frame += 1;
+        system.UpdateComponent(mPlayer, component);
+        input.frame += 1;
+        input.time += 1.0 / 60.0;
+        const GuiVec2 screen = component->imgui->GetVirtualScreenSize();
+        EXPECT_FLOAT_EQ(screen.x, screen_width) << window;
+        int drawn = 0;
+        for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+            if (command.sprite != GetGuiImage(kBackground)) {
+                continue;
+            }
+            drawn += 1;
+            EXPECT_LE(command.position.x, 0.0f) << window;
+            EXPECT_LE(command.position.y, 0.0f) << window;
+            EXPECT_GE(command.position.x + 640.0f * command.scale.x, screen.x) << window;
+            EXPECT_GE(command.position.y + 360.0f * command.scale.y, screen.y) << window;
+        }
+        EXPECT_EQ(drawn, 1) << window;
+    }
+}
+
 // With the HUD fading when left alone, a click on its own icons counts as an interaction with the
 // inventory: the HUD comes back and stays shown for the next second, as after switching the held item.
 TEST_F(InventoryGridTest, AClickOnTheClosedHudsOwnIconsBringsItBack)
@@ -941,29 +1019,63 @@ TEST_F(WandChoiceScreenTest, WithAGamepadTheMessageOffersToCancelOffTheOfferedPa
     }
 }
 
-// The boxes of the row, two wands' panels then two empty slots' boxes, stand far enough apart that
-// their frames (reaching beyond each box by a border) keep a gap between them, the first on the screen.
+// The boxes of the row stand far enough apart that their frames (reaching beyond each box by a border)
+// keep a gap between them, the first frame on the screen. A row too wide for that on a 640 units wide
+// screen (three wands' panels as wide as the shipped texts make them, and an empty box) closes up so
+// that its last frame stays on the screen too, the boxes still 5 apart.
 TEST_F(WandChoiceScreenTest, TheRowsFramesNeitherOverlapNorLeaveTheScreen)
 {
-    Draw(40);
-    std::vector<uint64_t> boxes;
-    for (ZEF::Entity* child : *mQuick->mChildren) {
-        if (auto* ability = mEntities->GetFirstComponent<AbilityComponent>(child)) {
-            boxes.push_back(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ability)));
+    // The frame image at its shipped size, 24 x 24: its border reaches 8 units out. The values as the
+    // shipped texts write them, the widest "0.0 DEG".
+    SetGuiImage("data/ui_gfx/decorations/9piece0_gray.png", gui_test::SizedSprite(24.0f, 24.0f));
+    SetGuiImage("data/ui_gfx/decorations/9piece0.png", gui_test::SizedSprite(24.0f, 24.0f));
+    GetGuiEnvironment().translate = [](const std::string& text) {
+        if (text == "$inventory_seconds") {
+            return std::string("$0 s");
         }
-    }
-    ASSERT_EQ(boxes.size(), 2u);
-    boxes.push_back(331);
-    boxes.push_back(333);
+        return text == "$inventory_degrees" ? std::string("$0 DEG") : text == "$menu_no" ? "No" : text;
+    };
     const float border = TooltipFrameBorder();
     ASSERT_GT(border, 0.0f);
-    EXPECT_GE(Record(boxes.front()).x0 - border, 0.0f) << "the first frame starts off the screen";
-    for (size_t i = 1; i < boxes.size(); ++i) {
-        const ImGuiWidget left = Record(boxes[i - 1]);
-        const ImGuiWidget right = Record(boxes[i]);
-        EXPECT_GE((right.x0 - border) - (left.x1 + border), 5.0f - 0.01f)
-            << "the frames of boxes " << i - 1 << " and " << i << " meet";
-        EXPECT_FLOAT_EQ(right.y0, left.y0) << "box " << i << " stands at another height";
+    const struct
+    {
+        size_t wands;
+        float label_column; // the shipped one is 24
+        float panel_width;
+        bool frames_apart;
+    } cases[] = {{2u, 0.0f, 137.0f, true}, {3u, 24.0f, 161.0f, false}};
+    for (const auto& c : cases) {
+        GetInventoryGuiSettings().wand_info_offset2 = c.label_column;
+        if (c.wands == 3u) {
+            mEntities->GetFirstComponent<ItemComponent>(Wand(2))->inventory_slot = {2, 0};
+        }
+        Draw(40);
+        const float screen_width = mGui.GetVirtualScreenSize().x;
+        ASSERT_FLOAT_EQ(screen_width, 640.0f);
+        std::vector<uint64_t> boxes;
+        for (ZEF::Entity* child : *mQuick->mChildren) {
+            if (auto* ability = mEntities->GetFirstComponent<AbilityComponent>(child)) {
+                boxes.push_back(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ability)));
+            }
+        }
+        ASSERT_EQ(boxes.size(), c.wands);
+        EXPECT_FLOAT_EQ(Record(boxes.front()).x1 - Record(boxes.front()).x0, c.panel_width);
+        for (size_t slot = c.wands; slot < 4; ++slot) {
+            boxes.push_back(327 + 2 * slot);
+        }
+        EXPECT_GE(Record(boxes.front()).x0 - border, 0.0f) << c.wands << " wands: the first frame starts off";
+        EXPECT_LE(Record(boxes.back()).x1 + border, screen_width + 0.01f)
+            << c.wands << " wands: the last frame ends off the screen";
+        for (size_t i = 1; i < boxes.size(); ++i) {
+            const ImGuiWidget left = Record(boxes[i - 1]);
+            const ImGuiWidget right = Record(boxes[i]);
+            if (c.frames_apart) {
+                EXPECT_GE((right.x0 - border) - (left.x1 + border), 5.0f - 0.01f)
+                    << "the frames of boxes " << i - 1 << " and " << i << " meet";
+            }
+            EXPECT_GE(right.x0 - left.x1, 5.0f - 0.01f) << c.wands << " wands: boxes " << i - 1 << ", " << i;
+            EXPECT_FLOAT_EQ(right.y0, left.y0) << "box " << i << " stands at another height";
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "components/items/item_component.h"
 #include "components/wands/ability_component.h"
 #include "game_utils/actionscript/sprite.h"
+#include "ui/game_log.h"
 #include "ui/imgui_context.h"
 #include "ui/imgui_draw_queue.h"
 #include "ui/inventory/inventory_grid.h"
@@ -22,9 +23,12 @@ constexpr const char* kInactiveOverlay = "data/ui_gfx/inventory_large/inventory_
 constexpr const char* kFrameImage = "data/ui_gfx/decorations/9piece0.png";
 constexpr const char* kFrameGrayImage = "data/ui_gfx/decorations/9piece0_gray.png";
 constexpr float kPictureScale = 2.0f;
-constexpr float kFrameDepth = 100.0f;
+// Just above the game log's lines: the column reaches down to where the log writes, and a box must
+// cover the lines behind it rather than have them run through its texts.
+constexpr float kFrameDepth = kGameLogTextDepth - 0.5f;
 // The nine-piece frame's border lies outside its rectangle: a third of the 24-pixel image.
 constexpr float kFrameBorder = 8.0f;
+constexpr float kBoxGap = 2.5f; // between the frames of neighbouring boxes
 
 GuiVec2 PictureSize(const std::string& file)
 {
@@ -61,7 +65,28 @@ struct WandBox
     int n = 0;                // the cells of the wand's row
 };
 
-std::vector<WandBox> LayOutWandBoxes(ZEF::EntityManager& manager, ZEF::Entity& quick)
+// Four wands' boxes are taller than a 360 units high GUI screen leaves them under the HUD bars: a column
+// whose last frame would reach past the screen's bottom closes up until it ends the gap above it. The
+// frames then overlap where their borders lie, but never so far that one reaches into its neighbour's
+// box; a column too tall even so keeps that least spacing.
+void FitColumnOnScreen(std::vector<WandBox>& boxes, float screen_height)
+{
+    if (boxes.size() < 2) {
+        return;
+    }
+    const WandBox& last = boxes.back();
+    const float over = last.y - 5.0f + last.h + 30.0f + kFrameBorder + kBoxGap - screen_height;
+    if (over <= 0.0f) {
+        return;
+    }
+    const float gap = std::max(kBoxGap - over / static_cast<float>(boxes.size() - 1), -kFrameBorder);
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        const WandBox& above = boxes[i - 1];
+        boxes[i].y = above.y + above.h + 30.0f + 2.0f * kFrameBorder + gap;
+    }
+}
+
+std::vector<WandBox> LayOutWandBoxes(ZEF::EntityManager& manager, ZEF::Entity& quick, float screen_height)
 {
     const InventoryGuiSettings& settings = GetInventoryGuiSettings();
     const float slot = static_cast<float>(GetInventoryGuiFrame().slot_size);
@@ -82,8 +107,9 @@ std::vector<WandBox> LayOutWandBoxes(ZEF::EntityManager& manager, ZEF::Entity& q
         box.w = settings.wand_info_offset1 + 110.0f +
                 std::max(box.picture_size.x + 5.0f, std::max(0.0f, static_cast<float>(box.n - 5) * slot));
         boxes.push_back(box);
-        y += box.h + 30.0f + 2.0f * kFrameBorder + 2.5f;
+        y += box.h + 30.0f + 2.0f * kFrameBorder + kBoxGap;
     }
+    FitColumnOnScreen(boxes, screen_height);
     return boxes;
 }
 
@@ -149,7 +175,8 @@ void DrawInventoryBox(ImGuiContext& gui, bool can_edit)
     }
     // Every box is laid out before any row is drawn: a card dragged from one wand's row may be let go
     // in any box, and the row that handles the release must know them all.
-    const std::vector<WandBox> boxes = LayOutWandBoxes(*frame.manager, *frame.quick);
+    const std::vector<WandBox> boxes =
+        LayOutWandBoxes(*frame.manager, *frame.quick, gui.GetVirtualScreenSize().y);
     frame.wand_boxes.clear();
     for (const WandBox& box : boxes) {
         frame.wand_boxes.push_back(

@@ -12,8 +12,10 @@
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "ui/imgui_context.h"
+#include "ui/imgui_draw_queue.h"
 #include "ui/inventory/boss_bar.h"
 #include "ui/inventory/debug_summoner_panel.h"
 #include "ui/inventory/effect_icons.h"
@@ -91,6 +93,21 @@ void DrawActionStorage(ImGuiContext& gui, const Inventory2Component& inventory, 
         gui.LayoutPopGroup();
     }
     gui.LayoutEnd();
+}
+
+
+// The background is made for a GUI screen of 640 x 360 units, which a GUI scale rounded down to a whole
+// number of pixels makes larger (960 x 540 at a 960 x 540 window): it grows to cover the whole screen
+// from its place, never shrinks.
+float BackgroundScale(ImGuiContext& gui, float x, float y)
+{
+    as::Sprite* sprite = GetGuiImage(kBackground);
+    const GuiVec2 size = sprite ? sprite->GetTextureSize() : GuiVec2{0.0f, 0.0f};
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        return 1.0f;
+    }
+    const GuiVec2 screen = gui.GetVirtualScreenSize();
+    return std::max({1.0f, (screen.x - x) / size.x, (screen.y - y) / size.y});
 }
 
 } // namespace
@@ -197,8 +214,8 @@ void InventoryGuiSystem::DrawScreen(ZEF::Entity* entity, InventoryGuiComponent& 
     const int32_t now = GetGuiEnvironment().game_frame;
     if (component.mActive) {
         const InventoryGuiSettings& s = GetInventoryGuiSettings();
-        gui.ImageFile(1, s.background_x, s.background_y, kBackground, 1.0f, kBackgroundDepth, 1.0f,
-                      ImGuiFlags::kNotClickable, 0.0f);
+        gui.ImageFile(1, s.background_x, s.background_y, kBackground, 1.0f, kBackgroundDepth,
+                      BackgroundScale(gui, s.background_x, s.background_y), ImGuiFlags::kNotClickable, 0.0f);
         if (!frame.sorted_this_frame) {
             frame.sorted_this_frame = true;
             SortInventoryItems(*mEntityManager, entity);

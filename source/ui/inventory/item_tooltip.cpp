@@ -232,6 +232,62 @@ float DrawRows(ImGuiContext& gui, const std::vector<TooltipRow>& rows, float x0,
     return y0;
 }
 
+// What a box shows and how large it is, worked out before anything is drawn.
+struct TooltipContent
+{
+    Kind kind = Kind::Plain;
+    std::string picture;
+    std::string title;
+    DescriptionLines lines;
+    GuiVec2 pic{0.0f, 0.0f};
+    std::vector<TooltipRow> rows;
+    Cards cards;
+    float label_column = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+};
+
+TooltipContent MeasureContent(ImGuiContext& gui, ZEF::EntityManager& manager, ZEF::Entity* item,
+                              ZEF::Entity* compare_with)
+{
+    TooltipContent c;
+    c.kind = Classify(manager, item);
+    c.picture = GetItemUiSprite(manager, item);
+    c.title = Upper(GetItemDisplayName(manager, item));
+    c.lines = WrapDescription(gui, Description(manager, item, c.title));
+    const GuiVec2 text = c.lines.size;
+    const bool wand = c.kind == Kind::Wand;
+    // A wand's picture lies turned by a quarter turn: its width is the picture's height.
+    const GuiVec2 unturned = PictureSize(c.picture);
+    c.pic = wand ? GuiVec2{unturned.y, unturned.x} : unturned;
+    const InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const GuiVec2 title_size = gui.GetTextDimensions(c.title, 1.0f, ImGuiFontRef{}, 2.0f);
+    float head = wand ? 8.0f : 16.0f + text.y;
+    float card_width = 10.0f;
+    if (wand) {
+        c.rows = WandRows(manager, item, compare_with ? compare_with : item);
+        c.cards = WandCards(manager, item);
+        const TooltipDeckSize deck = MeasureTooltipDeck(static_cast<int32_t>(c.cards.deck.size()),
+                                                        static_cast<int32_t>(c.cards.always.size()));
+        head += deck.head_add;
+        card_width = deck.card_width;
+    } else if (c.kind == Kind::Card) {
+        c.rows = CardRows(manager, item);
+    }
+    // A wand's description is not drawn, so it takes no width.
+    const float m = std::max({wand ? 0.0f : text.x, title_size.x, kMinTextWidth});
+    c.label_column = wand ? settings.wand_info_offset2 : settings.action_info_offset2;
+    c.w = std::max(c.pic.x + 10.0f + m + 10.0f + c.label_column, card_width);
+    // The values stand left of the wand's picture: a value that would reach it (a wide spread or delay)
+    // widens the box instead of lying under the picture.
+    if (wand) {
+        c.w = std::max(c.w, kTextMargin + c.label_column + kValueColumn + WidestValue(gui, c.rows) +
+                                kPictureGap + c.pic.x + kTextMargin);
+    }
+    c.h = std::max(RowsHeight(c.rows) + head, c.pic.y) + 10.0f;
+    return c;
+}
+
 } // namespace
 
 TooltipDeckSize MeasureTooltipDeck(int32_t deck_cards, int32_t always_cast_cards)
@@ -276,6 +332,17 @@ GuiVec2 KeepTooltipOnScreen(GuiVec2 position, const GuiVec2& size, const GuiVec2
     return position;
 }
 
+GuiVec2 MeasureWandTooltip(ImGuiContext& gui, ZEF::Entity* item)
+{
+    ZEF::EntityManager* manager = GetInventoryGuiFrame().manager;
+    if (!manager || !item) {
+        return {0.0f, 0.0f};
+    }
+    const TooltipContent content = MeasureContent(gui, *manager, item, nullptr);
+    // As drawn: only a card's box keeps the last 5 units of its measured height.
+    return {content.w, content.kind == Kind::Card ? content.h : content.h - 5.0f};
+}
+
 bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
 {
     InventoryGuiFrame& frame = GetInventoryGuiFrame();
@@ -285,45 +352,19 @@ bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)
     ZEF::EntityManager& manager = *frame.manager;
     ZEF::Entity* item = args.item;
     const bool explain = args.row_explanations && !gui.Impl().gamepad_connected;
-    const Kind kind = Classify(manager, item);
-    const std::string picture = GetItemUiSprite(manager, item);
-    const std::string title = Upper(GetItemDisplayName(manager, item));
-    const std::string description = Description(manager, item, title);
     const float depth = gTooltipDepth;
-
-    const DescriptionLines lines = WrapDescription(gui, description);
-    const GuiVec2 text = lines.size;
+    const TooltipContent content = MeasureContent(gui, manager, item, args.compare_with);
+    const Kind kind = content.kind;
+    const std::string& picture = content.picture;
+    const std::string& title = content.title;
+    const DescriptionLines& lines = content.lines;
     const bool wand = kind == Kind::Wand;
-    // A wand's picture lies turned by a quarter turn: its width is the picture's height.
-    const GuiVec2 unturned = PictureSize(picture);
-    const GuiVec2 pic = wand ? GuiVec2{unturned.y, unturned.x} : unturned;
-    const InventoryGuiSettings& settings = GetInventoryGuiSettings();
-    const GuiVec2 title_size = gui.GetTextDimensions(title, 1.0f, ImGuiFontRef{}, 2.0f);
-    float head = wand ? 8.0f : 16.0f + text.y;
-    std::vector<TooltipRow> rows;
-    Cards cards;
-    float card_width = 10.0f;
-    if (wand) {
-        rows = WandRows(manager, item, args.compare_with ? args.compare_with : item);
-        cards = WandCards(manager, item);
-        const TooltipDeckSize deck = MeasureTooltipDeck(static_cast<int32_t>(cards.deck.size()),
-                                                        static_cast<int32_t>(cards.always.size()));
-        head += deck.head_add;
-        card_width = deck.card_width;
-    } else if (kind == Kind::Card) {
-        rows = CardRows(manager, item);
-    }
-    // A wand's description is not drawn, so it takes no width.
-    const float m = std::max({wand ? 0.0f : text.x, title_size.x, kMinTextWidth});
-    const float label_column = wand ? settings.wand_info_offset2 : settings.action_info_offset2;
-    float w = std::max(pic.x + 10.0f + m + 10.0f + label_column, card_width);
-    // The values stand left of the wand's picture: a value that would reach it (a wide spread or delay)
-    // widens the box instead of lying under the picture.
-    if (wand) {
-        w = std::max(w, kTextMargin + label_column + kValueColumn + WidestValue(gui, rows) + kPictureGap +
-                            pic.x + kTextMargin);
-    }
-    float h = std::max(RowsHeight(rows) + head, pic.y) + 10.0f;
+    const GuiVec2 pic = content.pic;
+    const std::vector<TooltipRow>& rows = content.rows;
+    const Cards& cards = content.cards;
+    const float label_column = content.label_column;
+    const float w = content.w;
+    float h = content.h;
 
     GuiVec2 position{args.anchor.x + args.offset.x - w / 2.0f, args.anchor.y + args.offset.y};
     if (args.offset.x == 0.0f && args.offset.y == 0.0f) {

@@ -54,6 +54,9 @@ float TooltipFrameBorder();
 GuiVec2 KeepTooltipOnScreen(GuiVec2 position, const GuiVec2& size, const GuiVec2& anchor,
                             const GuiVec2& screen);
 
+// The size of the box DrawWandTooltip draws for the item (its frame lies outside it), for callers that
+// lay boxes out before drawing them; nothing without an inventory frame.
+GuiVec2 MeasureWandTooltip(ImGuiContext& gui, ZEF::Entity* item);
 // Whether the box was clicked in this frame. Nothing is drawn while a widget is dragged.
 bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args);
 // The box of an item the player stands over, at the anchor and offset, through the player's own GUI

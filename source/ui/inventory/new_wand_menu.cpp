@@ -17,6 +17,7 @@
 #include "ui/inventory/item_tooltip.h"
 #include "ui/inventory/item_tooltip_rows.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -195,19 +196,35 @@ void Scroll(int i, bool hovered, float row_width, float screen_width)
     }
 }
 
+// The boxes stand two borders further apart than the gap, so that neighbouring frames keep the gap
+// between them. A row whose last frame would then reach past the screen's right edge (three wands'
+// boxes and an empty one on a 640 units wide screen) closes up until it ends on the screen, down to the
+// gap itself: the frames then overlap where their borders lie, under the boxes' texts. A row too wide
+// even so (four wide wands) keeps that gap and scrolls while its last box is hovered.
+float RowSpacing(ImGuiContext& gui, const std::array<ZEF::Entity*, kWandSlots>& slots, float screen_width,
+                 float border)
+{
+    float boxes = 0.0f;
+    for (ZEF::Entity* wand : slots) {
+        boxes += wand ? MeasureWandTooltip(gui, wand).x : kEmptyBoxSide;
+    }
+    const float start = screen_width * 0.01f + border;
+    const float room = (screen_width - border - start - boxes) / static_cast<float>(kWandSlots - 1);
+    return std::clamp(room, kRowGap, kRowGap + 2.0f * border);
+}
+
 void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool room, bool close, Choice& choice)
 {
     MenuState& state = State();
     ZEF::EntityManager& manager = *GetInventoryGuiFrame().manager;
     const GuiVec2 screen = gui.GetVirtualScreenSize();
     // The frames reach beyond the boxes: the boxes stand lower by as much, their frames under the cancel
-    // button rather than across it; the row starts as far in, its first frame on the screen; and the boxes
-    // stand two borders further apart, so neighbouring frames keep the gap between them.
+    // button rather than across it; the row starts as far in, its first frame on the screen.
     const float border = TooltipFrameBorder();
-    const float gap = kRowGap + 2.0f * border;
+    const std::array<ZEF::Entity*, kWandSlots> slots = CurrentWands(manager, picker);
+    const float gap = RowSpacing(gui, slots, screen.x, border);
     gui.LayoutBegin(ImGuiLayoutKind::kHorizontal, screen.x * 0.01f + border + state.row_scroll,
                     screen.y * 0.59f + border, gap, kRowGap);
-    const std::array<ZEF::Entity*, kWandSlots> slots = CurrentWands(manager, picker);
     float row_width = 0.0f;
     for (int i = 0; i < kWandSlots; ++i) {
         ZEF::Entity* current = slots[static_cast<size_t>(i)];
