@@ -70,6 +70,10 @@ end
 list(APPEND player_files ${CMAKE_CURRENT_LIST_DIR}/data/effect_report.lua data/scripts/scenario/effect_report.lua
     ${WORK_DIR}/effect_on_hurt.lua data/scripts/scenario/effect_on_hurt.lua)
 
+# The start's loose items are not laid out: on this world the water flask rolls down the bank into the
+# pond and, reaching the wading player as a strike comes, pushes it into the blast.
+file(WRITE ${WORK_DIR}/no_start_items.xml "<Entity name=\"start_items\" />\n")
+
 # West into the pond to a place clear of the blast east of where the strikes land, then short steps
 # about it until the current has hurt the player three times or the shooter has run and a little after
 # (tests/program/steer/pond_wading.lua), with a picture of the first hurt, the player in the water
@@ -82,7 +86,8 @@ function(wading_run name shooter_file)
         FILES ${WORK_DIR}/arc_pond_hills.lua data/scripts/biomes/hills.lua
               ${shooter_file} data/entities/props/arc_shooter.xml
               ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.lua data/scripts/scenario/arc_shooter.lua
-              ${strike_files} ${player_files} ${ARGN})
+              ${strike_files} ${player_files} ${WORK_DIR}/no_start_items.xml data/entities/start_items.xml
+              ${ARGN})
     scenario_expect_not_in_log("Lua error")
     set(wade_log "${SCENARIO_LOG}" PARENT_SCOPE)
     set(SCENARIO_DIR "${SCENARIO_DIR}" PARENT_SCOPE)

@@ -21,8 +21,11 @@ function(armed_hills creature x out_file)
 endfunction()
 
 # The wand hunter takes its wand in hand and fires its bolts: the player is hurt by projectiles that the
-# hunter is responsible for. F2 keeps a picture of it with the wand in hand as its first bolt lands.
-armed_hills(wand_hunter 330 hills)
+# hunter is responsible for. F2 keeps a picture of it with the wand in hand as its first bolt lands. The
+# hunter stands west of the gantry: the gantry's scene, placed after the hills' set-up, lays its floor
+# below the hills there, and a hunter set down over it drops into that hollow, does not see the player at
+# its first look and wanders off east.
+armed_hills(wand_hunter 270 hills)
 scenario_run(wand SEED 4242 FRAMES 2400 ARGS -single_threaded_loading STEER creature_weapons.lua
     FILES ${files} ${hills} data/scripts/biomes/hills.lua)
 string(REGEX MATCH "creature placed wand_hunter ([0-9]+)" placed "${SCENARIO_LOG}")

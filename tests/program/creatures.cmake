@@ -37,9 +37,11 @@ scenario_expect_not_in_log("Error! Genome" "herd id crash" "LUA Error")
 # The player fights back: the fire button held, the bolt wand aimed at the brute as it comes down the
 # slope, the player stepping back west whenever it comes within reach (bolts fired from inside the
 # brute's reach pass it), and the bolts hurt the brute until it dies. This player has ten times the hit
-# points, so that the brute's club cannot end the fight first.
+# points, so that the brute's club cannot end the fight first. The brute stands west of the gantry: the
+# gantry's scene, placed after the hills' set-up, lays its floor below the hills farther east, and a
+# brute set down over it drops into that hollow and wanders off east out of it.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua hills)
-string(REPLACE "{ { \"grazer\", 286 }, { \"cave_brute\", 306 } }" "{ { \"cave_brute\", 330 } }" hills "${hills}")
+string(REPLACE "{ { \"grazer\", 286 }, { \"cave_brute\", 306 } }" "{ { \"cave_brute\", 270 } }" hills "${hills}")
 file(WRITE ${WORK_DIR}/copies/brute_hills.lua "${hills}")
 file(READ ${WORK_DIR}/copies/entities/player.xml player)
 string(REPLACE "hp=\"4\" max_hp=\"4\"" "hp=\"40\" max_hp=\"40\"" player "${player}")
@@ -69,7 +71,7 @@ scenario_expect_number("bolts that hurt the brute" "${bolt_count}" GREATER 0)
 # brute comes in wandering (the player is not yet there at its first look) and, wandering, hunts no one;
 # a look that turns to its own herd forgets its prey till the next; and a route it took while wandering
 # it walks to the end before it hunts again. So it may pass the player by once and walk off east: twenty
-# seconds give the hunt time to come back (the first blow has come at about frame 790).
+# seconds give the hunt time to come back (the first blow has come at about frame 110).
 scenario_run(club SEED 4242 FRAMES 1200 ARGS -single_threaded_loading
     FILES ${files} ${WORK_DIR}/copies/brute_hills.lua data/scripts/biomes/hills.lua)
 string(REGEX MATCHALL "player hurt 0\\.[456][0-9] \\$damage_melee" blows "${SCENARIO_LOG}")

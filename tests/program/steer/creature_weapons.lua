@@ -25,6 +25,8 @@ function steer.run()
 		steer.log( "the sentry paints the player" )
 		steer.tap( "F2" )
 	elseif hunter ~= nil then
+		local hx, hy = EntityGetTransform( hunter )
+		steer.log( string.format( "the wand hunter at %.1f %.1f, the player at %.1f %.1f", hx, hy, x, y ) )
 		steer.wait_until( "the wand hunter's first hit", 900, function()
 			return hurt( player, full )
 		end )

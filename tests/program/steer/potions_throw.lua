@@ -1,14 +1,16 @@
 -- The water flask thrown: the player, once it stands, walks west to the flask nearest it by the start
 -- (hopping where the crate stops it), presses E until it carries the flask, turns the wheel up once to
--- take it in the hand, and throws it up to the west with a left click; two pictures (F2) are taken of
--- its flight, and the run waits until it has burst.
+-- take it in the hand, and throws it up to the east with a left click, aimed at a place of the world
+-- (a throw aimed at a place of the screen went west, came down on the shaft's rim and slid into the
+-- shaft unbroken); two pictures (F2) are taken of its flight, and the run waits until it has burst.
 dofile( "data/scripts/scenario/steer.lua" )
 dofile( "data/scripts/scenario/potions_flask.lua" )
 
 function steer.run()
 	local player = steer.wait_for_standing_player()
 	local flask = take_the_water_flask( player )
-	steer.mouse_to( 500, 100 )
+	local sx, sy = steer.player_pos()
+	steer.aim_at( sx + 50, sy - 50 )
 	steer.wait( 10 )
 	steer.mouse_down( "left" )
 	steer.wait( 2 )
