@@ -12,6 +12,7 @@
 #include "components/damage/damage_model_component.h"
 #include "components/player/player_stats_component.h"
 #include "components/status/wallet_component.h"
+#include "components/world_props/world_state_component.h"
 #include "components/wands/ability_component.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/saves/entity_saves.h"
@@ -24,6 +25,7 @@
 #include "grid/world/grid_world.h"
 #include "persistence/player_stats_entity.h"
 #include "persistence/translations.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "procedural_utils/biome/biome_list.h"
 #include "support/log_capture.h"
 #include "support/shipped_data_files.h"
@@ -81,6 +83,20 @@ protected:
         return count;
     }
 
+    // The chunks the yard stands on, empty, as loaded.
+    void LoadYardGround()
+    {
+        GridChunkMap* chunks = mWorld->GetGridWorld().GetChunkMap();
+        for (int32_t cx = 0; cx <= 1; ++cx) {
+            chunks->SetChunk(ChunkCoord(cx, -1), new GridChunk(512, 512));
+        }
+    }
+    size_t Yards()
+    {
+        const std::vector<ZEF::Entity*>* yards = mEntities->GetEntitiesWithTag("yard");
+        return yards ? yards->size() : 0u;
+    }
+
     std::unique_ptr<ShippedDataFiles> mData;
     std::unique_ptr<GameWorld> mWorld;
     ZEF::EntityManager* mEntities = nullptr;
@@ -115,14 +131,80 @@ TEST_F(PlayerSpawningInAWorld, ANewPlayerAsksForTheChunksEastOfTheStart)
 TEST_F(PlayerSpawningInAWorld, ANewPlayerFindsTheWorldsOneYard)
 {
     CreateWorldStateEntity(mEntities);
+    LoadYardGround();
+    mWorld->GetTerrain().GetPixelScenes().mBufferedPixelScenes.clear();
     DeathMatch application;
     application.LoadPlayer(0, nullptr, true);
     application.LoadPlayer(1, nullptr, true);
     ASSERT_EQ(application.GetPlayers().size(), 2u);
     EXPECT_NE(application.GetPlayers()[0], nullptr);
     EXPECT_NE(application.GetPlayers()[1], nullptr);
-    const std::vector<ZEF::Entity*>* yards = mEntities->GetEntitiesWithTag("yard");
-    EXPECT_EQ(yards ? yards->size() : 0u, 1u);
+    EXPECT_EQ(Yards(), 1u);
+}
+
+// The yard waits for the ground it stands on: its chunks loaded, and no pixel scene over them still to be
+// placed (the gantry's floor under the barrels). Made at once, as the new player came, its bodies fell
+// through ground that was not loaded yet, or stood where a scene placed after them changed the ground.
+// A second new player meanwhile does not make a second yard, nor does one after it came.
+TEST_F(PlayerSpawningInAWorld, TheYardWaitsForItsChunksAndScenesAndComesOnceWithThem)
+{
+    ZEF::Entity* state_entity = CreateWorldStateEntity(mEntities);
+    worldgen::PixelScene scene;
+    scene.pos_x = 300;
+    scene.pos_y = -200;
+    scene.material_filename = "data/biome_impl/pixel_scenes/gantry.png";
+    std::vector<worldgen::PixelScene>& pending = mWorld->GetTerrain().GetPixelScenes().mBufferedPixelScenes;
+    pending.clear();
+    mWorld->GetTerrain().GetPixelScenes().AddPixelScene(scene);
+    ASSERT_EQ(pending.size(), 1u);
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, true);
+    PlayerSlots& slots = application.GetPlayerSlots();
+    slots.StepSpawnRequests();
+    EXPECT_EQ(Yards(), 0u) << "made before its chunks were loaded";
+    LoadYardGround();
+    slots.StepSpawnRequests();
+    EXPECT_EQ(Yards(), 0u) << "made before the scene over it was placed";
+    EXPECT_TRUE(slots.IsYardWaiting());
+    // A game saved now must know at its continue that the yard is still to come.
+    const auto* state = mEntities->GetFirstComponent<WorldStateComponent>(state_entity);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->lua_globals.count("START_YARD_OWED"), 1u);
+    application.LoadPlayer(1, nullptr, true);
+    pending.clear();
+    slots.StepSpawnRequests();
+    EXPECT_EQ(Yards(), 1u);
+    EXPECT_FALSE(slots.IsYardWaiting());
+    EXPECT_EQ(state->lua_globals.count("START_YARD_OWED"), 0u);
+    application.LoadPlayer(2, nullptr, true);
+    slots.StepSpawnRequests();
+    EXPECT_EQ(Yards(), 1u);
+}
+
+// A game saved while its yard still waited for its ground (quit in those frames) gets the yard at its
+// continue; a continued world that never owed one (a yard made, or a state without the mark) gets none.
+TEST_F(PlayerSpawningInAWorld, AContinueMakesTheYardTheSavedGameStillWaitedFor)
+{
+    ZEF::Entity* saved = LoadEntity("data/entities/player.xml", mEntities, {210.0f, -130.0f});
+    SavePlayer(saved, 0, mEntities);
+    mEntities->DestroyEntity(saved);
+    ZEF::Entity* state_entity = CreateWorldStateEntity(mEntities);
+    auto* state = mEntities->GetFirstComponent<WorldStateComponent>(state_entity);
+    ASSERT_NE(state, nullptr);
+    LoadYardGround();
+    mWorld->GetTerrain().GetPixelScenes().mBufferedPixelScenes.clear();
+    {
+        DeathMatch application;
+        application.LoadPlayer(0, nullptr, false);
+        ASSERT_NE(application.GetPlayers()[0], nullptr);
+        EXPECT_EQ(Yards(), 0u) << "a continue of a world that owed no yard";
+    }
+    state->lua_globals["START_YARD_OWED"] = "1";
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, false);
+    EXPECT_EQ(Yards(), 1u);
+    EXPECT_EQ(state->lua_globals.count("START_YARD_OWED"), 0u);
+    EXPECT_EQ(state->lua_globals.count("START_YARD_MADE"), 1u);
 }
 
 // The kept player is the one taken out, with what it carried and how it stood; the toggle gives the life

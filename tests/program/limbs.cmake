@@ -1,5 +1,5 @@
 # Limbed creatures in the running game. The test hills place a target dummy beside the player's start and
-# the shipped stilt walker over the ground 120 cells east of it; a test copy of the dummy reports every
+# the shipped stilt walker over the ground 180 cells east of it; a test copy of the dummy reports every
 # hit. The walker hunts the node the player marks (a herd it is hostile to), comes over the player on its
 # legs, and its arm aims at the dummy standing there and jabs it (a screenshot taken as the dummy's hit
 # points fall shows it).

@@ -234,21 +234,42 @@ uint32_t BasinPixel(int x, int y)
     return wy <= kLevel + depth + 2 ? kRock : kKeep;
 }
 
-// The gantry east of the start, at x 300: a brick beam high over the ground (88 cells above the hills'
-// ground line, so that walkers and fliers pass under it) that a rope and a banner hang from. Its posts
-// are drawn behind the world (gantry_background.png), so they stand in the ground without blocking it.
-constexpr int kGantryW = 64;
+// The gantry east of the start, its posts at x 300 and 360: a brick beam high over the ground (88 cells
+// above the hills' ground line, so that walkers and fliers pass under it) that a rope and a banner hang
+// from, over a level floor of rock at row -120 between the posts for the yard's barrels and target
+// board to stand on: on the hills' own slopes, at another height in each world, the barrels rolled into
+// each other and the board (and they sink into placed soil). Either side of the floor a ramp of 16
+// columns meets the world's ground wherever it lies within 24 rows of the floor. The posts are drawn
+// behind the world (gantry_background.png), so they stand in the ground without blocking it.
+constexpr int kGantryY = -200;
+constexpr int kGantryW = 96;
 constexpr int kGantryH = 110;
+constexpr int kGantryRamp = 16;
+constexpr int kGantryFloor = -120;
+constexpr int kGantryPostW = 4;
 const uint32_t kBrick = Rgba(0xa0, 0x4a, 0x32);
 
-uint32_t GantryPixel(int /*x*/, int y)
+uint32_t GantryPixel(int x, int y)
 {
-    return y < 4 ? kBrick : kKeep;
+    const bool beam = x >= kGantryRamp && x < kGantryW - kGantryRamp;
+    if (y < 4) {
+        return beam ? kBrick : kKeep;
+    }
+    // Cells from the floor: 0 over the floor, growing by one and a half a column along each ramp.
+    const int out = beam ? 0 : (x < kGantryRamp ? kGantryRamp - x : x - (kGantryW - kGantryRamp - 1));
+    const int band = out * 3 / 2;
+    const int wy = kGantryY + y;
+    if (wy < kGantryFloor - band) {
+        return 0;
+    }
+    return wy >= kGantryFloor + band ? kRock : kKeep;
 }
 
 uint32_t GantryBackgroundPixel(int x, int y)
 {
-    const bool post = x < 4 || x >= kGantryW - 4;
+    const int left = kGantryRamp;
+    const int right = kGantryW - kGantryRamp - kGantryPostW;
+    const bool post = (x >= left && x < left + kGantryPostW) || (x >= right && x < right + kGantryPostW);
     if (!post || y < 4) {
         return 0;
     }

@@ -70,8 +70,11 @@ public:
     void LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new);
     // The world load asks for a spawn pass this many frames after it finished.
     void RequestSpawnAfterLoad();
-    // The spawn requests of one frame with a world: the countdown, then the every-frame request.
+    // The spawn requests of one frame with a world: the countdown, then the every-frame request; and the
+    // yard, when it waits for its ground.
     void StepSpawnRequests();
+    // Whether the world's yard is still to be made: a new player came before the yard's ground was there.
+    bool IsYardWaiting() const { return mYardWaiting; }
     // Frames until the spawn pass after a load (-1 or -2: none pending).
     int GetSpawnCountdown() const { return mSpawnCountdown; }
 
@@ -108,8 +111,14 @@ private:
     // snapshot is then emptied. Null otherwise.
     ZEF::Entity* RestoreStoredPlayer(int slot, const kuvo::math::CVector2<float>& p);
     // The player entity file's new player at p, with the chunks east of the start on their way and,
-    // the first time in a world, the yard and the start items.
+    // the first time in a world, the yard and the start items (MakeWaitingYard).
     ZEF::Entity* LoadNewPlayer(ZEF::EntityManager* entities, const kuvo::math::CVector2<float>& p);
+    // Makes the waiting yard, then the start items, once the yard's chunks are loaded and no pixel scene
+    // under it waits to be placed: made earlier, its bodies were set down on ground that was not there
+    // yet, or that a scene placed after them cut away or built over them.
+    void MakeWaitingYard();
+    // The yard is to be made, at p, as soon as its ground is there (at once when it is).
+    void QueueYard(const kuvo::math::CVector2<float>& p);
     // The number of held slots before the entity's (all of them when it holds none).
     int GetPlayerNumber(const ZEF::Entity* entity) const;
 
@@ -122,6 +131,9 @@ private:
     int mSpawnCountdown = -1;
     bool mPlayersRemovedForDebug = false;
     bool mJoinRequested = false;
+    bool mYardWaiting = false;
+    // Where the new player that the waiting yard came with started.
+    kuvo::math::CVector2<float> mYardPosition;
     // One snapshot per slot (the binary entity form) of the players the developer toggle took out;
     // empty when there is none.
     std::vector<std::string> mStoredPlayers;

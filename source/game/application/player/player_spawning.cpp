@@ -41,11 +41,16 @@ constexpr char kRandomItemsPlayerFile[] = "data/entities/player_rng_items.xml";
 // and beyond, down into the caverns.
 constexpr grid::IntBox kStartEastArea{512, -512, 1024, 512};
 constexpr char kYardEntityFile[] = "data/entities/yard.xml";
+// What the yard's bodies stand on: the chest's crest west of the start to the practice yard's shelf,
+// with the gantry's floor and the scenes between.
+constexpr grid::IntBox kYardGround{140, -260, 580, -60};
 // The items that lie loose by a new player's start: the children of this file's entity, at their own
 // (world) positions, each let go into the world as an item of its own.
 constexpr char kStartItemsFile[] = "data/entities/start_items.xml";
 // The world state's global that says the yard and the start items were made.
 constexpr char kStartYardMadeKey[] = "START_YARD_MADE";
+// Set while the yard waits for its ground, so that a game saved in those frames makes it at its continue.
+constexpr char kStartYardOwedKey[] = "START_YARD_OWED";
 // Cells above the ground that a start dropped onto the coarse map's ground begins at.
 constexpr float kCoarseGroundStartHeight = 10.0f;
 // The y the coarse map gives for a column without ground.
@@ -61,12 +66,39 @@ constexpr int32_t kSurfaceSearchDepth = 1024;
 constexpr int kSpawnFramesAfterLoad = 10;
 constexpr int32_t kCoopMode = 1;
 
-// True the first time a world asks: its state remembers that the yard was made (without a world state,
-// every time).
-bool TakeStartYard()
+// Whether the world's yard was made: its state remembers it (without a world state, never).
+bool WasStartYardMade()
 {
     WorldStateComponent* state = GetWorldStateComponent();
-    return !state || state->lua_globals.emplace(kStartYardMadeKey, "1").second;
+    return state && state->lua_globals.count(kStartYardMadeKey) > 0;
+}
+
+void MarkStartYardMade()
+{
+    if (WorldStateComponent* state = GetWorldStateComponent()) {
+        state->lua_globals.erase(kStartYardOwedKey);
+        state->lua_globals.emplace(kStartYardMadeKey, "1");
+    }
+}
+
+void MarkStartYardOwed()
+{
+    if (WorldStateComponent* state = GetWorldStateComponent()) {
+        state->lua_globals.emplace(kStartYardOwedKey, "1");
+    }
+}
+
+bool IsStartYardOwed()
+{
+    WorldStateComponent* state = GetWorldStateComponent();
+    return state && state->lua_globals.count(kStartYardOwedKey) > 0 && !WasStartYardMade();
+}
+
+bool IsYardGroundThere(GameWorld& world)
+{
+    const grid::IntBox& box = kYardGround;
+    return world.GetGridWorld().AreChunksLoaded(box) &&
+           !world.GetTerrain().IsInsidePixelScene(box.min_x, box.min_y, box.max_x, box.max_y);
 }
 
 const char* NewPlayerFile()
@@ -155,6 +187,7 @@ void PlayerSlots::RequestSpawnAfterLoad()
 
 void PlayerSlots::StepSpawnRequests()
 {
+    MakeWaitingYard();
     if (mSpawnCountdown > 0) {
         mSpawnCountdown -= 1;
         if (mSpawnCountdown == 0) {
@@ -287,6 +320,11 @@ void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positi
     if (!entity) {
         return;
     }
+    // A game saved in the frames its yard still waited for its ground comes back without it: the yard
+    // comes with the continue, as it would have come with the new player.
+    if (from_save && IsStartYardOwed()) {
+        QueueYard(p);
+    }
     PutPlayerCameraOnPlayer(*entities, entity);
     RefreshAimingReticles(*entities, entity);
     mPlayers[static_cast<size_t>(slot)] = entity;
@@ -318,13 +356,38 @@ ZEF::Entity* PlayerSlots::LoadNewPlayer(ZEF::EntityManager* entities, const kuvo
     if (entity) {
         IdentifyCarriedCards(*entities, entity);
     }
-    // A new player finds the yard beside the start, once a world: a coop player who joins later finds
-    // the first one's. Its dummies keep their own positions.
-    if (TakeStartYard()) {
-        LoadEntity(kYardEntityFile, entities, p);
-        ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, p));
+    // A new player finds the yard and the start items beside the start, once a world: a coop player who
+    // joins later finds the first one's.
+    if (!WasStartYardMade()) {
+        QueueYard(p);
     }
     return entity;
+}
+
+void PlayerSlots::QueueYard(const kuvo::math::CVector2<float>& p)
+{
+    if (mYardWaiting) {
+        return;
+    }
+    mYardWaiting = true;
+    mYardPosition = p;
+    MarkStartYardOwed();
+    MakeWaitingYard();
+}
+
+void PlayerSlots::MakeWaitingYard()
+{
+    GameWorld* world = GetGameWorld();
+    if (!mYardWaiting || (world && !IsYardGroundThere(*world))) {
+        return;
+    }
+    mYardWaiting = false;
+    MarkStartYardMade();
+    // The yard's entities keep their own (world) positions. The start items come after them, as they
+    // always did: the chest's search for a surface would meet a flask among them.
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    LoadEntity(kYardEntityFile, entities, mYardPosition);
+    ReleaseStartItems(entities, LoadEntity(kStartItemsFile, entities, mYardPosition));
 }
 
 int PlayerSlots::GetPlayerNumber(const ZEF::Entity* entity) const
