@@ -25,7 +25,10 @@ local DODGE = 40
 -- The clod's place: the collapse mask's square, and the clod's material.
 local PLACE, MATERIAL = 34, "concrete_collapsed"
 -- Kicks at one clod, and clods, before the run gives up.
-local KICKS, CLODS = 4, 4
+local KICKS, CLODS = 4, 6
+-- Fewer cells of the loose ground than this in a new clod's place (the idle clod has more, as the
+-- checks ask) and it is no clod to kick.
+local FEWEST = 150
 
 -- The top of the first thing in the column at x from SKY pixels above y down, 9 pixels deep at least.
 local function top_at( x, y )
@@ -146,6 +149,12 @@ end
 -- left it in its place.
 local function knock_out( x, y, px, py )
 	local full = cells_in_place( px, py )
+	-- Ground that does not come loose as the loose ground's material (a prop's or an old clod's cells
+	-- where it was cut) gives no clod the run can count: a new one is loosened.
+	if full <= FEWEST then
+		steer.log( string.format( "the clod holds %d cells of the loose ground: not a clod to kick", full ) )
+		return false
+	end
 	local outline = outline_about( x, y )
 	for kick = 1, KICKS do
 		local left, peak = kick_and_watch( x, y, px, py, outline, full )
@@ -224,13 +233,20 @@ local function second_kick( y, outline, west, east )
 	return moved
 end
 
--- Before a new clod, the player walks east to where the ground just west of its feet lies level with
--- them (the kicked clods leave gaps and heaps about the first place), so that the kick reaches the new
--- clod.
-local function to_level_ground()
+-- Before a new clod, the player walks east past every clod it gave up, their gaps and where they lie
+-- (a clod loosened on an old one's remains is that clod's cells again, and the kick meets it where the
+-- last kicks did), then on to where the ground just west of its feet lies level with them, so that the
+-- kick reaches the new clod.
+local function to_fresh_ground( used_east )
+	local x = steer.player_pos()
+	local past = used_east + 26 + 8
+	if x < past then
+		steer.walk_to( past, 3, 600 )
+	end
 	for _ = 1, 12 do
 		steer.wait_for_standing_player()
-		local x, y = steer.player_pos()
+		x = steer.player_pos()
+		local y = select( 2, steer.player_pos() )
 		local hit, _, top = Raytrace( x - 10, y - 40, x - 10, y + 40 )
 		if hit and math.abs( top - y ) <= 8 then
 			return
@@ -240,11 +256,14 @@ local function to_level_ground()
 end
 
 function steer.run()
+	-- The east edge of what the clods given up left: their places and where they came to rest.
+	local used_east = nil
 	for clod = 1, CLODS do
 		if clod > 1 then
-			to_level_ground()
+			to_fresh_ground( used_east )
 		end
 		local x, y, px, py = loosen_a_clod()
+		used_east = math.max( used_east or px, px + PLACE )
 		local out, outline, west, east, highest, last = knock_out( x, y, px, py )
 		if out then
 			local moved = second_kick( y, outline, west, east )
@@ -257,6 +276,7 @@ function steer.run()
 			end
 			-- At rest on a bump above the player's feet, where the kick lands, it is out of the kick's reach.
 			steer.log( string.format( "the kicks at the clod at rest moved it by %.1f: out of reach", moved ) )
+			used_east = math.max( used_east, east or used_east )
 		end
 		if clod == CLODS then
 			error( "no kick knocked a clod out of its place", 0 )
