@@ -181,11 +181,15 @@ local function knock_out( x, y, px, py )
 	return false
 end
 
--- How far the clod's outline moves in the 90 frames after a kick.
-local function moved_by_a_kick( y, outline )
+-- How far the clod's outline moves in the 90 frames after a kick, in the columns it rests over (a
+-- freed clod leaves them; the yard's dummies and barrels that the kick or the clod knocks about stand
+-- beside them).
+local function moved_by_a_kick( y, outline, west, east )
 	local before = {}
 	for cx, _ in pairs( outline ) do
-		before[cx] = top_at( cx, y ) or ( y + 60 )
+		if cx >= west - 2 and cx <= east + 2 then
+			before[cx] = top_at( cx, y ) or ( y + 60 )
+		end
 	end
 	steer.tap( "F", 2 )
 	local moved, watched = 0, 0
@@ -225,7 +229,7 @@ local function second_kick( y, outline, west, east )
 		local here, here_y = steer.player_pos()
 		steer.aim_at( here - 40 * side, here_y - 30 )
 		steer.wait( 5 )
-		moved = moved_by_a_kick( y, outline )
+		moved = moved_by_a_kick( y, outline, west, east )
 		if moved > 10 then
 			break
 		end
