@@ -6,8 +6,9 @@
 # The saved worlds hold its cells (a body of collapsed concrete, the loose ground's material) in its place
 # after the idle run and not after the kicks (steer/kick_loose_clod.lua, steer/loose_clod_idle.lua).
 # Where a kicked clod goes is the world's chance (the rigid-body step's contact order), so the kick run
-# kicks again at a clod left in its place and loosens a new clod beside the player when one flies out of
-# sight or comes to rest out of the kick's reach; the checks below are of the last clod it loosened.
+# kicks again at a clod left in its place and loosens a new clod on fresh ground east of the old ones
+# when one flies out of sight or comes to rest out of the kick's reach; the checks below are of the last
+# clod it loosened.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The sky stays dry: the steering sees the clod against the ground's outline, which a shower's streaks
