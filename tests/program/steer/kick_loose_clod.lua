@@ -147,7 +147,7 @@ end
 
 -- Kicks at the clod until one knocks it out of its place; false when the clod is lost or every kick
 -- left it in its place.
-local function knock_out( x, y, px, py )
+local function knock_out( x, y, px, py, hp )
 	local full = cells_in_place( px, py )
 	-- Ground that does not come loose as the loose ground's material (a prop's or an old clod's cells
 	-- where it was cut) gives no clod the run can count: a new one is loosened.
@@ -157,6 +157,13 @@ local function knock_out( x, y, px, py )
 	end
 	local outline = outline_about( x, y )
 	for kick = 1, KICKS do
+		-- Hurt where it stands (what pools in the clod's gap or drifts by can burn), the player would
+		-- not live through the kicks: it walks on and loosens a new clod.
+		local player = steer.player()
+		if player == nil or steer.health( player ) < hp then
+			steer.log( "the player is hurt where it stands: it walks on" )
+			return false
+		end
 		local left, peak = kick_and_watch( x, y, px, py, outline, full )
 		if not left then
 			steer.log( string.format( "kick %d left the clod in its place (%d cells)", kick,
@@ -266,9 +273,10 @@ function steer.run()
 		if clod > 1 then
 			to_fresh_ground( used_east )
 		end
+		local hp = steer.health( steer.wait_for_standing_player() )
 		local x, y, px, py = loosen_a_clod()
 		used_east = math.max( used_east or px, px + PLACE )
-		local out, outline, west, east, highest, last = knock_out( x, y, px, py )
+		local out, outline, west, east, highest, last = knock_out( x, y, px, py, hp )
 		if out then
 			local moved = second_kick( y, outline, west, east )
 			if moved > 10 or clod == CLODS then
