@@ -5,6 +5,10 @@
 # makes the game hold it fast where it lies (never in flight). A second kick frees it and it moves again.
 # The saved worlds hold its cells (a body of collapsed concrete, the loose ground's material) in its place
 # after the idle run and not after the kicks (steer/kick_loose_clod.lua, steer/loose_clod_idle.lua).
+# Where a kicked clod goes is the world's chance (the rigid-body step's contact order), so the kick run
+# kicks again at a clod left in its place and loosens a new clod on fresh ground east of the old ones
+# when one flies out of sight or comes to rest out of the kick's reach; the checks below are of the last
+# clod it loosened.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The sky stays dry: the steering sees the clod against the ground's outline, which a shower's streaks
@@ -14,12 +18,20 @@ set(files FILES ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml
     ${CMAKE_CURRENT_LIST_DIR}/steer/loose_clod.lua data/scripts/scenario/loose_clod.lua)
 set(number "-?[0-9]+")
 
-function(clod_run name script)
-    scenario_run(${name} SEED 4242 FRAMES 3000 ARGS -single_threaded_loading STEER ${script} ${files})
-    scenario_expect_not_in_log("LUA Error" "Lua error")
-    if(NOT SCENARIO_LOG MATCHES "steer: a clod loose at (${number}) (${number}),")
+# The place of the last clod the steering loosened (a run that meets a kick it cannot use may loosen
+# another): its top-left corner in CMAKE_MATCH_1 and CMAKE_MATCH_2.
+macro(last_clod_place)
+    string(REGEX MATCHALL "steer: a clod loose at ${number} ${number}," loosened "${SCENARIO_LOG}")
+    list(POP_BACK loosened last)
+    if(NOT last MATCHES "steer: a clod loose at (${number}) (${number}),")
         message(FATAL_ERROR "the steering loosened no clod")
     endif()
+endmacro()
+
+function(clod_run name frames script)
+    scenario_run(${name} SEED 4242 FRAMES ${frames} ARGS -single_threaded_loading STEER ${script} ${files})
+    scenario_expect_not_in_log("LUA Error" "Lua error")
+    last_clod_place()
     # The clod's place: the collapse mask's 34 pixels square.
     math(EXPR x1 "${CMAKE_MATCH_1} + 34")
     math(EXPR y1 "${CMAKE_MATCH_2} + 34")
@@ -29,18 +41,16 @@ function(clod_run name script)
     set(SCENARIO_LOG "${SCENARIO_LOG}" PARENT_SCOPE)
 endfunction()
 
-clod_run(idle loose_clod_idle.lua)
+clod_run(idle 3000 loose_clod_idle.lua)
 scenario_expect_number("cells of the idle clod in its place" "${here}" GREATER 150)
 set(clod ${here})
-clod_run(kick kick_loose_clod.lua)
+clod_run(kick 12000 kick_loose_clod.lua)
 math(EXPR few "${clod} / 10")
 scenario_expect_number("cells of the kicked clod left in its place" "${here}" LESS ${few})
 # In flight the clod stood above the ground's outline, higher than its place's top; then it fell and
 # lay still on the ground.
-if(NOT SCENARIO_LOG MATCHES "steer: a clod loose at ${number} (${number}),")
-    message(FATAL_ERROR "the steering loosened no clod")
-endif()
-set(place_top ${CMAKE_MATCH_1})
+last_clod_place()
+set(place_top ${CMAKE_MATCH_2})
 if(NOT SCENARIO_LOG MATCHES "steer: the clod rose to (${number})\\.[0-9] and came to rest with its top at (${number})\\.[0-9]")
     message(FATAL_ERROR "the kicked clod was not seen to fly and come to rest")
 endif()
