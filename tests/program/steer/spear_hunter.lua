@@ -19,6 +19,9 @@ local function look_for_spears( spears, from, highest )
 	return highest
 end
 
+-- How far from the hunter the player keeps until its first throw.
+local FOLLOW = 150
+
 function steer.run()
 	local player = steer.wait_for_standing_player()
 	local full = steer.health( player )
@@ -30,12 +33,60 @@ function steer.run()
 	local spears, highest = {}, hunter
 	local stuck = nil
 	local walking = false
+	local thrown = false
+	local following = nil
+	local last_x, still, hop = nil, 0, 0
 	steer.wait_until( "a spear that misses the player", 1500, function()
 		highest = look_for_spears( spears, hunter + 1, highest )
 		-- Walking west while a spear flies: it comes down where the player was.
 		local flying = false
 		for id, place in pairs( spears ) do
 			flying = flying or ( place.flying and EntityGetIsAlive( id ) )
+		end
+		thrown = thrown or flying
+		-- Until the first throw the player keeps the hunter in sight: a hunter that lost sight of the
+		-- player (from a hollow in the ground, or behind a rise) wanders off, and the player follows it to
+		-- within a throw's distance, no nearer than where it would rather come up and stab.
+		local want = nil
+		if not thrown and EntityGetIsAlive( hunter ) then
+			local hx = EntityGetTransform( hunter )
+			local px = steer.player_pos()
+			if hx - px > FOLLOW then
+				want = "D"
+			elseif px - hx > FOLLOW then
+				want = "A"
+			end
+		end
+		-- A follower that stands still against a step or a wall hops over it.
+		local fx = steer.player_pos()
+		if hop > 0 then
+			hop = hop - 1
+			if hop == 0 then
+				steer.key_up( "W" )
+			end
+		elseif want ~= nil and last_x ~= nil and math.abs( fx - last_x ) < 0.2 then
+			still = still + 1
+			if still >= 8 then
+				steer.key_down( "W" )
+				hop, still = 12, 0
+			end
+		else
+			still = 0
+		end
+		last_x = fx
+		if want ~= following then
+			if following ~= nil then
+				steer.key_up( following )
+			end
+			if want ~= nil then
+				steer.log( string.format( "the player follows the hunter (%s)", want ) )
+				steer.key_down( want )
+			end
+			following = want
+		end
+		if thrown and hop > 0 then
+			steer.key_up( "W" )
+			hop = 0
 		end
 		if flying and not walking then
 			steer.log( "a spear in the air: the player walks west" )
