@@ -89,7 +89,8 @@ int SteerBodyCells(lua_State* state)
 }
 
 // The material of the world's cell at (x, y), or nothing where that cell is empty or its chunk is not
-// loaded: a run finds the water, the rock or the opening ahead as the player meets them.
+// loaded: a run finds the water, the rock or the opening ahead as the player meets them. A second value
+// says whether the cell burns (a burning cell keeps its material).
 int SteerCellAt(lua_State* state)
 {
     const double fx = std::floor(luaL_checknumber(state, 1));
@@ -110,7 +111,8 @@ int SteerCellAt(lua_State* state)
         return 1;
     }
     lua_pushstring(state, cell->GetName().c_str());
-    return 1;
+    lua_pushboolean(state, cell->IsOnFire() ? 1 : 0);
+    return 2;
 }
 
 void StartSteering()
