@@ -1,7 +1,8 @@
 # A new player's first world plays its wake-up intro, and the practice yard's shelf does not burn when
-# the controls come nor a few seconds later (tests/program/steer/yard_shelf_fire.lua). On 1974130368 the
-# shelf was alight at the controls and on 1128020799 it burned minutes on, its flasks spilling east of
-# the shop, while the yard was still made before its chunks were loaded.
+# the controls come nor a few seconds later, its blasting crate still there (tests/program/steer/
+# yard_shelf_fire.lua). A player saw the shelf alight at the controls on 1974130368 and burning on
+# 1128020799, in a game that loaded its chunks on workers; a playback loads them on one thread, so this
+# run guards the world and its data on those seeds, not the loading.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 foreach(seed 1974130368 1128020799)
