@@ -1,7 +1,8 @@
 # A spear hunter's spear that misses, in the running game. The test hills place a hunter a little east of
 # the player's start, in the yard without its barrels and its target dummies (the hunter stands among
-# them, and a spear that leaves its hand inside a dummy's hit box ends there at once). The hunter throws
-# its spears at the player, who walks west while each one flies; one that misses ends in the ground and
+# them, and a spear that leaves its hand inside a dummy's hit box ends there at once). The player keeps
+# the hunter in sight (one set down in the gantry's hollow loses sight of the start and wanders off), and
+# the hunter throws its spears at the player, who walks west while each one flies; one that misses ends in the ground and
 # leaves its picture stuck where it struck: F2 keeps a picture of it half a second later, the spear's
 # entity gone (steer/spear_hunter.lua).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)

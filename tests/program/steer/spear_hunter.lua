@@ -1,7 +1,8 @@
--- The spear hunter's run: the player stands until a spear of the hunter's is in the air, then walks west
--- while it flies, so that it comes down where the player was. A spear whose entity is gone away from the
--- player has ended in the ground: the run logs where, and half a second later keeps a picture of it stuck
--- there (F2). The spears carry no tag: they are looked for among the ids that come after the hunter's.
+-- The spear hunter's run: the player keeps the hunter in sight (following it to within a throw's
+-- distance) until a spear of the hunter's is in the air, then walks west while it flies, so that it comes
+-- down where the player was. A spear whose entity is gone away from the player, with cells about its
+-- last place, has ended in the ground: the run logs where, and half a second later keeps a picture of it
+-- stuck there (F2). The spears carry no tag: they are looked for among the ids that come after the hunter's.
 dofile( "data/scripts/scenario/steer.lua" )
 
 -- Adds the live spears among the ids after `from` (up to a little above the highest seen) to `spears`
@@ -17,6 +18,18 @@ local function look_for_spears( spears, from, highest )
 		end
 	end
 	return highest
+end
+
+-- Whether any cell lies within 3 pixels of (x, y).
+local function ground_about( x, y )
+	for dy = -3, 3 do
+		for dx = -3, 3 do
+			if SteerCellAt( x + dx, y + dy ) ~= nil then
+				return true
+			end
+		end
+	end
+	return false
 end
 
 -- How far from the hunter the player keeps until its first throw.
@@ -104,6 +117,11 @@ function steer.run()
 				place.flying = false
 				-- The player's middle is some 8 pixels above its feet.
 				if math.abs( place.x - px ) > 10 or math.abs( place.y - ( py - 8 ) ) > 14 then
+					-- Ended in the ground: cells lie about its last place (a spear that ran out of time in
+					-- the air, or met a hit box there, has none).
+					if not ground_about( place.x, place.y ) then
+						error( string.format( "a spear ended in the air at %.1f %.1f", place.x, place.y ), 0 )
+					end
 					stuck = place
 					return true
 				end
