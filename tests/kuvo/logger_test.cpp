@@ -128,17 +128,3 @@ TEST(LoggerHeader, TitleBuildDateTimeStampAndDashes)
     const std::regex form(R"(Tolvek \([A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}\) - [0-9]{8}-[0-9]{6}\n-{43}\n)");
     EXPECT_TRUE(std::regex_match(MakeLogHeader(), form)) << MakeLogHeader();
 }
-
-TEST_F(LoggerFile, ANewRunStartsTheFileAfreshOrAfterTheOldLinesWhenAskedToKeepThem)
-{
-    for (const bool keep : {false, true}) {
-        {
-            std::ofstream old(mPath, std::ios::binary);
-            old << "the game played before\n";
-        }
-        Logger::BeginFile(keep);
-        logger << "this run\n";
-        const std::string expected = (keep ? "the game played before\n" : "") + MakeLogHeader() + "this run\n";
-        EXPECT_EQ(Contents(), expected) << "keep " << keep;
-    }
-}

@@ -36,15 +36,15 @@ constinit Logger logger(1);
 constinit Logger logger_error(kErrorLoggerMode);
 constinit Logger logger_warning(0);
 
-void Logger::BeginFile(bool keep_old_lines)
-{
-    WriteToFile(MakeLogHeader(), keep_old_lines ? "a" : "w");
-}
+namespace {
+// The error logger's start-up duty: the file is begun before main runs.
+[[maybe_unused]] const bool sHeaderWritten = (Logger::WriteHeaderOnce(), true);
+} // namespace
 
-void Logger::WriteHeaderOnce(bool keep_old_lines)
+void Logger::WriteHeaderOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [keep_old_lines] { BeginFile(keep_old_lines); });
+    std::call_once(once, [] { WriteToFile(MakeLogHeader(), "w"); });
 }
 
 namespace {
@@ -129,8 +129,7 @@ void Logger::EndRepeats()
 
 void Logger::SetFileName(const std::string& file_name)
 {
-    // The run's header, like a count, belongs in the file it was begun in.
-    WriteHeaderOnce();
+    // A count belongs in the file of the line it counts.
     for (Logger* each : {&logger, &logger_error, &logger_warning}) {
         each->EndRepeats();
     }

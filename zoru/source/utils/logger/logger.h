@@ -21,8 +21,8 @@ public:
     static constexpr int kRepeatsWritten = 256;
     static constexpr int kRepeatsCountedPerNote = 100000;
 
-    // Mode -2 is the error logger. Every mode counts repeats as above (a repeated error is counted,
-    // never dropped unseen).
+    // Mode -2 is the error logger: it starts "logger.txt" afresh with a header. Every mode counts
+    // repeats as above (a repeated error is counted, never dropped unseen).
     // Constant-initialised, so a logger works even from other objects' static initialisation.
     explicit constexpr Logger(int mode) : mMode(mode) {}
 
@@ -39,19 +39,14 @@ public:
     // mode compares it before and after its work to tell whether it logged an error.
     static long GetErrorLineCount();
 
-    // Where the lines are appended; tests point it elsewhere. The run's header, if not yet written, and
-    // the repeats counted so far are written to the old file first.
+    // Where the lines are appended; tests point it elsewhere. The repeats counted so far are written to
+    // the old file first.
     static void SetFileName(const std::string& file_name);
     static std::string GetFileName();
 
-    // Begins "logger.txt" with the header line and the dash line, once per run: the program's entry
-    // calls it first thing, or the first piece logged does. The file starts afresh, or, with
-    // keep_old_lines, the header follows what the runs before wrote (a tool run in a play folder must
-    // not wipe the log of the game played there). Not at static initialisation: only the entry knows
-    // which run this is.
-    static void WriteHeaderOnce(bool keep_old_lines = false);
-    // The header written now, whether or not it was before.
-    static void BeginFile(bool keep_old_lines);
+    // Starts "logger.txt" afresh with the header line and the dash line, once per run. Runs during
+    // static initialisation, or earlier if a piece is logged first.
+    static void WriteHeaderOnce();
 
 private:
     void WriteLine(const std::string& line);
