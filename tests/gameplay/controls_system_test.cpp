@@ -112,6 +112,25 @@ TEST_F(ControlsSystemTest, AHeldKeyKeepsItsPressFrameAndANewPressNotesTheNewFram
     EXPECT_FLOAT_EQ(c->mFlyingTargetY, -10.0f);
 }
 
+// A tap shorter than a frame comes as a down and an up between two frames: it still presses the key
+// for the frame after it, and taps in a row press again each time.
+TEST_F(ControlsSystemTest, AKeyTappedBetweenTwoFramesIsPressedInTheNextFrame)
+{
+    constexpr int kInteractKey = 8; // E
+    mKeys.key_interact = {kInteractKey, 0};
+    ControlsComponent* c = Controls(Player());
+    Frame();
+    for (int tap = 0; tap < 3; ++tap) {
+        mKeyboard.FireKeyDownEvent(kInteractKey, 'e');
+        mKeyboard.FireKeyUpEvent(kInteractKey, 'e');
+        Frame();
+        EXPECT_TRUE(c->mButtonDownInteract) << "tap " << tap;
+        EXPECT_EQ(c->mButtonFrameInteract, mFrame) << "tap " << tap;
+        Frame();
+        EXPECT_FALSE(c->mButtonDownInteract) << "tap " << tap;
+    }
+}
+
 TEST_F(ControlsSystemTest, WheelNotchesCountItemSwitchesByTheWayTheWheelIsBound)
 {
     Entity* player = Player();

@@ -279,6 +279,20 @@ TEST_F(PlatformEventPump, MouseWheelAndKeysReachDevicesForOneFrame)
     EXPECT_EQ(mouse_log.events, std::vector<std::string>{"down 4"}); // no matching release
 }
 
+// A tap shorter than a frame: its down and its up reach the same pump, and the frame still reads it.
+TEST_F(PlatformEventPump, AKeyTappedWithinOneFrameReadsJustDownUntilTheNextPump)
+{
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_E, SDLK_e);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_E, SDLK_e);
+    platform->HandleEvents();
+    zoru::Keyboard* keyboard = platform->GetKeyboard();
+    EXPECT_TRUE(keyboard->IsKeyJustDown(SDL_SCANCODE_E));
+    EXPECT_FALSE(keyboard->IsKeyDown(SDL_SCANCODE_E));
+    EXPECT_EQ(key_log.events, (std::vector<std::string>{"down 8", "up 8"}));
+    platform->HandleEvents();
+    EXPECT_FALSE(keyboard->IsKeyJustDown(SDL_SCANCODE_E));
+}
+
 TEST_F(PlatformEventPump, ButtonsUseLastMotionPositionAndLeftDoublesAsTouchZero)
 {
     PushMotion(10, 20);
