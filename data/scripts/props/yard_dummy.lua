@@ -5,6 +5,10 @@
 -- first barrel. A cell counts as ground when the probe of the surface normal, from inside it, finds a
 -- way out: a drop of rain or a grain of loose soil on the way down is passed through.
 local reach = 200
+-- How deep the search passes through what it does not take for ground: a raindrop, a few grains of loose
+-- soil. Anything thicker on the way (a scene's building set over the dummy's place) is stood on, or the
+-- dummy would fall through it into the ground below.
+local pass_through = 12
 
 local function on_ground( x, y )
 	local _, _, _, distance = GetSurfaceNormal( x, y, 2, 4 )
@@ -14,13 +18,16 @@ end
 local id = GetUpdatedEntityID()
 local x, y = EntityGetTransform( id )
 local top = y
+local first = nil
 while top < y + reach do
 	local hit, _, free_y = Raytrace( x, top, x, y + reach )
 	if not hit then
 		return
 	end
-	if on_ground( x, free_y + 1 ) then
-		EntitySetTransform( id, x, free_y + 1, 0 )
+	first = first or free_y
+	if on_ground( x, free_y + 1 ) or free_y - first > pass_through then
+		local stand = on_ground( x, free_y + 1 ) and free_y or first
+		EntitySetTransform( id, x, stand + 1, 0 )
 		return
 	end
 	top = free_y + 1
