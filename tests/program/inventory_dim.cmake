@@ -9,19 +9,9 @@ file(WRITE ${WORK_DIR}/config.xml
 scenario_run(dim SEED 4242 FRAMES 1200 ARGS -single_threaded_loading STEER inventory_dim.lua
     FILES ${WORK_DIR}/config.xml save_shared/config.xml)
 
-file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
-list(LENGTH shots count)
-scenario_expect_number("screenshots of ${SCENARIO_DIR}" "${count}" EQUAL 2)
-# A picture's name ends in the frame it was taken at.
+scenario_shots_by_frame(shots 2)
 list(GET shots 0 world)
 list(GET shots 1 dimmed)
-string(REGEX MATCH "([0-9]+)[.]png$" ignored ${world})
-set(world_frame ${CMAKE_MATCH_1})
-string(REGEX MATCH "([0-9]+)[.]png$" ignored ${dimmed})
-if(CMAKE_MATCH_1 LESS world_frame)
-    set(world ${dimmed})
-    list(GET shots 0 dimmed)
-endif()
 # The sum of a pixel's channels.
 function(brightness out_var shot x y)
     execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} ${x} ${y} OUTPUT_VARIABLE pixel RESULT_VARIABLE rc)

@@ -13,19 +13,9 @@ file(WRITE ${WORK_DIR}/player_with_flask.xml "${player}")
 scenario_run(flask_box SEED 4242 FRAMES 1200 SHIPPED_WINDOW ARGS -single_threaded_loading STEER inventory_item_box.lua
     FILES ${WORK_DIR}/player_with_flask.xml data/entities/player.xml)
 
-file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
-list(LENGTH shots count)
-scenario_expect_number("screenshots of ${SCENARIO_DIR}" "${count}" EQUAL 2)
-# A picture's name ends in the frame it was taken at.
+scenario_shots_by_frame(shots 2)
 list(GET shots 0 bare)
 list(GET shots 1 covered)
-string(REGEX MATCH "([0-9]+)[.]png$" ignored ${bare})
-set(bare_frame ${CMAKE_MATCH_1})
-string(REGEX MATCH "([0-9]+)[.]png$" ignored ${covered})
-if(CMAKE_MATCH_1 LESS bare_frame)
-    set(bare ${covered})
-    list(GET shots 0 covered)
-endif()
 # The brightest channel of a pixel of a picture.
 function(brightest out_var shot x y)
     execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} ${x} ${y} OUTPUT_VARIABLE pixel RESULT_VARIABLE rc)

@@ -544,3 +544,21 @@ function(scenario_one_shot_and_width shot_var width_var)
     set(${shot_var} ${shot} PARENT_SCOPE)
     set(${width_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
+
+# The last run's screenshots, `count` of them, in the order they were taken: a picture's name ends in
+# the frame it was taken at (the mouse's place before it, so two taken in one second may sort the other
+# way by name).
+function(scenario_shots_by_frame out_var count)
+    file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+    list(LENGTH shots found)
+    scenario_expect_number("screenshots of ${SCENARIO_DIR}" "${found}" EQUAL ${count})
+    set(keyed "")
+    foreach(shot IN LISTS shots)
+        # The game writes the frame with a fixed number of digits, so the keys sort as numbers.
+        string(REGEX MATCH "([0-9]+)[.]png$" ignored ${shot})
+        list(APPEND keyed "${CMAKE_MATCH_1}|${shot}")
+    endforeach()
+    list(SORT keyed)
+    list(TRANSFORM keyed REPLACE "^[0-9]+[|]" "")
+    set(${out_var} ${keyed} PARENT_SCOPE)
+endfunction()
