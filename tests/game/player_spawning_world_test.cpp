@@ -14,7 +14,9 @@
 #include "components/status/wallet_component.h"
 #include "components/world_props/world_state_component.h"
 #include "components/wands/ability_component.h"
+#include "game/application/game_state/frame_steps.h"
 #include "game/application/game_state/game_globals.h"
+#include "game/application/player/player_placement.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/session/death_match.h"
 #include "game/application/world/game_world.h"
@@ -205,6 +207,36 @@ TEST_F(PlayerSpawningInAWorld, AContinueMakesTheYardTheSavedGameStillWaitedFor)
     EXPECT_EQ(Yards(), 1u);
     EXPECT_EQ(state->lua_globals.count("START_YARD_OWED"), 0u);
     EXPECT_EQ(state->lua_globals.count("START_YARD_MADE"), 1u);
+}
+
+// A test save's player comes at the place its name gives (x 190, y -130), which some worlds' hills cover:
+// it is put on the ground in the open above, as a new player is, instead of starting buried in the hill
+// and suffocating there. A hill with its top at row -160 over that place here.
+TEST_F(PlayerSpawningInAWorld, ATestSavesPlayerInsideAHillIsPutOnTheHillsTop)
+{
+    LoadYardGround();
+    mWorld->GetTerrain().GetPixelScenes().mBufferedPixelScenes.clear();
+    grid::GridWorld& grid = mWorld->GetGridWorld();
+    for (int32_t y = -160; y < 0; ++y) {
+        for (int32_t x = 150; x < 230; ++x) {
+            ASSERT_NE(grid.CreateCellByName(x, y, "rock", true), nullptr);
+        }
+    }
+    PlayerFileOverride& chosen = GetGameGlobals().player_file_override;
+    chosen.file = "data/entities/player.xml";
+    chosen.position = kuvo::math::CVector2<float>(190.0f, -130.0f);
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, false);
+    ZEF::Entity* player = application.GetPlayers()[0];
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(chosen.IsEmpty());
+    InstallPlayerPlacement(application.GetPlayerSlots(), *mWorld);
+    RunFrameStepHook(FrameStep::PlacePlayers, 1.0f / 60.0f);
+    ReleasePlayerPlacement();
+    // The placement asks the camera to jump to the player; no frame here takes that up.
+    GetGameGlobals().camera_snap_requested = false;
+    EXPECT_FLOAT_EQ(player->GetPosition().x, 190.0f);
+    EXPECT_FLOAT_EQ(player->GetPosition().y, -165.0f);
 }
 
 // The kept player is the one taken out, with what it carried and how it stood; the toggle gives the life

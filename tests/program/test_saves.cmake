@@ -1,7 +1,8 @@
 # The developer's test-save browser through the real program: started with "-load_test_save" the game
 # shows the prepared player files instead of starting, with a filter for each biome they are in; the
 # "ruins_boss" filter leaves the ruins save, and choosing it starts the game with that player (its own
-# wallet and wand) in the ruins hall, where its name puts it. The run saves that player at exit.
+# wallet and wand) in the ruins hall, where its name puts it. The run saves that player at exit. A
+# prepared player whose start lies inside a world's hill starts on the hill instead.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(saves ${CMAKE_CURRENT_LIST_DIR}/../../_test_saves)
@@ -44,3 +45,10 @@ scenario_xml_value(money "${player}" WalletComponent money)
 scenario_expect_number("the continued player's gold" "${money}" EQUAL 120)
 scenario_xml_value(x "${player}" _Transform position.x)
 scenario_expect_number("the continued player's x" "${x}" GREATER 1270)
+
+# The prepared rich player in a world whose hill covers the start its name gives (190, -130): it starts
+# on the hill in the open, breathing, where it stood buried and suffocated (steer/test_save_open.lua).
+scenario_run(buried SEED 1498456392 FRAMES 1500 SHIPPED_WINDOW ARGS -single_threaded_loading -load_test_save
+    FILES ${saves}/${rich} _test_saves/${rich} STEER test_save_open.lua)
+scenario_expect_log("Loading player: ??SAV/player\n")
+scenario_expect_not_in_log("Loading player (new)")

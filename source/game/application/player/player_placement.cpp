@@ -227,10 +227,10 @@ void OnStartItemsReleased(const std::vector<ZEF::Entity*>& items)
     }
 }
 
-void OnPlayerLoadedForPlacement(bool new_player)
+void OnPlayerLoadedForPlacement(bool to_ground)
 {
     gWaitForChunks = true;
-    if (new_player && DESIGN_PLAYER_START_TELEPORT_TO_GROUND) {
+    if (to_ground && DESIGN_PLAYER_START_TELEPORT_TO_GROUND) {
         gStartTeleport = true;
     }
 }

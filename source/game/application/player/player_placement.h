@@ -23,6 +23,7 @@ bool ArePlayersPlaced();
 // put on its ground (the start's height differs from world to world).
 void OnStartItemsReleased(const std::vector<ZEF::Entity*>& items);
 
-// The player loader's notice: the steps wait for the chunks again; a new player is put on the ground
-// when DESIGN_PLAYER_START_TELEPORT_TO_GROUND is on.
-void OnPlayerLoadedForPlacement(bool new_player);
+// The player loader's notice: the steps wait for the chunks again; a new player (or one from a test save,
+// whose fixed start may lie inside a hill) is put on the ground when DESIGN_PLAYER_START_TELEPORT_TO_GROUND
+// is on.
+void OnPlayerLoadedForPlacement(bool to_ground);

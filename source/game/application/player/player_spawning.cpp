@@ -306,6 +306,9 @@ void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positi
         world->GetGridWorld().StreamArea(kStartEastArea, 0);
     }
     ZEF::EntityManager* entities = GetGlobalEntityManager();
+    // A test save's player starts at the place its name gives, which the hills of some worlds cover: it
+    // is put in the open as a new player is, or it would start buried and suffocate.
+    const bool test_save = slot == 0 && !force_new && !GetGameGlobals().player_file_override.IsEmpty();
     ZEF::Entity* entity = LoadPlayerFromFile(slot, force_new, entities, p);
     // The override serves one load only, whichever slot it was.
     GetGameGlobals().player_file_override.file.clear();
@@ -333,7 +336,7 @@ void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positi
     if (GetGameGlobals().coop_respawn_count > 0) {
         LogCoopResurrection(entity, GetPlayerNumber(entity) + 1);
     }
-    OnPlayerLoadedForPlacement(from_player_file);
+    OnPlayerLoadedForPlacement(from_player_file || (test_save && from_save));
     if (!from_save) {
         Message_PlayerSpawned spawned;
         spawned.id = slot;
