@@ -150,18 +150,17 @@ end
 function steer.run()
 	local player = steer.wait_for_standing_player()
 	local px, py = steer.player_pos()
-	local shop = steer.with_tag( "shop", px, py )[1]
-	if shop == nil then
-		error( "no shop in the world", 0 )
-	end
-	local goods = find_goods( shop )
-	local names = {}
-	for _, good in ipairs( goods ) do
-		names[good.name] = true
-	end
-	if not names["the homing wand"] or not names["the flask"] then
-		error( string.format( "the shop sells %d goods, not the homing wand and the flask", #goods ), 0 )
-	end
+	-- The yard, the shop with it, is made once its ground is loaded.
+	local shop, goods
+	steer.wait_until( "the shop with the homing wand and the flask for sale", 600, function()
+		shop = steer.with_tag( "shop", px, py )[1]
+		goods = shop and find_goods( shop ) or {}
+		local names = {}
+		for _, good in ipairs( goods ) do
+			names[good.name] = true
+		end
+		return names["the homing wand"] and names["the flask"]
+	end )
 	wait_for_rest( goods )
 	for _, good in ipairs( goods ) do
 		check_on_its_place( shop, good )
