@@ -31,8 +31,16 @@ function steer.run()
 	local player = steer.wait_for_player( 600 )
 	local damage = EntityGetFirstComponent( player, "DamageModelComponent" )
 	local hp = ComponentGetValueFloat( damage, "hp" )
-	-- Its chunks load and the placement step sets it down within the first frames.
-	steer.wait( 20 )
+	-- Its chunks load and the placement step sets it down: it leaves the place the file's name gives (a
+	-- buried player never does, so two seconds end the wait) and stands on ground.
+	local start_x, start_y = steer.player_pos()
+	local waited = 0
+	steer.wait_until( "the prepared player set down", 130, function()
+		local x, y = steer.player_pos()
+		waited = waited + 1
+		return math.abs( x - start_x ) + math.abs( y - start_y ) > 2 or waited >= 120
+	end )
+	steer.wait_until_settled( player, 10, 300 )
 	local px, py = steer.player_pos()
 	steer.log( string.format( "the prepared player at %.1f %.1f with %.2f hit points", px, py, hp ) )
 	for frame = 1, 300 do
