@@ -98,22 +98,25 @@ struct Door
 
 // A basin of water from the tile's middle down, walled with rock on three sides so that it keeps its
 // water; corridors that ran through it end at its walls. The fish spawn in its depth. The basin is wider
-// than the corridors that reach it, so rock lies over most of it: its top row is left as air, a gap of
-// ten cells (the world draws a template pixel ten cells wide) in which a swimmer who comes up under
-// that rock breathes. Filled to the rock, it drowned a player who swam in under it.
+// than the corridors that reach it, so rock lies over most of it: two rows of air are left over the
+// water, a gap of twenty cells (the world draws a template pixel ten cells wide) in which a swimmer who
+// comes up under that rock breathes. The gap reaches over the walls too: where a wall's rock met the gap
+// over the water's corner, the world rounded that corner into a lid of rock lying on the water, with the
+// air above it out of reach, and a player pushed up under it drowned.
 void Pool(TileCanvas& t, int cx, int cy)
 {
     const int left = std::max(2, t.width / 4);
     const int right = t.width - 1 - left;
     const int bottom = std::min(t.height - 2, cy + 4);
-    for (int y = cy; y <= bottom + 1; ++y) {
+    for (int y = cy + 1; y <= bottom + 1; ++y) {
         t.Put(left - 1, y, kRock);
         t.Put(right + 1, y, kRock);
     }
     for (int x = left - 1; x <= right + 1; ++x) {
         t.Put(x, bottom + 1, kRock);
     }
-    for (int x = left; x <= right; ++x) {
+    for (int x = left - 1; x <= right + 1; ++x) {
+        t.Put(x, cy - 1, kOpen);
         t.Put(x, cy, kOpen);
     }
     for (int y = cy + 1; y <= bottom; ++y) {

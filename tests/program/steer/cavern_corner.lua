@@ -1,0 +1,178 @@
+-- A newcomer in the corner of a cavern pool, under the rock over its water: west to the shaft, down it,
+-- and east with D held until it comes over the pool's water or a wall stops it (then back west until it
+-- does), where it drops in. In the water it keeps pushing east until the pool's far wall stops it under
+-- the rock, and there it holds W (with D still held) for ten seconds, as a newcomer who wants out does:
+-- all the while it must keep its breath (the run fails the moment its lungs run empty) and at the end
+-- have its lungs more than half full. Then it gets out as a player would: unless W has carried it out
+-- of the water already, it swims back west and flies up (A and W) until a ledge lies ahead; then it
+-- walks west until it stands on dry ground. Every step goes by what the player meets: its place, its swimming and the cells around it.
+dofile( "data/scripts/scenario/steer.lua" )
+
+local SHAFT_X = 26
+-- The shaft's foot: below it the player is in the caverns.
+local SHAFT_FOOT_Y = 30
+-- How far below its feet the player looks for the pool's water through an opening.
+local LOOK_DOWN = 80
+-- Frames of swimming in a row that tell water from a splash of a drop or two.
+local IN_WATER = 10
+-- How far over its feet the player looks for the rock over the pool.
+local LOOK_UP = 30
+-- Frames in which a walker or swimmer that gains less than a pixel eastwards has met a wall.
+local STOPPED_FRAMES = 60
+-- How long the newcomer holds W in the corner, in frames.
+local HOLDING_FRAMES = 600
+-- How far ahead (west) the player looks for a ledge to step onto as it flies up out of the pool.
+local AHEAD = 6
+-- The player's height, in cells, that a ledge must leave open over it.
+local PLAYER_HEIGHT = 12
+
+local function component( name )
+	return EntityGetFirstComponent( steer.player(), name )
+end
+
+local function swimming()
+	local platforming = steer.player() and component( "CharacterPlatformingComponent" )
+	return platforming ~= nil and ComponentGetValueInt( platforming, "mFramesSwimming" ) > 0
+end
+
+local function frames_swimming()
+	return ComponentGetValueInt( component( "CharacterPlatformingComponent" ), "mFramesSwimming" )
+end
+
+local function frames_out_of_water()
+	return ComponentGetValueInt( component( "CharacterPlatformingComponent" ), "mFramesNotSwimming" )
+end
+
+local function air()
+	return ComponentGetValueFloat( component( "DamageModelComponent" ), "air_in_lungs" )
+end
+
+local function empty( material )
+	return material == nil or material == "air"
+end
+
+-- The y of the water's surface straight under (x, y), when nothing but open space lies between.
+local function water_below( x, y )
+	for dy = 2, LOOK_DOWN do
+		local material = SteerCellAt( x, y + dy )
+		if material == "water" then
+			return y + dy
+		end
+		if not empty( material ) then
+			return nil
+		end
+	end
+	return nil
+end
+
+-- Rock, not open space or water, over the player at (x, y).
+local function under_rock( x, y )
+	for dy = 1, LOOK_UP do
+		local material = SteerCellAt( x, y - dy )
+		if not empty( material ) and material ~= "water" then
+			return true
+		end
+	end
+	return false
+end
+
+-- A ledge ahead of (x, y): ground to stand on beside the player's feet, open space over it as high as
+-- the player stands. Water is no ground.
+local function ledge_west( x, y )
+	local under = SteerCellAt( x - AHEAD, y + 2 )
+	if empty( under ) or under == "water" then
+		return false
+	end
+	for dy = 2, PLAYER_HEIGHT do
+		if not empty( SteerCellAt( x - AHEAD, y - dy ) ) then
+			return false
+		end
+	end
+	return true
+end
+
+-- Fails the run when the player's lungs have run empty (drowning damage starts at 0.2).
+local function check_breath()
+	if steer.player() == nil then
+		error( "the player died in the pool", 0 )
+	end
+	if air() <= 0.2 then
+		error( string.format( "the player's lungs ran empty in the pool at %.1f %.1f", steer.player_pos() ), 0 )
+	end
+end
+
+-- A condition that turns true once the player has gained less than a pixel eastwards over the last
+-- STOPPED_FRAMES frames of being asked.
+local function stopped_eastwards()
+	local xs = {}
+	return function()
+		local x = steer.player_pos()
+		xs[#xs + 1] = x
+		return #xs > STOPPED_FRAMES and x - xs[#xs - STOPPED_FRAMES] < 1
+	end
+end
+
+function steer.run()
+	steer.wait_for_standing_player()
+	steer.walk_to( SHAFT_X, 4, 900 )
+	steer.wait_until( "the player down the shaft", 600, function()
+		local _, y = steer.player_pos()
+		return y ~= nil and y > SHAFT_FOOT_Y
+	end )
+	local stopped = stopped_eastwards()
+	local surface = steer.walk_until( "D", "the player over water or at a wall", 1800, function()
+		return water_below( steer.player_pos() ) or ( stopped() and -1 )
+	end )
+	if surface == -1 then
+		steer.log( string.format( "stopped by a wall at %.1f %.1f", steer.player_pos() ) )
+		surface = steer.walk_until( "A", "the player over the pool's water", 1800, function()
+			return water_below( steer.player_pos() )
+		end )
+	end
+	local over_x, over_y = steer.player_pos()
+	steer.log( string.format( "over the pool at %.1f %.1f, its water at %d", over_x, over_y, surface ) )
+	steer.wait_until( "the player in the pool", 300, function()
+		check_breath()
+		return frames_swimming() > IN_WATER
+	end )
+	steer.log( string.format( "in the pool at %.1f %.1f", steer.player_pos() ) )
+	stopped = stopped_eastwards()
+	steer.key_down( "D" )
+	steer.wait_until( "the player in the pool's far corner under the rock", 1200, function()
+		check_breath()
+		local x, y = steer.player_pos()
+		return stopped() and swimming() and under_rock( x, y )
+	end )
+	steer.log( string.format( "in the corner at %.1f %.1f", steer.player_pos() ) )
+	steer.tap( "F2" )
+	steer.key_down( "W" )
+	local held = 0
+	steer.wait_until( "ten seconds of W held in the corner", HOLDING_FRAMES + 1, function()
+		check_breath()
+		held = held + 1
+		return held > HOLDING_FRAMES
+	end )
+	if air() < 0.5 * ComponentGetValueFloat( component( "DamageModelComponent" ), "air_in_lungs_max" ) then
+		error( string.format( "the player's lungs were less than half full after holding W: %.2f", air() ), 0 )
+	end
+	local held_x, held_y = steer.player_pos()
+	steer.log( string.format( "still breathing at %.1f %.1f, air %.2f", held_x, held_y, air() ) )
+	steer.tap( "F2" )
+	steer.key_up( "D" )
+	-- W may have carried it out of the water already; otherwise it swims back west and flies up.
+	if swimming() or frames_out_of_water() < 30 then
+		steer.key_down( "A" )
+		steer.wait_until( "the player flown up out of the pool", 900, function()
+			check_breath()
+			local x, y = steer.player_pos()
+			return y < surface and frames_out_of_water() > 0 and ledge_west( x, y )
+		end )
+	end
+	steer.key_up( "W" )
+	steer.walk_until( "A", "the player on dry ground", 900, function()
+		check_breath()
+		return steer.on_ground( steer.player() ) and frames_out_of_water() > 30
+	end )
+	steer.log( string.format( "out of the pool at %.1f %.1f", steer.player_pos() ) )
+	steer.tap( "F2" )
+end
