@@ -128,3 +128,49 @@ TEST(LoggerHeader, TitleBuildDateTimeStampAndDashes)
     const std::regex form(R"(Tolvek \([A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}\) - [0-9]{8}-[0-9]{6}\n-{43}\n)");
     EXPECT_TRUE(std::regex_match(MakeLogHeader(), form)) << MakeLogHeader();
 }
+
+TEST_F(LoggerFile, ARunBeginsTheFileAfreshOrAfterTheOldLinesWhenAskedToKeepThem)
+{
+    for (const bool keep : {false, true}) {
+        {
+            std::ofstream old(mPath, std::ios::binary);
+            old << "the game played before\n";
+        }
+        Logger general(1);
+        Logger::BeginFile(keep);
+        testing::internal::CaptureStdout();
+        general << "this run\n";
+        testing::internal::GetCapturedStdout();
+        const std::string expected =
+            (keep ? "the game played before\n" : "") + MakeLogHeader() + "this run\n";
+        EXPECT_EQ(Contents(), expected) << "keep " << keep;
+    }
+}
+
+TEST_F(LoggerFile, TheHeaderOfARelativeFileGoesToTheFolderTheProcessStartedInLinesToTheCurrentOne)
+{
+    const std::filesystem::path start = std::filesystem::current_path();
+    const std::filesystem::path moved = mPath.string() + "_folder";
+    const std::string name = mPath.filename().string();
+    std::filesystem::create_directories(moved);
+    Logger::SetFileName(name);
+    std::filesystem::current_path(moved);
+    Logger general(1);
+    Logger::BeginFile(false);
+    testing::internal::CaptureStdout();
+    general << "after the move\n";
+    testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(start);
+    Logger::SetFileName(mPath.string());
+
+    std::ifstream header_file(start / name, std::ios::binary);
+    std::stringstream header;
+    header << header_file.rdbuf();
+    EXPECT_EQ(header.str(), MakeLogHeader());
+    std::ifstream lines_file(moved / name, std::ios::binary);
+    std::stringstream lines;
+    lines << lines_file.rdbuf();
+    EXPECT_EQ(lines.str(), "after the move\n");
+    std::filesystem::remove(start / name);
+    std::filesystem::remove_all(moved);
+}

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -37,14 +38,49 @@ constinit Logger logger_error(kErrorLoggerMode);
 constinit Logger logger_warning(0);
 
 namespace {
-// The error logger's start-up duty: the file is begun before main runs.
-[[maybe_unused]] const bool sHeaderWritten = (Logger::WriteHeaderOnce(), true);
+
+// The folder the process started in, taken during static initialisation (or at the first use, if
+// another object's initialisation logs before this file's): the run's header is written there even when
+// the process has changed folder before its first line.
+const std::string& StartFolder()
+{
+    static const std::string folder = [] {
+        std::error_code error;
+        const std::filesystem::path current = std::filesystem::current_path(error);
+        return error ? std::string() : current.string();
+    }();
+    return folder;
+}
+[[maybe_unused]] const bool sStartFolderTaken = (StartFolder(), true);
+
+// The file the header goes to: the log's file, a relative name taken in the start folder.
+std::string HeaderFileName()
+{
+    std::lock_guard lock(FileMutex());
+    const std::filesystem::path name(FileName());
+    if (name.is_absolute() || StartFolder().empty()) {
+        return FileName();
+    }
+    return (std::filesystem::path(StartFolder()) / name).string();
+}
+
 } // namespace
 
-void Logger::WriteHeaderOnce()
+void Logger::BeginFile(bool keep_old_lines)
+{
+    const std::string file_name = HeaderFileName();
+    std::lock_guard lock(FileMutex());
+    if (FILE* file = std::fopen(file_name.c_str(), keep_old_lines ? "a" : "w")) {
+        const std::string header = MakeLogHeader();
+        std::fwrite(header.data(), 1, header.size(), file);
+        std::fclose(file);
+    }
+}
+
+void Logger::WriteHeaderOnce(bool keep_old_lines)
 {
     static std::once_flag once;
-    std::call_once(once, [] { WriteToFile(MakeLogHeader(), "w"); });
+    std::call_once(once, [keep_old_lines] { BeginFile(keep_old_lines); });
 }
 
 namespace {
@@ -129,7 +165,8 @@ void Logger::EndRepeats()
 
 void Logger::SetFileName(const std::string& file_name)
 {
-    // A count belongs in the file of the line it counts.
+    // The run's header, like a count, belongs in the file the run began in.
+    WriteHeaderOnce();
     for (Logger* each : {&logger, &logger_error, &logger_warning}) {
         each->EndRepeats();
     }

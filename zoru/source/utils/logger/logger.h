@@ -21,8 +21,8 @@ public:
     static constexpr int kRepeatsWritten = 256;
     static constexpr int kRepeatsCountedPerNote = 100000;
 
-    // Mode -2 is the error logger: it starts "logger.txt" afresh with a header. Every mode counts
-    // repeats as above (a repeated error is counted, never dropped unseen).
+    // Mode -2 is the error logger. Every mode counts repeats as above (a repeated error is counted,
+    // never dropped unseen).
     // Constant-initialised, so a logger works even from other objects' static initialisation.
     explicit constexpr Logger(int mode) : mMode(mode) {}
 
@@ -39,14 +39,19 @@ public:
     // mode compares it before and after its work to tell whether it logged an error.
     static long GetErrorLineCount();
 
-    // Where the lines are appended; tests point it elsewhere. The repeats counted so far are written to
-    // the old file first.
+    // Where the lines are appended; tests point it elsewhere. The run's header, if not yet written, and
+    // the repeats counted so far are written to the old file first.
     static void SetFileName(const std::string& file_name);
     static std::string GetFileName();
 
-    // Starts "logger.txt" afresh with the header line and the dash line, once per run. Runs during
-    // static initialisation, or earlier if a piece is logged first.
-    static void WriteHeaderOnce();
+    // Begins the run's "logger.txt" with the header line and the dash line, once per run, in the folder
+    // the process started in. The program's entry calls it first thing, as only it knows the command
+    // line; otherwise the first piece logged, or a change of file, does. The file starts afresh, or, with
+    // keep_old_lines, the header follows the lines of the runs before: a report run in a play folder
+    // must not wipe the log of the game played there.
+    static void WriteHeaderOnce(bool keep_old_lines = false);
+    // Writes the header now, whether or not it was before.
+    static void BeginFile(bool keep_old_lines);
 
 private:
     void WriteLine(const std::string& line);
