@@ -18,8 +18,9 @@ local PUSHING_FRAMES = 900
 local LOOK_DOWN = 80
 -- Frames of swimming in a row that tell water from a splash of a drop or two.
 local IN_WATER = 10
--- How far over its feet the player looks for the rock that overhangs the pool.
-local LOOK_UP = 30
+-- How far over its feet the player looks for the rock that overhangs the pool: the pools leave two rows
+-- of air over their water, so that rock lies higher over a swimmer's feet than its own height.
+local LOOK_UP = 60
 -- How far ahead (west) the player looks for a ledge to step onto as it flies up out of the pool.
 local AHEAD = 6
 -- The player's height, in cells, that a ledge must leave open over it.
@@ -129,8 +130,9 @@ function steer.run()
 		pushed = pushed + 1
 		return pushed > PUSHING_FRAMES
 	end )
-	if under == 0 then
-		error( "the player never came under the rock over the pool", 0 )
+	-- Most of the pushing goes on under the rock, or the run would not be testing breath there.
+	if under < PUSHING_FRAMES / 2 then
+		error( string.format( "the player came under the rock over the pool for only %d frames", under ), 0 )
 	end
 	local still_x, still_y = steer.player_pos()
 	steer.log( string.format( "still breathing at %.1f %.1f, %d frames under the rock", still_x, still_y, under ) )
