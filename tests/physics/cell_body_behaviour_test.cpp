@@ -262,28 +262,31 @@ TEST_F(CellBodyBehaviourTest, AnImpactExplosionGoesOffWithACopyAndTheMaterialsRe
 }
 
 // The shipped blasting crate, set down a pixel over the ground, slid at 30 pixels a second against a post
-// or dropped from 80 pixels: only the drop sets it off (one set down on the yard's shelf went off as it
-// settled there, nudged by the crate beside it).
+// or dropped 60 pixels (as far as it falls off the yard's shelf to the ground): only the drop sets it off
+// (one set down on the yard's shelf went off as it settled there, nudged by the crate beside it).
 TEST_F(CellBodyBehaviourTest, TheBlastingCrateGoesOffWhereItLandsHardNotWhereItSettlesOrIsNudged)
 {
     grid::RecordingImpactEffects effects;
     grid::GetSolidCellCollisionListener()->SetEffects(&effects);
+    // The listener is shared: it must not keep this test's recorder when an assertion ends the test early.
+    struct ListenerReset {
+        ~ListenerReset() { grid::GetSolidCellCollisionListener()->SetEffects(nullptr); }
+    } reset;
     Fill(20, 300, 400, 12, "rock");
     Fill(200, 270, 4, 30, "rock"); // the post
     b2Body* settling = Body(60, 279, 20, 20, "blasting_crate");
     b2Body* nudged = Body(170, 280, 20, 20, "blasting_crate");
-    b2Body* dropped = Body(320, 200, 20, 20, "blasting_crate");
+    b2Body* dropped = Body(320, 220, 20, 20, "blasting_crate");
     ASSERT_TRUE(settling && nudged && dropped);
     nudged->SetLinearVelocity(b2Vec2(WorldToBox2DScale(30.0f), 0.0f));
     Frames(120);
-    grid::GetSolidCellCollisionListener()->SetEffects(nullptr);
     auto went_off_between = [&effects](float west, float east) {
         return std::any_of(effects.explosions.begin(), effects.explosions.end(),
                            [&](const auto& e) { return e.x >= west && e.x <= east; });
     };
     EXPECT_FALSE(went_off_between(40.0f, 100.0f)) << "set down a pixel over the ground";
     EXPECT_FALSE(went_off_between(150.0f, 230.0f)) << "slid against the post";
-    EXPECT_TRUE(went_off_between(300.0f, 360.0f)) << "dropped from 80 pixels";
+    EXPECT_TRUE(went_off_between(300.0f, 360.0f)) << "dropped 60 pixels";
 }
 
 TEST_F(CellBodyBehaviourTest, FarBodiesTurnIntoCellsFromThreeHundredAndFiftyCellsAway)
