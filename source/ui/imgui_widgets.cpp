@@ -148,6 +148,18 @@ ImGuiWidgetResult ImGuiContext::Button(uint64_t id, float x, float y, const std:
 
 // [SECTION] Text
 
+namespace {
+
+// An empty line of a text of several lines: a laid-out empty text is 0 high, so the blank line a text's
+// author put between paragraphs would vanish; a space keeps one line's height.
+const std::string& LineOrSpace(const std::string& line)
+{
+    static const std::string space = " ";
+    return line.empty() ? space : line;
+}
+
+} // namespace
+
 ImGuiWidgetResult ImGuiContext::Text(uint64_t id, float x, float y, const std::string& text, uint32_t flags,
                                      float depth, float scale, const ImGuiFontRef& font,
                                      const kuvo::CColorFloat& colour)
@@ -162,7 +174,7 @@ ImGuiWidgetResult ImGuiContext::Text(uint64_t id, float x, float y, const std::s
     ImGuiWidgetResult last;
     bool hovered = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        last = Button(id, x, y, lines[i], flags, depth, scale, font, colour);
+        last = Button(id, x, y, LineOrSpace(lines[i]), flags, depth, scale, font, colour);
         hovered = hovered || last.hovered;
         if (i == 0) {
             first = last;
@@ -188,7 +200,7 @@ GuiVec2 ImGuiContext::GetTextDimensions(const std::string& text, float scale, co
     }
     GuiVec2 size{0.0f, 0.0f};
     for (const std::string& line : lines) {
-        const ImGuiCachedText& metrics = mImpl->MeasureText(line, font, 1.0f);
+        const ImGuiCachedText& metrics = mImpl->MeasureText(LineOrSpace(line), font, 1.0f);
         size.x = std::max(size.x, metrics.Width());
         size.y += metrics.Height() + line_spacing;
     }

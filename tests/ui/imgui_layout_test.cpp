@@ -20,6 +20,21 @@ TEST_F(ImGuiLayoutTest, AVerticalLayoutStacksTextsBySpacing)
     gui.LayoutEnd();
 }
 
+// A blank line between paragraphs keeps a line's height, in the drawing and in the measure, as the
+// release notes' heading and list need.
+TEST_F(ImGuiLayoutTest, ABlankLineOfAMultiLineTextTakesALine)
+{
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    gui.LayoutBegin(ImGuiLayoutKind::kVertical, 10.0f, 20.0f, 2.0f, 2.0f);
+    const ImGuiWidgetResult result = gui.Text(1, 0.0f, 0.0f, "heading:\n\n- item", 0, 0.0f, 1.0f, ImGuiFontRef{}, {});
+    EXPECT_FLOAT_EQ(result.y, 20.0f);
+    EXPECT_FLOAT_EQ(result.h, 3 * 8.0f + 2 * 2.0f);
+    EXPECT_FLOAT_EQ(gui.Impl().layout_groups.back().entries.back().cursor.y, 20.0f + 3 * 10.0f);
+    gui.LayoutEnd();
+    EXPECT_FLOAT_EQ(gui.GetTextDimensions("heading:\n\n- item", 1.0f, ImGuiFontRef{}, 2.0f).y, 3 * 10.0f);
+}
+
 TEST_F(ImGuiLayoutTest, NestedLayoutsStartAtTheCursorAndAdvanceTheirParent)
 {
     ImGuiContext gui(70, "Menu gui");

@@ -9,7 +9,7 @@ dofile( "data/scripts/scenario/steer.lua" )
 
 -- The buttons of the game-over screen and of its statistics page, in the shipped window.
 local NEXT_BUTTON_X, NEXT_BUTTON_Y = 639, 305
-local NEW_GAME_X, NEW_GAME_Y = 639, 442
+local NEW_GAME_X, NEW_GAME_Y = 639, 465
 
 -- How near the brute comes to count as beside the player, and how long the crate holds it off beyond
 -- itself before the kick.

@@ -5,7 +5,7 @@ dofile( "data/scripts/scenario/steer.lua" )
 
 -- Window pixels of the 1280 x 720 window over the 1024 x 576 picture (the interface stands still).
 local kNext = { 639, 305 }
-local kQuit = { 639, 456 }
+local kQuit = { 639, 479 }
 
 function steer.run()
 	steer.wait_until( "the game-over screen", 900, function() return steer.state() == "game_over" end )

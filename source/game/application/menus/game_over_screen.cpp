@@ -32,6 +32,10 @@ constexpr char kRecordImage[] = "data/ui_gfx/game_over_menu/record.png";
 constexpr char kGameOverImage[] = "data/ui_gfx/game_over_menu/game_over.png";
 constexpr char kCompletedImage[] = "data/ui_gfx/game_over_menu/game_completed.png";
 constexpr char kStatsFrame[] = "data/ui_gfx/decorations/9piece0_gray.png";
+// The statistics box's margin about its rows, and the width of its frame's border pieces outside that
+// (a third of the 24-unit frame picture).
+constexpr float kStatsMargin = 10.0f;
+constexpr float kStatsFrameBorder = 8.0f;
 constexpr float kRowOffsetX = -48.0f;
 // Between a row's label, value, mark and best value (GUI units).
 constexpr float kRowSpacing = 6.0f;
@@ -335,13 +339,16 @@ void DrawGameOverScreen(float death_y)
         context.LayoutAddVerticalSpacing();
     }
     if (state.stats_shown) {
+        // The layout's vertical spacing is 0, so the spacings above leave no room: the box, drawn its
+        // margin and frame above its first row, would cut through the title.
+        context.LayoutAddVerticalOffset(kStatsMargin + kStatsFrameBorder);
         DrawStatsPage(context, stats, completed, second_ending, death_y);
     } else {
         DrawFirstPage(context, state);
     }
     context.LayoutEnd();
     if (stats_page) {
-        context.EndAutoBoxImage(1.0f, 10.0f, top.x, kStatsFrame, kStatsFrame);
+        context.EndAutoBoxImage(1.0f, kStatsMargin, top.x, kStatsFrame, kStatsFrame);
         context.PopStyle();
     }
 }
