@@ -199,6 +199,10 @@ public:
 private:
     // Whether the chunk under the body's centre is loaded.
     bool IsOverLoadedChunk(const b2Body* body) const;
+    // Whether the body stays out of this frame's write-back and step: it is disabled, or it moved into a
+    // chunk that is not loaded and waits there. A body waiting for its chunk takes part again once the
+    // chunk is there.
+    bool WaitsForItsChunk(b2Body* body, PhysicsBridge& bridge);
     // The records of the world's own cell bodies standing in rect, appended to out, and those bodies.
     std::vector<b2Body*> SavedBodiesIn(const IntRect& rect, std::vector<ChunkBodyRecord>& out);
     b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static,

@@ -153,6 +153,59 @@ TEST_F(CellBodyBehaviourTest, TheCleanUpTakesABuriedBodyButNotOneOverAChunkNotYe
     EXPECT_TRUE(listed(waiting));
 }
 
+// A body that leaves the loaded chunks, thrown sideways or falling, waits where it crossed over, with
+// the speed it had, instead of falling on out of every chunk that loads later; once its chunk loads it
+// goes on there, its cells in the new chunk's grid.
+TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUntilItsChunkLoads)
+{
+    struct Case
+    {
+        const char* what;
+        b2Body* body;
+        ChunkCoord beyond;
+        b2Vec2 waits;
+        b2Vec2 speed;
+    };
+    Case cases[] = {
+        {"thrown east", Body(440, 200, 6, 6, "wood"), ChunkCoord(1, 0), {}, {}},
+        {"falling", Body(200, 440, 6, 6, "wood"), ChunkCoord(0, 1), {}, {}},
+    };
+    ASSERT_NE(cases[0].body, nullptr);
+    ASSERT_NE(cases[1].body, nullptr);
+    cases[0].body->SetLinearVelocity(b2Vec2(40.0f, -5.0f));
+    Frames(240);
+    for (Case& c : cases) {
+        c.waits = Box2DToWorld(c.body->GetWorldCenter());
+        c.speed = c.body->GetLinearVelocity();
+    }
+    Frames(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const b2Vec2 now = Box2DToWorld(c.body->GetWorldCenter());
+        EXPECT_LT(c.waits.x, 512.0f + 30.0f) << "where it crossed over";
+        EXPECT_LT(c.waits.y, 512.0f + 30.0f);
+        EXPECT_EQ(now.x, c.waits.x) << "it waits";
+        EXPECT_EQ(now.y, c.waits.y);
+        EXPECT_EQ(c.body->GetLinearVelocity().x, c.speed.x) << "with the speed it had";
+        EXPECT_EQ(c.body->GetLinearVelocity().y, c.speed.y);
+    }
+
+    for (const Case& c : cases) {
+        world->GetChunkMap()->SetChunk(c.beyond, new GridChunk(512, 512));
+    }
+    Frames(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const b2Vec2 moved = Box2DToWorld(c.body->GetWorldCenter()) - c.waits;
+        EXPECT_GT(b2Dot(moved, c.speed), 0.0f) << "it goes on the way it went";
+        const grid::BodyCellList& cells = GetPhysicsBridge(c.body)->mCells;
+        EXPECT_TRUE(
+            std::all_of(cells.begin(), cells.end(), [](const CSolidCell* cell) { return cell->mInGrid; }));
+        const CSolidCell* first = *cells.begin();
+        EXPECT_EQ(world->GetChunkMap()->GetCell(first->GetPosition().x, first->GetPosition().y), first);
+    }
+}
+
 TEST_F(CellBodyBehaviourTest, ABodyCutIntoNewBodiesSoundsItsBreakByMaterialAndMass)
 {
     RecordingImpactAudioOutput output;
