@@ -203,7 +203,11 @@ private:
     // chunk that is not loaded and waits there. A body waiting for its chunk takes part again once the
     // chunk is there.
     bool WaitsForItsChunk(b2Body* body, PhysicsBridge& bridge);
-    // The records of the world's own cell bodies standing in rect, appended to out, and those bodies.
+    // Whether the body is saved with the chunk of rect (its position lies there, or it waits beyond
+    // the loaded chunks and that chunk is the loaded one nearest to it).
+    bool IsSavedWith(const IntRect& rect, const b2Body* body, const PhysicsBridge& bridge);
+    // The records of the world's own cell bodies saved with the chunk of rect, appended to out, and those
+    // bodies.
     std::vector<b2Body*> SavedBodiesIn(const IntRect& rect, std::vector<ChunkBodyRecord>& out);
     b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static,
                      CellData* material);

@@ -206,6 +206,44 @@ TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUnti
     }
 }
 
+// A body waiting beyond the loaded chunks is saved with the loaded chunk nearest to it, and with no
+// other: it leaves with that chunk and is in the world's save once. Made again from its record, it
+// waits where it waited.
+TEST_F(CellBodyBehaviourTest, ABodyWaitingBeyondTheLoadedChunksIsSavedWithTheNearestOfThem)
+{
+    world->GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
+    // Thrown up out of the loaded chunks: it waits, its position (its top left corner) beyond them.
+    b2Body* body = Body(700, 30, 6, 6, "wood");
+    ASSERT_NE(body, nullptr);
+    body->SetLinearVelocity(b2Vec2(0.0f, -20.0f));
+    Frames(60);
+    ASSERT_LT(Box2DToWorld(body->GetPosition()).y, 0.0f) << "it waits in the chunk above";
+    const grid::IntRect west{0, 0, 512, 512};
+    const grid::IntRect east{512, 0, 512, 512};
+    std::vector<grid::ChunkBodyRecord> copied_west;
+    std::vector<grid::ChunkBodyRecord> copied_east;
+    bodies->CopyChunkBodies(west, copied_west);
+    bodies->CopyChunkBodies(east, copied_east);
+    EXPECT_TRUE(copied_west.empty());
+    ASSERT_EQ(copied_east.size(), 1u);
+
+    std::vector<grid::ChunkBodyRecord> taken;
+    bodies->TakeChunkBodies(east, taken);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(bodies->GetBodies().empty()) << "it left with the chunk";
+    EXPECT_FLOAT_EQ(taken[0].x, copied_east[0].x);
+    EXPECT_FLOAT_EQ(taken[0].y, copied_east[0].y);
+
+    bodies->CreateSavedBodies(taken);
+    ASSERT_EQ(bodies->GetBodies().size(), 1u);
+    b2Body* again = bodies->GetBodies()[0];
+    const b2Vec2 at = Box2DToWorld(again->GetPosition());
+    Frames(30);
+    EXPECT_FLOAT_EQ(Box2DToWorld(again->GetPosition()).x, at.x);
+    EXPECT_FLOAT_EQ(Box2DToWorld(again->GetPosition()).y, at.y) << "it waits again";
+    EXPECT_GT(at.y, -6.0f);
+}
+
 TEST_F(CellBodyBehaviourTest, ABodyCutIntoNewBodiesSoundsItsBreakByMaterialAndMass)
 {
     RecordingImpactAudioOutput output;
