@@ -199,9 +199,9 @@ public:
 private:
     // Whether the chunk under the body's centre is loaded.
     bool IsOverLoadedChunk(const b2Body* body) const;
-    // Whether the body stays out of this frame's write-back and step: it is disabled, or it moved into a
-    // chunk that is not loaded and waits there. A body waiting for its chunk takes part again once the
-    // chunk is there.
+    // Whether the body stays out of this frame's write-back: it is disabled. A body whose box moved wholly
+    // off the chunks that are loaded or on their way is stopped there and sleeps, and is woken once a
+    // chunk under its box is loaded.
     bool WaitsForItsChunk(b2Body* body, PhysicsBridge& bridge);
     // Whether the body is saved with the chunk of rect (its position lies there, or it waits beyond
     // the loaded chunks and that chunk is the loaded one nearest to it).

@@ -675,8 +675,8 @@ TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFul
 }
 
 // Bodies across the borders of four chunks, one turning into settled sand, one drifting more than a
-// cell a step across a border, one drifting partly out of the loaded chunks (its centre stays in them:
-// a body whose centre leaves them waits there, out of the write-back): the write-back, which looks a
+// cell a step across a border, one drifting partly out of the loaded chunks (a body that leaves them
+// wholly waits there, out of the write-back): the write-back, which looks a
 // chunk up again only when a cell falls in another one, leaves every slot, body cell and queue as
 // lifting every cell first and placing them all again does.
 TEST_F(CellBodiesTest, BodiesCrossingChunkBordersLeaveTheGridAsAFullLiftAndPlacementDoes)

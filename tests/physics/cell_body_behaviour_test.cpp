@@ -153,9 +153,9 @@ TEST_F(CellBodyBehaviourTest, TheCleanUpTakesABuriedBodyButNotOneOverAChunkNotYe
     EXPECT_TRUE(listed(waiting));
 }
 
-// A body that leaves the loaded chunks, thrown sideways or falling, waits where it crossed over, with
-// the speed it had, instead of falling on out of every chunk that loads later; once its chunk loads it
-// goes on there, its cells in the new chunk's grid.
+// A body that leaves the loaded chunks, thrown sideways or falling, stops where it left them and sleeps,
+// instead of falling on out of every chunk that loads later; once its chunk loads it falls on there, its
+// cells in the new chunk's grid.
 TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUntilItsChunkLoads)
 {
     struct Case
@@ -164,11 +164,10 @@ TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUnti
         b2Body* body;
         ChunkCoord beyond;
         b2Vec2 waits;
-        b2Vec2 speed;
     };
     Case cases[] = {
-        {"thrown east", Body(440, 200, 6, 6, "wood"), ChunkCoord(1, 0), {}, {}},
-        {"falling", Body(200, 440, 6, 6, "wood"), ChunkCoord(0, 1), {}, {}},
+        {"thrown east", Body(440, 200, 6, 6, "wood"), ChunkCoord(1, 0), {}},
+        {"falling", Body(200, 440, 6, 6, "wood"), ChunkCoord(0, 1), {}},
     };
     ASSERT_NE(cases[0].body, nullptr);
     ASSERT_NE(cases[1].body, nullptr);
@@ -176,7 +175,6 @@ TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUnti
     Frames(240);
     for (Case& c : cases) {
         c.waits = Box2DToWorld(c.body->GetWorldCenter());
-        c.speed = c.body->GetLinearVelocity();
     }
     Frames(60);
     for (const Case& c : cases) {
@@ -186,8 +184,8 @@ TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUnti
         EXPECT_LT(c.waits.y, 512.0f + 30.0f);
         EXPECT_EQ(now.x, c.waits.x) << "it waits";
         EXPECT_EQ(now.y, c.waits.y);
-        EXPECT_EQ(c.body->GetLinearVelocity().x, c.speed.x) << "with the speed it had";
-        EXPECT_EQ(c.body->GetLinearVelocity().y, c.speed.y);
+        EXPECT_FALSE(c.body->IsAwake());
+        EXPECT_EQ(c.body->GetLinearVelocity().Length(), 0.0f);
     }
 
     for (const Case& c : cases) {
@@ -196,8 +194,7 @@ TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUnti
     Frames(20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const b2Vec2 moved = Box2DToWorld(c.body->GetWorldCenter()) - c.waits;
-        EXPECT_GT(b2Dot(moved, c.speed), 0.0f) << "it goes on the way it went";
+        EXPECT_GT(Box2DToWorld(c.body->GetWorldCenter()).y, c.waits.y + 1.0f) << "it falls on";
         const grid::BodyCellList& cells = GetPhysicsBridge(c.body)->mCells;
         EXPECT_TRUE(
             std::all_of(cells.begin(), cells.end(), [](const CSolidCell* cell) { return cell->mInGrid; }));
@@ -241,7 +238,7 @@ TEST_F(CellBodyBehaviourTest, ABodyWaitingBeyondTheLoadedChunksIsSavedWithTheNea
     Frames(30);
     EXPECT_FLOAT_EQ(Box2DToWorld(again->GetPosition()).x, at.x);
     EXPECT_FLOAT_EQ(Box2DToWorld(again->GetPosition()).y, at.y) << "it waits again";
-    EXPECT_GT(at.y, -6.0f);
+    EXPECT_GT(at.y, -20.0f) << "where it left the loaded chunks";
 }
 
 TEST_F(CellBodyBehaviourTest, ABodyCutIntoNewBodiesSoundsItsBreakByMaterialAndMass)
