@@ -12,14 +12,15 @@
 -- gap, and which wall of the gap it leaves by, how it spins and how far it flies go by the order in
 -- which the rigid-body step meets its contacts, which every other body in the world changes. So the run
 -- takes the kick it can use and retries the others: a clod left in its place (it fell back into its gap,
--- or something lying on it took the kick) is kicked again, and one flung beyond the watched columns (the
+-- or something lying on it took the kick) is kicked again, and one flung out of sight (the
 -- kick's spin can throw a clod of this size hundreds of pixels; thrown out of the loaded ground, it waits
 -- at its edge) or at rest out of the kick's reach is left, and a new clod is loosened.
 dofile( "data/scripts/scenario/steer.lua" )
 dofile( "data/scripts/scenario/loose_clod.lua" )
 
--- The columns watched (from WEST to NEAR pixels west of the player: east of it the yard's bodies move).
-local WEST, NEAR = 120, 5
+-- How far either side of the player the clod is followed (its own body, wherever it flies or lands among
+-- the yard's bodies): about as far as the walk to it after it came to rest goes.
+local SIGHT = 600
 -- How far east of its place the player stands while the kicked clod flies.
 local DODGE = 40
 -- The clod's place: the collapse mask's square, and the clod's material.
@@ -48,11 +49,11 @@ local function clod_body( px, py )
 	return best
 end
 
--- The top of the clod's cells and the columns they span while it is in sight: in the watched columns
--- and in the loaded ground (a clod that waits at its edge is out of sight); nil else.
+-- The top of the clod's cells and the columns they span while it is in sight: within SIGHT of x and in
+-- the loaded ground (a clod that waits at its edge is out of sight); nil else.
 local function clod_top( clod, x )
 	local body = SteerBody( clod )
-	if body == nil or body.waiting or body.min_y == nil or body.max_x < x - WEST or body.min_x > x - NEAR then
+	if body == nil or body.waiting or body.min_y == nil or body.max_x < x - SIGHT or body.min_x > x + SIGHT then
 		return nil
 	end
 	return body.min_y, body.min_x, body.max_x
@@ -163,7 +164,7 @@ local function knock_out( x, y, px, py, hp )
 				return true, clod, west, east, highest, last
 			end
 			steer.log( string.format( "kick %d: the clod %s (%d cells in its place)", kick,
-				outcome == "lost" and "went beyond the watched columns" or "came to rest in or by its place",
+				outcome == "lost" and "went out of sight" or "came to rest in or by its place",
 				cells_in_place( clod, px, py ) ) )
 			if outcome ~= "in place" then
 				return false
