@@ -46,12 +46,37 @@ Ground GroundUnder(GridWorld& grid, const PhysicsBridge& bridge)
     return ground;
 }
 
+// Whether a chunk loaded or on its way lies anywhere below the body's box, in the columns of chunks it
+// spans: a body over one falls into it, as one thrown up above the loaded ground falls back.
+bool GroundBelow(GridWorld& grid, const PhysicsBridge& bridge)
+{
+    kuvo::math::CVector2<float> min;
+    kuvo::math::CVector2<float> max;
+    bridge.GetAABB(min, max);
+    const int32_t shift = grid.GetChunkMap()->GetStore()->shift;
+    const int32_t size = grid.GetChunkMap()->GetChunkSize();
+    const int32_t x0 = static_cast<int32_t>(std::floor(min.x)) >> shift;
+    const int32_t x1 = static_cast<int32_t>(std::floor(max.x)) >> shift;
+    const int32_t y1 = static_cast<int32_t>(std::floor(max.y)) >> shift;
+    const int32_t last = grid.GetChunkMap()->GetLoadedBounds().max_y >> shift;
+    const PendingChunkJobs& pending = grid.GetThreadImpl()->GetChunkStreaming().pending;
+    for (int32_t cy = y1 + 1; cy <= last; ++cy) {
+        for (int32_t cx = x0; cx <= x1; ++cx) {
+            if (grid.IsChunkLoadedAt(cx * size, cy * size) || pending.Contains(ChunkCoord(cx, cy))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // Where no chunk is loaded or on its way there is no ground to meet: a body thrown or falling there would
 // fall on for ever, far past anything that loads later, and cost a step each frame. So once its box has
-// wholly left the loaded chunks it stops where it is, as a creature does at the edge of the loaded world,
-// and sleeps until a chunk under it loads; one still reaching into loaded ground stays held by it. Asleep
+// wholly left the loaded chunks, with none below it to fall into, and it no longer rises, it stops where
+// it is, as a creature does at the edge of the loaded world, and sleeps until a chunk under it loads; one
+// still reaching into loaded ground stays held by it. Asleep
 // it keeps its place in the rigid-body world, so that nothing else there steps otherwise than before. A
 // chunk that unloads takes the bodies on it along, so a body at rest never needs this. Entity bodies are
 // left to their components, which keep them or end them as their entities need.
@@ -71,8 +96,10 @@ bool CellBodyWorld::WaitsForItsChunk(b2Body* body, PhysicsBridge& bridge)
         }
         return false;
     }
+    // Still rising, it may come back over the loaded ground; it stops where it stops rising.
     if (!bridge.mWorldOwned || body->GetType() == b2_staticBody || !body->IsAwake() ||
-        GroundUnder(mGrid, bridge) != Ground::kNone) {
+        body->GetLinearVelocity().y < 0.0f || GroundUnder(mGrid, bridge) != Ground::kNone ||
+        GroundBelow(mGrid, bridge)) {
         return false;
     }
     // Asleep, a body has no speed.

@@ -153,9 +153,9 @@ TEST_F(CellBodyBehaviourTest, TheCleanUpTakesABuriedBodyButNotOneOverAChunkNotYe
     EXPECT_TRUE(listed(waiting));
 }
 
-// A body that leaves the loaded chunks, thrown sideways or falling, stops where it left them and sleeps,
-// instead of falling on out of every chunk that loads later; once its chunk loads it falls on there, its
-// cells in the new chunk's grid.
+// A body that leaves the loaded chunks, thrown sideways or falling, stops where it left them and sleeps
+// once it no longer rises and no loaded chunk lies below it, instead of falling on out of every chunk
+// that loads later; once its chunk loads it falls on there, its cells in the new chunk's grid.
 TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUntilItsChunkLoads)
 {
     struct Case
@@ -168,11 +168,15 @@ TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUnti
     Case cases[] = {
         {"thrown east", Body(440, 200, 6, 6, "wood"), ChunkCoord(1, 0), {}},
         {"falling", Body(200, 440, 6, 6, "wood"), ChunkCoord(0, 1), {}},
+        // Above the loaded chunk it falls back into it, and through it.
+        {"thrown up", Body(300, 30, 6, 6, "wood"), ChunkCoord(0, 1), {}},
     };
     ASSERT_NE(cases[0].body, nullptr);
     ASSERT_NE(cases[1].body, nullptr);
-    cases[0].body->SetLinearVelocity(b2Vec2(40.0f, -5.0f));
-    Frames(240);
+    ASSERT_NE(cases[2].body, nullptr);
+    cases[2].body->SetLinearVelocity(b2Vec2(0.0f, -20.0f));
+    cases[0].body->SetLinearVelocity(b2Vec2(40.0f, 0.0f));
+    Frames(400);
     for (Case& c : cases) {
         c.waits = Box2DToWorld(c.body->GetWorldCenter());
     }
@@ -209,12 +213,12 @@ TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUnti
 TEST_F(CellBodyBehaviourTest, ABodyWaitingBeyondTheLoadedChunksIsSavedWithTheNearestOfThem)
 {
     world->GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
-    // Thrown up out of the loaded chunks: it waits, its position (its top left corner) beyond them.
-    b2Body* body = Body(700, 30, 6, 6, "wood");
+    // Thrown east out of the loaded chunks: it waits, its position (its top left corner) beyond them.
+    b2Body* body = Body(1010, 200, 6, 6, "wood");
     ASSERT_NE(body, nullptr);
-    body->SetLinearVelocity(b2Vec2(0.0f, -20.0f));
+    body->SetLinearVelocity(b2Vec2(40.0f, 0.0f));
     Frames(60);
-    ASSERT_LT(Box2DToWorld(body->GetPosition()).y, 0.0f) << "it waits in the chunk above";
+    ASSERT_GT(Box2DToWorld(body->GetPosition()).x, 1024.0f) << "it waits in the chunk east";
     const grid::IntRect west{0, 0, 512, 512};
     const grid::IntRect east{512, 0, 512, 512};
     std::vector<grid::ChunkBodyRecord> copied_west;
@@ -238,7 +242,7 @@ TEST_F(CellBodyBehaviourTest, ABodyWaitingBeyondTheLoadedChunksIsSavedWithTheNea
     Frames(30);
     EXPECT_FLOAT_EQ(Box2DToWorld(again->GetPosition()).x, at.x);
     EXPECT_FLOAT_EQ(Box2DToWorld(again->GetPosition()).y, at.y) << "it waits again";
-    EXPECT_GT(at.y, -20.0f) << "where it left the loaded chunks";
+    EXPECT_LT(at.x, 1024.0f + 30.0f) << "where it left the loaded chunks";
 }
 
 TEST_F(CellBodyBehaviourTest, ABodyCutIntoNewBodiesSoundsItsBreakByMaterialAndMass)
