@@ -154,6 +154,98 @@ TEST_F(CellBodyBehaviourTest, TheCleanUpTakesABuriedBodyButNotOneOverAChunkNotYe
     EXPECT_TRUE(listed(waiting));
 }
 
+// A body that leaves the loaded chunks, thrown sideways or falling, stops where it left them and sleeps
+// once it no longer rises and no loaded chunk lies below it, instead of falling on out of every chunk
+// that loads later; once its chunk loads it falls on there, its cells in the new chunk's grid.
+TEST_F(CellBodyBehaviourTest, ABodyThatLeavesTheLoadedChunksWaitsAtTheirEdgeUntilItsChunkLoads)
+{
+    struct Case
+    {
+        const char* what;
+        b2Body* body;
+        ChunkCoord beyond;
+        b2Vec2 waits;
+    };
+    Case cases[] = {
+        {"thrown east", Body(440, 200, 6, 6, "wood"), ChunkCoord(1, 0), {}},
+        {"falling", Body(200, 440, 6, 6, "wood"), ChunkCoord(0, 1), {}},
+        // Above the loaded chunk it falls back into it, and through it.
+        {"thrown up", Body(300, 30, 6, 6, "wood"), ChunkCoord(0, 1), {}},
+    };
+    ASSERT_NE(cases[0].body, nullptr);
+    ASSERT_NE(cases[1].body, nullptr);
+    ASSERT_NE(cases[2].body, nullptr);
+    cases[2].body->SetLinearVelocity(b2Vec2(0.0f, -20.0f));
+    cases[0].body->SetLinearVelocity(b2Vec2(40.0f, 0.0f));
+    Frames(400);
+    for (Case& c : cases) {
+        c.waits = Box2DToWorld(c.body->GetWorldCenter());
+    }
+    Frames(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const b2Vec2 now = Box2DToWorld(c.body->GetWorldCenter());
+        EXPECT_LT(c.waits.x, 512.0f + 30.0f) << "where it crossed over";
+        EXPECT_LT(c.waits.y, 512.0f + 30.0f);
+        EXPECT_EQ(now.x, c.waits.x) << "it waits";
+        EXPECT_EQ(now.y, c.waits.y);
+        EXPECT_FALSE(c.body->IsAwake());
+        EXPECT_EQ(c.body->GetLinearVelocity().Length(), 0.0f);
+    }
+
+    for (const Case& c : cases) {
+        world->GetChunkMap()->SetChunk(c.beyond, new GridChunk(512, 512));
+    }
+    Frames(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(Box2DToWorld(c.body->GetWorldCenter()).y, c.waits.y + 1.0f) << "it falls on";
+        const grid::BodyCellList& cells = GetPhysicsBridge(c.body)->mCells;
+        EXPECT_TRUE(
+            std::all_of(cells.begin(), cells.end(), [](const CSolidCell* cell) { return cell->mInGrid; }));
+        const CSolidCell* first = *cells.begin();
+        EXPECT_EQ(world->GetChunkMap()->GetCell(first->GetPosition().x, first->GetPosition().y), first);
+    }
+}
+
+// A body waiting beyond the loaded chunks is saved with the loaded chunk nearest to it, and with no
+// other: it leaves with that chunk and is in the world's save once. Made again from its record, it
+// waits where it waited.
+TEST_F(CellBodyBehaviourTest, ABodyWaitingBeyondTheLoadedChunksIsSavedWithTheNearestOfThem)
+{
+    world->GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
+    // Thrown east out of the loaded chunks: it waits, its position (its top left corner) beyond them.
+    b2Body* body = Body(1010, 200, 6, 6, "wood");
+    ASSERT_NE(body, nullptr);
+    body->SetLinearVelocity(b2Vec2(40.0f, 0.0f));
+    Frames(60);
+    ASSERT_GT(Box2DToWorld(body->GetPosition()).x, 1024.0f) << "it waits in the chunk east";
+    const grid::IntRect west{0, 0, 512, 512};
+    const grid::IntRect east{512, 0, 512, 512};
+    std::vector<grid::ChunkBodyRecord> copied_west;
+    std::vector<grid::ChunkBodyRecord> copied_east;
+    bodies->CopyChunkBodies(west, copied_west);
+    bodies->CopyChunkBodies(east, copied_east);
+    EXPECT_TRUE(copied_west.empty());
+    ASSERT_EQ(copied_east.size(), 1u);
+
+    std::vector<grid::ChunkBodyRecord> taken;
+    bodies->TakeChunkBodies(east, taken);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(bodies->GetBodies().empty()) << "it left with the chunk";
+    EXPECT_FLOAT_EQ(taken[0].x, copied_east[0].x);
+    EXPECT_FLOAT_EQ(taken[0].y, copied_east[0].y);
+
+    bodies->CreateSavedBodies(taken);
+    ASSERT_EQ(bodies->GetBodies().size(), 1u);
+    b2Body* again = bodies->GetBodies()[0];
+    const b2Vec2 at = Box2DToWorld(again->GetPosition());
+    Frames(30);
+    EXPECT_FLOAT_EQ(Box2DToWorld(again->GetPosition()).x, at.x);
+    EXPECT_FLOAT_EQ(Box2DToWorld(again->GetPosition()).y, at.y) << "it waits again";
+    EXPECT_LT(at.x, 1024.0f + 30.0f) << "where it left the loaded chunks";
+}
+
 TEST_F(CellBodyBehaviourTest, ABodyCutIntoNewBodiesSoundsItsBreakByMaterialAndMass)
 {
     RecordingImpactAudioOutput output;
