@@ -6,9 +6,6 @@
 #include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
 #include <set>
 
 namespace grid {
@@ -42,54 +39,7 @@ ChunkBodyRecord RecordOf(b2Body* body, PhysicsBridge& bridge)
     return record;
 }
 
-// The origin of the loaded chunk nearest to (x, y) among the chunk there and its eight neighbours (the
-// first in row order among equals), or none.
-std::optional<IntPoint> NearestLoadedChunk(GridChunkMap& map, float x, float y)
-{
-    const int32_t size = map.GetChunkSize();
-    const int32_t cx = static_cast<int32_t>(std::floor(x / static_cast<float>(size)));
-    const int32_t cy = static_cast<int32_t>(std::floor(y / static_cast<float>(size)));
-    std::optional<IntPoint> nearest;
-    float best = 0.0f;
-    for (int32_t dy = -1; dy <= 1; ++dy) {
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-            const IntPoint at{(cx + dx) * size, (cy + dy) * size};
-            if (!map.FindChunk(at.x, at.y)) {
-                continue;
-            }
-            const float ex =
-                std::max({static_cast<float>(at.x) - x, 0.0f, x - static_cast<float>(at.x + size)});
-            const float ey =
-                std::max({static_cast<float>(at.y) - y, 0.0f, y - static_cast<float>(at.y + size)});
-            if (!nearest || ex * ex + ey * ey < best) {
-                nearest = at;
-                best = ex * ex + ey * ey;
-            }
-        }
-    }
-    return nearest;
-}
-
 } // namespace
-
-// A body goes with the chunk its position lies in. One that waits beyond the loaded chunks goes with
-// the loaded chunk nearest to its centre: it leaves with that chunk and is saved once with the world,
-// where it would otherwise be lost.
-bool CellBodyWorld::IsSavedWith(const IntRect& rect, const b2Body* body, const PhysicsBridge& bridge)
-{
-    const b2Vec2 p = Box2DToWorld(body->GetPosition());
-    if (Inside(rect, p.x, p.y)) {
-        return true;
-    }
-    GridChunkMap& map = *mGrid.GetChunkMap();
-    if (!bridge.mWaitsForChunk ||
-        map.FindChunk(static_cast<int32_t>(std::floor(p.x)), static_cast<int32_t>(std::floor(p.y)))) {
-        return false;
-    }
-    const b2Vec2 centre = Box2DToWorld(body->GetWorldCenter());
-    const std::optional<IntPoint> keeper = NearestLoadedChunk(map, centre.x, centre.y);
-    return keeper && keeper->x == rect.x && keeper->y == rect.y;
-}
 
 void CellBodyWorld::TakeChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out)
 {
@@ -112,7 +62,8 @@ std::vector<b2Body*> CellBodyWorld::SavedBodiesIn(const IntRect& rect, std::vect
         if (!bridge || !bridge->mWorldOwned || bridge->mCells.empty()) {
             continue;
         }
-        if (IsSavedWith(rect, body, *bridge)) {
+        const b2Vec2 p = Box2DToWorld(body->GetPosition());
+        if (Inside(rect, p.x, p.y)) {
             out.push_back(RecordOf(body, *bridge));
             found.push_back(body);
         }

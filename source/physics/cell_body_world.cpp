@@ -181,7 +181,7 @@ void CellBodyWorld::WriteBackBodies()
         PrefetchListed(i);
         b2Body* body = mPhysicsBodies[i];
         PhysicsBridge* bridge = GetPhysicsBridge(body);
-        if (!bridge || WaitsForItsChunk(body, *bridge)) {
+        if (!bridge || !body->IsEnabled()) {
             continue;
         }
         bridge->mWriteBackOrder = index - static_cast<int32_t>(bridge->mWriteBackPriority * 1000.0f);

@@ -199,15 +199,7 @@ public:
 private:
     // Whether the chunk under the body's centre is loaded.
     bool IsOverLoadedChunk(const b2Body* body) const;
-    // Whether the body stays out of this frame's write-back: it is disabled. A body whose box moved wholly
-    // off the chunks that are loaded or on their way is stopped there and sleeps, and is woken once a
-    // chunk under its box is loaded.
-    bool WaitsForItsChunk(b2Body* body, PhysicsBridge& bridge);
-    // Whether the body is saved with the chunk of rect (its position lies there, or it waits beyond
-    // the loaded chunks and that chunk is the loaded one nearest to it).
-    bool IsSavedWith(const IntRect& rect, const b2Body* body, const PhysicsBridge& bridge);
-    // The records of the world's own cell bodies saved with the chunk of rect, appended to out, and those
-    // bodies.
+    // The records of the world's own cell bodies standing in rect, appended to out, and those bodies.
     std::vector<b2Body*> SavedBodiesIn(const IntRect& rect, std::vector<ChunkBodyRecord>& out);
     b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static,
                      CellData* material);

@@ -164,9 +164,6 @@ public:
     bool mWorldOwned = true;
     bool mReactionsEnabled = true;
     bool mWakeRequest = false;
-    // Stopped and asleep because its box left every chunk that is loaded; it falls again once a chunk
-    // under it is there.
-    bool mWaitsForChunk = false;
     // The write-back turns the body static once it is more than 600 frames old and lies slow (below 1
     // rigid-body unit a second) against something; never in flight.
     bool mFreezeWhenIdle = false;

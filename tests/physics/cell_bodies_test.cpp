@@ -675,8 +675,7 @@ TEST_F(CellBodiesTest, SlowlyTurningBodiesWhoseCellsMostlyStayLeaveTheGridAsAFul
 }
 
 // Bodies across the borders of four chunks, one turning into settled sand, one drifting more than a
-// cell a step across a border, one drifting partly out of the loaded chunks (a body that leaves them
-// wholly waits there, out of the write-back): the write-back, which looks a
+// cell a step across a border, one drifting out of the loaded chunks: the write-back, which looks a
 // chunk up again only when a cell falls in another one, leaves every slot, body cell and queue as
 // lifting every cell first and placing them all again does.
 TEST_F(CellBodiesTest, BodiesCrossingChunkBordersLeaveTheGridAsAFullLiftAndPlacementDoes)
@@ -695,7 +694,7 @@ TEST_F(CellBodiesTest, BodiesCrossingChunkBordersLeaveTheGridAsAFullLiftAndPlace
         }
         ASSERT_NE(s->Body(496, 490, 24, 20, "wood"), nullptr);
         ASSERT_NE(s->Body(480, 300, 30, 6, "wood"), nullptr);
-        ASSERT_NE(s->Body(988, 700, 12, 12, "wood"), nullptr);
+        ASSERT_NE(s->Body(1000, 700, 12, 12, "wood"), nullptr);
     }
     const auto move = [](BodyScene& s, int32_t step) {
         const std::vector<b2Body*>& list = s.bodies->GetBodies();

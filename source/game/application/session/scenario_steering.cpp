@@ -1,5 +1,4 @@
 #include "game/application/session/scenario_steering.h"
-#include "game/application/session/scenario_steering_bodies.h"
 #include "game/application/session/scenario_steering_coop.h"
 
 #include "component_framework/entity_manager.h"
@@ -125,7 +124,6 @@ void StartSteering()
     gSteering->RegisterLuaFunction("SteerBodyCells", SteerBodyCells);
     gSteering->RegisterLuaFunction("SteerCellAt", SteerCellAt);
     RegisterCoopSteering(*gSteering);
-    RegisterBodySteering(*gSteering);
     if (!gSteering->DoFile(gScript)) {
         logger_error << "Steering script " << gScript << " did not load; the run goes on unsteered\n";
         gStopped = true;

@@ -4,8 +4,7 @@
 // beforehand. The playback file still gives the run's seed and any records of its own.
 //
 // The script runs in a state of its own ("Scenario steering") with the built-in game functions and
-// more, which exist only there (those of gamepads and coop players: scenario_steering_coop.h; those
-// that follow a body by its number: scenario_steering_bodies.h):
+// more, which exist only there (those of gamepads and coop players: scenario_steering_coop.h):
 //   SteerInput(record)   queues an input record ("kd W", "mm 200 120", "md 200 120 left") for the
 //                        start of the next frame; false for a record that is no input
 //   SteerScreenOf(x, y)  the internal-pixel position (the records' space) of a world position
