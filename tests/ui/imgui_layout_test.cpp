@@ -33,6 +33,8 @@ TEST_F(ImGuiLayoutTest, ABlankLineOfAMultiLineTextTakesALine)
     EXPECT_FLOAT_EQ(gui.Impl().layout_groups.back().entries.back().cursor.y, 20.0f + 3 * 10.0f);
     gui.LayoutEnd();
     EXPECT_FLOAT_EQ(gui.GetTextDimensions("heading:\n\n- item", 1.0f, ImGuiFontRef{}, 2.0f).y, 3 * 10.0f);
+    // The line feed that ends a file read whole adds no blank line under its last line.
+    EXPECT_LT(gui.GetTextDimensions("heading:\n\n- item\n", 1.0f, ImGuiFontRef{}, 2.0f).y, 3 * 10.0f + 8.0f);
 }
 
 TEST_F(ImGuiLayoutTest, NestedLayoutsStartAtTheCursorAndAdvanceTheirParent)
