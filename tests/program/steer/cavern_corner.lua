@@ -26,80 +26,28 @@ local AHEAD = 6
 -- The player's height, in cells, that a ledge must leave open over it.
 local PLAYER_HEIGHT = 12
 
+local swimming = steer.swim.swimming
+local frames_swimming = steer.swim.frames_swimming
+local frames_out_of_water = steer.swim.frames_out_of_water
+local check_breath = steer.swim.check_breath
+
 local function component( name )
 	return EntityGetFirstComponent( steer.player(), name )
 end
 
-local function swimming()
-	local platforming = steer.player() and component( "CharacterPlatformingComponent" )
-	return platforming ~= nil and ComponentGetValueInt( platforming, "mFramesSwimming" ) > 0
-end
-
-local function frames_swimming()
-	return ComponentGetValueInt( component( "CharacterPlatformingComponent" ), "mFramesSwimming" )
-end
-
-local function frames_out_of_water()
-	return ComponentGetValueInt( component( "CharacterPlatformingComponent" ), "mFramesNotSwimming" )
-end
-
-local function air()
-	return ComponentGetValueFloat( component( "DamageModelComponent" ), "air_in_lungs" )
-end
-
-local function empty( material )
-	return material == nil or material == "air"
-end
-
--- The y of the water's surface straight under (x, y), when nothing but open space lies between.
 local function water_below( x, y )
-	for dy = 2, LOOK_DOWN do
-		local material = SteerCellAt( x, y + dy )
-		if material == "water" then
-			return y + dy
-		end
-		if not empty( material ) then
-			return nil
-		end
-	end
-	return nil
+	return steer.swim.water_below( x, y, LOOK_DOWN )
 end
 
--- Rock, not open space or water, over the player at (x, y).
 local function under_rock( x, y )
-	for dy = 1, LOOK_UP do
-		local material = SteerCellAt( x, y - dy )
-		if not empty( material ) and material ~= "water" then
-			return true
-		end
-	end
-	return false
+	return steer.swim.under_rock( x, y, LOOK_UP )
 end
 
--- A ledge ahead of (x, y): ground to stand on beside the player's feet, open space over it as high as
--- the player stands. Water is no ground.
 local function ledge_west( x, y )
-	local under = SteerCellAt( x - AHEAD, y + 2 )
-	if empty( under ) or under == "water" then
-		return false
-	end
-	for dy = 2, PLAYER_HEIGHT do
-		if not empty( SteerCellAt( x - AHEAD, y - dy ) ) then
-			return false
-		end
-	end
-	return true
+	return steer.swim.ledge_west( x, y, AHEAD, PLAYER_HEIGHT )
 end
 
--- Fails the run when the player's lungs have run empty (drowning damage starts at 0.2).
-local function check_breath()
-	if steer.player() == nil then
-		error( "the player died in the pool", 0 )
-	end
-	if air() <= 0.2 then
-		error( string.format( "the player's lungs ran empty in the pool at %.1f %.1f", steer.player_pos() ), 0 )
-	end
-end
+local air = steer.swim.air
 
 -- A condition that turns true once the player has gained less than a pixel eastwards over the last
 -- STOPPED_FRAMES frames of being asked.

@@ -794,3 +794,83 @@ function steer.wait_for_camera_at_rest( x, y, frames )
 		return still >= frames
 	end )
 end
+
+-- [Swimming] The player in water and the cells about it, for the runs in the caverns' pools.
+steer.swim = {}
+
+local function player_component( name )
+	return EntityGetFirstComponent( steer.player(), name )
+end
+
+-- Whether the player swims this frame (false while there is no player).
+function steer.swim.swimming()
+	local platforming = steer.player() and player_component( "CharacterPlatformingComponent" )
+	return platforming ~= nil and ComponentGetValueInt( platforming, "mFramesSwimming" ) > 0
+end
+
+function steer.swim.frames_swimming()
+	return ComponentGetValueInt( player_component( "CharacterPlatformingComponent" ), "mFramesSwimming" )
+end
+
+function steer.swim.frames_out_of_water()
+	return ComponentGetValueInt( player_component( "CharacterPlatformingComponent" ), "mFramesNotSwimming" )
+end
+
+function steer.swim.air()
+	return ComponentGetValueFloat( player_component( "DamageModelComponent" ), "air_in_lungs" )
+end
+
+function steer.swim.empty( material )
+	return material == nil or material == "air"
+end
+
+-- The y of the water's surface straight under (x, y) within look_down cells, when nothing but open
+-- space lies between.
+function steer.swim.water_below( x, y, look_down )
+	for dy = 2, look_down do
+		local material = SteerCellAt( x, y + dy )
+		if material == "water" then
+			return y + dy
+		end
+		if not steer.swim.empty( material ) then
+			return nil
+		end
+	end
+	return nil
+end
+
+-- Rock, not open space or water, within look_up cells over (x, y).
+function steer.swim.under_rock( x, y, look_up )
+	for dy = 1, look_up do
+		local material = SteerCellAt( x, y - dy )
+		if not steer.swim.empty( material ) and material ~= "water" then
+			return true
+		end
+	end
+	return false
+end
+
+-- A ledge ahead cells west of (x, y): ground to stand on beside the player's feet, open space over it
+-- as high as the player stands (a dent in a wall is no ledge). Water is no ground.
+function steer.swim.ledge_west( x, y, ahead, height )
+	local under = SteerCellAt( x - ahead, y + 2 )
+	if steer.swim.empty( under ) or under == "water" then
+		return false
+	end
+	for dy = 2, height do
+		if not steer.swim.empty( SteerCellAt( x - ahead, y - dy ) ) then
+			return false
+		end
+	end
+	return true
+end
+
+-- Fails the run when the player has died or its lungs have run empty (drowning damage starts at 0.2).
+function steer.swim.check_breath()
+	if steer.player() == nil then
+		error( "the player died in the pool", 0 )
+	end
+	if steer.swim.air() <= 0.2 then
+		error( string.format( "the player's lungs ran empty in the pool at %.1f %.1f", steer.player_pos() ), 0 )
+	end
+end
