@@ -119,6 +119,15 @@ foreach(cell "202;50;400x400 00ff00ff" "0;200;400x400 7f7f00ff" "201;50;400x400 
     expect_in("${px}" "${expected}" "death map at ${x}, ${y}")
 endforeach()
 
+# The statistics this game saved lie under its statistics root, which the report reads as a folder;
+# a folder it cannot read says where to look.
+fresh_folder(${WORK_DIR}/own_stats)
+file(COPY ${CMAKE_CURRENT_LIST_DIR}/data/session_stats/ DESTINATION ${WORK_DIR}/own_stats/save_stats)
+run_program(${WORK_DIR}/own_stats out -always_store_userdata_in_workdir -stats_report ??STA/)
+expect_in("${out}" "average playtime: 70\n" "report of the game's own statistics")
+run_program_status(${WORK_DIR}/own_stats out 1 -always_store_userdata_in_workdir -stats_report /no/such/stats)
+expect_in("${out}" "no folder /no/such/stats (a folder under the working folder, or '??STA/'" "report of no folder")
+
 # The joystick test application: the pointer erases crates until Escape ends it with 0; its profiler
 # scopes land in the reports that -profiler_file writes at the end, twice into one history.
 set(joystick ${WORK_DIR}/joystick)

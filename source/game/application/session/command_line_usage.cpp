@@ -44,7 +44,9 @@ constexpr OptionHelp kOptions[] = {
     {"-debug", "<0|1>", "the splice's debug pictures"},
     {"-build_schemas_n_exit", "", "mode: writes the component schemas, then exits"},
     {"-write_documentation_n_exit", "", "mode: writes the component documentation, then exits"},
-    {"-stats_report", "<folder>", "mode: prints a report of the saved statistics, then exits"},
+    {"-stats_report", "<folder>",
+     "mode: prints a report of the session files under the folder ('??STA/' for the statistics this game "
+     "saved), then exits"},
     {"-bench", "<name>", "mode: checks what comparing with another build needs (that build copied into the "
                          "working folder as tolvek_b, R's Rscript under profiling/r); this build collects no "
                          "samples, so it says what is missing, or that, and exits with 1 (the speed "
