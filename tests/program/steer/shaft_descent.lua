@@ -1,4 +1,5 @@
--- A newcomer down the start's shaft: west to it (x 26), in and down ledge by ledge to below its foot,
+-- A newcomer down the start's shaft: west to it (x 26), in and down ledge by ledge to below its foot
+-- (one who starts on a teleport pad is first carried into the well by it),
 -- where the hit points its falls took on the way must stay under a small share; then on from
 -- the foot as a player would go: east with D held, or, where the caverns' rock closes the way east, W
 -- with D still held, up into the well.
@@ -15,9 +16,22 @@ local FAIR_LOSS = 6 / 25
 -- How far east of the foot a walker has got on, and frames without a move that tell the way has ended.
 local ON_EAST = 20
 local STALLED = 30
+-- A pad this near the player where it first stands is the one it starts on.
+local ON_PAD = 30
 
 function steer.run()
 	local player = steer.wait_for_standing_player()
+	local sx, sy = steer.player_pos()
+	local pad = steer.nearest_named( "prop", "teleport_pad", sx, sy )
+	if pad ~= nil then
+		local px, py = EntityGetTransform( pad )
+		if math.abs( px - sx ) < ON_PAD and math.abs( py - sy ) < ON_PAD then
+			steer.wait_until( "the pad carrying the player into the well", 900, function()
+				local _, y = steer.player_pos()
+				return y > SHAFT_FOOT_Y - 40
+			end )
+		end
+	end
 	steer.walk_to( SHAFT_X, 4, 900 )
 	local hp = steer.health( player )
 	local lost = 0
