@@ -29,23 +29,52 @@ constexpr int kGroundTop = -112;
 
 // The shaft, at x 14: a rock-lined well from the ground down into the caverns under the hills. Walls four
 // cells thick, sixteen open between them. At the foot the last rows are open under the walls too, into
-// the cave below, and each wall's underside rises a row a column towards the well: a player who walks in
-// under a wall where the cave's rock closes the way on finds no flat roof over its head there, and
-// flying up it slips along the slope back into the well.
+// the cave below, and each wall's underside rises three rows a column towards the well: a player who
+// walks in under a wall where the cave's floor lies high finds head room at the wall's inner side, and
+// flying up it slips along the slope back into the well (at one row a column a walker pressing on under
+// the wall was held at its inner corner).
+// Three thin ledges break the way down, on alternate sides, ten columns wide, so that a six-column gap
+// beside each lets a walker step off onto the next: no drop from the mouth to the last ledge is more
+// than 50 rows, under the height a fall starts to hurt from (70), and whoever simply walks in lands on
+// the first. The teleport pad's target, (26, 10), lies over the last.
 constexpr int kShaftY = -140;
 constexpr int kShaftW = 24;
 constexpr int kShaftH = 180;
 constexpr int kShaftWall = 4;
-constexpr int kShaftFootOpen = 6; // rows open under the walls' outer columns
+constexpr int kShaftFootOpen = 6;  // rows open under the walls' outer columns
+constexpr int kShaftFootBevel = 3; // rows each wall's underside rises a column towards the well
+constexpr int kLedgeW = 10;
+constexpr int kLedgeRows = 3;
+
+struct ShaftLedge
+{
+    int top; // world row of its top
+    bool west;
+};
+constexpr ShaftLedge kShaftLedges[] = {{-58, true}, {-12, false}, {30, true}};
+
+bool InShaftLedge(int x, int wy)
+{
+    for (const ShaftLedge& ledge : kShaftLedges) {
+        const bool beside = ledge.west ? x < kShaftWall + kLedgeW : x >= kShaftW - kShaftWall - kLedgeW;
+        if (beside && wy >= ledge.top && wy < ledge.top + kLedgeRows) {
+            return true;
+        }
+    }
+    return false;
+}
 
 uint32_t ShaftPixel(int x, int y)
 {
     const int wy = kShaftY + y;
     const int from_outside = std::min(x, kShaftW - 1 - x);
+    if (InShaftLedge(x, wy)) {
+        return kRock;
+    }
     if (from_outside >= kShaftWall || wy < kGroundTop + 4) {
         return 0;
     }
-    const int lowest_rock = kShaftH - 1 - kShaftFootOpen - from_outside;
+    const int lowest_rock = kShaftH - 1 - kShaftFootOpen - kShaftFootBevel * from_outside;
     return y <= lowest_rock ? kRock : 0;
 }
 

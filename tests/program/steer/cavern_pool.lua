@@ -46,10 +46,7 @@ end
 function steer.run()
 	steer.wait_for_standing_player()
 	steer.walk_to( SHAFT_X, 4, 900 )
-	steer.wait_until( "the player down the shaft", 600, function()
-		local _, y = steer.player_pos()
-		return y ~= nil and y > SHAFT_FOOT_Y
-	end )
+	steer.down_the_shaft( SHAFT_FOOT_Y, 900 )
 	local surface = steer.walk_until( "D", "the player over the pool's water", 1800, function()
 		return water_below( steer.player_pos() )
 	end )

@@ -10,10 +10,7 @@ function steer.run()
 	steer.wait_for_standing_player()
 	steer.walk_to( SHAFT_X, 4, 900 )
 	steer.log( string.format( "at the shaft, y %.1f", select( 2, steer.player_pos() ) ) )
-	steer.wait_until( "the player down the shaft", 600, function()
-		local _, y = steer.player_pos()
-		return y ~= nil and y > SHAFT_FOOT_Y
-	end )
+	steer.down_the_shaft( SHAFT_FOOT_Y, 900 )
 	steer.log( string.format( "down the shaft at %.1f %.1f", steer.player_pos() ) )
 	steer.walk_until( "D", "the player 200 px east of the shaft", 1800, function()
 		return steer.player_pos() >= SHAFT_X + 200

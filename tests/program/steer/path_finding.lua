@@ -1,34 +1,17 @@
--- The walk through the caverns: the player goes west to the shaft it finds west of the start (the
--- ground's first deep gap), flying over whatever stops it on the way (the crate by the start, tilted
--- against it as it fell, and the rise), and drops in; once it has landed at the bottom it walks east
--- through the caverns, hopping where it is stopped, for sixty seconds.
+-- The walk through the caverns: the player goes west to the start's shaft, flying over whatever stops
+-- it on the way (the crate by the start, tilted against it as it fell, and the rise), and goes down it
+-- ledge by ledge; once it has landed at the bottom it walks east through the caverns, hopping where it
+-- is stopped, for sixty seconds.
 dofile( "data/scripts/scenario/steer.lua" )
 
--- The middle of the first shaft west of x: a run of columns, 8 pixels wide at least, whose ground lies
--- more than 150 pixels below the start's.
-local function find_shaft( x, y )
-	local first = nil
-	for cx = math.floor( x ), math.floor( x ) - 600, -1 do
-		local hit, _, hy = Raytrace( cx, y - 70, cx, y + 400 )
-		local deep = not hit or hy > y + 150
-		if deep and first == nil then
-			first = cx
-		elseif not deep and first ~= nil then
-			if first - cx > 8 then
-				return ( first + cx + 1 ) * 0.5
-			end
-			first = nil
-		end
-	end
-	error( "no shaft within 600 pixels west of the start", 0 )
-end
+-- The middle of the start's shaft, and its foot: below it the player is in the caverns.
+local SHAFT_X = 26
+local SHAFT_FOOT_Y = 30
 
 function steer.run()
 	steer.wait_for_player()
 	local sx, sy = steer.player_pos()
 	steer.log( string.format( "player at %.1f %.1f", sx, sy ) )
-	local shaft = find_shaft( sx, sy )
-	steer.log( string.format( "the shaft at x %.1f", shaft ) )
 	-- West, W held from the moment it is stopped until it has gone on 10 pixels (a short hop leaves it
 	-- against the crate), until it is over the shaft, which is narrow enough to run across.
 	local last_x = nil
@@ -37,7 +20,7 @@ function steer.run()
 	steer.key_down( "A" )
 	steer.wait_until( "the walk to the shaft", 1200, function()
 		local px = steer.player_pos()
-		if px <= shaft + 1 then
+		if px <= SHAFT_X + 1 then
 			return true
 		end
 		if last_x ~= nil and math.abs( px - last_x ) < 0.2 then
@@ -57,10 +40,7 @@ function steer.run()
 	end )
 	steer.key_up( "W" )
 	steer.key_up( "A" )
-	steer.wait_until( "the drop into the shaft", 300, function()
-		local _, py = steer.player_pos()
-		return py > sy + 40
-	end )
+	steer.down_the_shaft( SHAFT_FOOT_Y, 900 )
 	local last_y = nil
 	steer.wait_until( "the bottom of the shaft", 900, function()
 		local _, py = steer.player_pos()

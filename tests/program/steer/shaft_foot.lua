@@ -14,10 +14,7 @@ local STALLED = 30
 function steer.run()
 	steer.wait_for_standing_player()
 	steer.walk_to( SHAFT_X, 4, 900 )
-	steer.wait_until( "the player down the shaft", 600, function()
-		local _, y = steer.player_pos()
-		return y ~= nil and y > SHAFT_FOOT_Y
-	end )
+	steer.down_the_shaft( SHAFT_FOOT_Y, 900 )
 	steer.wait_until_settled( steer.player() )
 	local last_x = nil
 	local still = 0

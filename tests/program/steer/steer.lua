@@ -528,6 +528,80 @@ function steer.hop_over( x, run_up, held )
 	steer.key_up( "W" )
 end
 
+-- How many columns from a player standing at (x, y) the ground under its feet ends on the side `step`
+-- (-1 west, 1 east) in a drop of four cells at least (not a dent in a heap of soil), within `reach` and
+-- before a wall up to its knees (three cells filled over the ground, not a grain falling past); nil
+-- for none.
+local function ledge_end( x, y, step, reach )
+	local row = math.floor( y ) + 1
+	for d = 1, reach do
+		local column = math.floor( x ) + step * d
+		if SteerCellAt( column, row - 1 ) and SteerCellAt( column, row - 2 ) and SteerCellAt( column, row - 3 ) then
+			return nil
+		end
+		if SteerCellAt( column, row ) == nil and SteerCellAt( column, row + 1 ) == nil
+			and SteerCellAt( column, row + 2 ) == nil and SteerCellAt( column, row + 3 ) == nil then
+			return d
+		end
+	end
+	return nil
+end
+
+-- The key ("A" or "D") towards the nearer end of the ledge a player stands on at (x, y), or nil.
+local function ledge_edge( x, y, reach )
+	local west = ledge_end( x, y, -1, reach )
+	local east = ledge_end( x, y, 1, reach )
+	if west ~= nil and ( east == nil or west < east ) then
+		return "A"
+	end
+	return east ~= nil and "D" or nil
+end
+
+-- The player, over the start's shaft (walk_to its x first), goes down it as a walker does: it falls,
+-- and each time it lands on a ledge above `foot_y` it walks off the ledge's open side, until it is
+-- below `foot_y`. Gives up after `limit` frames (1200 by default); `watch`, when given, is called every
+-- frame on the way. Returns the player's place.
+function steer.down_the_shaft( foot_y, limit, watch )
+	local last = GameGetFrameNum() + ( limit or 1200 )
+	local function left()
+		return math.max( 1, last - GameGetFrameNum() )
+	end
+	local function below()
+		if watch then
+			watch()
+		end
+		local _, y = steer.player_pos()
+		return y ~= nil and y > foot_y
+	end
+	while true do
+		steer.wait_until( "the player landed in the shaft", left(), function()
+			return below() or steer.on_ground( steer.player() )
+		end )
+		local x, y = steer.player_pos()
+		if below() then
+			return x, y
+		end
+		local key = ledge_edge( x, y, 16 )
+		-- A grain of soil falling past may fill the drop for a frame: look again a while.
+		for i = 1, 60 do
+			if key ~= nil then
+				break
+			end
+			coroutine.yield()
+			x, y = steer.player_pos()
+			key = ledge_edge( x, y, 16 )
+		end
+		if key == nil then
+			error( string.format( "no way on down the shaft from %.1f %.1f", x, y ), 0 )
+		end
+		steer.key_down( key )
+		steer.wait_until( "the player off the ledge at " .. math.floor( y ), left(), function()
+			return below() or not steer.on_ground( steer.player() )
+		end )
+		steer.key_up( key )
+	end
+end
+
 -- Waits until the banner of the first biome the player entered has gone: the player's game log records
 -- the biome as the banner comes up, and the game shows the banner for 240 frames.
 function steer.wait_for_biome_banner_gone( limit )
