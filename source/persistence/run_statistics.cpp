@@ -131,6 +131,12 @@ GameStats RunStatistics::CurrentGameStats()
 {
     GameStats& run = Run();
     Refresh(run);
+    RefreshGold(run);
+    return run;
+}
+
+void RunStatistics::RefreshGold(GameStats& run)
+{
     int money = 0;
     int spent = 0;
     if (mHost.player_wallet && mHost.player_wallet(money, spent)) {
@@ -140,7 +146,6 @@ GameStats RunStatistics::CurrentGameStats()
             run.gold_infinite = true;
         }
     }
-    return run;
 }
 
 void RunStatistics::SaveRun()
@@ -148,7 +153,10 @@ void RunStatistics::SaveRun()
     if (mRunFile.empty() || !AreStatsEnabled()) {
         return;
     }
+    // The wallet is read at each write: nothing else refreshes the run's gold during play, and a quit
+    // would otherwise keep the 0 the run began with.
     Refresh(Run());
+    RefreshGold(Run());
     SaveXmlFile(GetPlayerStatsRecord(), mRunFile, "Stats", false);
 }
 

@@ -45,12 +45,15 @@ public:
     // The run record refreshed (play time, its text, the seed, the player's gold): the current
     // statistics that scripts and the game-over screen read.
     GameStats CurrentGameStats();
-    // Writes the run to its file while a run is counted and statistics are on.
+    // Writes the run to its file, with the player's gold as it stands, while a run is counted and
+    // statistics are on.
     void SaveRun();
     const std::string& GetRunFile() const { return mRunFile; }
 
 private:
     void Refresh(GameStats& run);
+    // gold, gold_all and gold_infinite from the player's wallet; kept as they were without a player.
+    void RefreshGold(GameStats& run);
 
     RunStatisticsHost mHost;
     std::string mRunFile;

@@ -173,15 +173,15 @@ TEST_F(LoadingScreenTest, AHungLoadIsCountedByTheClockForAPlayerAndByFramesInAPl
 }
 
 // The black screen over a loaded game: 25 frames after the placing, then a quarter second's fade; at
-// once for the intro; Escape's hiding lets the next release step forget it.
+// once for the intro; Escape's hiding lets the next release step forget it. It is drawn until it has
+// faded to nothing, then deleted.
 TEST_F(LoadingScreenTest, TheBlackScreenLiftsTwentyFiveFramesAfterThePlayersStandPlaced)
 {
-    as::Sprite root;
-    ShowStartOverlay(&root);
+    ShowStartOverlay();
     as::Sprite* overlay = GetStartOverlay();
     ASSERT_NE(overlay, nullptr);
-    ShowStartOverlay(&root);
-    EXPECT_EQ(root.GetChildList().size(), 1u) << "one black screen";
+    ShowStartOverlay();
+    EXPECT_EQ(GetStartOverlay(), overlay) << "one black screen";
     for (int frame = 0; frame < 10; ++frame) {
         StepStartOverlayFade(false, false);
     }
@@ -192,24 +192,25 @@ TEST_F(LoadingScreenTest, TheBlackScreenLiftsTwentyFiveFramesAfterThePlayersStan
     EXPECT_EQ(GetStartOverlay(), overlay) << "still up after 25 placed frames";
     StepStartOverlayFade(false, true);
     EXPECT_EQ(GetStartOverlay(), nullptr);
-    UpdateAllTweens(kStartOverlayFadeSeconds + 0.02f);
+    UpdateAllTweens(kStartOverlayFadeSeconds / 2.0f);
+    StepStartOverlayRelease();
+    EXPECT_GT(overlay->GetAlpha(), 0.0f) << "half faded, still drawn";
+    UpdateAllTweens(kStartOverlayFadeSeconds);
     EXPECT_FLOAT_EQ(overlay->GetAlpha(), 0.0f);
-    UpdateAllTweens(0.2f);
-    EXPECT_EQ(root.GetChildList().size(), 0u) << "removed after 0.35 s";
+    StepStartOverlayRelease();
 
-    ShowStartOverlay(&root);
+    ShowStartOverlay();
     StepStartOverlayFade(true, false);
     EXPECT_EQ(GetStartOverlay(), nullptr) << "the intro lifts it at once";
     UpdateAllTweens(1.0f);
+    StepStartOverlayRelease();
 
-    ShowStartOverlay(&root);
+    ShowStartOverlay();
     HideStartOverlay();
     EXPECT_NE(GetStartOverlay(), nullptr);
     StepStartOverlayRelease();
     EXPECT_EQ(GetStartOverlay(), nullptr);
     ForgetStartOverlay();
-    ASSERT_EQ(root.GetChildList().size(), 1u);
-    delete root.GetChildList().front();
 }
 
 } // namespace

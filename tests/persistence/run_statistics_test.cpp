@@ -12,6 +12,7 @@
 #include "persistence/game_stats_files.h"
 #include "persistence/run_statistics.h"
 #include "persistence_fixture.h"
+#include "reflection/xml_file.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -199,6 +200,37 @@ TEST_F(RunCountingTest, AnItemPickedTwiceAndABiomeVisitedTwiceCountOnce)
     mEntities->SendMessage(hero, &visit);
     mEntities->SendMessage(hero, &visit);
     EXPECT_EQ(GetPlayerStatsRecord().stats.places_visited, 1);
+}
+
+// The run's file, written at the quit or at the death, holds the player's wallet as it stood then; once
+// the player has gone, the last known gold stays.
+TEST_F(RunCountingTest, TheRunsFileRecordsTheWalletAtEachWrite)
+{
+    int money = 43;
+    RunStatistics store(RunStatisticsHost{[] { return true; }, [] { return 55.8; }, [] { return 7u; },
+                                          nullptr, nullptr,
+                                          [&money](int& gold, int& spent) {
+                                              if (money < 0) {
+                                                  return false;
+                                              }
+                                              gold = money;
+                                              spent = 30;
+                                              return true;
+                                          }});
+    store.StartRun("??STA/sessions/run2_stats.xml");
+    const auto saved = [&store] {
+        store.SaveRun();
+        impl::ConfigPlayerStats file;
+        LoadXmlFile(file, "??STA/sessions/run2_stats.xml");
+        return file.stats;
+    };
+    EXPECT_EQ(saved().gold, 43);
+    EXPECT_EQ(saved().gold_all, 73);
+    money = 12;
+    EXPECT_EQ(saved().gold, 12);
+    money = -1;
+    EXPECT_EQ(saved().gold, 12);
+    EXPECT_DOUBLE_EQ(saved().playtime, 55.8);
 }
 
 TEST_F(RunCountingTest, APlayerWithoutAWorldStateRecordsNoRun)

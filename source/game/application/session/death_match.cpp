@@ -25,6 +25,7 @@
 #include "game/application/session/session_seed.h"
 #include "game/application/session/startup_screens.h"
 #include "game/application/start/intro_movie.h"
+#include "game/application/start/start_overlay.h"
 #include "game/application/view/render_host.h"
 #include "game/application/world/game_world.h"
 #include "game_utils/actionscript/sprite.h"
@@ -138,6 +139,7 @@ DeathMatch::~DeathMatch()
     GetScriptServices().set_camera_free = nullptr;
     delete mCursorSprite;
     RemoveGameGui();
+    ForgetStartOverlay();
     delete mUIRoot;
 }
 

@@ -309,6 +309,8 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     // The intro shows the world alone; its pause menu still draws. What the interface queued meanwhile
     // is dropped: kept, a whole intro of it would show at once in the frame the controls are handed over.
     DrawGameGui(graphics, !IsIntroSequenceRunning() || IsSimulationPaused());
+    // The black screen of a fresh load covers the interface too: the HUD shows with the world.
+    DrawStartOverlay(graphics);
     DrawDebugUI(graphics);
     GetDebugOverlays().Draw(graphics);
     DrawCursor(graphics);

@@ -307,7 +307,7 @@ void FinishLoading(DeathMatch& application)
     }
     InstallCharacterContext(*gWorld);
     InstallPlayerPlacement(application.GetPlayerSlots(), *gWorld);
-    ShowStartOverlay(application.GetUIRoot());
+    ShowStartOverlay();
     // The demo mode's idle time counts from the loaded world, by the tunables it read.
     RestartDemoIdleCountdown();
     InstallDamageContext(*gWorld);

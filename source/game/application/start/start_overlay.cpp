@@ -16,9 +16,18 @@ constexpr float kReleasedAlpha = 0.99f;
 
 struct StartOverlay
 {
-    as::Sprite* sprite = nullptr; // owned by the UI root
+    as::Sprite* sprite = nullptr; // up and opaque; owned here
+    as::Sprite* fading = nullptr; // released, drawn until transparent; owned here
     int frames_placed = 0;
 };
+
+// The released black screen goes on fading; one released before it is gone already.
+void Release(StartOverlay& overlay)
+{
+    delete overlay.fading;
+    overlay.fading = overlay.sprite;
+    overlay.sprite = nullptr;
+}
 
 StartOverlay& Overlay()
 {
@@ -28,10 +37,10 @@ StartOverlay& Overlay()
 
 } // namespace
 
-void ShowStartOverlay(as::Sprite* ui_root)
+void ShowStartOverlay()
 {
     StartOverlay& overlay = Overlay();
-    if (overlay.sprite || !ui_root) {
+    if (overlay.sprite) {
         return;
     }
     // Without graphics (tools, tests) there is nothing to cover: an empty sprite stands in.
@@ -39,7 +48,6 @@ void ShowStartOverlay(as::Sprite* ui_root)
     as::Sprite* sprite =
         platform && platform->GetGraphics() ? as::LoadSprite(kBlackScreen) : new as::Sprite();
     sprite->SetScale(kCoverScale, kCoverScale);
-    ui_root->AddChild(sprite);
     overlay.sprite = sprite;
     overlay.frames_placed = 0;
 }
@@ -57,8 +65,7 @@ void FadeOutStartOverlay()
     }
     TweenSpriteAlpha(overlay.sprite, 0.0f, kStartOverlayFadeSeconds,
                      kuvo::easing::GetEasingByName("Linear::easeIn"), true);
-    as::NewSpriteAutoKiller(overlay.sprite, kStartOverlayRemoveSeconds);
-    overlay.sprite = nullptr;
+    Release(overlay);
 }
 
 void HideStartOverlay()
@@ -72,7 +79,12 @@ void StepStartOverlayRelease()
 {
     StartOverlay& overlay = Overlay();
     if (overlay.sprite && overlay.sprite->GetAlpha() < kReleasedAlpha) {
-        overlay.sprite = nullptr;
+        Release(overlay);
+    }
+    // Deleting the sprite also ends its finished fade.
+    if (overlay.fading && overlay.fading->GetAlpha() <= 0.0f) {
+        delete overlay.fading;
+        overlay.fading = nullptr;
     }
 }
 
@@ -91,7 +103,20 @@ void StepStartOverlayFade(bool intro_running, bool players_placed)
     }
 }
 
+void DrawStartOverlay(zoru::IGraphics* graphics)
+{
+    StartOverlay& overlay = Overlay();
+    for (as::Sprite* sprite : {overlay.fading, overlay.sprite}) {
+        if (sprite && graphics) {
+            as::DrawSprite(sprite, graphics, 0);
+        }
+    }
+}
+
 void ForgetStartOverlay()
 {
-    Overlay() = StartOverlay();
+    StartOverlay& overlay = Overlay();
+    delete overlay.sprite;
+    delete overlay.fading;
+    overlay = StartOverlay();
 }
