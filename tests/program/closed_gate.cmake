@@ -1,7 +1,8 @@
 # A cave brute beyond the closed plate gate cannot club the player through it. In world 6502 a player who
-# walks east with hops and over the plate stands pushing at the gate until the brute comes to the
-# gate's far side, and stays a few seconds more; the creatures see and strike along their route grid,
-# and a wall that part-fills its nodes was none to them: the player was clubbed to death there.
+# walks east with hops and over the plate stands pushing at the gate, a brute is set down beyond it, and
+# the player pushes on until the brute comes to the gate's far side, and stays a few seconds more; the
+# creatures see and strike along their route grid, and a wall that part-fills its nodes was none to
+# them: the player was clubbed to death there.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(files)

@@ -5,10 +5,9 @@
 # it at the first dummy until its health bar falls; walks west to the flasks, takes the water flask and
 # sprays it at the ground, and kicks the crate by the start; walks east, hopping where something holds
 # it up, to the pressure plate by the gate east of the altar and onto it in measured steps, which opens
-# the gate, and on east through it towards the low ground where the cave brute roams, far from the
-# yard's grazers, and waits for the brute by a crate, where it clubs the player to death; the
-# game-over screen's New game restarts the program into a new world, which is saved when it quits; the
-# next start continues that game with its new player where it stood. Each start that plays is steered
+# the gate, and on east through it to the cave brute two chunks east of the start's, where it stands
+# until the brute clubs it to death; the game-over screen's New game restarts the program into a new
+# world, which is saved when it quits; the next start continues that game with its new player where it stood. Each start that plays is steered
 # by a script (steer/first_minutes_*.lua) that finds what it goes for in the world as it stands. Copies
 # of the player and the dummy report their hits and deaths, and the player twice a second where it and
 # the props, flasks and creatures near it stand, for the checks. A screenshot is taken at each step.
@@ -182,20 +181,16 @@ scenario_expect_number("the player's distance from the plate's centre (${x} by $
 scenario_expect_number("the player's distance from the plate's centre (${x} by ${plate_x})" "${off}" LESS 5)
 
 # The plate opens the gate; the player walks on east through it, with a hop over the tripwire beyond
-# it, towards the low ground where the cave brute roams, more than 200 pixels from the yard's grazers:
-# by the plate the brute saw a grazer, better prey than the player, and left the fight for it. There
-# the player walks on past the dip at x 800 to 12 pixels west of the chunk's crate, which lies on the
-# ground within the brute's sight of its roaming (from the dip the brute turned back short of seeing
-# the player), and waits by it, hopping now and then, until the brute has clubbed it to death. Should
-# the crate hold the brute off beyond it a while, the player kicks it off east, and only then: a kick
-# with the brute at the player's side killed the brute. A brute that keeps away ten seconds the player
+# it, and on east, hopping where held up, until the cave brute that waits two chunks east of the start's
+# (far from where a newcomer looks round the start and the shop) comes at it; there it stands, hopping
+# now and then, until the brute has clubbed it to death. A brute that keeps away ten seconds the player
 # goes after. The game-over screen's next button shows the statistics page, whose New game (above
 # Quit) starts a new world, saved when the restarted game quits.
 # New game restarts the program, which starts the new game without the playback and the steering: a
 # command beside the game passes its output on and quits the restarted game once its new player has
 # played a few seconds. The log file is the restarted game's; the output holds both games' lines, and
 # the first game's steering ends with the click on New game instead of its "steer: done".
-_scenario_write_playback(${SCENARIO_DIR}/scenario_input.txt 8210 9000 "")
+_scenario_write_playback(${SCENARIO_DIR}/scenario_input.txt 8210 12000 "")
 _scenario_copy_steering(${SCENARIO_DIR} first_minutes_brute.lua)
 file(REMOVE ${SCENARIO_DIR}/logger.txt)
 set(RUN_PROGRAM_PIPE sh ${CMAKE_CURRENT_LIST_DIR}/data/quit_restarted_game.sh ${PROGRAM})

@@ -24,12 +24,13 @@ function(oil_run name fireproof)
     # Set down just over the pit (x 50 to 76, its brim at y -104), whose top burns while the world is new;
     # a second after it was set down it jumps out east and runs on towards the pond (from x 88). Which
     # cells of the top burn round the player, and so whether its own fire keeps going, is the world's
-    # chance, which anything that moves about the start shifts: at x 60 in this world the flames keep it
-    # alight until it is out (at 66 they did only while grass still hung over the holes about the start).
+    # chance, which anything that moves about the start shifts: at x 56 in this world the flames keep it
+    # alight until it is out (at 60 they went out a frame short once the cave brute east of the start
+    # was gone, at 66 they did only while grass still hung over the holes about the start).
     # How it wades out is chance too: a jump a frame sooner let the player who cannot burn out at a run
     # and held the burning one back at the rim.
     scenario_run(${name} SEED 12345 FRAMES 1200 ARGS -single_threaded_loading FILES ${reporting} STEER oil_pit.lua
-        TUNABLES DESIGN_PLAYER_START_POS_X=60 DESIGN_PLAYER_START_POS_Y=-112)
+        TUNABLES DESIGN_PLAYER_START_POS_X=56 DESIGN_PLAYER_START_POS_Y=-112)
     scenario_expect_not_in_log("Lua error" "LUA Error")
     set(oil_log "${SCENARIO_LOG}" PARENT_SCOPE)
 endfunction()

@@ -21,9 +21,12 @@ local function place_on_ground( file, px, top, h )
 	end
 end
 
--- A few grazers east of the start (the oil pit and the pond lie west of it), a cave brute farther
--- east, and on the other surface chunks now and then a grazer or a brute. Each chunk seeds the choices
--- from its own place, so the same world always has the same creatures in the same places.
+-- A few grazers east of the start (the oil pit and the pond lie west of it), none in the chunk of the
+-- props east of it, a cave brute two chunks east of the start's, past the gate and the tripwire, and on
+-- the other surface chunks now and then a grazer, or, two chunks and more from the start, a brute. A
+-- brute hunts once the camera comes near it, so a new player about the start, the shop and the yard
+-- meets only the hills' grazers. Each chunk seeds the choices from its own place, so the same world
+-- always has the same creatures in the same places.
 local function spawn_animals( x, y, w, h )
 	SetRandomSeed( x, y )
 	local grazer = "data/entities/animals/grazer.xml"
@@ -35,13 +38,16 @@ local function spawn_animals( x, y, w, h )
 		return
 	end
 	if x == w then
+		return
+	end
+	if x == 2 * w then
 		place_on_ground( brute, x + Random( 160, 340 ), y + 80, h )
 		return
 	end
 	if Random( 0, 2 ) == 0 then
 		place_on_ground( grazer, x + Random( 40, w - 40 ), y + 80, h )
 	end
-	if Random( 0, 3 ) == 0 then
+	if Random( 0, 3 ) == 0 and math.abs( x ) >= 2 * w then
 		place_on_ground( brute, x + Random( 40, w - 40 ), y + 80, h )
 	end
 end

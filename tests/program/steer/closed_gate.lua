@@ -1,12 +1,16 @@
 -- The closed gate: the player walks east with hops, hops over the pressure plate (which would open the
--- gate) and stands pushing against the gate until a cave brute stands on the gate's far side within a
--- club's reach of the player; then it goes on pushing there for a while, in which a brute that could
--- club through the wall would.
+-- gate) and stands pushing against the gate; a cave brute is set down on the low ground beyond it (the
+-- hills keep theirs two chunks farther east, out of a newcomer's way), and the player pushes on until
+-- the brute stands on the gate's far side within a club's reach of it; then it goes on pushing there for
+-- a while, in which a brute that could club through the wall would.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local function gate_open()
 	return GlobalsGetValue( "plate_gate_open", "0" ) == "1"
 end
+
+-- Where the brute is set down beyond the gate: far enough that it comes to the wall on its own.
+local BRUTE_BEYOND = 60
 
 -- The hills' grazers wander, and one that walks onto the plate opens the gate as the player would: the
 -- run is about the brute beyond the gate, so a grazer that comes near the plate is taken out of the world.
@@ -41,6 +45,8 @@ function steer.run()
 	end
 	local px, py = steer.player_pos()
 	steer.log( string.format( "at the gate (x %.1f) at %.1f %.1f", gate_x, px, py ) )
+	local set = EntityLoad( "data/entities/animals/cave_brute.xml", gate_x + BRUTE_BEYOND, py - 12 )
+	steer.log( "a cave brute set down beyond the gate: " .. set )
 	-- Within a club's reach beyond the closed gate, as the brute report in the player's file reads it.
 	steer.key_down( "D" )
 	local brute = steer.wait_until( "a cave brute beyond the closed gate", 9000, function()
