@@ -173,8 +173,8 @@ TEST_F(LoadingScreenTest, AHungLoadIsCountedByTheClockForAPlayerAndByFramesInAPl
 }
 
 // The black screen over a loaded game: 25 frames after the placing, then a quarter second's fade; at
-// once for the intro; Escape's hiding lets the next release step forget it. It is drawn until it has
-// faded to nothing, then deleted.
+// once for the intro; Escape's hiding, also of one fading, lets the next release step forget it. It is
+// drawn until it has faded to nothing, then deleted.
 TEST_F(LoadingScreenTest, TheBlackScreenLiftsTwentyFiveFramesAfterThePlayersStandPlaced)
 {
     ShowStartOverlay();
@@ -210,6 +210,16 @@ TEST_F(LoadingScreenTest, TheBlackScreenLiftsTwentyFiveFramesAfterThePlayersStan
     EXPECT_NE(GetStartOverlay(), nullptr);
     StepStartOverlayRelease();
     EXPECT_EQ(GetStartOverlay(), nullptr);
+
+    // Escape in the middle of the fade: the pause stops the fade, so the veil goes at once.
+    ShowStartOverlay();
+    as::Sprite* fading = GetStartOverlay();
+    StepStartOverlayFade(true, false);
+    UpdateAllTweens(kStartOverlayFadeSeconds / 2.0f);
+    ASSERT_GT(fading->GetAlpha(), 0.0f);
+    HideStartOverlay();
+    EXPECT_FLOAT_EQ(fading->GetAlpha(), 0.0f);
+    StepStartOverlayRelease();
     ForgetStartOverlay();
 }
 

@@ -5,6 +5,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_run(view SEED 12345 FRAMES 400 ARGS -single_threaded_loading)
 scenario_run(view AGAIN FRAMES 3000 STEER continue_view.lua)
+# A continue, not a new game in its place: the player is read back from the save.
+scenario_expect_log("Loading player: ??SAV/player")
 if(NOT SCENARIO_LOG MATCHES "steer: player found at frame ([0-9]+)")
     message(FATAL_ERROR "the steering found no player in the continued game")
 endif()

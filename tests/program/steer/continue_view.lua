@@ -1,6 +1,6 @@
 -- The first moments of a continued game: from its first frame of play, a picture every third frame
--- until the player has stood placed for a second, which is past the black screen's hold and fade.
--- Logs the frame at which the player is first found.
+-- until the player has stood on the ground for a second, which is past the black screen's hold and
+-- fade however long the chunks under it take to load. Logs the frame at which the player is first found.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local kShotEvery = 3
@@ -8,17 +8,17 @@ local kAfterPlaced = 60
 
 function steer.run()
 	steer.wait_until( "the loaded game", 3000, function() return steer.state() ~= "loading" end )
-	local placed_at = nil
-	local frames_placed = 0
-	while frames_placed < kAfterPlaced do
-		if placed_at == nil and steer.player() ~= nil then
-			placed_at = GameGetFrameNum()
+	local player = nil
+	local frames_standing = 0
+	while frames_standing < kAfterPlaced do
+		if player == nil and steer.player() ~= nil then
+			player = steer.player()
 			steer.log( "player found" )
 		end
 		steer.tap( "F2" )
 		steer.wait( kShotEvery - 2 )
-		if placed_at ~= nil then
-			frames_placed = frames_placed + kShotEvery
+		if player ~= nil and steer.on_ground( player ) then
+			frames_standing = frames_standing + kShotEvery
 		end
 	end
 end

@@ -87,7 +87,8 @@ bool PlayerWallet(int& money, int& spent)
     return true;
 }
 
-// The run's statistics live for the whole program: the exit writes the run after the world has gone.
+// The run's statistics live for the whole program: they outlast every world and its player (the exit
+// writes the run before the world is released, so its gold is still in the wallet).
 RunStatistics& Statistics()
 {
     static RunStatistics statistics([] {

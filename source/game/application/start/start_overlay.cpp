@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kBlackScreen = "data/ui_gfx/black_screen.xml";
-// Large enough to cover any screen from the UI root's origin.
+// Large enough to cover any screen from the screen's origin.
 constexpr float kCoverScale = 1000000.0f;
 // Below this alpha the black screen counts as released.
 constexpr float kReleasedAlpha = 0.99f;
@@ -70,8 +70,11 @@ void FadeOutStartOverlay()
 
 void HideStartOverlay()
 {
-    if (as::Sprite* sprite = Overlay().sprite) {
-        sprite->SetAlpha(0.0f);
+    // The fading one too: its fade stops while the game is paused, and it is drawn over the pause menu.
+    for (as::Sprite* sprite : {Overlay().sprite, Overlay().fading}) {
+        if (sprite) {
+            sprite->SetAlpha(0.0f);
+        }
     }
 }
 
