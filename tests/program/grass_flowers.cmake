@@ -32,12 +32,12 @@ function(_flowers_shown shown_var logged_var cells_var)
     set(${cells_var} "${cells}" PARENT_SCOPE)
 endfunction()
 
-# The flowers in view show in the new game only where the grass there has grown old and nothing stands
-# in front of them (a dummy, an item on the ground, a raindrop), which the steering cannot tell from the
-# cells; so the new game must show some, and the continue, its player standing where the new game
-# left it, must show again most of those at the same cells. Grass read back as newborn shows none. The
-# run plays on world 777 whatever seed the environment gives: in other worlds the player may start
-# beside a wand, whose panel covers the ground near it.
+# A flower in view shows only where nothing stands in front of it (a dummy, an item on the ground, a
+# body, a raindrop), which the steering does not tell from the cells; so the new game must show some,
+# and the continue, its player standing where the new game left it, must show again at least half of
+# those at the same cells (a raindrop or a body settled a little otherwise may hide one). Grass read
+# back as newborn shows none. The run plays on world 777 whatever seed the environment gives: in other
+# worlds the player may start beside a wand, whose panel covers the ground near it.
 foreach(run "new" "continue")
     if(run STREQUAL "new")
         scenario_run(flowers FRAMES 1200 TUNABLES WORLD_SEED=777 STEER grass_flowers.lua)
@@ -68,6 +68,5 @@ foreach(run "new" "continue")
         math(EXPR half "(${seen} + 1) / 2")
         scenario_expect_number("of the ${seen} grass flowers the new game showed, those shown again" "${back}"
             GREATER_EQUAL ${half})
-        scenario_expect_number("grass flowers the screenshot shows (continue)" "${shown}" GREATER 0)
     endif()
 endforeach()

@@ -2,8 +2,8 @@
 -- world has faded in and the camera rests, every grass cell in view that grows a flower where the world
 -- texture puts one is found from the cells, a screenshot is taken, and each flower's pixel is logged in
 -- the screen's internal pixels as "steer: flower at <sx> <sy> (world <x> <y>)". Those under the
--- interface or behind the player are left out; a flower that a dummy, an item or young grass keeps from
--- showing is logged all the same and shows in neither run.
+-- interface or behind the player are left out; one that a dummy, an item or a body stands in front of
+-- is logged all the same and shows in neither run.
 dofile( "data/scripts/scenario/steer.lua" )
 
 -- The part of the internal 1280 x 720 screen that the interface leaves clear (its bars and slots sit in
