@@ -1,11 +1,16 @@
--- The grass flowers around the player, in a new game and again in its continue: once the player stands,
--- the world has faded in and the camera rests, every grass cell near it that grows a flower where the world texture
--- puts one is found from the cells, a screenshot is taken, and each flower's pixel is logged in the
--- screen's internal pixels as "steer: flower at <sx> <sy>".
+-- The grass flowers in view, in a new game and again in its continue: once the player stands, the
+-- world has faded in and the camera rests, every grass cell in view that grows a flower where the world
+-- texture puts one is found from the cells, a screenshot is taken, and each flower's pixel is logged in
+-- the screen's internal pixels as "steer: flower at <sx> <sy> (world <x> <y>)". Those under the
+-- interface or behind the player are left out; one that a dummy, an item or a body stands in front of
+-- is logged all the same and shows in neither run.
 dofile( "data/scripts/scenario/steer.lua" )
 
-local reach_x = 140
-local reach_y = 80
+-- The part of the internal 1280 x 720 screen that the interface leaves clear (its bars and slots sit in
+-- the top rows), kept off the edges where a flower's pixel may fall half outside.
+local kScreenLeft, kScreenRight, kScreenTop, kScreenBottom = 24, 1256, 100, 696
+-- The player's figure with its wand, around its place at its feet.
+local kPlayerReachX, kPlayerReachUp = 8, 16
 
 -- Bit k of a whole number, as two's complement has it (also below 0).
 local function bit_of( n, k )
@@ -28,13 +33,29 @@ local function flower_over( x, y )
 	return x, y - 2
 end
 
-local function flowers_near( px, py )
+-- Whether the flower's pixel at (x, y) lies behind the player: it may stand a little otherwise once
+-- read back, or hold its wand another way, so what it hides in one run it may show in the other.
+local function behind_player( x, y )
+	local px, py = steer.player_pos()
+	return math.abs( x - px ) <= kPlayerReachX and y >= py - kPlayerReachUp and y <= py + 1
+end
+
+-- Each flower in view clear of the interface and the player: { sx, sy, x, y }.
+local function flowers_in_view()
+	-- The world's place of the screen's corners, from the screen's place of two world points.
+	local ox, oy = SteerScreenOf( 0, 0 )
+	local ux, uy = SteerScreenOf( 1, 1 )
+	local x0, x1 = ( kScreenLeft - ox ) / ( ux - ox ), ( kScreenRight - ox ) / ( ux - ox )
+	local y0, y1 = ( kScreenTop - oy ) / ( uy - oy ), ( kScreenBottom - oy ) / ( uy - oy )
 	local found = {}
-	for x = math.floor( px ) - reach_x, math.floor( px ) + reach_x do
-		for y = math.floor( py ) - reach_y, math.floor( py ) + reach_y do
+	for x = math.floor( x0 ) - 2, math.ceil( x1 ) + 2 do
+		for y = math.floor( y0 ) - 2, math.ceil( y1 ) + 2 do
 			local fx, fy = flower_over( x, y )
-			if fx then
-				found[#found + 1] = { fx, fy }
+			if fx and not behind_player( fx + 0.5, fy + 0.5 ) then
+				local sx, sy = SteerScreenOf( fx + 0.5, fy + 0.5 )
+				if sx >= kScreenLeft and sx <= kScreenRight and sy >= kScreenTop and sy <= kScreenBottom then
+					found[#found + 1] = { sx, sy, fx, fy }
+				end
 			end
 		end
 	end
@@ -48,16 +69,15 @@ function steer.run()
 	steer.wait_for_biome_banner_gone()
 	local px, py = steer.player_pos()
 	steer.wait_for_camera_at_rest( px, py, 20 )
-	px, py = steer.player_pos()
-	local flowers = flowers_near( px, py )
+	local flowers = flowers_in_view()
 	if #flowers == 0 then
-		error( "no grass flower near the player at " .. px .. ", " .. py, 0 )
+		px, py = steer.player_pos()
+		error( "no grass flower in view of the player at " .. px .. ", " .. py, 0 )
 	end
 	steer.key_down( "F2" )
 	steer.log( "F2 down" )
-	for _, flower in ipairs( flowers ) do
-		local sx, sy = SteerScreenOf( flower[1] + 0.5, flower[2] + 0.5 )
-		print( string.format( "steer: flower at %d %d (world %d %d)", sx, sy, flower[1], flower[2] ) )
+	for _, f in ipairs( flowers ) do
+		print( string.format( "steer: flower at %d %d (world %d %d)", f[1], f[2], f[3], f[4] ) )
 	end
 	steer.frame()
 	steer.key_up( "F2" )
