@@ -9,6 +9,8 @@ today="$3"
 signal="$4"
 play_ticks=$((4 * $(getconf CLK_TCK)))
 
+# The display of an earlier run is gone.
+rm -f display.txt
 "$xvfb" -displayfd 1 -screen 0 1280x720x24 >display.txt 2>/dev/null &
 server=$!
 for i in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
