@@ -235,6 +235,48 @@ TEST_F(AutosaveSet, AStartAfterAnEndedRunBeginsAnew)
     EXPECT_NE(TakeLog().find("The run had ended before the kill; the game starts anew"), std::string::npos);
 }
 
+// The notice after an unclean end says what its OK will do: it promised a continue where a killed
+// session had left neither a set nor a saved game, and a new game began.
+TEST_F(AutosaveSet, TheNoticeSaysWhatTheContinueWillDo)
+{
+    struct Case
+    {
+        const char* what;
+        void (*arrange)(const fs::path& save);
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a whole set", [](const fs::path&) { ASSERT_TRUE(TakeAutosaveSet(60)); }, kNoticeFromAutosave},
+        {"a damaged set over a saved game",
+         [](const fs::path& save) {
+             ASSERT_TRUE(TakeAutosaveSet(60));
+             fs::remove(save / "autosave/manifest.txt");
+         },
+         kNoticeFromSave},
+        {"no set over a saved game", [](const fs::path&) {}, kNoticeFromSave},
+        {"no set and no saved game", [](const fs::path& save) { fs::remove(save / "world_state.vadiriruv"); },
+         kNoticeAnew},
+        {"a run that had ended",
+         [](const fs::path&) {
+             ASSERT_TRUE(TakeAutosaveSet(60));
+             MarkRunEnded();
+         },
+         kNoticeAnew},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange(mSave);
+        MarkSessionRunning();
+        ASSERT_TRUE(IsAutosaveNoticeDue());
+        EXPECT_STREQ(AutosaveNoticeKey(), c.key);
+        ClearSessionRunning();
+        DeleteAutosaveSet();
+        fs::remove_all(mSave / "autosave.damaged");
+        Write("world_state.vadiriruv", "world state");
+        TakeLog();
+    }
+}
+
 // A kill while a set is gathered leaves the gathering folder; one between the two renames of a file
 // system that cannot swap folders leaves the old set under its other name.
 TEST_F(AutosaveSet, WhatAKillLeavesIsTidiedAtTheNextStart)

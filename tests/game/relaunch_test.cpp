@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
+#include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -63,13 +65,54 @@ TEST(Relaunch, RestartKeepsWhereTheSavesLive)
     EXPECT_EQ(RestartArguments(3), "-no_logo_splashes ");
 }
 
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The restart at the program's end becomes the new game in this very process: a launcher that waits
+// for the game it started (and then takes its display down) waits for the new one. A child of its own
+// was orphaned there, and ended with the display. The program here is a script that notes its process
+// id and arguments and ends with 7.
+TEST(Relaunch, PendingRestartReplacesTheRunningProcess)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("relaunch_in_place_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path script = dir / "game.sh";
+    std::ofstream(script) << "#!/bin/sh\necho \"$$ $*\" > \"" << (dir / "ran").string() << "\"\nexit 7\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetPendingRelaunch("-no_logo_splashes -daily_run ");
+        RunPendingRelaunch(script.string());
+        _exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    ASSERT_TRUE(WaitForFile(dir / "ran"));
+    EXPECT_EQ(ReadFile(dir / "ran"), std::to_string(child) + " -no_logo_splashes -daily_run\n");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Relaunch, ReplacingFailsForAMissingProgramOrATooLongLine)
+{
+    EXPECT_EQ(ReplaceWithGame("/bin/true", std::string(1024 - 4, 'x')), 1);
+    EXPECT_NE(ReplaceWithGame("/no/such/program", "-no_logo_splashes "), 0);
+}
+
 class DeathMatchExit : public LogCapture
 {
 protected:
     void TearDown() override
     {
         GetGameGlobals().restart_mode = 0;
-        RunPendingRelaunch("/bin/true");
+        RunPendingRelaunch("/bin/true", RelaunchGame);
         LogCapture::TearDown();
     }
 };
@@ -84,7 +127,7 @@ TEST_F(DeathMatchExit, DailyRunRestartIsLeftPendingForTheProgramEnd)
     application.Exit();
     EXPECT_NE(TakeLog().find("Doing daily run!\n"), std::string::npos);
     ASSERT_TRUE(HasPendingRelaunch());
-    EXPECT_EQ(RunPendingRelaunch("/bin/true"), 0);
+    EXPECT_EQ(RunPendingRelaunch("/bin/true", RelaunchGame), 0);
     EXPECT_FALSE(HasPendingRelaunch());
 }
 
@@ -98,7 +141,7 @@ TEST_F(DeathMatchExit, ARestartKeepingTheWorldReadsTheHerdRelationsAgain)
         TakeLog();
         application.Exit();
         EXPECT_EQ(TakeLog().find("Loading genome_relations\n") != std::string::npos, mode == 2) << mode;
-        RunPendingRelaunch("/bin/true");
+        RunPendingRelaunch("/bin/true", RelaunchGame);
     }
 }
 

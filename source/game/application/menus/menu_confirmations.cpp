@@ -72,7 +72,7 @@ int ShowAutosavePrompt()
     context.BeginAutoBox();
     const GuiVec2 at = context.GetAnchoredPosition(2, 45.0f);
     context.LayoutBegin(ImGuiLayoutKind::kVertical, at.x, at.y, 2.0f, 2.0f);
-    context.Text(kAutosaveTextId, 0.0f, 0.0f, GuiTranslate("$menuautosave_text"), ImGuiFlags::kCentreX, 0.0f,
+    context.Text(kAutosaveTextId, 0.0f, 0.0f, GuiTranslate(AutosaveNoticeKey()), ImGuiFlags::kCentreX, 0.0f,
                  1.0f, ImGuiFontRef{}, kNoticeColour);
     context.LayoutAddVerticalSpacing();
     const bool ok = context

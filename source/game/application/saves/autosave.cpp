@@ -17,6 +17,7 @@
 #include "persistence/translations.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/disk_stream.h"
+#include "zoru/fileio/file_system.h"
 
 #include <chrono>
 #include <cmath>
@@ -158,10 +159,49 @@ void EndAutosaveSession(bool written_whole)
     logger << "Autosaved the quit's save at frame " << frame << "\n";
 }
 
+namespace {
+
+const char* gNoticeKey = kNoticeFromAutosave;
+
+bool HasSavedWorldState()
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    if (!files) {
+        files = zoru::GetFileSystemSingleton();
+    }
+    return files && files->DoesExist(kWorldStateSaveFile);
+}
+
+} // namespace
+
+const char* ContinueOutcomeNoticeKey()
+{
+    if (IsRunMarkedEnded()) {
+        return kNoticeAnew;
+    }
+    if (CheckAutosaveSet().whole) {
+        return kNoticeFromAutosave;
+    }
+    // Without a whole set the game goes on from the save folder, which holds a game only with its world
+    // state: a session killed before its first save left none, and a new game begins.
+    return HasSavedWorldState() ? kNoticeFromSave : kNoticeAnew;
+}
+
 bool IsAutosaveNoticeDue()
 {
     RemoveUnfinishedAutosaveSet();
-    return IsSavingAllowed() && IsSessionMarkedRunning();
+    if (!IsSavingAllowed() || !IsSessionMarkedRunning()) {
+        return false;
+    }
+    // The notice says what its OK will do, never a continue that cannot happen.
+    gNoticeKey = ContinueOutcomeNoticeKey();
+    logger << "The last session did not end cleanly; the notice says " << gNoticeKey << "\n";
+    return true;
+}
+
+const char* AutosaveNoticeKey()
+{
+    return gNoticeKey;
 }
 
 // A set that cannot be continued costs only itself: the save folder's own files (the last quit's save

@@ -33,8 +33,19 @@ void BeginAutosaveSession();
 // The quit's save, written before; false when a file of it could not be written. A whole save becomes the
 // set and the session ends cleanly; otherwise the marker stays, so the next start continues from the set.
 void EndAutosaveSession(bool written_whole);
-// At start-up: whether the last session did not end cleanly, so that the notice is due.
+// The notice's texts, by what its OK does: the set goes back; there is no whole set and the save folder's
+// game goes on; nothing can be continued (an ended run, or no set and no saved world) and a new game
+// begins.
+inline constexpr char kNoticeFromAutosave[] = "$menuautosave_text";
+inline constexpr char kNoticeFromSave[] = "$menuautosave_save_text";
+inline constexpr char kNoticeAnew[] = "$menuautosave_anew_text";
+// The text for what ContinueFromAutosave would do with the save folder as it is now.
+const char* ContinueOutcomeNoticeKey();
+// At start-up: whether the last session did not end cleanly, so that the notice is due; it then settles
+// the notice's text (logged).
 bool IsAutosaveNoticeDue();
+// The text settled by the last IsAutosaveNoticeDue.
+const char* AutosaveNoticeKey();
 // The notice's OK: the set goes back into the save folder (or, when there is none whole, the save's
 // continue files go, so that the game starts anew rather than from files of several moments). The marker
 // stays until the continued world has loaded: a kill before that continues from the set again.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <spawn.h>
 #include <sstream>
@@ -50,7 +51,11 @@ void KeepStartOptionsForRelaunch(const std::vector<std::string>& args)
     }
 }
 
-int RelaunchGame(const std::string& path, const std::string& arguments)
+namespace {
+
+// The argument vector of the command line (the path's file name, a blank, the arguments); empty when the
+// command line is longer than the limit.
+std::vector<std::string> CommandLineWords(const std::string& path, const std::string& arguments)
 {
     std::string args = arguments;
     if (!args.empty() && args[0] != ' ') {
@@ -58,20 +63,50 @@ int RelaunchGame(const std::string& path, const std::string& arguments)
     }
     const std::string command_line = FileNamePart(path) + args;
     if (command_line.size() > static_cast<size_t>(kMaxRelaunchCommandLine)) {
-        return 1;
+        return {};
     }
     std::vector<std::string> words;
     std::istringstream stream(command_line);
     for (std::string word; stream >> word;) {
         words.push_back(word);
     }
+    return words;
+}
+
+std::vector<char*> ArgumentVector(std::vector<std::string>& words)
+{
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    return argv;
+}
+
+} // namespace
+
+int RelaunchGame(const std::string& path, const std::string& arguments)
+{
+    std::vector<std::string> words = CommandLineWords(path, arguments);
+    if (words.empty()) {
+        return 1;
+    }
+    std::vector<char*> argv = ArgumentVector(words);
     pid_t child = 0;
     return posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
+}
+
+int ReplaceWithGame(const std::string& path, const std::string& arguments)
+{
+    std::vector<std::string> words = CommandLineWords(path, arguments);
+    if (words.empty()) {
+        return 1;
+    }
+    std::vector<char*> argv = ArgumentVector(words);
+    // What this process printed must reach its readers before its image goes.
+    std::fflush(nullptr);
+    execve(path.c_str(), argv.data(), environ);
+    return errno;
 }
 
 void SetPendingRelaunch(const std::string& arguments)
@@ -84,7 +119,7 @@ bool HasPendingRelaunch()
     return gPendingArguments.has_value();
 }
 
-int RunPendingRelaunch(const std::string& executable)
+int RunPendingRelaunch(const std::string& executable, RelaunchStarter start)
 {
     if (!gPendingArguments) {
         return 0;
@@ -95,5 +130,9 @@ int RunPendingRelaunch(const std::string& executable)
         logger_error << "Relaunch: the running executable could not be found\n";
         return ENOENT;
     }
-    return RelaunchGame(executable, arguments);
+    const int result = start(executable, arguments);
+    if (result != 0) {
+        logger_error << "Relaunch: " << executable << " could not be started (error " << result << ")\n";
+    }
+    return result;
 }

@@ -25,8 +25,16 @@ void KeepStartOptionsForRelaunch(const std::vector<std::string>& args);
 // everything, the user's configuration included (RunPendingRelaunch at the very end of the program).
 void SetPendingRelaunch(const std::string& arguments);
 bool HasPendingRelaunch();
-// Starts the executable with the pending arguments and forgets them; the result of RelaunchGame, or 0
-// when nothing was pending.
-int RunPendingRelaunch(const std::string& executable);
+// Runs the executable at path in place of this process (same process id, same parent, same terminal
+// and display), with the command line RelaunchGame builds. Returns only when that failed: 1 for a
+// command line too long, else the error number. Whoever started the game (a terminal, a launcher, a
+// wrapper that owns the display) so keeps it: a new game started beside this one was orphaned when
+// this process ended, and such a wrapper then took its display, and the game, away.
+int ReplaceWithGame(const std::string& path, const std::string& arguments);
+
+using RelaunchStarter = int (*)(const std::string& path, const std::string& arguments);
+// Starts the executable with the pending arguments and forgets them; the starter's result (a failure
+// is logged), or 0 when nothing was pending. The program's end replaces itself with the new game.
+int RunPendingRelaunch(const std::string& executable, RelaunchStarter start = ReplaceWithGame);
 // The path of the running program; empty when it cannot be read.
 std::string RunningExecutable();
