@@ -238,24 +238,16 @@ uint32_t BasinPixel(int x, int y)
 // above the hills' ground line, so that walkers and fliers pass under it) that a rope and a banner hang
 // from, over a level floor of rock at row -120 between the posts for the yard's barrels to stand on: on
 // the hills' own slopes, at another height in each world, the barrels rolled into each other and the
-// board (and they sink into placed soil). The barrels stand in a trough in the floor, their tops a step
-// above it, so that a walker walks over them: standing on the floor they were a wall to everyone who had
-// not learnt to fly. Either side of the floor a ramp of 24 columns, a row a column, meets the world's
-// ground wherever it lies within 24 rows of the floor: a steeper ramp, where the hills' bumps met it,
-// rose more than a walker steps. The posts are drawn behind the world (gantry_background.png), so they
-// stand in the ground without blocking it.
+// board (and they sink into placed soil). Either side of the floor a ramp of 24 columns, a row a column,
+// meets the world's ground wherever it lies within 24 rows of the floor: a steeper ramp, where the
+// hills' bumps met it, rose more than a walker steps. The posts are drawn behind the world
+// (gantry_background.png), so they stand in the ground without blocking it.
 constexpr int kGantryY = -200;
 constexpr int kGantryW = 112;
 constexpr int kGantryH = 110;
 constexpr int kGantryRamp = 24;
 constexpr int kGantryFloor = -120;
 constexpr int kGantryPostW = 4;
-// The barrels' trough, from the scene's left edge: two barrels of 10 columns side by side with a cell
-// to spare between and beside them, too narrow for a walker (5 columns) to drop into the spare cells,
-// and 12 rows deep under a barrel 14 tall.
-constexpr int kTroughLeft = 32;
-constexpr int kTroughW = 23;
-constexpr int kTroughDepth = 12;
 const uint32_t kBrick = Rgba(0xa0, 0x4a, 0x32);
 
 uint32_t GantryPixel(int x, int y)
@@ -266,13 +258,11 @@ uint32_t GantryPixel(int x, int y)
     }
     // Cells from the floor: 0 over the floor, growing by one a column along each ramp.
     const int band = beam ? 0 : (x < kGantryRamp ? kGantryRamp - x : x - (kGantryW - kGantryRamp - 1));
-    const bool trough = x >= kTroughLeft && x < kTroughLeft + kTroughW;
-    const int floor = kGantryFloor + (trough ? kTroughDepth : 0);
     const int wy = kGantryY + y;
-    if (wy < floor - band) {
+    if (wy < kGantryFloor - band) {
         return 0;
     }
-    return wy >= floor + band ? kRock : kKeep;
+    return wy >= kGantryFloor + band ? kRock : kKeep;
 }
 
 uint32_t GantryBackgroundPixel(int x, int y)

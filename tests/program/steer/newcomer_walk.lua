@@ -1,8 +1,8 @@
--- A newcomer's first walk, as one who has not learnt that W flies: once the wake-up intro has handed
--- over the controls, D alone is held east past the yard's dummies, over the barrels and the gantry's
--- floor to the foot of its east ramp, then A alone back west to where it woke. Each leg ends where it gets to or where
--- the walker stands still a second and a half without getting anywhere (a stop), and reports where that
--- is and what lies about it; a stop short of its goal fails the run.
+-- A newcomer's first walk, as one who has not learnt that W flies: once the player stands (in a first
+-- world, when the wake-up intro hands over the controls), D alone is held east past the yard's dummies,
+-- over the barrels and the gantry's floor to the foot of its east ramp, then A alone back west to where
+-- it woke. Each leg ends where it gets to or where the walker stands still a second and a half without
+-- getting anywhere (a stop), which fails the run, naming where it stopped and what lies about it.
 dofile( "data/scripts/scenario/steer.lua" )
 
 -- A walker that has not moved this far in STOP_FRAMES is stopped.
