@@ -180,8 +180,8 @@ TEST_F(IntroSequence, TheFrameTimerCountsEightyFourBeatsBeforeTheStandUpAndTheCl
     EXPECT_EQ(intro.current_step, kStandUpStep);
     EXPECT_EQ(intro.last_music_beat - 1, 84);
     EXPECT_EQ(world->Loads("data/entities/props/physics_torch_stand_intro.xml"), 1);
-    EXPECT_FLOAT_EQ(world->loaded_at["data/entities/props/physics_torch_stand_intro.xml"].x, 270.0f);
-    EXPECT_FLOAT_EQ(world->loaded_at["data/entities/props/physics_torch_stand_intro.xml"].y, -90.0f)
+    EXPECT_FLOAT_EQ(world->loaded_at["data/entities/props/physics_torch_stand_intro.xml"].x, 350.0f);
+    EXPECT_FLOAT_EQ(world->loaded_at["data/entities/props/physics_torch_stand_intro.xml"].y, -214.0f)
         << "over open ground the stand is set down where it is";
     EXPECT_EQ(world->flags, (std::set<std::string>{"intro_has_played"}));
     EXPECT_LT(world->written.time_of_day, 1.0f) << "the dawn's 1.6 is written as 0.6";

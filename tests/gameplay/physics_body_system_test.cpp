@@ -249,16 +249,16 @@ TEST_F(PhysicsBodySystemTest, ABodyBuriedInTheGroundIsCleanedUpAndHeardSo)
 TEST_F(PhysicsBodySystemTest, ABarrelLiftedOutOfTheGroundComesOutClearOfTheBarrelOverIt)
 {
     Fill(100, 300, 200, 20, "rock");
-    Entity* standing = Load("data/entities/props/explosive_barrel.xml", 200.0f, 293.0f);
+    Entity* standing = Load("data/entities/props/explosive_barrel.xml", 200.0f, 295.0f);
     Frames(30);
     const float standing_y = standing->GetPosition().y;
-    ASSERT_NEAR(standing_y, 293.0f, 1.5f) << "the first barrel stands on the rock";
+    ASSERT_NEAR(standing_y, 295.0f, 1.5f) << "the first barrel stands on the rock";
 
     Entity* buried = Load("data/entities/props/explosive_barrel.xml", 200.0f, 306.0f);
     Frames(2);
     ASSERT_NE(mEntities->GetEntity(buried->mId), nullptr);
-    // The barrels are 14 pixels high: the lifted one's bottom is above the standing one's top.
-    EXPECT_LE(buried->GetPosition().y, standing_y - 14.0f) << "lifted into the standing barrel";
+    // The barrels are 10 pixels high: the lifted one's bottom is above the standing one's top.
+    EXPECT_LE(buried->GetPosition().y, standing_y - 10.0f) << "lifted into the standing barrel";
     Frames(120);
     EXPECT_NEAR(standing->GetPosition().y, standing_y, 1.5f) << "the standing barrel was not knocked away";
 }

@@ -43,9 +43,18 @@ scenario_expect_number("the continued world's autosave flag" "${loaded}" EQUAL 1
 # start after a kill never loads a world without continuing the set the kill left whole.
 set(previous_set ${set_frame})
 set(previous_killed OFF)
-set(walking ${kAutosaveNoticeOk} "30: kd D")
-set(quitting ${kAutosaveNoticeOk} "30: kd D" "240: kd Escape")
+# Each try walks two seconds, east on odd tries and west on even ones, so that the player stays about
+# the yard: held east for the whole of every try, it walked on past the yard into the creatures and the
+# tripwire farther east, and its death ended the run.
 foreach(try RANGE 1 20)
+    math(EXPR odd "${try} % 2")
+    if(odd)
+        set(key D)
+    else()
+        set(key A)
+    endif()
+    set(walking ${kAutosaveNoticeOk} "30: kd ${key}" "150: ku ${key}")
+    set(quitting ${kAutosaveNoticeOk} "30: kd ${key}" "150: ku ${key}" "240: kd Escape")
     string(RANDOM LENGTH 4 ALPHABET 0123456789 RANDOM_SEED ${try} digits)
     math(EXPR kind "${try} % 5")
     math(EXPR delay_ms "${digits} % 250")

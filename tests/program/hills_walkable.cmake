@@ -1,7 +1,7 @@
 # The shipped world on foot: a new player holds D from the spawn and within ten seconds of game time
-# stands at least 400 px to the right, on the ground. The yard's bodies on the way (the crate by the
-# start, the torch stand, the dummies, the target board, the barrels) are ground, as a player finds
-# them: the walker hops over what holds it up as a player would.
+# stands at least 400 px to the right, on the ground. The yard's bodies on the way are ground, as a
+# player finds them (the yard's barrels are stepped over): the walker hops over whatever
+# holds it up as a player would.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The shipped seed and start (x 210); the player falls from there onto the hills, and the steering

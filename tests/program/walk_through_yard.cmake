@@ -6,8 +6,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The yard's bodies are ground, as a player finds them: the walk hops over them as a player would,
-# where it stalls (over the crate by the start, the torch stand, the dummies, the target board and the
-# barrels; tests/program/steer/yard_walk.lua).
+# where it stalls (tests/program/steer/yard_walk.lua); the yard's barrels are stepped over.
 foreach(seed 4242 4246)
     scenario_run(walk_${seed} SEED ${seed} FRAMES 3600 STEER yard_walk.lua)
     scenario_expect_log("Finding player pos: ")

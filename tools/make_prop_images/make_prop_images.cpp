@@ -3,7 +3,7 @@
 // with rivets), wall_torch.png (a 5 x 12 wooden stick in an iron bracket, its tip charred),
 // ruins_ghost.png (an 11 x 14 pale hooded shape, fading towards its ragged hem), throwing_knife.png (a
 // 9 x 3 knife, its blade pointing right along the body's angle) and rope_link.png (a 4 x 2 piece of
-// twisted rope, one per link of a hanging rope), explosive_barrel.png (a 10 x 14 red barrel with
+// twisted rope, one per link of a hanging rope), explosive_barrel.png (a 10 x 10 red keg with
 // hoops and a warning band), blasting_crate.png (the crate, darker, with a red band), generator.png
 // (a 14 x 16 iron housing on feet, two copper coils and a pale blue window of sparks) and
 // teleport_pad.png (a 14 x 4 stone slab with a glowing cyan inlay) and workbench.png (a 20 x 10 wand
@@ -166,22 +166,24 @@ uint32_t WorkbenchPixel(int x, int y)
 
 } // namespace
 
-// An explosive barrel, 10 x 14: red-painted staves bulging at the middle, two dark iron hoops and a
-// pale warning band with a black mark.
+// An explosive barrel, a squat keg of 10 x 10: red-painted staves bulging at the middle, two dark iron
+// hoops and a pale warning band with a black mark. No taller than the loose bodies a walker steps over
+// (kSmallBodyExtent): the yard's barrels on the gantry's floor were a wall to anyone who had not learnt
+// to fly.
 uint32_t BarrelPixel(int x, int y)
 {
     constexpr int kWidth = 10;
-    const bool waist = y >= 3 && y <= 10;
+    const bool waist = y >= 2 && y <= 7;
     if (!waist && (x == 0 || x == kWidth - 1)) {
         return 0;
     }
-    if (y == 1 || y == 12) {
+    if (y == 1 || y == 8) {
         return Rgba(52, 48, 46);
     }
-    if (y == 0 || y == 13) {
+    if (y == 0 || y == 9) {
         return Rgba(96, 30, 24);
     }
-    if (y >= 6 && y <= 7) {
+    if (y >= 4 && y <= 5) {
         const bool mark = (x == 4 || x == 5);
         return mark ? Rgba(24, 22, 20) : Rgba(226, 200, 96);
     }
@@ -286,7 +288,7 @@ int main(int argc, char** argv)
                     WritePixelPng(folder + "/ruins_ghost.png", 11, 14, RuinsGhostPixel) &&
                     WritePixelPng(folder + "/throwing_knife.png", 9, 3, KnifePixel) &&
                     WritePixelPng(folder + "/rope_link.png", 4, 2, RopeLinkPixel) &&
-                    WritePixelPng(folder + "/explosive_barrel.png", 10, 14, BarrelPixel) &&
+                    WritePixelPng(folder + "/explosive_barrel.png", 10, 10, BarrelPixel) &&
                     WritePixelPng(folder + "/blasting_crate.png", 20, 20, BlastingCratePixel) &&
                     WritePixelPng(folder + "/generator.png", 14, 16, GeneratorPixel) &&
                     WritePixelPng(folder + "/teleport_pad.png", 14, 4, TeleportPadPixel) &&

@@ -34,6 +34,8 @@ end
 
 -- How far from the hunter the player keeps until its first throw.
 local FOLLOW = 150
+-- How near the hunter may come, east of the player, before the player backs away.
+local BACK_OFF = 110
 
 function steer.run()
 	local player = steer.wait_for_standing_player()
@@ -59,7 +61,9 @@ function steer.run()
 		thrown = thrown or flying
 		-- Until the first throw the player keeps the hunter in sight: a hunter that lost sight of the
 		-- player (from a hollow in the ground, or behind a rise) wanders off, and the player follows it to
-		-- within a throw's distance, no nearer than where it would rather come up and stab.
+		-- within a throw's distance, no nearer than where it would rather come up and stab; a hunter that
+		-- comes nearer than that (east of the player) finds the player backing away west, so that a
+		-- spear it throws has a long way to fly.
 		local want = nil
 		if not thrown and EntityGetIsAlive( hunter ) then
 			local hx = EntityGetTransform( hunter )
@@ -67,6 +71,8 @@ function steer.run()
 			if hx - px > FOLLOW then
 				want = "D"
 			elseif px - hx > FOLLOW then
+				want = "A"
+			elseif hx > px and hx - px < BACK_OFF then
 				want = "A"
 			end
 		end

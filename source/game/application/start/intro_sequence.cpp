@@ -31,7 +31,10 @@ constexpr int32_t kAnimationPriority = 10;
 constexpr int32_t kStepEntityFrames = 1000;
 // The sky never holds more stars than this.
 constexpr int32_t kMaxSkyElements = 3500;
-const IntroVec2 kTorchStandAt{270.0f, -90.0f};
+// On the gantry's brick beam east of the start (its top row is -201, 13 below the stand's centre), in
+// sight of the waking player and over everyone's heads: on the hills among the yard's dummies a walker
+// stood against the pole, or against it fallen, until it jumped.
+const IntroVec2 kTorchStandAt{350.0f, -214.0f};
 // The stand's picture is 26 pixels tall about its position: its foot is 13 below.
 constexpr int32_t kTorchStandFoot = 13;
 // How far up the stand is lifted out of the ground at most.
