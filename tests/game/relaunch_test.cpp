@@ -3,12 +3,13 @@
 #include "game/application/session/relaunch.h"
 #include "support/log_capture.h"
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <thread>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -100,10 +101,39 @@ TEST(Relaunch, PendingRestartReplacesTheRunningProcess)
     std::filesystem::remove_all(dir);
 }
 
+// Each in a child of its own: a replacement that wrongly went ahead would end the test program.
 TEST(Relaunch, ReplacingFailsForAMissingProgramOrATooLongLine)
 {
-    EXPECT_EQ(ReplaceWithGame("/bin/true", std::string(1024 - 4, 'x')), 1);
-    EXPECT_NE(ReplaceWithGame("/no/such/program", "-no_logo_splashes "), 0);
+    const struct
+    {
+        const char* program;
+        std::string arguments;
+        int expected;
+    } kCases[] = {
+        {"/bin/true", std::string(1024 - 4, 'x'), 1},
+        {"/no/such/program", "-no_logo_splashes ", ENOENT},
+    };
+    for (const auto& replacing : kCases) {
+        SCOPED_TRACE(replacing.program);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            _exit(ReplaceWithGame(replacing.program, replacing.arguments) == replacing.expected ? 42 : 43);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 42);
+    }
+}
+
+TEST(Relaunch, AProgramReplacedWhileItRanRestartsAsTheBuildInItsPlaceOrAsItsOwnImage)
+{
+    const auto present = [](const std::string&) { return true; };
+    const auto absent = [](const std::string&) { return false; };
+    EXPECT_EQ(ProgramToRestart("/games/tolvek", absent), "/games/tolvek");
+    EXPECT_EQ(ProgramToRestart("/games/tolvek (deleted)", present), "/games/tolvek");
+    EXPECT_EQ(ProgramToRestart("/games/tolvek (deleted)", absent), "/proc/self/exe");
 }
 
 class DeathMatchExit : public LogCapture

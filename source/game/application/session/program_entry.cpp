@@ -327,7 +327,11 @@ int RunProgramEntry(int argc, char** argv)
         WriteBackUserConfig(config, ran, configured, launched);
     }
     zoru::IPlatform::Instance()->Destroy();
-    RunPendingRelaunch(RunningExecutable());
+    if (RunPendingRelaunch(RunningExecutable()) != 0) {
+        // The old game is saved and gone, and no new one runs: say so, and end as failed.
+        std::cerr << "Tolvek: the new game could not be started (see logger.txt); start the game again\n";
+        return 1;
+    }
     if (!ran) {
         return kNotBuilt;
     }

@@ -30,7 +30,24 @@ std::string RunningExecutable()
 {
     std::vector<char> buffer(4096);
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    return length > 0 ? std::string(buffer.data(), static_cast<size_t>(length)) : std::string();
+    if (length <= 0) {
+        return std::string();
+    }
+    return ProgramToRestart(std::string(buffer.data(), static_cast<size_t>(length)),
+                            [](const std::string& path) { return access(path.c_str(), X_OK) == 0; });
+}
+
+std::string ProgramToRestart(const std::string& linked, bool (*runnable)(const std::string& path))
+{
+    // The system names a program file removed or replaced while it ran "<path> (deleted)": a build put
+    // in its place is the game to start; with none, the running image is still there to start again.
+    const std::string kDeleted = " (deleted)";
+    if (linked.size() <= kDeleted.size() ||
+        linked.compare(linked.size() - kDeleted.size(), kDeleted.size(), kDeleted) != 0) {
+        return linked;
+    }
+    const std::string path = linked.substr(0, linked.size() - kDeleted.size());
+    return runnable(path) ? path : std::string("/proc/self/exe");
 }
 
 std::string RestartArguments(int mode)

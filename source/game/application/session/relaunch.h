@@ -36,5 +36,9 @@ using RelaunchStarter = int (*)(const std::string& path, const std::string& argu
 // Starts the executable with the pending arguments and forgets them; the starter's result (a failure
 // is logged), or 0 when nothing was pending. The program's end replaces itself with the new game.
 int RunPendingRelaunch(const std::string& executable, RelaunchStarter start = ReplaceWithGame);
-// The path of the running program; empty when it cannot be read.
+// The path of the running program to start again; empty when it cannot be read.
 std::string RunningExecutable();
+// The program to start again for the running program's link `linked`: the link itself, or, for a file
+// removed or replaced while it ran ("<path> (deleted)"), the path when a runnable program stands there
+// again, else "/proc/self/exe" (the running image).
+std::string ProgramToRestart(const std::string& linked, bool (*runnable)(const std::string& path));
