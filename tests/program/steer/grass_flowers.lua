@@ -6,8 +6,9 @@
 -- is logged all the same and shows in neither run.
 dofile( "data/scripts/scenario/steer.lua" )
 
--- The part of the internal 1280 x 720 screen that the interface leaves clear (its bars and slots sit in
--- the top rows), kept off the edges where a flower's pixel may fall half outside.
+-- The part of the internal 1280 x 720 screen below the interface's slots, kept off the edges where a
+-- flower's pixel may fall half outside (the bars at the top right and the lines at the bottom left may
+-- still hide a flower: then it shows in neither run).
 local kScreenLeft, kScreenRight, kScreenTop, kScreenBottom = 24, 1256, 100, 696
 -- The player's figure with its wand, around its place at its feet.
 local kPlayerReachX, kPlayerReachUp = 8, 16
