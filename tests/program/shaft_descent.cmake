@@ -19,6 +19,11 @@ foreach(seed 12345 1391518110 535001789)
     scenario_expect_log("steer: let go of A at " "steer: down the shaft at ")
 endforeach()
 
+# Dropped from the rim's height over each column of the mouth in turn, standing still, the walker lands
+# without a fall's hurt (tests/program/steer/shaft_mouth_columns.lua).
+scenario_run(mouth_columns SEED 12345 FRAMES 3000 ARGS -single_threaded_loading STEER shaft_mouth_columns.lua)
+scenario_expect_log("steer: dropped at x 33, ")
+
 scenario_run(descent_pad SEED 535001789 FRAMES 3000 ARGS -single_threaded_loading STEER shaft_descent.lua
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/start_pad_yard.xml data/entities/yard.xml)
 scenario_expect_log("steer: down the shaft at ")

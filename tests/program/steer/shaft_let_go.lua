@@ -5,7 +5,7 @@ dofile( "data/scripts/scenario/shaft_descent.lua" )
 -- Open rows under the player's feet, down to a place between the shaft's walls, that tell it is over
 -- the well, not over a dip in the hills; and how far down that place is looked for.
 local OVER_THE_WELL = 20
-local LOOK_DOWN = 80
+local LOOK_DOWN = 200
 
 -- The player's x once it is over the well (it may be in a hop over a bump by its rim), or nil.
 local function over_the_well()
