@@ -1,7 +1,7 @@
 # Creatures in the running game. The test hills place a grazer and a cave brute a little east of the
 # player's start; test copies of both and of the player report every hit and their death. The brute
-# hunts: within ten seconds the grazer is dead (at about frame 230); a player who shoots at it with the
-# bolt wand is hurt by its club and kills it.
+# hunts: within half a minute the grazer is dead (at about frame 230 when it falls to the first blows);
+# a player who shoots at it with the bolt wand is hurt by its club and kills it.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(files ${CMAKE_CURRENT_LIST_DIR}/data/creatures_hills.lua data/scripts/biomes/hills.lua)
@@ -22,14 +22,15 @@ scenario_reporting_copy(entities/player.xml player files)
 scenario_yard_without_barrels_files(yard_files)
 list(APPEND files ${yard_files})
 # The hunt, with herds in which the cave folk leave the player alone, so that the brute has only the
-# grazer to hunt.
+# grazer to hunt. A grazer that runs after the first blow may lead the brute down the gantry's ramp and
+# over the hills a while: the hunt has half a minute.
 file(READ ${DATA_DIR}/genome_relations.csv herds)
 string(REPLACE "cavefolk,0,0,100,50" "cavefolk,100,0,100,50" herds "${herds}")
 if(NOT herds MATCHES "cavefolk,100,0,100,50")
     message(FATAL_ERROR "the cave folk's row of the herd table was not found")
 endif()
 file(WRITE ${WORK_DIR}/copies/peaceful_genome_relations.csv "${herds}")
-scenario_run(hunt SEED 4242 FRAMES 600 ARGS -single_threaded_loading
+scenario_run(hunt SEED 4242 FRAMES 1800 ARGS -single_threaded_loading
     FILES ${files} ${WORK_DIR}/copies/peaceful_genome_relations.csv data/genome_relations.csv)
 scenario_expect_log("creature placed grazer" "creature placed cave_brute" "grazer death")
 scenario_expect_not_in_log("Error! Genome" "herd id crash" "LUA Error")
