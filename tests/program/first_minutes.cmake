@@ -7,8 +7,9 @@
 # it up, to the pressure plate by the gate east of the altar and onto it in measured steps, which opens
 # the gate, and on east through it to the cave brute two chunks east of the start's, where it stands
 # until the brute clubs it to death; the game-over screen's New game restarts the program into a new
-# world, which is saved when it quits; the next start continues that game with its new player where it stood. Each start that plays is steered
-# by a script (steer/first_minutes_*.lua) that finds what it goes for in the world as it stands. Copies
+# world, which is saved when it quits; the next start continues that game with its new player where it
+# stood. Each start that plays is steered by a script (steer/first_minutes_*.lua) that finds what it
+# goes for in the world as it stands. Copies
 # of the player and the dummy report their hits and deaths, and the player twice a second where it and
 # the props, flasks and creatures near it stand, for the checks. A screenshot is taken at each step.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)

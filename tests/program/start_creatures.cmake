@@ -1,10 +1,11 @@
 # A newcomer's first minute about the start meets only creatures it can survive: on three worlds a new
-# player walks rounds from the start to the shop, the yard's east end and over the pressure plate through
-# the gate it opens, and back, standing a while at each (steer/start_rounds.lua), and a copy of the player reports twice a second where it stands, its hit
-# points and where every cave brute of the world is. The newcomer is alive at the end of the minute,
-# has lost no more than a quarter of its hit points, was clubbed by no cave brute, and no cave brute
-# came onto the surface within 640 pixels of the start (two screens' widths of the world): the brutes
-# live in the caverns and on the hills far from the start.
+# player walks rounds from the start to the shop, the yard's east end and onto the pressure plate and
+# through the gate it opens, and back, standing a while at each (steer/start_rounds.lua), and a copy of
+# the player reports twice a second where it stands, its hit points and where every cave brute of the
+# world is. Every round arrives where it was bound, the gate's far side among them; the newcomer is alive
+# at the end of the minute, has lost no more than a quarter of its hit points, was clubbed by no cave
+# brute, and no cave brute came onto the surface within 640 pixels of the start (two screens' widths of
+# the world): the brutes live in the caverns and on the hills far from the start.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 set(files)
@@ -29,6 +30,24 @@ foreach(seed 566369538 1986763377 12345)
     scenario_expect_not_in_log("LUA Error" "Lua error")
     if(NOT SCENARIO_LOG MATCHES "steer: the newcomer's minute is over")
         list(APPEND faults "world ${seed}: the newcomer did not live out its minute")
+    endif()
+    # Each round where it was bound (within the walk's 6 pixels), and one of them through the gate.
+    string(REGEX MATCH "the gate at ([-0-9]+)" found "${SCENARIO_LOG}")
+    math(EXPR beyond_gate "${CMAKE_MATCH_1} + 10")
+    string(REGEX MATCHALL "round [0-9]+: bound for [-0-9.]+, newcomer at [-0-9.]+" rounds "${SCENARIO_LOG}")
+    set(through_gate OFF)
+    foreach(round IN LISTS rounds)
+        string(REGEX MATCH "bound for ([-0-9]+)[.0-9]*, newcomer at ([-0-9]+)" found "${round}")
+        math(EXPR off "${CMAKE_MATCH_2} - ${CMAKE_MATCH_1}")
+        if(off GREATER 7 OR off LESS -7)
+            list(APPEND faults "world ${seed}: ${round}")
+        endif()
+        if(CMAKE_MATCH_2 GREATER_EQUAL beyond_gate)
+            set(through_gate ON)
+        endif()
+    endforeach()
+    if(NOT through_gate)
+        list(APPEND faults "world ${seed}: no round came through the gate to x ${beyond_gate}: ${rounds}")
     endif()
     string(REGEX MATCHALL "rounds [0-9]+ cave_brute [0-9]+ [-0-9.]+ [-0-9.]+" brutes "${SCENARIO_LOG}")
     set(seen)

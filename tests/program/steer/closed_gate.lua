@@ -9,8 +9,17 @@ local function gate_open()
 	return GlobalsGetValue( "plate_gate_open", "0" ) == "1"
 end
 
--- Where the brute is set down beyond the gate: far enough that it comes to the wall on its own.
+-- Where the brute is set down beyond the gate: far enough that it comes to the wall on its own, and how
+-- high over the ground there (it falls the rest).
 local BRUTE_BEYOND = 60
+local BRUTE_OVER_GROUND = 12
+
+-- The ground's top at world x, cast down from well above the player at height y, or nil where the cast
+-- meets nothing (its chunk not in the world).
+local function ground_at( x, y )
+	local hit, _, gy = Raytrace( x, y - 120, x, y + 200 )
+	return hit and gy or nil
+end
 
 -- The hills' grazers wander, and one that walks onto the plate opens the gate as the player would: the
 -- run is about the brute beyond the gate, so a grazer that comes near the plate is taken out of the world.
@@ -45,10 +54,16 @@ function steer.run()
 	end
 	local px, py = steer.player_pos()
 	steer.log( string.format( "at the gate (x %.1f) at %.1f %.1f", gate_x, px, py ) )
-	local set = EntityLoad( "data/entities/animals/cave_brute.xml", gate_x + BRUTE_BEYOND, py - 12 )
-	steer.log( "a cave brute set down beyond the gate: " .. set )
-	-- Within a club's reach beyond the closed gate, as the brute report in the player's file reads it.
+	local ground = ground_at( gate_x + BRUTE_BEYOND, py )
+	if ground == nil then
+		error( "no ground beyond the gate to set the brute down on", 0 )
+	end
+	local set = EntityLoad( "data/entities/animals/cave_brute.xml", gate_x + BRUTE_BEYOND, ground - BRUTE_OVER_GROUND )
+	steer.log( string.format( "a cave brute set down beyond the gate: %d, on ground at %.1f", set, ground ) )
+	-- Within a club's reach beyond the closed gate, as the brute report in the player's file reads it, for
+	-- 31 frames in a row: the report reads every 30.
 	steer.key_down( "D" )
+	local near = 0
 	local brute = steer.wait_until( "a cave brute beyond the closed gate", 9000, function()
 		keep_grazers_off( plate )
 		if gate_open() then
@@ -59,9 +74,11 @@ function steer.run()
 			local x, y = EntityGetTransform( id )
 			if EntityGetName( id ) == "cave_brute" and px < gate_x - 4 and x > gate_x + 3 and x - px <= 24
 				and math.abs( y - py ) < 16 then
-				return id
+				near = near + 1
+				return near >= 31 and id
 			end
 		end
+		near = 0
 		return nil
 	end )
 	local bx, by = EntityGetTransform( brute )

@@ -1,26 +1,23 @@
--- Out of the burning oil pit: the player, set down over the pit, falls in; a picture (F2) is taken once
--- it burns, when it can catch fire. A second after it was set down it jumps out east (W held a third of
--- a second) and runs on (a picture on the way) until it is 45 pixels east of where it was set down.
+-- Out of the burning oil pit: the player, set down over the pit, falls in; once it stands in the pit
+-- and, when it can catch fire, burns (a picture, F2, then) it jumps out east (W held a third of a
+-- second) and runs on (a picture on the way) until it is 45 pixels east of where it was set down.
 dofile( "data/scripts/scenario/steer.lua" )
 
 function steer.run()
 	local player = steer.wait_for_player()
-	local set_down = GameGetFrameNum()
 	local x0 = steer.player_pos()
 	local model = EntityGetFirstComponent( player, "DamageModelComponent" )
-	if ComponentGetValueFloat( model, "fire_probability_of_ignition" ) > 0 then
-		steer.wait_until( "the player on fire", 120, function()
-			return GameGetFrameNum() - set_down >= 60 or GameGetGameEffect( player, "ON_FIRE" ) ~= 0
-		end )
-		if GameGetGameEffect( player, "ON_FIRE" ) == 0 then
-			error( "the player set down in the burning pit did not catch fire in a second", 0 )
-		end
+	local can_burn = ComponentGetValueFloat( model, "fire_probability_of_ignition" ) > 0
+	local function burning()
+		return GameGetGameEffect( player, "ON_FIRE" ) ~= 0
+	end
+	steer.wait_until( "the player standing in the pit, on fire if it can burn", 120, function()
+		return steer.on_ground( player ) and ( burning() or not can_burn )
+	end )
+	if can_burn then
 		steer.log( "on fire" )
 		steer.tap( "F2" )
 	end
-	steer.wait_until( "a second in the pit", 120, function()
-		return GameGetFrameNum() - set_down >= 60
-	end )
 	steer.log( "jumping out" )
 	steer.key_down( "D" )
 	steer.key_down( "W" )

@@ -269,8 +269,9 @@ end
 -- [SECTION] Walking
 
 -- A walker's hops: W held for 12 frames whenever the player has not moved for 6, as a player hops
--- over a step. The function it gives takes the player's x once a frame.
-local function hops_when_held()
+-- over a step. The function it gives takes the player's x once a frame; a steering script walking in
+-- a loop of its own hops with it as walk_to does.
+function steer.hops_when_held()
 	local last_x = nil
 	local still = 0
 	local hop = 0
@@ -300,7 +301,7 @@ end
 function steer.walk_to( x, within, limit )
 	within = within or 4
 	limit = limit or 600
-	local hop = hops_when_held()
+	local hop = steer.hops_when_held()
 	for i = 0, limit do
 		local px = steer.player_pos()
 		if px == nil then
@@ -443,7 +444,7 @@ end
 -- for a few frames, until condition() gives a true value, which it returns; gives up after `limit`
 -- frames, naming `what`.
 function steer.walk_until( key, what, limit, condition )
-	local hop = hops_when_held()
+	local hop = steer.hops_when_held()
 	local function stop()
 		steer.key_up( key )
 		steer.key_up( "W" )
