@@ -204,7 +204,8 @@ local function knock_out( x, y, px, py, hp )
 			local outcome, highest
 			outcome, highest, clod = watch_the_flight( x, px, py, full, clod )
 			if outcome == "lost" then
-				steer.log( string.format( "kick %d knocked the clod out of its place and beyond the loaded ground", kick ) )
+				steer.log( string.format( "kick %d knocked the clod out of its place and beyond the loaded ground",
+					kick ) )
 				return true
 			elseif outcome == "out" then
 				steer.log( string.format( "kick %d knocked the clod out of its place: at rest at %.1f %.1f", kick,
@@ -326,7 +327,8 @@ function steer.run()
 			used_east = math.max( used_east, rested.east )
 		end
 		if clod == CLODS then
-			error( knocked > 0 and "no knocked-out clod came to rest in view" or "no kick knocked a clod out of its place", 0 )
+			error( knocked > 0 and "no knocked-out clod came to rest in view"
+				or "no kick knocked a clod out of its place", 0 )
 		end
 	end
 end
