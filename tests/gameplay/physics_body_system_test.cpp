@@ -253,15 +253,14 @@ TEST_F(PhysicsBodySystemTest, ABarrelLiftedOutOfTheGroundComesOutClearOfTheBarre
     Fill(100, 300, 200, 20, "rock");
     Entity* standing = Load("data/entities/props/explosive_barrel.xml", 200.0f, 295.0f);
     Frames(30);
-    const float standing_y = standing->GetPosition().y;
-    ASSERT_NEAR(standing_y, 295.0f, 1.5f) << "the first barrel stands on the rock";
     // The yard's kegs stand in a walker's way on the gantry's floor: it steps over them only while they
     // are small bodies.
     const grid::PhysicsBridge* bridge = GetPhysicsBridge(BodyOf(*mEntities, standing)->mBody);
     ASSERT_NE(bridge, nullptr);
     EXPECT_LE(bridge->mWidth, kSmallBodyExtent) << "a walker no longer steps over the keg";
     EXPECT_LE(bridge->mHeight, kSmallBodyExtent) << "a walker no longer steps over the keg";
-
+    const float standing_y = standing->GetPosition().y;
+    ASSERT_NEAR(standing_y, 295.0f, 1.5f) << "the first barrel stands on the rock";
     Entity* buried = Load("data/entities/props/explosive_barrel.xml", 200.0f, 306.0f);
     Frames(2);
     ASSERT_NE(mEntities->GetEntity(buried->mId), nullptr);
