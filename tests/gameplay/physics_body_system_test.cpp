@@ -2,6 +2,7 @@
 // lists through which everyone learns that a body is gone.
 
 #include "component_framework/entityserializer/entity_binary.h"
+#include "component_updators/player/character_box_step.h"
 #include "component_xml_support.h"
 #include "components/physics/physics_image_shape_component.h"
 #include "components/physics/physics_shape_component.h"
@@ -12,6 +13,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
 #include "physics_systems_fixture.h"
 #include "reflection/serializer.h"
 
@@ -251,9 +253,14 @@ TEST_F(PhysicsBodySystemTest, ABarrelLiftedOutOfTheGroundComesOutClearOfTheBarre
     Fill(100, 300, 200, 20, "rock");
     Entity* standing = Load("data/entities/props/explosive_barrel.xml", 200.0f, 295.0f);
     Frames(30);
+    // The yard's kegs stand in a walker's way on the gantry's floor: it steps over them only while they
+    // are small bodies.
+    const grid::PhysicsBridge* bridge = GetPhysicsBridge(BodyOf(*mEntities, standing)->mBody);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_LE(bridge->mWidth, kSmallBodyExtent) << "a walker no longer steps over the keg";
+    EXPECT_LE(bridge->mHeight, kSmallBodyExtent) << "a walker no longer steps over the keg";
     const float standing_y = standing->GetPosition().y;
     ASSERT_NEAR(standing_y, 295.0f, 1.5f) << "the first barrel stands on the rock";
-
     Entity* buried = Load("data/entities/props/explosive_barrel.xml", 200.0f, 306.0f);
     Frames(2);
     ASSERT_NE(mEntities->GetEntity(buried->mId), nullptr);

@@ -43,18 +43,24 @@ scenario_expect_number("the continued world's autosave flag" "${loaded}" EQUAL 1
 # start after a kill never loads a world without continuing the set the kill left whole.
 set(previous_set ${set_frame})
 set(previous_killed OFF)
-# Each try walks two seconds, east on odd tries and west on even ones, so that the player stays about
-# the yard: held east for the whole of every try, it walked on past the yard into the creatures and the
-# tripwire farther east, and its death ended the run.
+# Each try walks a second one way and a second back, so that the player stays about the yard: held east
+# for the whole of every try, it walked on past the yard into the creatures and the tripwire farther
+# east, and its death ended the run. A kill, a set taken mid-walk or a leg cut short by what it meets
+# leaves the player off where its try began, so each try walks first toward where the tries began, judged
+# by the player's place in the set it continues: it never ends more than a leg's walk from there.
+scenario_save_xml(home_player player save00/autosave/player.vadiriruv)
+scenario_xml_value(home_x "${home_player}" _Transform position.x)
 foreach(try RANGE 1 20)
-    math(EXPR odd "${try} % 2")
-    if(odd)
-        set(key D)
+    scenario_save_xml(set_player player save00/autosave/player.vadiriruv)
+    scenario_xml_value(set_x "${set_player}" _Transform position.x)
+    if(set_x GREATER home_x)
+        set(legs "30: kd A" "90: ku A, kd D" "150: ku D")
     else()
-        set(key A)
+        set(legs "30: kd D" "90: ku D, kd A" "150: ku A")
     endif()
-    set(walking ${kAutosaveNoticeOk} "30: kd ${key}" "150: ku ${key}")
-    set(quitting ${kAutosaveNoticeOk} "30: kd ${key}" "150: ku ${key}" "240: kd Escape")
+    message(STATUS "try ${try}: the player at ${set_x}, the tries began at ${home_x}")
+    set(walking ${kAutosaveNoticeOk} ${legs})
+    set(quitting ${kAutosaveNoticeOk} ${legs} "240: kd Escape")
     string(RANDOM LENGTH 4 ALPHABET 0123456789 RANDOM_SEED ${try} digits)
     math(EXPR kind "${try} % 5")
     math(EXPR delay_ms "${digits} % 250")

@@ -3,8 +3,9 @@
 # then A alone back west to where it woke (tests/program/steer/newcomer_walk.lua). Nothing on the way
 # stops it. Three first worlds play the wake-up intro, as a player's very first world does: its torch
 # stand once stood among the dummies (566369538, 1986763377, 4242), and the barrels and the target board
-# stood on the gantry's floor. A later world of the same save folder starts without the intro: on 4242
-# the east ramp rose more than a walker steps where it met the hills (x 370).
+# stood on the gantry's floor. A fourth run, in a save folder of its own, starts 4242 with the intro
+# marked as played, as a later world does: there the east ramp rose more than a walker steps where it met
+# the hills (x 370).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 function(expect_the_walk_done seed)

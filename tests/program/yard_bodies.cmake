@@ -32,7 +32,7 @@ endforeach()
 
 foreach(seed 1453177818 1868132027)
     scenario_run(yard_intro_${seed} SEED ${seed} INTRO FRAMES 6000 STEER yard_bodies.lua)
-    scenario_expect_log("The intro's torch stand is set down at 350")
+    scenario_expect_log("The intro's torch stand is set down at 332")
     scenario_run(yard_intro_${seed} AGAIN FRAMES 900 STEER yard_bodies.lua)
     scenario_expect_not_in_log("holds no player")
 endforeach()

@@ -4,6 +4,13 @@
 -- where a last picture is taken.
 dofile( "data/scripts/scenario/steer.lua" )
 
+-- Logs the torch stand's place and turn; its x.
+local function log_stand( stand, moment )
+	local x, y, rotation = EntityGetTransform( stand )
+	steer.log( string.format( "the torch stand %s at %.1f %.1f turned %.2f", moment, x, y, rotation ) )
+	return x
+end
+
 -- The animation the player's character sprite shows, or nil.
 local function player_animation()
 	local player = steer.player()
@@ -49,9 +56,9 @@ function steer.run()
 	if stand == nil then
 		error( "no torch stand in the world", 0 )
 	end
-	local stand_x, stand_y = EntityGetTransform( stand )
+	local stand_x = log_stand( stand, "as the walk starts" )
 	local start_x = steer.player_pos()
-	steer.log( string.format( "walking east from %.1f, the torch stand at %.1f %.1f", start_x, stand_x, stand_y ) )
+	steer.log( string.format( "walking east from %.1f", start_x ) )
 	-- D alone, until the player stands under the stand, high on the gantry's beam: nothing on the way
 	-- stops a walker.
 	steer.key_down( "D" )
@@ -86,6 +93,7 @@ function steer.run()
 	steer.wait( 20 )
 	last_x = steer.player_pos()
 	steer.log( string.format( "the walk stopped at %.1f", last_x ) )
+	log_stand( stand, "where the walk stopped" )
 	steer.tap( "F2" )
 	steer.wait( 2 )
 end

@@ -131,4 +131,8 @@ void IntroClosingStep(const IntroValues& start, float x, IntroValues& state, IIn
 // cells below it) is not ground: a prop set down inside the ground stands on it instead. The point itself
 // when no such cell is found.
 IntroVec2 LiftOutOfGround(IIntroWorld& world, const IntroVec2& at, int32_t foot);
+// Where a prop let down straight from the point comes to rest: its foot on the row over the first ground
+// below (up to 256 cells), lifted out as above when the point's foot is in the ground already. The point
+// itself when no ground is within reach.
+IntroVec2 SetDownOnGround(IIntroWorld& world, const IntroVec2& from, int32_t foot);
 void StandUpStep(const IntroValues& start, float x, IntroValues& state, IIntroWorld& world);
