@@ -545,6 +545,29 @@ function(scenario_one_shot_and_width shot_var width_var)
     set(${width_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
+# Moves the last run's screenshots to ${WORK_DIR}/<folder>, so that the next run of the folder takes its
+# own (a new game's picture before its continue's).
+function(scenario_shots_aside folder)
+    file(GLOB shots ${SCENARIO_DIR}/screenshots/*.png)
+    file(REMOVE_RECURSE ${WORK_DIR}/${folder})
+    file(MAKE_DIRECTORY ${WORK_DIR}/${folder})
+    file(COPY ${shots} DESTINATION ${WORK_DIR}/${folder})
+    file(REMOVE ${shots})
+endfunction()
+
+# How many of the items of the list `before` the list `after` holds too (the world cells a new game
+# showed a flower at, shown again by its continue).
+function(scenario_count_kept out_var before after)
+    set(kept 0)
+    foreach(item IN LISTS before)
+        list(FIND after "${item}" at)
+        if(at GREATER -1)
+            math(EXPR kept "${kept} + 1")
+        endif()
+    endforeach()
+    set(${out_var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # The last run's screenshots, `count` of them, in the order they were taken: a picture's name ends in
 # the frame it was taken at (the mouse's place before it, so two taken in one second may sort the other
 # way by name).
