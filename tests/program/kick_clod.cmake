@@ -6,10 +6,9 @@
 # The saved worlds hold its cells (a body of collapsed concrete, the loose ground's material) in its place
 # after the idle run and not after the kicks (steer/kick_loose_clod.lua, steer/loose_clod_idle.lua).
 # Where a kicked clod goes is the world's chance (the rigid-body step's contact order), so the kick run
-# loosens its clods where open ground lies west of them, follows a kicked clod by its cells wherever it
-# goes, kicks again at a clod left in its place and loosens a new clod on fresh ground east of the old
-# ones when one flies beyond the loaded ground or comes to rest out of the kick's reach; the checks below
-# are of the last clod it loosened.
+# kicks again at a clod left in its place and loosens a new clod on fresh ground east of the old ones
+# when one flies out of sight or comes to rest out of the kick's reach; the checks below are of the last
+# clod it loosened.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The sky stays dry: the steering sees the clod against the ground's outline, which a shower's streaks
@@ -45,7 +44,7 @@ endfunction()
 clod_run(idle 3000 loose_clod_idle.lua)
 scenario_expect_number("cells of the idle clod in its place" "${here}" GREATER 150)
 set(clod ${here})
-clod_run(kick 18000 kick_loose_clod.lua)
+clod_run(kick 12000 kick_loose_clod.lua)
 math(EXPR few "${clod} / 10")
 scenario_expect_number("cells of the kicked clod left in its place" "${here}" LESS ${few})
 # In flight the clod stood above the ground's outline, higher than its place's top; then it fell and
