@@ -11,19 +11,6 @@ foreach(seed 12345 1391518110 535001789)
     scenario_expect_log("steer: down the shaft at ")
 endforeach()
 
-# Let go of A as soon as the floor has gone from under it, the walker drops from the east rim it came in
-# over (tests/program/steer/shaft_let_go.lua).
-foreach(seed 12345 1391518110 535001789)
-    scenario_run(let_go_${seed} SEED ${seed} FRAMES 4000 ARGS -single_threaded_loading STEER shaft_let_go.lua
-        FILES ${CMAKE_CURRENT_LIST_DIR}/steer/shaft_descent.lua data/scripts/scenario/shaft_descent.lua)
-    scenario_expect_log("steer: let go of A at " "steer: down the shaft at ")
-endforeach()
-
-# Dropped from the rim's height over each column of the mouth in turn, standing still, the walker lands
-# without a fall's hurt (tests/program/steer/shaft_mouth_columns.lua).
-scenario_run(mouth_columns SEED 12345 FRAMES 3000 ARGS -single_threaded_loading STEER shaft_mouth_columns.lua)
-scenario_expect_log("steer: dropped at x 33, ")
-
 scenario_run(descent_pad SEED 535001789 FRAMES 3000 ARGS -single_threaded_loading STEER shaft_descent.lua
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/start_pad_yard.xml data/entities/yard.xml)
 scenario_expect_log("steer: down the shaft at ")

@@ -10,7 +10,7 @@ scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
 scenario_xml_value(y "${player}" _Transform position.y)
 # The pad's target is (26, 10), in the shaft's well above its foot; the player drops from there onto the
-# well's last ledge (top 22) or on into the cave below it.
+# well's last ledge (top 30) or on into the cave below it.
 scenario_expect_number("the player's x at the shaft's foot" "${x}" GREATER 10)
 scenario_expect_number("the player's x at the shaft's foot" "${x}" LESS 45)
 scenario_expect_number("the player's y below the hills' ground" "${y}" GREATER 10)

@@ -33,12 +33,10 @@ constexpr int kGroundTop = -112;
 // walks in under a wall where the cave's floor lies high finds head room at the wall's inner side, and
 // flying up it slips along the slope back into the well (at one row a column a walker pressing on under
 // the wall was held at its inner corner).
-// Four thin ledges break the way down, on alternate sides, ten columns wide, so that a six-column gap
-// beside each lets a walker step off onto the next. The first lies on the east, under the rim every
-// walker from the start comes in over, and the second under both the first's gap and the rest of the
-// mouth: wherever a walker lets go over the mouth, and from each ledge on, it drops at most 55 rows,
-// under the height a fall starts to hurt from (70). The last lies wholly over the walls' bevel, so the
-// west wall's underside keeps its slope. The teleport pad's target, (26, 10), lies over the last.
+// Three thin ledges break the way down, on alternate sides, ten columns wide, so that a six-column gap
+// beside each lets a walker step off onto the next: no drop from the mouth to the last ledge is more
+// than 50 rows, under the height a fall starts to hurt from (70), and whoever simply walks in lands on
+// the first. The teleport pad's target, (26, 10), lies over the last.
 constexpr int kShaftY = -140;
 constexpr int kShaftW = 24;
 constexpr int kShaftH = 180;
@@ -53,7 +51,7 @@ struct ShaftLedge
     int top; // world row of its top
     bool west;
 };
-constexpr ShaftLedge kShaftLedges[] = {{-82, false}, {-55, true}, {-16, false}, {22, true}};
+constexpr ShaftLedge kShaftLedges[] = {{-58, true}, {-12, false}, {30, true}};
 
 bool InShaftLedge(int x, int wy)
 {

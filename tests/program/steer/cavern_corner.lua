@@ -9,6 +9,8 @@
 dofile( "data/scripts/scenario/steer.lua" )
 
 local SHAFT_X = 26
+-- The shaft's foot: below it the player is in the caverns.
+local SHAFT_FOOT_Y = 30
 -- How far below its feet the player looks for the pool's water through an opening.
 local LOOK_DOWN = 80
 -- Frames of swimming in a row that tell water from a splash of a drop or two.
@@ -61,7 +63,7 @@ end
 function steer.run()
 	steer.wait_for_standing_player()
 	steer.walk_to( SHAFT_X, 4, 900 )
-	steer.down_the_shaft( 900 )
+	steer.down_the_shaft( SHAFT_FOOT_Y, 900 )
 	local stopped = stopped_eastwards()
 	local surface = steer.walk_until( "D", "the player over water or at a wall", 1800, function()
 		return water_below( steer.player_pos() ) or ( stopped() and -1 )

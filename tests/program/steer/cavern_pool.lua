@@ -10,6 +10,8 @@
 dofile( "data/scripts/scenario/steer.lua" )
 
 local SHAFT_X = 26
+-- The shaft's foot: below it the player is in the caverns.
+local SHAFT_FOOT_Y = 30
 -- How long the newcomer pushes on in the water, in frames.
 local PUSHING_FRAMES = 900
 -- How far below its feet the player looks for the pool's water through an opening.
@@ -44,7 +46,7 @@ end
 function steer.run()
 	steer.wait_for_standing_player()
 	steer.walk_to( SHAFT_X, 4, 900 )
-	steer.down_the_shaft( 900 )
+	steer.down_the_shaft( SHAFT_FOOT_Y, 900 )
 	local surface = steer.walk_until( "D", "the player over the pool's water", 1800, function()
 		return water_below( steer.player_pos() )
 	end )

@@ -4,8 +4,9 @@
 -- is stopped, for sixty seconds.
 dofile( "data/scripts/scenario/steer.lua" )
 
--- The middle of the start's shaft.
+-- The middle of the start's shaft, and its foot: below it the player is in the caverns.
 local SHAFT_X = 26
+local SHAFT_FOOT_Y = 30
 
 function steer.run()
 	steer.wait_for_player()
@@ -39,7 +40,7 @@ function steer.run()
 	end )
 	steer.key_up( "W" )
 	steer.key_up( "A" )
-	steer.down_the_shaft( 900 )
+	steer.down_the_shaft( SHAFT_FOOT_Y, 900 )
 	local last_y = nil
 	steer.wait_until( "the bottom of the shaft", 900, function()
 		local _, py = steer.player_pos()

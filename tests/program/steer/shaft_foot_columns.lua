@@ -5,14 +5,16 @@
 dofile( "data/scripts/scenario/steer.lua" )
 
 local SHAFT_X = 26
--- How far over and under the place the walker landed at the foot the ground is looked for.
-local LOOK_UP = 12
+-- The shaft's foot: below it the player is in the caverns.
+local SHAFT_FOOT_Y = 30
+-- How far under the foot the ground is looked for.
 local LOOK_DOWN = 60
+local PRESSING = 60
 local FLYING = 200
 
--- The top of the ground two cells wide at column x near the foot's landing row, or nil.
-local function ground_under_foot( x, landed )
-	for y = math.floor( landed ) - LOOK_UP, math.floor( landed ) + LOOK_DOWN do
+-- The top of the ground two cells wide under the foot at column x, or nil.
+local function ground_under_foot( x )
+	for y = SHAFT_FOOT_Y + 4, SHAFT_FOOT_Y + LOOK_DOWN do
 		if SteerCellAt( x, y ) ~= nil and SteerCellAt( x - 1, y ) ~= nil then
 			return y
 		end
@@ -23,20 +25,29 @@ end
 function steer.run()
 	local player = steer.wait_for_standing_player()
 	steer.walk_to( SHAFT_X, 4, 900 )
-	local _, landed = steer.down_the_shaft( 1500 )
+	steer.down_the_shaft( SHAFT_FOOT_Y, 1500 )
 	steer.wait_until_settled( player )
 	for x = 30, 33 do
-		local ground = ground_under_foot( x, landed )
+		local ground = ground_under_foot( x )
 		if ground == nil then
 			error( "no ground under the foot at x " .. x, 0 )
 		end
 		EntitySetTransform( player, x, ground - 0.1 )
 		steer.wait_until_settled( player )
-		local _, px, py = steer.on_from_the_foot( nil, FLYING )
+		steer.key_down( "D" )
+		steer.wait( PRESSING )
+		local px, py = steer.player_pos()
+		steer.key_down( "W" )
+		steer.wait_until( string.format( "the player flown up from %.1f %.1f", px, py ), FLYING, function()
+			local _, y = steer.player_pos()
+			return y < SHAFT_FOOT_Y
+		end )
+		steer.key_up( "W" )
+		steer.key_up( "D" )
 		steer.log( string.format( "set down at %d %d, held D at %.1f %.1f, flown up", x, ground, px, py ) )
 		steer.wait_until( "the player down at the foot again", 300, function()
-			local px, py = steer.player_pos()
-			return steer.on_ground( player ) and not steer.in_the_shaft( px, py )
+			local _, y = steer.player_pos()
+			return y > SHAFT_FOOT_Y and steer.on_ground( player )
 		end )
 	end
 end

@@ -558,65 +558,28 @@ local function ledge_edge( x, y, reach )
 	return east ~= nil and "D" or nil
 end
 
--- The first column from x on the side `step` whose cell on `row` is filled, within `reach`, or nil.
-local function filled_towards( x, row, step, reach )
-	for d = 1, reach do
-		local column = math.floor( x ) + step * d
-		if SteerCellAt( column, row ) ~= nil then
-			return column
-		end
-	end
-	return nil
-end
-
--- The start's shaft is sixteen columns wide between its walls; under the walls' bevel at its foot, and
--- in the caverns, a player has more room.
-local SHAFT_OPEN = 16
-
--- Rows over a player's feet that must lie between the walls: its height and as much again, so that
--- under the walls' bevel at the foot, where the cave's rock or a heap of soil may stand near either
--- side, a player is not taken to be in the shaft.
-local SHAFT_HIGH = 20
-
--- Whether a player at (x, y) stands between the start shaft's walls, judged by the cells beside it and
--- over its head: on each row a wall on either side, no more than the shaft's width apart.
-function steer.in_the_shaft( x, y )
-	if x == nil then
-		return false
-	end
-	for up = 1, SHAFT_HIGH do
-		local row = math.floor( y ) - up
-		local west = filled_towards( x, row, -1, SHAFT_OPEN + 1 )
-		local east = west and filled_towards( x, row, 1, SHAFT_OPEN + 1 )
-		if east == nil or east - west - 1 > SHAFT_OPEN then
-			return false
-		end
-	end
-	return true
-end
-
 -- The player, over the start's shaft (walk_to its x first), goes down it as a walker does: it falls,
--- and each time it lands on a ledge in the shaft it walks off the ledge's open side, until it has
--- landed out of the shaft (no walls beside it). Gives up after `limit` frames (1200 by default);
--- `watch`, when given, is called every frame on the way. Returns the player's place.
-function steer.down_the_shaft( limit, watch )
+-- and each time it lands on a ledge above `foot_y` it walks off the ledge's open side, until it is
+-- below `foot_y`. Gives up after `limit` frames (1200 by default); `watch`, when given, is called every
+-- frame on the way. Returns the player's place.
+function steer.down_the_shaft( foot_y, limit, watch )
 	local last = GameGetFrameNum() + ( limit or 1200 )
 	local function left()
 		return math.max( 1, last - GameGetFrameNum() )
 	end
-	local function landed()
+	local function below()
 		if watch then
 			watch()
 		end
-		return steer.on_ground( steer.player() )
-	end
-	local function out()
-		return landed() and not steer.in_the_shaft( steer.player_pos() )
+		local _, y = steer.player_pos()
+		return y ~= nil and y > foot_y
 	end
 	while true do
-		steer.wait_until( "the player landed in the shaft", left(), landed )
+		steer.wait_until( "the player landed in the shaft", left(), function()
+			return below() or steer.on_ground( steer.player() )
+		end )
 		local x, y = steer.player_pos()
-		if out() then
+		if below() then
 			return x, y
 		end
 		local key = ledge_edge( x, y, 16 )
@@ -627,9 +590,6 @@ function steer.down_the_shaft( limit, watch )
 			end
 			coroutine.yield()
 			x, y = steer.player_pos()
-			if out() then
-				return x, y
-			end
 			key = ledge_edge( x, y, 16 )
 		end
 		if key == nil then
@@ -637,45 +597,10 @@ function steer.down_the_shaft( limit, watch )
 		end
 		steer.key_down( key )
 		steer.wait_until( "the player off the ledge at " .. math.floor( y ), left(), function()
-			return not landed() or out()
+			return below() or not steer.on_ground( steer.player() )
 		end )
 		steer.key_up( key )
 	end
-end
-
--- From the shaft's foot the player goes on as one would: east with D held, no hops, until it is
--- `on_east` pixels further east (when given) or the way ends (it stops moving); where the way ends, W
--- with D still held must fly it back up into the shaft within `flying` frames (300 by default).
--- Returns "on", or "ended" and the place where the way ended.
-function steer.on_from_the_foot( on_east, flying )
-	local from = steer.player_pos()
-	local last_x = nil
-	local still = 0
-	steer.key_down( "D" )
-	local way = steer.wait_until( "the way east from the foot to go on or end", 900, function()
-		local x = steer.player_pos()
-		if on_east ~= nil and x >= from + on_east then
-			return "on"
-		end
-		still = ( last_x ~= nil and math.abs( x - last_x ) < 0.05 ) and still + 1 or 0
-		last_x = x
-		return still >= 30 and "ended"
-	end )
-	if way == "on" then
-		steer.log( string.format( "walked on east to %.1f %.1f", steer.player_pos() ) )
-		steer.key_up( "D" )
-		return "on"
-	end
-	local x, y = steer.player_pos()
-	steer.log( string.format( "the way east ends at %.1f %.1f", x, y ) )
-	steer.key_down( "W" )
-	steer.wait_until( string.format( "the player flown up from %.1f %.1f", x, y ), flying or 300, function()
-		return steer.in_the_shaft( steer.player_pos() )
-	end )
-	steer.log( string.format( "flown up into the well at %.1f %.1f", steer.player_pos() ) )
-	steer.key_up( "W" )
-	steer.key_up( "D" )
-	return "ended", x, y
 end
 
 -- Waits until the banner of the first biome the player entered has gone: the player's game log records
