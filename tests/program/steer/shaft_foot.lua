@@ -30,12 +30,5 @@ function steer.run()
 	if x <= WELL_EAST then
 		error( string.format( "the way east ended inside the well, at %.1f, not under its wall", x ), 0 )
 	end
-	steer.key_down( "W" )
-	steer.wait_until( "the player flown up into the well", 300, function()
-		local _, py = steer.player_pos()
-		return py < SHAFT_FOOT_Y
-	end )
-	steer.log( string.format( "flown up into the well at %.1f %.1f", steer.player_pos() ) )
-	steer.key_up( "W" )
-	steer.key_up( "D" )
+	steer.fly_up_into_the_well( SHAFT_FOOT_Y )
 end

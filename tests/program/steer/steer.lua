@@ -603,6 +603,19 @@ function steer.down_the_shaft( foot_y, limit, watch )
 	end
 end
 
+-- From the shaft's foot, with D held, flies (W) back up until the player is above `foot_y`, then lets
+-- go of both; logs where it got.
+function steer.fly_up_into_the_well( foot_y )
+	steer.key_down( "W" )
+	steer.wait_until( "the player flown up into the well", 300, function()
+		local _, py = steer.player_pos()
+		return py < foot_y
+	end )
+	steer.log( string.format( "flown up into the well at %.1f %.1f", steer.player_pos() ) )
+	steer.key_up( "W" )
+	steer.key_up( "D" )
+end
+
 -- Waits until the banner of the first biome the player entered has gone: the player's game log records
 -- the biome as the banner comes up, and the game shows the banner for 240 frames.
 function steer.wait_for_biome_banner_gone( limit )
