@@ -3,6 +3,7 @@
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -199,13 +200,45 @@ bool CSerialLoader::CanHold(std::uint32_t count, std::uint32_t bytes_each)
 
 // [SECTION] Member forms
 
+namespace {
+
+float AngleOf(const kuvo::math::CMat22& rotation)
+{
+    return static_cast<float>(std::atan2(static_cast<double>(rotation.ex.y), static_cast<double>(rotation.ex.x)));
+}
+
+// The angle of a rotation as it is saved. Read back, an angle becomes a matrix of rounded sines and
+// cosines, whose angle may lie an ulp off; the walk angle -> matrix -> angle settles on a value or a
+// short cycle, and the cycle's smallest member is saved, so that a saved angle read and saved again
+// gives the same bits.
+float StableAngleOf(const kuvo::math::CMat22& rotation)
+{
+    constexpr int kMostSteps = 16;
+    float seen[kMostSteps];
+    float angle = AngleOf(rotation);
+    if (!std::isfinite(angle)) {
+        return angle;
+    }
+    for (int count = 0; count < kMostSteps; ++count) {
+        for (int i = 0; i < count; ++i) {
+            if (std::bit_cast<std::uint32_t>(seen[i]) == std::bit_cast<std::uint32_t>(angle)) {
+                return *std::min_element(seen + i, seen + count);
+            }
+        }
+        seen[count] = angle;
+        angle = AngleOf(kuvo::math::CMat22::FromAngle(angle));
+    }
+    return angle;
+}
+
+} // namespace
+
 void network_utils::impl::SerializeTransform(ComponentSerializer& serializer,
                                              kuvo::math::CXForm<float>& transform)
 {
     serializer.IO(transform.position);
     serializer.IO(transform.scale);
-    float angle = static_cast<float>(std::atan2(static_cast<double>(transform.rotation.ex.y),
-                                                static_cast<double>(transform.rotation.ex.x)));
+    float angle = StableAngleOf(transform.rotation);
     serializer.IO(angle);
     transform.rotation.SetAngle(angle);
 }

@@ -125,6 +125,37 @@ TEST_F(CellFactoryTest, ChildInheritsParentValuesGraphicsAndReactionsOnlyWhenAsk
     EXPECT_EQ(TakeLog().find("collision"), std::string::npos);
 }
 
+TEST_F(CellFactoryTest, AChildWithoutANameOfItsOwnIsLeftOutAndTheRestLoads)
+{
+    for (const char* child : {R"(<CellDataChild _parent="lava" _inherit_reactions="1" wang_color="ff123457" />)",
+                              R"(<CellDataChild _parent="lava" _inherit_reactions="1" name="lava" />)"}) {
+        CellFactory fresh;
+        kuvo::CXmlParser parser;
+        parser.ParseText(std::string(R"(<M>
+          <CellData name="lava" wang_color="ff102030" hp="9" />
+          <CellData name="water" wang_color="ff203040" />
+          <CellData name="steam" wang_color="ff304050" />
+          <Reaction probability="10" input_cell1="water" input_cell2="lava" output_cell1="steam" output_cell2="lava" />
+          )") + child + "</M>",
+                         "materials.xml");
+        kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+        archive.SetFileName("materials.xml");
+        fresh.XmlSerialize(&archive);
+        kuvo::CXmlNode::FreeNode(parser.root);
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find("materials.xml: CellDataChild with parent lava has no name of its own"),
+                  std::string::npos)
+            << log;
+        ASSERT_NE(fresh.FindCellData("lava"), nullptr);
+        // Not loaded over by the child.
+        EXPECT_EQ(fresh.FindCellData("lava")->wang_color,
+                  ReadOne(R"(<CellData name="lava" wang_color="ff102030" />)").wang_color);
+        EXPECT_NE(fresh.FindCellData("steam"), nullptr);
+        const ReactionTable& table = fresh.GetSlowReactions();
+        EXPECT_EQ(table.cells[fresh.GetType("lava") * table.width + fresh.GetType("water")].size(), 1u);
+    }
+}
+
 TEST_F(CellFactoryTest, ReportsBrokenReferencesWithTheMaterialsName)
 {
     Read(R"(<M>

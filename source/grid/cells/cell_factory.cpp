@@ -56,7 +56,9 @@ bool NamesAny(const CellReactionDef& reaction, const std::string& name)
 
 void InheritReactions(std::vector<CellReactionDef>& list, const std::string& parent, const std::string& child)
 {
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    // Only the reactions read so far: the copies pushed here must not be walked again.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
         if (!NamesAny(list[i], parent)) {
             continue;
         }
@@ -574,6 +576,12 @@ void CellFactory::MakeChild(const CellDataChild& child, grid::CellData* parent,
                             std::vector<CellReactionDef>& reactions, std::vector<CellReactionDef>& required,
                             const std::string& file_name)
 {
+    if (child.name.empty() || child.name == parent->name) {
+        // Without a name of its own the child would be loaded over its parent.
+        logger_error << "Error - " << file_name << ": CellDataChild with parent " << parent->name
+                     << " has no name of its own, so it is left out\n";
+        return;
+    }
     grid::CellData* data = NewCellData();
     *data = *parent;
     // The parent keeps its own settings; the child gets new ones only from its own element.
