@@ -3,16 +3,19 @@
 // throws away; and the session's marker, which goes only with a quit's save taken whole.
 #include "game/application/game_state/game_globals.h"
 #include "game/application/saves/autosave.h"
+#include "game/application/saves/autosave_manifest.h"
 #include "game/application/saves/autosave_set.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -247,6 +250,13 @@ TEST_F(AutosaveSet, ABadSetIsMovedAsideAndTheSaveFolderIsKept)
         EXPECT_FALSE(fs::exists(mSave / "autosave"));
         EXPECT_EQ(fs::exists(mSave / "autosave.damaged"), had_set);
         TakeLog();
+        if (had_set) {
+            // A second bad set replaces the first with a word.
+            ASSERT_TRUE(TakeAutosaveSet(60));
+            KeepManifestLines(mSave / "autosave", {}, false);
+            ContinueFromAutosave();
+            EXPECT_NE(TakeLog().find("the older autosave.damaged is replaced by this one"), std::string::npos);
+        }
         fs::remove_all(mSave / "autosave.damaged");
         Rewrite("player.vadiriruv", "player at frame 60");
     }
@@ -353,6 +363,32 @@ TEST_F(AutosaveSet, FilesMovedAsideByAKilledRestoreComeBackAtTheNextStart)
     EXPECT_FALSE(fs::exists(aside));
 }
 
+TEST(AutosaveManifest, TheFrameIsAWholeNumberThatFits)
+{
+    const struct
+    {
+        const char* line;
+        bool read;
+        int64_t frame;
+    } cases[] = {
+        {"frame 60", true, 60},
+        {"frame 9223372036854775807", true, INT64_MAX},
+        {"frame 99999999999999999999", false, 0}, // once -9223372036854775808
+        {"frame -5", false, 0},
+        {"frame 6x", false, 0},
+        {"frame ", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(std::string("Tolvek autosave set\n") + c.line + "\nend 0\n");
+        int64_t frame = 0;
+        std::vector<AutosaveManifestEntry> entries;
+        EXPECT_EQ(ReadAutosaveManifest(in, frame, entries), c.read) << c.line;
+        if (c.read) {
+            EXPECT_EQ(frame, c.frame) << c.line;
+        }
+    }
+}
+
 TEST_F(AutosaveSet, TheSessionMarkerSaysWhetherASessionRuns)
 {
     EXPECT_FALSE(IsSessionMarkedRunning());
@@ -371,10 +407,12 @@ TEST_F(AutosaveSet, TheQuitsSaveIsLoggedAsTakenOnlyAfterTheMarkerWent)
     GetGameGlobals().frame_number = 240;
     BeginAutosaveSession();
     ASSERT_TRUE(IsSessionMarkedRunning());
+    MarkRunEnded(); // an earlier run's mark goes with the clean end
     Logger::SetFileName((mSave / ".session_running").string());
     EndAutosaveSession(true);
     EXPECT_EQ(Read(mSave / ".session_running"), "Autosaved the quit's save at frame 240\n");
     EXPECT_EQ(CheckAutosaveSet().frame, 240);
+    EXPECT_FALSE(IsRunMarkedEnded());
     GetGameGlobals().frame_number = frame_before;
 }
 

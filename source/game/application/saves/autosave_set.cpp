@@ -393,6 +393,9 @@ bool MoveAutosaveSetAside()
     if (!fs::exists(folder / kSetFolder, error)) {
         return false;
     }
+    if (fs::exists(folder / kDamagedSetFolder, error)) {
+        logger_error << "Autosave - the older " << kDamagedSetFolder << " is replaced by this one\n";
+    }
     fs::remove_all(folder / kDamagedSetFolder, error);
     fs::rename(folder / kSetFolder, folder / kDamagedSetFolder, error);
     return !error;
@@ -423,6 +426,12 @@ void DeleteAutosaveSet()
 void MarkRunEnded()
 {
     SaveFiles().WriteWholeTextFile(std::string("??SAV/") + kRunEndedMarker, "", 0, zoru::LOCATION_WORKING_DIR);
+}
+
+void ClearRunEnded()
+{
+    std::error_code error;
+    fs::remove(SaveFolder() / kRunEndedMarker, error);
 }
 
 bool IsRunMarkedEnded()
