@@ -441,6 +441,30 @@ TEST_F(CellFactoryTest, GoldModeCopiesGoldOnceKeepingNamesAndColours)
     EXPECT_EQ(factory.GetCellData("mud")->hp, 5);
 }
 
+// Each material owns its explosion and particle settings: gold mode frees the material's own and gives it
+// copies of gold's, never gold's own (freed twice with the factory) nor nothing (its own lost).
+TEST(CellFactoryGold, EachMaterialGetsCopiesOfGoldsOwnSettings)
+{
+    auto factory = std::make_unique<CellFactory>();
+    kuvo::CXmlParser parser;
+    parser.ParseText(R"(<M>
+      <CellData name="gold" wang_color="ffffd700"><ExplosionConfig explosion_radius="4" /></CellData>
+      <CellData name="gold_static" wang_color="fff0c020" liquid_static="1" />
+      <CellData name="keg" wang_color="ff604020"><ExplosionConfig explosion_radius="30" /></CellData>
+    </M>)",
+                     "test.xml");
+    kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+    factory->XmlSerialize(&archive);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    factory->SetAllMaterialsToGold(true);
+    const grid::CellData* gold = factory->GetCellData("gold");
+    const grid::CellData* keg = factory->GetCellData("keg");
+    ASSERT_NE(keg->explosion, nullptr);
+    EXPECT_NE(keg->explosion, gold->explosion);
+    EXPECT_EQ(keg->explosion->explosion_radius, gold->explosion->explosion_radius);
+    factory.reset(); // each record frees its own settings once
+}
+
 // A two-texel texture file of one colour, in the working folder (read through the file system).
 std::string WriteTexture(const std::string& name, uint8_t red)
 {

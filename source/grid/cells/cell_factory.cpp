@@ -2,6 +2,7 @@
 
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data_pool.h"
+#include "grid/cells/cosmetic_particle_config.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/cells/material_xml.h"
 #include "reflection/read_number_check.h"
@@ -663,13 +664,18 @@ void CellFactory::SetAllMaterialsToGold(bool on)
     const grid::CellData gold_static_copy = *gold_static;
     for (std::size_t id = 1; id < mCellData.size(); ++id) {
         grid::CellData* data = mCellData[id];
-        if (!data) {
+        if (!data || data == gold || data == gold_static) {
             continue;
         }
         const std::string name = data->name;
         const uint32_t wang_color = data->wang_color;
         const bool is_static = data->liquid_static || data->solid_static_type != 0;
+        // Each record owns its settings: the material's own go, and it gets copies of gold's.
+        data->DeleteOwnedSettings();
         *data = is_static ? gold_static_copy : gold_copy;
+        data->explosion = data->explosion ? new ConfigExplosion(*data->explosion) : nullptr;
+        data->particle_effect =
+            data->particle_effect ? new grid::CosmeticParticleConfig(*data->particle_effect) : nullptr;
         data->name = name;
         data->wang_color = wang_color;
         grid::ResolveMaterialTexture(data->graphics);

@@ -27,6 +27,11 @@ constexpr const char* kGenomeRelationsFile = "data/genome_relations.csv";
 
 void DeathMatch::Exit()
 {
+    if (!mWorldLoaded) {
+        // A load still running finishes on its pool before anything goes that it adds to: it registers
+        // listeners with the event manager the steps below take listeners off.
+        StopGameJobPools();
+    }
     // The overlays' texts and menu go while the GUI and the sprites they use are still there.
     GetDebugOverlays().CloseAll();
     // The world's release destroys the players too; that is no death.
@@ -41,9 +46,8 @@ void DeathMatch::Exit()
     // Scripts' interface contexts go while the game mouse they listen to is still there.
     SetScriptGui(nullptr);
     if (!mWorldLoaded) {
-        // A load still running finishes on its pool, and no worker is left when the program's
-        // statics (the platform among them) are destroyed.
-        StopGameJobPools();
+        // The pools stopped above: no worker is left when the program's statics (the platform among
+        // them) are destroyed.
         ShutdownStore();
         zoru::DefaultApplication::Exit();
         return;
