@@ -1,4 +1,5 @@
 // The game application's exit: statistics, the world's saves, the job pools and a requested restart.
+#include "component_framework/component_buffer.h"
 #include "debug/debug_settings.h"
 #include "debug/profiler/debug_overlays.h"
 #include "game/application/game_state/game_globals.h"
@@ -67,6 +68,9 @@ void DeathMatch::Exit()
     if (GetSessionHooks().world_exit.release) {
         GetSessionHooks().world_exit.release();
     }
+    // Components removed in the last frame wait for the end of a system pass that a quit between frames
+    // (a signal's) never reaches.
+    ZEF::FlushDeferredComponentDeletes();
     ShutdownStore();
     zoru::DefaultApplication::Exit();
     // An ended run cannot be continued: its saves go.
