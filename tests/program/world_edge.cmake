@@ -12,3 +12,9 @@ scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
 scenario_expect_number("the saved player's x (written with six digits)" "${x}" LESS 8390000)
 scenario_expect_number("the saved player's x" "${x}" GREATER 8380000)
+# Every texture made is deleted by the end: the entities the quit's save wrote (the trees' sprites own
+# their textures) go with the world instead of waiting for a frame that never comes.
+string(REGEX MATCH "objects made/deleted: textures ([0-9]+)/([0-9]+)" tally "${SCENARIO_LOG}")
+if(NOT tally OR NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2)
+    message(FATAL_ERROR "textures made and deleted differ at the end: '${tally}'")
+endif()

@@ -1,5 +1,7 @@
 // The game application's exit: statistics, the world's saves, the job pools and a requested restart.
 #include "component_framework/component_buffer.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/killed_entity_sweep.h"
 #include "debug/debug_settings.h"
 #include "debug/profiler/debug_overlays.h"
 #include "game/application/game_state/game_globals.h"
@@ -57,6 +59,9 @@ void DeathMatch::Exit()
     if (GetSessionHooks().world_exit.save) {
         GetSessionHooks().world_exit.save(*this);
     }
+    // The save killed the entities it wrote (the trees' sprites own their textures); no frame follows
+    // to destroy them.
+    ZEF::DestroyAllKilledEntities(GetGlobalEntityManager());
     // Path searches on the job pools read the herd table, so the pools stop before it is read anew.
     StopGameJobPools();
     // A restart that keeps the world reads the herd relations once more with its save, as a world
