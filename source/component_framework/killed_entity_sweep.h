@@ -11,4 +11,9 @@ class EntityManager;
 // entities with components are left to the system passes. Returns how many it destroyed.
 int DestroyLeftoverKilledEntities(EntityManager* entity_manager);
 
+// At the end of a session no system pass follows: every killed entity, with its components, is destroyed
+// (as DestroyLeftoverKilledEntities does), so that what they hold (their sprites' textures) goes while
+// the graphics device is still there. Returns how many it destroyed.
+int DestroyAllKilledEntities(EntityManager* entity_manager);
+
 } // namespace ZEF

@@ -353,7 +353,11 @@ void CollectGunActions(std::vector<ConfigGunActionInfo>& list,
     manager.RegisterLuaFunction("RegisterGunAction", RegisterGunAction);
     manager.RegisterLuaFunction("Reflection_RegisterProjectile", RegisterProjectile);
     gCollection = Collection{&list, &by_id, ""};
-    manager.DoFile(kCollectionScript);
+    if (!manager.DoFile(kCollectionScript)) {
+        // An error line, so that a tool mode working on the table fails instead of writing it partial.
+        logger_error << "Error - the wand actions of " << kCollectionScript << " could not be collected (the "
+                     << list.size() << " read before the script failed are kept)\n";
+    }
     gCollection = Collection{};
 }
 

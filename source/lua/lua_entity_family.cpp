@@ -424,8 +424,9 @@ int lua_EntitySetTransform(lua_State* state)
     if (!kuvo::math::IsWithinWorldReach(transform.position.x, transform.position.y)) {
         logger_error << "LUA Error in (" << GetLuaContextLabel(state) << "): EntitySetTransform() - position ("
                      << transform.position.x << ", " << transform.position.y
-                     << ") is not a number or lies outside the world (" << -kuvo::math::kWorldReach << " to "
-                     << kuvo::math::kWorldReach
+                     << ") is not a number or lies outside the world ("
+                     << -static_cast<long long>(kuvo::math::kWorldReach) << " to "
+                     << static_cast<long long>(kuvo::math::kWorldReach)
                      << " each way); the entity stays where it is\n";
         return 0;
     }

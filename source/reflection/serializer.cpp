@@ -3,9 +3,11 @@
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace network_utils {
 
@@ -199,13 +201,63 @@ bool CSerialLoader::CanHold(std::uint32_t count, std::uint32_t bytes_each)
 
 // [SECTION] Member forms
 
+namespace {
+
+float AngleOf(const kuvo::math::CMat22& rotation)
+{
+    return static_cast<float>(std::atan2(static_cast<double>(rotation.ex.y), static_cast<double>(rotation.ex.x)));
+}
+
+bool SameMatrix(const kuvo::math::CMat22& a, const kuvo::math::CMat22& b)
+{
+    return a.ex.x == b.ex.x && a.ex.y == b.ex.y && a.ey.x == b.ey.x && a.ey.y == b.ey.y;
+}
+
+// The float nearest the rotation's angle (within a few steps of a float, the nearer below on a tie)
+// whose sine and cosine give the rotation back exactly; nothing when none does.
+std::optional<float> ReproducingAngle(const kuvo::math::CMat22& rotation)
+{
+    constexpr int kMostSteps = 8;
+    const float angle = AngleOf(rotation);
+    float below = angle;
+    float above = angle;
+    for (int step = 0; step <= kMostSteps; ++step) {
+        for (const float candidate : {below, above}) {
+            if (SameMatrix(kuvo::math::CMat22::FromAngle(candidate), rotation)) {
+                return candidate;
+            }
+        }
+        below = std::nextafter(below, -std::numeric_limits<float>::infinity());
+        above = std::nextafter(above, std::numeric_limits<float>::infinity());
+    }
+    return std::nullopt;
+}
+
+// The angle of a rotation as it is saved. Read back, an angle becomes a matrix of rounded sines and
+// cosines, whose own angle may lie some steps of a float off; the angle saved is one that gives its
+// matrix back exactly and is chosen from that matrix alone, so that a saved angle read and saved again
+// keeps its bits. A rotation no angle gives (one read from far past a turn, or not a rotation at all)
+// is saved as the angle its own angle's matrix gives back.
+float StableAngleOf(const kuvo::math::CMat22& rotation)
+{
+    const float angle = AngleOf(rotation);
+    if (!std::isfinite(angle)) {
+        return angle;
+    }
+    if (const std::optional<float> exact = ReproducingAngle(rotation)) {
+        return *exact;
+    }
+    return ReproducingAngle(kuvo::math::CMat22::FromAngle(angle)).value_or(angle);
+}
+
+} // namespace
+
 void network_utils::impl::SerializeTransform(ComponentSerializer& serializer,
                                              kuvo::math::CXForm<float>& transform)
 {
     serializer.IO(transform.position);
     serializer.IO(transform.scale);
-    float angle = static_cast<float>(std::atan2(static_cast<double>(transform.rotation.ex.y),
-                                                static_cast<double>(transform.rotation.ex.x)));
+    float angle = StableAngleOf(transform.rotation);
     serializer.IO(angle);
     transform.rotation.SetAngle(angle);
 }

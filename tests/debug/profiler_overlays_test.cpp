@@ -124,6 +124,21 @@ TEST_F(LogCapture, HistoryThatCannotBeReadIsLeftAsItIs)
     EXPECT_FALSE(WriteProfilerHistoryCsv("history.csv", Statistics({{"scope", {1.0}}})));
     EXPECT_EQ(ReadText(folder.Root() / "history.csv"), "");
     EXPECT_NE(TakeLog().find("Profiler history - unable to read history.csv"), std::string::npos);
+
+    // A header of 8,000 cells over 8,000 rows: 64 million texts, once gigabytes for 24 kilobytes.
+    std::string wide = std::string(8000, ';') + "\n";
+    for (int row = 0; row < 8000; ++row) {
+        wide += "a;\n";
+    }
+    const std::string huge_line(20'000'000, ';');
+    for (const std::string* text : std::initializer_list<const std::string*>{&wide, &huge_line}) {
+        std::ofstream(folder.Root() / "history.csv", std::ios::trunc) << *text;
+        EXPECT_FALSE(WriteProfilerHistoryCsv("history.csv", Statistics({{"scope", {1.0}}})));
+        EXPECT_EQ(ReadText(folder.Root() / "history.csv"), *text);
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find("cells: not read"), std::string::npos) << log.substr(0, 200);
+        EXPECT_NE(log.find("unable to read history.csv, left as it is"), std::string::npos);
+    }
 }
 
 TEST(FrameProfilerViewer, MarkersFollowTheZoomTarget)

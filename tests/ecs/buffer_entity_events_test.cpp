@@ -214,6 +214,15 @@ TEST_F(BufferEntityEventsTest, KilledEntitiesWithoutComponentsAreSweptAway)
     EXPECT_EQ(mManager.GetEntity(alive->mId), alive);
     EXPECT_EQ(mLog.mSeen, (std::vector<SeenEvent>{{6, bare, nullptr}, {2, bare, nullptr}}));
     EXPECT_EQ(ZEF::DestroyLeftoverKilledEntities(nullptr), 0);
+
+    // At the session's end the ones with components go too; the living stay.
+    const int destroyed_before = BufferProbeComponent::sDestroyed;
+    const int32_t carrier_id = carrier->mId;
+    EXPECT_EQ(ZEF::DestroyAllKilledEntities(&mManager), 1);
+    EXPECT_EQ(mManager.GetEntity(carrier_id), nullptr);
+    EXPECT_EQ(mManager.GetEntity(alive->mId), alive);
+    ZEF::FlushDeferredComponentDeletes();
+    EXPECT_EQ(BufferProbeComponent::sDestroyed, destroyed_before + 1);
 }
 
 } // namespace

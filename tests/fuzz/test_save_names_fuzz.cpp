@@ -8,6 +8,8 @@
 
 #include "game/application/menus/test_save_names.h"
 
+#include "utils/math/world_reach.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -39,7 +41,7 @@ void CheckSpawn(const std::string& name)
     const auto spawn = TestSaveSpawn(name, before, 190.0f);
     Require(spawn.has_value());
     Require(std::isfinite(spawn->x) && std::isfinite(spawn->y));
-    const float limit = 16777216.0f;
+    const float limit = kuvo::math::kWorldReach;
     Require(std::fabs(spawn->x) <= limit && std::fabs(spawn->y) <= limit);
     size_t commas = 0;
     for (char c : name) {

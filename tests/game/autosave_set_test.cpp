@@ -3,22 +3,50 @@
 // throws away; and the session's marker, which goes only with a quit's save taken whole.
 #include "game/application/game_state/game_globals.h"
 #include "game/application/saves/autosave.h"
+#include "game/application/saves/autosave_manifest.h"
 #include "game/application/saves/autosave_set.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Rewrites the set's manifest: only the lines of the named files, or (twice) every line and the named
+// ones once more; the count follows.
+void KeepManifestLines(const fs::path& set, const std::vector<std::string>& names, bool twice)
+{
+    std::ifstream in(set / "manifest.txt");
+    std::string title, frame, line, kept;
+    std::getline(in, title);
+    std::getline(in, frame);
+    int count = 0;
+    while (std::getline(in, line) && line.rfind("end ", 0) != 0) {
+        bool named = false;
+        for (const std::string& name : names) {
+            named = named || line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0 &&
+                                 line[line.size() - name.size() - 1] == ' ';
+        }
+        for (int copies = twice ? (named ? 2 : 1) : (named ? 1 : 0); copies > 0; --copies) {
+            kept += line + "\n";
+            ++count;
+        }
+    }
+    in.close();
+    std::ofstream(set / "manifest.txt", std::ios::trunc) << title << "\n" << frame << "\n" << kept << "end " << count << "\n";
+}
 
 class AutosaveSet : public LogCapture
 {
@@ -196,6 +224,13 @@ TEST_F(AutosaveSet, ABadSetIsMovedAsideAndTheSaveFolderIsKept)
              std::ofstream(set / "manifest.txt") << "Tolvek autosave set\nframe 60\n11 00000000 /etc/passwd\nend 1\n";
          }},
         {"one damaged chunk", [](const fs::path& set) { fs::resize_file(set / "world/world_0_0.png_tovik", 2); }},
+        // Whole as far as it goes, but not a game: once it emptied the save folder of the rest.
+        {"a manifest naming only the world state",
+         [](const fs::path& set) { KeepManifestLines(set, {"world_state.vadiriruv"}, false); }},
+        {"a manifest naming the player twice",
+         [](const fs::path& set) { KeepManifestLines(set, {"player.vadiriruv"}, true); }},
+        {"an empty manifest",
+         [](const fs::path& set) { std::ofstream(set / "manifest.txt") << "Tolvek autosave set\nframe 60\nend 0\n"; }},
         {"no set at all", [](const fs::path& set) { fs::remove_all(set); }},
     };
     for (const Case& c : cases) {
@@ -215,6 +250,13 @@ TEST_F(AutosaveSet, ABadSetIsMovedAsideAndTheSaveFolderIsKept)
         EXPECT_FALSE(fs::exists(mSave / "autosave"));
         EXPECT_EQ(fs::exists(mSave / "autosave.damaged"), had_set);
         TakeLog();
+        if (had_set) {
+            // A second bad set replaces the first with a word.
+            ASSERT_TRUE(TakeAutosaveSet(60));
+            KeepManifestLines(mSave / "autosave", {}, false);
+            ContinueFromAutosave();
+            EXPECT_NE(TakeLog().find("the older autosave.damaged is replaced by this one"), std::string::npos);
+        }
         fs::remove_all(mSave / "autosave.damaged");
         Rewrite("player.vadiriruv", "player at frame 60");
     }
@@ -294,6 +336,59 @@ TEST_F(AutosaveSet, WhatAKillLeavesIsTidiedAtTheNextStart)
     EXPECT_FALSE(fs::exists(mSave / "autosave.old"));
 }
 
+// A kill among the restore's renames leaves the save folder's own files aside: the next start puts them
+// back, over the set's copies once all of them were aside, beside the files not yet moved before that.
+TEST_F(AutosaveSet, FilesMovedAsideByAKilledRestoreComeBackAtTheNextStart)
+{
+    const fs::path aside = mSave / "autosave.replaced";
+    fs::create_directories(aside / "world");
+    fs::rename(mSave / "player.vadiriruv", aside / "player.vadiriruv");
+    RemoveUnfinishedAutosaveSet();
+    EXPECT_EQ(Read(mSave / "player.vadiriruv"), "player at frame 60");
+    EXPECT_EQ(Read(mSave / "world_state.vadiriruv"), "world state");
+    EXPECT_FALSE(fs::exists(aside));
+
+    fs::create_directories(aside / "world");
+    for (const char* name : {"player.vadiriruv", "player1.vadiriruv", "world_state.vadiriruv", "world/world_0_0.png_tovik"}) {
+        fs::rename(mSave / name, aside / name);
+    }
+    std::ofstream(aside / ".all_aside").flush();
+    Write("player.vadiriruv", "the set's player");
+    Write("world/world_9_9.png_tovik", "a chunk of the set");
+    RemoveUnfinishedAutosaveSet();
+    EXPECT_EQ(Read(mSave / "player.vadiriruv"), "player at frame 60");
+    EXPECT_EQ(Read(mSave / "world/world_0_0.png_tovik"), "chunk 0 0");
+    EXPECT_TRUE(fs::exists(mSave / "player1.vadiriruv"));
+    EXPECT_FALSE(fs::exists(mSave / "world/world_9_9.png_tovik"));
+    EXPECT_FALSE(fs::exists(aside));
+}
+
+TEST(AutosaveManifest, TheFrameIsAWholeNumberThatFits)
+{
+    const struct
+    {
+        const char* line;
+        bool read;
+        int64_t frame;
+    } cases[] = {
+        {"frame 60", true, 60},
+        {"frame 9223372036854775807", true, INT64_MAX},
+        {"frame 99999999999999999999", false, 0}, // once -9223372036854775808
+        {"frame -5", false, 0},
+        {"frame 6x", false, 0},
+        {"frame ", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(std::string("Tolvek autosave set\n") + c.line + "\nend 0\n");
+        int64_t frame = 0;
+        std::vector<AutosaveManifestEntry> entries;
+        EXPECT_EQ(ReadAutosaveManifest(in, frame, entries), c.read) << c.line;
+        if (c.read) {
+            EXPECT_EQ(frame, c.frame) << c.line;
+        }
+    }
+}
+
 TEST_F(AutosaveSet, TheSessionMarkerSaysWhetherASessionRuns)
 {
     EXPECT_FALSE(IsSessionMarkedRunning());
@@ -312,10 +407,12 @@ TEST_F(AutosaveSet, TheQuitsSaveIsLoggedAsTakenOnlyAfterTheMarkerWent)
     GetGameGlobals().frame_number = 240;
     BeginAutosaveSession();
     ASSERT_TRUE(IsSessionMarkedRunning());
+    MarkRunEnded(); // an earlier run's mark goes with the clean end
     Logger::SetFileName((mSave / ".session_running").string());
     EndAutosaveSession(true);
     EXPECT_EQ(Read(mSave / ".session_running"), "Autosaved the quit's save at frame 240\n");
     EXPECT_EQ(CheckAutosaveSet().frame, 240);
+    EXPECT_FALSE(IsRunMarkedEnded());
     GetGameGlobals().frame_number = frame_before;
 }
 

@@ -89,7 +89,8 @@ TEST_F(DailyRunNames, NamesThatCouldLeaveTheFolderOrSplitTheTableAreRefused)
                  {"a.b", true},    {"../x", false},
                  {"..", false},    {"a/b", false},
                  {"a\\b", false},  {"/tmp", false},
-                 {"run;7", false}, {"x..y", false}};
+                 {"run;7", false}, {"x..y", false},
+                 {"two\nlines", false}, {"\x1b[2J", false}};
     for (const auto& c : cases) {
         GetDailyRunState() = DailyRunState{};
         SelkorAppConfig config;
@@ -98,10 +99,20 @@ TEST_F(DailyRunNames, NamesThatCouldLeaveTheFolderOrSplitTheTableAreRefused)
         const std::string log = TakeLog();
         EXPECT_TRUE(GetDailyRunState().on) << c.name;
         EXPECT_EQ(GetDailyRunState().name, c.kept ? std::string(c.name) : "unknown") << c.name;
-        EXPECT_EQ(log.find(std::string("Refused the daily-run name '") + c.name + "'") != std::string::npos,
-                  !c.kept)
-            << log;
+        EXPECT_EQ(log.find("Refused the daily-run name '") != std::string::npos, !c.kept) << log;
+        EXPECT_EQ(log.find_first_of("\x1b"), std::string::npos) << log; // echoed without its controls
     }
+    // A long name is refused and shown cut.
+    const std::string longest(kMostDailyRunNameLength, 'd');
+    SelkorAppConfig config;
+    ApplyCommandLineOptions({"-daily_run", longest}, config);
+    EXPECT_EQ(GetDailyRunState().name, longest);
+    TakeLog();
+    ApplyCommandLineOptions({"-daily_run", longest + std::string(100000, 'e')}, config);
+    EXPECT_EQ(GetDailyRunState().name, longest);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("Refused the daily-run name '" + longest + "...'"), std::string::npos) << log.substr(0, 300);
+    EXPECT_LT(log.size(), 1000u);
 }
 
 TEST(CommandLine, ValuesRejectADashUnlessAskedNotTo)

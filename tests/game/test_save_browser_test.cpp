@@ -35,8 +35,9 @@ TEST(TestSaveNames, GiveTheStartByTheirPartsOrKeepTheOneBefore)
         {"a,b,c,crypt,100,5", before, before},
         {"plain", before, before},
         {"a,b,crypt,100,-99999999999", before, before},
-        {"a,b,crypt_boss,16777215,0", std::nullopt, std::nullopt},
-        {"a,b,crypt,0,16777215", std::nullopt, kuvo::math::CVector2<float>(190.0f, 16777215.0f)},
+        {"a,b,crypt_boss,8388607,0", std::nullopt, std::nullopt},
+        {"a,b,crypt,0,8388607", std::nullopt, kuvo::math::CVector2<float>(190.0f, 8388607.0f)},
+        {"a,b,crypt,0,16777215", before, before},
     };
     for (const Case& c : cases) {
         const Spawn got = TestSaveSpawn(c.name, c.current, 190.0f);

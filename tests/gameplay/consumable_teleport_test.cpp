@@ -138,7 +138,10 @@ TEST_F(ConsumableTeleportTest, AFarEndWithNoRoomIsMadeAfterItsTriesWhileItsAreaL
 // flash, and the log says why.
 TEST_F(ConsumableTeleportTest, ATargetOutsideTheWorldLeadsNowhere)
 {
-    for (const Vec2 target : {Vec2(1e30f, 0.0f), Vec2(1e8f, 200.0f), Vec2(std::nanf(""), 0.0f)}) {
+    // The reach itself too, and a cell short of it: the far end's room search could carry it 6400 cells on.
+    for (const Vec2 target : {Vec2(1e30f, 0.0f), Vec2(1e8f, 200.0f), Vec2(std::nanf(""), 0.0f),
+                              Vec2(8388608.0f, 0.0f), Vec2(8388607.0f - 6400.0f + 64.0f, 0.0f),
+                              Vec2(16777217.0f, 0.0f)}) {
         ZEF::Entity* near = NearEnd({150.0f, 200.0f}, target);
         mSystem->OnComponentAddedToEntity(near, mEntities->GetFirstComponent<ConsumableTeleportComponent>(near));
         EXPECT_TRUE(mState->pending_portals.empty());

@@ -185,6 +185,25 @@ TEST(ExplosionRays, DirectionsToRays)
 
 // [SECTION] The hole
 
+// Past 2^24 a unit step no longer moves a float point: the walk still ends after the ray's length.
+TEST(ExplosionRays, AWalkEndsWhereAUnitStepNoLongerMovesThePoint)
+{
+    for (const float x : {16777216.0f, 16783616.0f, -16777216.0f}) {
+        ExplosionRayWalk walk({x, 0.0f}, {x - 10.0f, 3.0f});
+        int cells = 0;
+        while (walk.NextCell() && cells < 1000) {
+            ++cells;
+        }
+        EXPECT_LT(cells, 20) << x;
+    }
+    ExplosionRayWalk near({5.0f, 5.0f}, {15.0f, 5.0f});
+    int cells = 0;
+    while (near.NextCell()) {
+        ++cells;
+    }
+    EXPECT_EQ(cells, 10);
+}
+
 TEST_F(ExplosionFixture, OpenAirBlastCarvesADiscOfSoilStainsTheRingShakesItsPlantsAndLeavesRock)
 {
     Fill(150, 205, 100, 30, "soil");

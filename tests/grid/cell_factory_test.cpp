@@ -125,6 +125,37 @@ TEST_F(CellFactoryTest, ChildInheritsParentValuesGraphicsAndReactionsOnlyWhenAsk
     EXPECT_EQ(TakeLog().find("collision"), std::string::npos);
 }
 
+TEST_F(CellFactoryTest, AChildWithoutANameOfItsOwnIsLeftOutAndTheRestLoads)
+{
+    for (const char* child : {R"(<CellDataChild _parent="lava" _inherit_reactions="1" wang_color="ff123457" />)",
+                              R"(<CellDataChild _parent="lava" _inherit_reactions="1" name="lava" />)"}) {
+        CellFactory fresh;
+        kuvo::CXmlParser parser;
+        parser.ParseText(std::string(R"(<M>
+          <CellData name="lava" wang_color="ff102030" hp="9" />
+          <CellData name="water" wang_color="ff203040" />
+          <CellData name="steam" wang_color="ff304050" />
+          <Reaction probability="10" input_cell1="water" input_cell2="lava" output_cell1="steam" output_cell2="lava" />
+          )") + child + "</M>",
+                         "materials.xml");
+        kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+        archive.SetFileName("materials.xml");
+        fresh.XmlSerialize(&archive);
+        kuvo::CXmlNode::FreeNode(parser.root);
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find("materials.xml: CellDataChild with parent lava has no name of its own"),
+                  std::string::npos)
+            << log;
+        ASSERT_NE(fresh.FindCellData("lava"), nullptr);
+        // Not loaded over by the child.
+        EXPECT_EQ(fresh.FindCellData("lava")->wang_color,
+                  ReadOne(R"(<CellData name="lava" wang_color="ff102030" />)").wang_color);
+        EXPECT_NE(fresh.FindCellData("steam"), nullptr);
+        const ReactionTable& table = fresh.GetSlowReactions();
+        EXPECT_EQ(table.cells[fresh.GetType("lava") * table.width + fresh.GetType("water")].size(), 1u);
+    }
+}
+
 TEST_F(CellFactoryTest, ReportsBrokenReferencesWithTheMaterialsName)
 {
     Read(R"(<M>
@@ -408,6 +439,30 @@ TEST_F(CellFactoryTest, GoldModeCopiesGoldOnceKeepingNamesAndColours)
     factory.SetAllMaterialsToGold(true);
     factory.SetAllMaterialsToGold(false);
     EXPECT_EQ(factory.GetCellData("mud")->hp, 5);
+}
+
+// Each material owns its explosion and particle settings: gold mode frees the material's own and gives it
+// copies of gold's, never gold's own (freed twice with the factory) nor nothing (its own lost).
+TEST(CellFactoryGold, EachMaterialGetsCopiesOfGoldsOwnSettings)
+{
+    auto factory = std::make_unique<CellFactory>();
+    kuvo::CXmlParser parser;
+    parser.ParseText(R"(<M>
+      <CellData name="gold" wang_color="ffffd700"><ExplosionConfig explosion_radius="4" /></CellData>
+      <CellData name="gold_static" wang_color="fff0c020" liquid_static="1" />
+      <CellData name="keg" wang_color="ff604020"><ExplosionConfig explosion_radius="30" /></CellData>
+    </M>)",
+                     "test.xml");
+    kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+    factory->XmlSerialize(&archive);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    factory->SetAllMaterialsToGold(true);
+    const grid::CellData* gold = factory->GetCellData("gold");
+    const grid::CellData* keg = factory->GetCellData("keg");
+    ASSERT_NE(keg->explosion, nullptr);
+    EXPECT_NE(keg->explosion, gold->explosion);
+    EXPECT_EQ(keg->explosion->explosion_radius, gold->explosion->explosion_radius);
+    factory.reset(); // each record frees its own settings once
 }
 
 // A two-texel texture file of one colour, in the working folder (read through the file system).

@@ -113,8 +113,9 @@ TEST_F(LuaEntityFamilyTest, TransformWritesOnlyTheGivenFieldsAndTagsReadBack)
     EXPECT_EQ(Global(mLua, "nobody"), "0");
 }
 
-// A position no float can count cells at, or no number at all, would be saved and stall every walk of the
-// cells from there: it is refused and the entity stays.
+// A position past the world's reach (where the chunk streaming once crashed, or no float counts cells),
+// or no number at all, would be saved and stall every walk of the cells from there: it is refused and
+// the entity stays.
 TEST_F(LuaEntityFamilyTest, TransformOutsideTheWorldOrNotANumberIsRefused)
 {
     ASSERT_TRUE(Run(mLua, "e = EntityCreateNew()\n"
@@ -123,13 +124,15 @@ TEST_F(LuaEntityFamilyTest, TransformOutsideTheWorldOrNotANumberIsRefused)
                           "EntitySetTransform(e, 0, -3e7)\n"
                           "EntitySetTransform(e, 0/0, 0/0)\n"
                           "EntitySetTransform(e, math.huge)\n"
+                          "EntitySetTransform(e, 16777216, 0)\n"
+                          "EntitySetTransform(e, 8388609, 0)\n"
                           "x, y = EntityGetTransform(e)\n"
-                          "EntitySetTransform(e, 16777216, -16777216)\n"
+                          "EntitySetTransform(e, 8388608, -8388608)\n"
                           "edge_x, edge_y = EntityGetTransform(e)\n"));
     EXPECT_EQ(Global(mLua, "x"), "7");
     EXPECT_EQ(Global(mLua, "y"), "8");
-    EXPECT_EQ(Global(mLua, "edge_x"), "16777216");
-    EXPECT_EQ(Global(mLua, "edge_y"), "-16777216");
+    EXPECT_EQ(Global(mLua, "edge_x"), "8388608");
+    EXPECT_EQ(Global(mLua, "edge_y"), "-8388608");
 }
 
 TEST_F(LuaEntityFamilyTest, ComponentValuesByNameListsAndTheirErrors)

@@ -68,6 +68,17 @@ expect_in("${todo}" "## Open\n\n- [ ] Missing action icon ($action_ember_bomb) f
 run_program_status(${tool} out 1 -always_store_userdata_in_workdir -gun_actions -update_todo docs/none.md)
 expect_in("${out}" "Unable to open txt-file: docs/none.md" "missing to-do list")
 
+# A wand-action script that fails fails the export (and a script that runs past its time limit), where
+# a table of no actions was once written and the mode ended as done.
+set(broken ${WORK_DIR}/gun_actions_broken)
+foreach(script "error('a broken action table')" "while true do end")
+    fresh_data_folder(${broken})
+    file(WRITE ${broken}/data/scripts/gun/gun_actions.lua "${script}\n")
+    run_program_status(${broken} out 1 -always_store_userdata_in_workdir -gun_actions -e out.csv)
+    expect_in("${out}" "the wand actions of data/scripts/gun/gun_collect_metadata.lua could not be collected"
+              "${script}")
+endforeach()
+
 # The benchmark needs a second build beside the program: without it, the first error and 1.
 fresh_folder(${WORK_DIR}/bench)
 run_program_status(${WORK_DIR}/bench out 1 -always_store_userdata_in_workdir -bench x)

@@ -6,6 +6,7 @@
 #include "serial_test_records.h"
 #include "support/log_capture.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -141,6 +142,24 @@ TEST(BinarySerializer, TransformWritesItsAngleAndBecomesAPureRotation)
     EXPECT_EQ(skewed.rotation.ex.x, 1.0f);
     EXPECT_EQ(skewed.rotation.ey.y, 1.0f);
     EXPECT_EQ(skewed.rotation.ey.x, -0.0f);
+}
+
+// Angles near these (found by fuzzing) once read back some steps of a float off through the matrix.
+TEST(BinarySerializer, ASavedAngleReadAndSavedAgainKeepsItsBits)
+{
+    int unstable = 0;
+    // Also angles whose matrix walks away a step at each round trip, and angles read from far past a turn.
+    for (const std::uint32_t start : {0xbdffffffu, 0x3f490fdbu, 0xc0490fdbu, 0x3c000000u, 0x40c90fdbu, 0x3ce3661fu,
+                                      0x42c80000u, 0x49742400u}) {
+        for (std::uint32_t bits = start - 500; bits != start + 500; ++bits) {
+            const std::string stored = Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0x3f, 0x80, 0, 0, 0x3f, 0x80, 0, 0}) +
+                                       Saved(std::bit_cast<float>(bits));
+            const std::string once = Saved(Loaded(stored, kuvo::math::CXForm<float>()));
+            const std::string twice = Saved(Loaded(once, kuvo::math::CXForm<float>()));
+            unstable += once != twice ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(unstable, 0);
 }
 
 TEST(BinarySerializer, ComponentHeaderGoldenBytes)

@@ -265,6 +265,31 @@ TEST(MpegAudio, JointStereoSharesCodesAboveTheBound)
     EXPECT_GT(energy, 1.0);
 }
 
+// Frames of a stream that changes its rate are stamped by the lengths of the frames before them.
+TEST(MpegAudio, EachFrameIsStampedLaterThanTheOneBefore)
+{
+    FrameContent content;
+    BitWriter out;
+    for (const int sample_index : {1, 1, 1, 2, 0}) { // 48, 48, 48, 32 and 44.1 kHz
+        FrameHeader header;
+        header.sample_index = sample_index;
+        PutFrame(out, header, content);
+    }
+    MpegBuffer buffer(out.Bytes().data(), out.Bytes().size());
+    MpegAudioDecoder decoder(buffer);
+    std::vector<double> times;
+    while (const MpegSamples* samples = decoder.Decode()) {
+        times.push_back(samples->time);
+    }
+    const double frame = kMpegAudioFrameSamples;
+    const std::vector<double> expected{0.0, frame / 48000, 2 * frame / 48000, 3 * frame / 48000,
+                                       3 * frame / 48000 + frame / 32000};
+    ASSERT_EQ(times.size(), expected.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_NEAR(times[i], expected[i], 1e-12) << i;
+    }
+}
+
 // The standard's analysis filter bank, with the window the decoder's synthesis derives from.
 std::vector<std::array<double, 32>> Analyse(const std::vector<double>& input)
 {

@@ -189,6 +189,38 @@ TEST_F(ScreenshotterTest, F2SavesIntoTheRecordingsFolderAndCopiesToEveryDestinat
     EXPECT_EQ(FilesIn(fs::path(recordings) / "screenshots", "autoshot_").size(), 1u);
 }
 
+// A copy never lands on a save or in the autosave set (a line "??SAV/player.vadiriruv" once copied the
+// picture over the player), nor on a file that is no picture; a destination that fails is said once.
+TEST_F(ScreenshotterTest, CopiesGoOnlyToPictureFoldersOutsideTheSaveFolderAndAFailureIsSaidOnce)
+{
+    platform->GetFileSystem()->SetPathProxy("??SAV", zoru::LOCATION_WORKING_DIR, "test_sav_capture");
+    fs::remove_all("test_sav_capture");
+    fs::create_directories("test_sav_capture/autosave");
+    std::ofstream("test_sav_capture/player.vadiriruv") << "the player";
+    fs::create_directories("copies");
+    fs::remove_all("no_such_folder");
+    WritePaths("??SAV/player.vadiriruv\n??SAV/autosave/player.vadiriruv\n??SAV/\n??SAV/shot.png\n"
+               "notes.txt\ncopies/\nOK.PNG\nno_such_folder/\n");
+    render::Screenshotter tool(host);
+    EXPECT_EQ(tool.GetCopyDestinations(), (std::vector<std::string>{"copies/", "OK.PNG", "no_such_folder/"}));
+    const std::string refusals = log.TakeLog();
+    for (const char* refused : {"'??SAV/player.vadiriruv' refused", "'??SAV/autosave/player.vadiriruv' refused",
+                                "'??SAV/' refused", "'??SAV/shot.png' refused", "'notes.txt' refused"}) {
+        EXPECT_NE(refusals.find(refused), std::string::npos) << refused;
+    }
+    for (int shot = 0; shot < 3; ++shot) {
+        tool.OnKeyDown(kF2, 0);
+    }
+    const std::string logged = log.TakeLog();
+    const std::string failure = "could not copy to 'no_such_folder/'";
+    ASSERT_NE(logged.find(failure), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(failure, logged.find(failure) + 1), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("CopyFileKuvo"), std::string::npos) << logged;
+    EXPECT_EQ(FilesIn("copies", "shot_").size(), 3u);
+    std::ifstream player("test_sav_capture/player.vadiriruv");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(player), {}), "the player");
+}
+
 TEST_F(ScreenshotterTest, AScreenshotThatCannotBeWrittenIsNotReportedDone)
 {
     fs::create_directories(recordings);

@@ -306,6 +306,16 @@ TEST_F(PlaybackRecorder, SteeredRecordsReplayOnTheNextFrameAfterTheFilesOwn)
     playback.DoPlaybacksForFrame(); // each steered record replays once
     EXPECT_EQ(log.events.size(), 3u);
 
+    // One frame takes a player's worth of records, not a script's loop's.
+    size_t taken = 0;
+    for (int i = 0; i < 100000; ++i) {
+        taken += playback.SteerRecord(i % 2 ? "ku 5 98" : "kd 5 98") ? 1 : 0;
+    }
+    EXPECT_EQ(taken, zoru::EventRecorder::kMostSteeredRecordsPerFrame);
+    playback.DoPlaybacksForFrame();
+    EXPECT_EQ(log.events.size(), 3u + zoru::EventRecorder::kMostSteeredRecordsPerFrame);
+    EXPECT_TRUE(playback.SteerRecord("kd 5 98")); // the next frame takes records again
+
     zoru::EventRecorder plain(&keyboard, &mouse, &touch);
     EXPECT_FALSE(plain.SteerRecord("kd 4 97")); // no playback, no steering
     keyboard.RemoveKeyboardListener(&log);

@@ -59,12 +59,13 @@ ExplosionRayWalk::ExplosionRayWalk(const kuvo::math::CVector2<float>& start,
     if (mLimit > 0) {
         const float length = std::sqrt(length_squared);
         mStep = {dx / length, dy / length};
+        mStepsLeft = static_cast<int32_t>(length) + 2;
     }
 }
 
 bool ExplosionRayWalk::NextCell()
 {
-    while (mLimit > 0 && static_cast<float>(mLimit) > Reach()) {
+    while (mLimit > 0 && static_cast<float>(mLimit) > Reach() && mStepsLeft-- > 0) {
         mPrevious = mPoint;
         mPoint.x += mStep.x;
         mPoint.y += mStep.y;

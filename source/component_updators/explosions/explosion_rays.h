@@ -31,7 +31,8 @@ int32_t RayOfDirection(float dx, float dy);
 
 // The walk of a ray from start towards end, one unit step at a time, stopping at each new whole-number
 // cell until the squared distance walked reaches the end's (rounded to a whole number); nothing when
-// start and end are closer than that.
+// start and end are closer than that. It also ends after the ray's length in steps (and two), since far
+// from the origin a unit step may no longer move the point.
 class ExplosionRayWalk
 {
 public:
@@ -52,6 +53,7 @@ private:
     kuvo::math::CVector2<float> mPoint;
     kuvo::math::CVector2<float> mPrevious;
     int32_t mLimit = 0;
+    int32_t mStepsLeft = 0;
     int32_t mLastX = 0;
     int32_t mLastY = 0;
 };

@@ -37,6 +37,12 @@ bool IsInWorld(const Vec2f& at)
     return kuvo::math::IsWithinWorldReach(at.x, at.y);
 }
 
+// A target whose far end the room search could carry past the world's edge is refused with it.
+bool IsTargetInWorld(const Vec2f& target)
+{
+    return IsInWorld(target) && IsInWorld(Vec2f(target.x + kEndSpacing * kPlacementTries, target.y));
+}
+
 WorldStateComponent* PortalState(ZEF::EntityManager& manager)
 {
     ZEF::Entity* entity = GetWorldStateEntity(&manager);
@@ -146,7 +152,7 @@ void ConsumableTeleportSystem::OnComponentAddedToEntity(ZEF::Entity* entity, Con
     if (!state) {
         return;
     }
-    if (!IsInWorld(c->target_location)) {
+    if (!IsTargetInWorld(c->target_location)) {
         logger_error << "Teleport at (" << entity->GetPosition().x << ", " << entity->GetPosition().y
                      << "): its target (" << c->target_location.x << ", " << c->target_location.y
                      << ") lies outside the world; it leads nowhere\n";
@@ -177,7 +183,7 @@ void ConsumableTeleportSystem::OnComponentAddedToEntity(ZEF::Entity* entity, Con
 void ConsumableTeleportSystem::UpdateComponent(ZEF::Entity* entity, ConsumableTeleportComponent* c)
 {
     if (GetPhysicsContext().GetGameFrame() < c->mNextUsableFrame || mTeleportPending ||
-        !IsInWorld(c->target_location)) {
+        !IsTargetInWorld(c->target_location)) {
         return;
     }
     const Vec2f at = entity->GetPosition();
@@ -283,8 +289,13 @@ void ConsumableTeleportSystem::CompleteTrip()
             player->SetPosition(mTargetPosition);
             mTeleportPending = false;
             MoveCameraTo(mTargetPosition);
-        } else {
+        } else if (IsInWorld(Vec2f(mTargetPosition.x + kSearchStep, mTargetPosition.y))) {
             mTargetPosition.x += kSearchStep;
+        } else {
+            logger_error << "Teleport - no arrival end before the world's edge at (" << mTargetPosition.x << ", "
+                         << mTargetPosition.y << "): the trip is dropped where it began\n";
+            mTeleportPending = false;
+            MoveCameraTo(player->GetPosition());
         }
     }
     mFlashAmount = kTeleportFlashWhileWaiting;

@@ -142,6 +142,12 @@ NamedListRecord ParseProfilerCsv(const std::string& text, char separator)
         table.width =
             std::max(table.width, static_cast<int32_t>(std::count(line.begin(), line.end(), separator)));
     }
+    if (static_cast<std::int64_t>(table.width) * static_cast<std::int64_t>(lines.size()) > kMostProfilerCsvCells) {
+        // Each cell is a text of its own: a table this size would take gigabytes for a file of kilobytes.
+        logger_error << "Profiler history - a table of " << table.width << " columns and " << lines.size()
+                     << " rows is more than " << kMostProfilerCsvCells << " cells: not read\n";
+        return {};
+    }
     table.height = static_cast<int32_t>(lines.size());
     table.size = table.width * table.height;
     if (table.height == 0) {

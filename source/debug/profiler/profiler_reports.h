@@ -7,6 +7,7 @@
 #include "procedural_utils/biome/csv_table.h"
 #include "zoru/frame_profiler.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,7 +31,9 @@ std::string GetTimeStampString();
 // one move a cell to the left; the rest are trimmed of blanks, tabs and line ends, and pieces beyond the
 // width are ignored. An empty path, or a file that cannot be opened (logged), gives an empty table.
 NamedListRecord LoadProfilerCsv(const std::string& path, char separator);
-// The same over a text already read (the fuzz target's entry).
+// The same over a text already read (the fuzz target's entry). A table of more than this many cells
+// is not read: the empty table, logged.
+inline constexpr std::int64_t kMostProfilerCsvCells = std::int64_t{1} << 20;
 NamedListRecord ParseProfilerCsv(const std::string& text, char separator);
 // The three reports of the profiler's statistics: <name>.csv, <name>.txt and <name>_history.csv. False
 // (logged) when any was not written whole.

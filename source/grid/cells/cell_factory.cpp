@@ -2,6 +2,7 @@
 
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data_pool.h"
+#include "grid/cells/cosmetic_particle_config.h"
 #include "grid/cells/material_graphics.h"
 #include "grid/cells/material_xml.h"
 #include "reflection/read_number_check.h"
@@ -56,7 +57,9 @@ bool NamesAny(const CellReactionDef& reaction, const std::string& name)
 
 void InheritReactions(std::vector<CellReactionDef>& list, const std::string& parent, const std::string& child)
 {
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    // Only the reactions read so far: the copies pushed here must not be walked again.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
         if (!NamesAny(list[i], parent)) {
             continue;
         }
@@ -574,6 +577,12 @@ void CellFactory::MakeChild(const CellDataChild& child, grid::CellData* parent,
                             std::vector<CellReactionDef>& reactions, std::vector<CellReactionDef>& required,
                             const std::string& file_name)
 {
+    if (child.name.empty() || child.name == parent->name) {
+        // Without a name of its own the child would be loaded over its parent.
+        logger_error << "Error - " << file_name << ": CellDataChild with parent " << parent->name
+                     << " has no name of its own, so it is left out\n";
+        return;
+    }
     grid::CellData* data = NewCellData();
     *data = *parent;
     // The parent keeps its own settings; the child gets new ones only from its own element.
@@ -655,13 +664,18 @@ void CellFactory::SetAllMaterialsToGold(bool on)
     const grid::CellData gold_static_copy = *gold_static;
     for (std::size_t id = 1; id < mCellData.size(); ++id) {
         grid::CellData* data = mCellData[id];
-        if (!data) {
+        if (!data || data == gold || data == gold_static) {
             continue;
         }
         const std::string name = data->name;
         const uint32_t wang_color = data->wang_color;
         const bool is_static = data->liquid_static || data->solid_static_type != 0;
+        // Each record owns its settings: the material's own go, and it gets copies of gold's.
+        data->DeleteOwnedSettings();
         *data = is_static ? gold_static_copy : gold_copy;
+        data->explosion = data->explosion ? new ConfigExplosion(*data->explosion) : nullptr;
+        data->particle_effect =
+            data->particle_effect ? new grid::CosmeticParticleConfig(*data->particle_effect) : nullptr;
         data->name = name;
         data->wang_color = wang_color;
         grid::ResolveMaterialTexture(data->graphics);

@@ -100,6 +100,12 @@ struct ChunkCoord
 
     // Bit 31 sign of x, bit 30 sign of y, bits 15..29 low 15 bits of x, bits 0..14 low 15 bits of y.
     static int32_t MakeKey(int32_t chunk_x, int32_t chunk_y);
+    // Whether the key names this chunk alone: chunk indices -32768 to 32767 each way; beyond them a key
+    // is shared with a chunk nearer the origin.
+    static bool HasOwnKey(int32_t chunk_x, int32_t chunk_y)
+    {
+        return chunk_x >= -32768 && chunk_x <= 32767 && chunk_y >= -32768 && chunk_y <= 32767;
+    }
 
     int32_t x = 0;
     int32_t y = 0;

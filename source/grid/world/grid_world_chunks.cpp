@@ -6,7 +6,10 @@
 #include "grid/update/grid_area_map.h"
 #include "grid/world/grid_world.h"
 
+#include "utils/logger/logger.h"
+
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace grid {
@@ -38,6 +41,15 @@ void GridWorld::RequestChunk(GridChunkMap* map, int32_t chunk_x, int32_t chunk_y
 {
     GridWorldThreadImpl::ChunkStreaming& streaming = mThreadImpl->GetChunkStreaming();
     const int32_t size = map->GetChunkSize();
+    if (!ChunkCoord::HasOwnKey(chunk_x, chunk_y)) {
+        // Whatever carried the camera there, a chunk under another's key would be written over it.
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true)) {
+            logger_error << "Error - GridWorld: chunk (" << chunk_x << ", " << chunk_y
+                         << ") lies beyond the world's reach; it and any others there are not made\n";
+        }
+        return;
+    }
     const ChunkCoord key(chunk_x, chunk_y);
     if (map->HasChunk(chunk_x * size, chunk_y * size) || streaming.pending.Contains(key)) {
         return;

@@ -94,21 +94,20 @@ void CreateDirectoryTree(const std::string& disk_path)
     mkdir(disk_path.c_str(), 0755);
 }
 
-bool CopyFileKuvo(const std::string& existing, const std::string& target)
+bool CopyFileKuvo(const std::string& existing, const std::string& target, bool log_failure)
 {
     std::error_code error;
     std::filesystem::copy_file(existing, target, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
+    if (error && log_failure) {
         logger << "CopyFileKuvo(" << existing << ", " << target
                << ") file failed - error code: " << error.value() << "\n";
-        return false;
     }
-    return true;
+    return !error;
 }
 
-bool CopyRecordingFile(const std::string& source, const std::string& destination)
+bool CopyRecordingFile(const std::string& source, const std::string& destination, bool log_failure)
 {
-    return CopyFileKuvo(ResolveCapturePath(source), ResolveCapturePath(destination));
+    return CopyFileKuvo(ResolveCapturePath(source), ResolveCapturePath(destination), log_failure);
 }
 
 bool StartDetachedProcess(const std::string& program, const std::vector<std::string>& arguments)

@@ -24,9 +24,9 @@ std::string FirstFreeCapturePath(const std::string& stem, const std::string& ext
 // Creates the disk folder and every missing parent; nothing for an empty or existing one.
 void CreateDirectoryTree(const std::string& disk_path);
 // Copies a file over any existing target; a failure logs the system error number. True on success.
-bool CopyFileKuvo(const std::string& existing, const std::string& target);
+bool CopyFileKuvo(const std::string& existing, const std::string& target, bool log_failure = true);
 // CopyFileKuvo with both paths resolved through the file system.
-bool CopyRecordingFile(const std::string& source, const std::string& destination);
+bool CopyRecordingFile(const std::string& source, const std::string& destination, bool log_failure = true);
 
 // Starts `program` (searched on PATH) with the arguments, detached; false, logged, when it cannot
 // start. The game does not wait for it.

@@ -9,7 +9,9 @@
 #include "zoru/mouse.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 namespace render {
@@ -72,14 +74,36 @@ bool SaveScreenshotLogged(const std::string& path, const CaptureRect* crop)
     return saved;
 }
 
-bool CopyScreenshotToDestination(const std::string& screenshot_path, const std::string& destination)
+bool CopyScreenshotToDestination(const std::string& screenshot_path, const std::string& destination, bool log_failure)
 {
     if (destination.empty()) {
         return false;
     }
     const std::string target =
         destination.back() == '/' ? destination + FileNamePart(screenshot_path) : destination;
-    return CopyRecordingFile(screenshot_path, target);
+    return CopyRecordingFile(screenshot_path, target, log_failure);
+}
+
+bool IsPictureDestination(const std::string& destination)
+{
+    if (destination.empty()) {
+        return false;
+    }
+    const bool folder = destination.back() == '/';
+    std::string extension = destination.size() >= 4 ? destination.substr(destination.size() - 4) : "";
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!folder && extension != ".png") {
+        return false;
+    }
+    std::error_code error;
+    const std::filesystem::path saves = std::filesystem::weakly_canonical(ResolveCapturePath("??SAV/"), error);
+    const std::filesystem::path target = std::filesystem::weakly_canonical(ResolveCapturePath(destination), error);
+    if (error) {
+        return false;
+    }
+    const std::filesystem::path relative = target.lexically_relative(saves);
+    return relative.empty() || *relative.begin() == "..";
 }
 
 bool IsAutoshotCopyFolder(const std::string& folder, const std::string& screenshot)
@@ -138,6 +162,15 @@ void Screenshotter::ReadPathsFile(const std::string& paths_file)
     } else if (mCopyDestinations.front() == "0") {
         mCopyDestinations.clear();
     }
+    const auto refused = std::remove_if(mCopyDestinations.begin(), mCopyDestinations.end(), [](const std::string& d) {
+        if (IsPictureDestination(d)) {
+            return false;
+        }
+        logger_error << "Screenshot copies - '" << d
+                     << "' refused: a copy goes to a folder or a .png name outside the save folder\n";
+        return true;
+    });
+    mCopyDestinations.erase(refused, mCopyDestinations.end());
 }
 
 // [SECTION] Screenshots
@@ -165,7 +198,12 @@ void Screenshotter::OnKeyDown(int key, int /*keycode*/)
     if (key == kKeyF2) {
         const std::string path = TakeScreenshot("shot_", true, nullptr);
         for (const std::string& destination : mCopyDestinations) {
-            CopyScreenshotToDestination(path, destination);
+            if (!CopyScreenshotToDestination(path, destination, false) &&
+                mFailedDestinations.insert(destination).second) {
+                mFailedDestinations.insert(destination);
+                logger_error << "Screenshot copies - could not copy to '" << destination
+                             << "'; later failures there are not said again\n";
+            }
         }
     } else if (key == kKeyF3 && options.DEBUG_EXTRA_SCREENSHOT_KEYS_ENABLED) {
         StartCropDrag();

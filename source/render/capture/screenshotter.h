@@ -9,7 +9,8 @@
 //             capture, with Ctrl a cropped one (video_capture.h). Ignored while Alt is held.
 // A paths file whose first line is "1" also switches on two automatic screenshots ("autoshot_") at
 // frames drawn from the run's seed (ICaptureHost::GetRunSeed), the second copied to the first
-// destination (IsAutoshotCopyFolder); a first line "0" drops the copies. FrameStep runs once per frame
+// destination (IsAutoshotCopyFolder); a first line "0" drops the copies. A destination must be a folder
+// or a ".png" name outside the save folder (IsPictureDestination); others are refused when read. FrameStep runs once per frame
 // and does the per-frame work of all of it; DrawOverlay shows the crop box and the capture over the
 // frame. Main thread only; the host must outlive the tool.
 
@@ -20,10 +21,15 @@
 #include "zoru/keyboard.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace render {
+
+// A copy's destination: a folder ("…/") or a name ending ".png", neither inside the save folder (its
+// saves, and the autosave set linked to them). Paths are resolved through the file system.
+bool IsPictureDestination(const std::string& destination);
 
 // What the tool's overlay draws with, in window pixels: a box outline between two corners, and a line
 // of text with its top-left corner at a point, size pixels high. The game lends its debug lines.
@@ -102,6 +108,8 @@ private:
     bool mAnimCaptureOn = false;
     std::string mAnimFramePrefix;
     std::vector<std::string> mCopyDestinations;
+    std::set<std::string> mFailedDestinations; // said once each
+
     bool mCaptureOnClick = false;
     int mClickFrame = 0;
     bool mShowFrameInfo = false;
@@ -112,7 +120,8 @@ private:
 bool SaveScreenshotLogged(const std::string& path, const CaptureRect* crop);
 // An empty destination is skipped; one ending in "/" receives the file under its own name. True when
 // the copy was made.
-bool CopyScreenshotToDestination(const std::string& screenshot_path, const std::string& destination);
+bool CopyScreenshotToDestination(const std::string& screenshot_path, const std::string& destination,
+                                 bool log_failure = true);
 // Whether the second autoshot goes to the first destination: only when the two full paths differ in
 // their first six characters, so that a folder that begins like the screenshots' own place (the same
 // disk or root) is not copied into.

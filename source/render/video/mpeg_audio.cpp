@@ -68,7 +68,6 @@ MpegAudioDecoder::MpegAudioDecoder(MpegBuffer& buffer) : mBuffer(buffer)
 void MpegAudioDecoder::Rewind()
 {
     mBuffer.Rewind();
-    mSamplesDecoded = 0;
     mPendingBytes = 0;
     mTime = 0.0;
     mRingPosition = 0;
@@ -108,8 +107,8 @@ const MpegSamples* MpegAudioDecoder::Decode()
         mBuffer.Skip(frame_bits - used);
     }
     mSamples.time = mTime;
-    mSamplesDecoded += kMpegAudioFrameSamples;
-    mTime = static_cast<double>(mSamplesDecoded) / mHeader.sample_rate;
+    // Each frame lasts its own header's length: a stream may change its rate between frames.
+    mTime += static_cast<double>(kMpegAudioFrameSamples) / mHeader.sample_rate;
     mPendingBytes = 0;
     return &mSamples;
 }

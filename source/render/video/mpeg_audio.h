@@ -76,7 +76,6 @@ private:
     bool mAccepted = false; // a header was taken
     bool mRefused = false;  // the first header was not
     double mTime = 0.0;
-    long long mSamplesDecoded = 0;
     int mRingPosition = 0;
     Channel mChannels[2];
     MpegSamples mSamples;

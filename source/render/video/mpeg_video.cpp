@@ -129,7 +129,6 @@ MpegVideoDecoder::MpegVideoDecoder(MpegBuffer& buffer) : mBuffer(buffer)
 void MpegVideoDecoder::Rewind()
 {
     mBuffer.Rewind();
-    mFramesDecoded = 0;
     mTime = 0.0;
     mHasReference = false;
     mStartCode = -1;
@@ -203,8 +202,8 @@ void MpegVideoDecoder::AllocateFrames()
 const MpegFrame* MpegVideoDecoder::Deliver(MpegFrame* frame)
 {
     frame->time = mTime;
-    mFramesDecoded += 1;
-    mTime = mFramesDecoded / mFrameRate;
+    // Each picture lasts a picture at the rate of its own sequence: a stream may change its rate.
+    mTime += 1.0 / mFrameRate;
     return frame;
 }
 

@@ -76,7 +76,6 @@ private:
     MpegBuffer& mBuffer;
     double mFrameRate = 0.0;
     double mTime = 0.0;
-    int mFramesDecoded = 0;
     int mWidth = 0;
     int mHeight = 0;
     int mMbWidth = 0;

@@ -7,6 +7,7 @@
 
 #include "utils/math/vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -54,7 +55,9 @@ public:
     virtual int GetPlaybackFrameMs() const { return 0; }
     // Queues an input record ("kd W", "mm 200 120") that a steering script decided on while the
     // playback runs; it is replayed at the start of the next frame, after that frame's own records.
-    // False for a record that does not read or is no input, and without a playback.
+    // False for a record that does not read or is no input, without a playback, and past the most
+    // records one frame takes.
+    static constexpr std::size_t kMostSteeredRecordsPerFrame = 256;
     virtual bool SteerRecord(const std::string& text) { return false; }
     // Writes what is pending and closes the file (recording only).
     virtual void Finish() {}

@@ -8,6 +8,7 @@
 #include "zoru/fileio/file_system.h"
 #include "zoru/iplatform.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -69,8 +70,28 @@ void SetUpPathRoots(int location)
 
 bool IsUsableDailyRunName(const std::string& name)
 {
-    return name.find_first_of("/\\;") == std::string::npos && name.find("..") == std::string::npos;
+    const bool printable = std::all_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+    });
+    return printable && name.size() <= kMostDailyRunNameLength && name.find_first_of("/\\;") == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
+
+namespace {
+
+// A refused name as the log shows it: its control characters as '?', cut after the longest name.
+std::string LoggedName(const std::string& name)
+{
+    std::string shown = name.substr(0, kMostDailyRunNameLength);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return name.size() > kMostDailyRunNameLength ? shown + "..." : shown;
+}
+
+} // namespace
 
 DailyRunState& GetDailyRunState()
 {
@@ -118,9 +139,9 @@ void ApplyCommandLineOptions(const std::vector<std::string>& args, SelkorAppConf
         if (IsUsableDailyRunName(name)) {
             daily.name = name;
         } else {
-            logger_error << "Refused the daily-run name '" << name
-                         << "': it may not hold '/', '\\', '..' or ';' (the run is recorded as '"
-                         << daily.name << "')\n";
+            logger_error << "Refused the daily-run name '" << LoggedName(name)
+                         << "': it may not hold '/', '\\', '..', ';' or control characters, nor be longer than "
+                         << kMostDailyRunNameLength << " characters (the run is recorded as '" << daily.name << "')\n";
         }
         daily.folder = GetCommandLineOptionValue("-daily_path", args, daily.folder);
     }

@@ -32,7 +32,9 @@ struct DailyRunState
 };
 DailyRunState& GetDailyRunState();
 // The name names the run's folder and is a field of the ";"-separated table of runs: false when it
-// holds a path separator ("/" or "\\"), ".." or ";". A refused name leaves the previous one.
+// holds a path separator ("/" or "\\"), "..", ";" or a control character, or is longer than the
+// longest name. A refused name leaves the previous one.
+inline constexpr std::size_t kMostDailyRunNameLength = 64;
 bool IsUsableDailyRunName(const std::string& name);
 
 // The custom biome map ("-biome-map"); empty for the built-in one.

@@ -58,8 +58,8 @@ TestSaveSpawn(const std::string& name, std::optional<kuvo::math::CVector2<float>
     }
     if (!IsInsideWorld(spawn)) {
         logger_error << "Test save '" << name << "': the start (" << spawn.x << ", " << spawn.y
-                     << ") lies outside the world (-16777216 to 16777216 cells each way); the start is left "
-                        "as it was\n";
+                     << ") lies outside the world (" << -static_cast<long long>(kWorldBound) << " to "
+                     << static_cast<long long>(kWorldBound) << " cells each way); the start is left as it was\n";
         return current;
     }
     return spawn;

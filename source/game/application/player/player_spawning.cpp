@@ -28,6 +28,7 @@
 #include "procedural_utils/biome/biome_terrain.h"
 #include "ui/game_log.h"
 #include "utils/logger/logger.h"
+#include "utils/math/world_reach.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
 #include "zoru/joystick.h"
@@ -168,6 +169,19 @@ ZEF::Entity* LoadPlayerFromFile(int slot, bool force_new, ZEF::EntityManager* en
     return overridden ? LoadPlayerFile(chosen.file, entities, p) : LoadSavedPlayer(slot, entities);
 }
 
+// A player file, a kept player or the debug mover's mouse may put a player beyond the world's reach,
+// where no chunk can be made: it starts at the world's start instead.
+void KeepWithinTheWorld(ZEF::Entity& player, int slot, const kuvo::math::CVector2<float>& start)
+{
+    const kuvo::math::CVector2<float> at = player.GetPosition();
+    if (kuvo::math::IsWithinWorldReach(at.x, at.y)) {
+        return;
+    }
+    logger_error << "The player of slot " << slot << " came at (" << at.x << ", " << at.y
+                 << "), beyond the world's reach: it starts at (" << start.x << ", " << start.y << ")\n";
+    player.SetPosition(start);
+}
+
 } // namespace
 
 int PlayerSlots::CountLivingPlayers() const
@@ -280,8 +294,9 @@ void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positi
         DESIGN_PLAYER_START_POS_Y = RandomFloat(-124.0f, 4096.0f);
     }
     GameWorld* world = GetGameWorld();
-    kuvo::math::CVector2<float> p = ChoosePlayerStart(world ? &world->GetWorldTree() : nullptr,
-                                                      world ? TerrainGround(world->GetTerrain()) : nullptr);
+    const kuvo::math::CVector2<float> start = ChoosePlayerStart(
+        world ? &world->GetWorldTree() : nullptr, world ? TerrainGround(world->GetTerrain()) : nullptr);
+    kuvo::math::CVector2<float> p = start;
     if (mPlayersRemovedForDebug) {
         return;
     }
@@ -323,6 +338,7 @@ void PlayerSlots::LoadPlayer(int slot, const kuvo::math::CVector2<float>* positi
     if (!entity) {
         return;
     }
+    KeepWithinTheWorld(*entity, slot, start);
     // A game saved in the frames its yard still waited for its ground comes back without it: the yard
     // comes with the continue, as it would have come with the new player.
     if (from_save && IsStartYardOwed()) {

@@ -156,6 +156,7 @@ void EndAutosaveSession(bool written_whole)
     // Once its quit's save is the set the session has ended cleanly: the marker goes before the log
     // says the save was taken, so a kill after that line never leaves the session looking unfinished.
     ClearSessionRunning();
+    ClearRunEnded();
     logger << "Autosaved the quit's save at frame " << frame << "\n";
 }
 

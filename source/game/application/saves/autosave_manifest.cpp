@@ -1,11 +1,34 @@
 #include "game/application/saves/autosave_manifest.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
 
 constexpr char kManifestTitle[] = "Tolvek autosave set";
+
+// "frame <n>": a whole number of frames, not negative, that fits (a longer one once read as the
+// lowest number there is).
+bool ReadFrame(const std::string& line, int64_t& frame)
+{
+    constexpr char kPrefix[] = "frame ";
+    if (line.rfind(kPrefix, 0) != 0) {
+        return false;
+    }
+    const std::string digits = line.substr(sizeof(kPrefix) - 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    const long long value = std::strtoll(digits.c_str(), nullptr, 10);
+    if (errno == ERANGE) {
+        return false;
+    }
+    frame = value;
+    return true;
+}
 
 } // namespace
 
@@ -25,8 +48,7 @@ std::string AutosaveManifestText(int64_t frame, const std::vector<AutosaveManife
 bool ReadAutosaveManifest(std::istream& in, int64_t& frame, std::vector<AutosaveManifestEntry>& entries)
 {
     std::string line;
-    if (!std::getline(in, line) || line != kManifestTitle || !std::getline(in, line) ||
-        std::sscanf(line.c_str(), "frame %lld", reinterpret_cast<long long*>(&frame)) != 1) {
+    if (!std::getline(in, line) || line != kManifestTitle || !std::getline(in, line) || !ReadFrame(line, frame)) {
         return false;
     }
     while (std::getline(in, line)) {

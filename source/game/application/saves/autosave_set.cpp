@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdio.h>
 #include <unistd.h>
 #include <vector>
@@ -23,10 +24,16 @@ constexpr char kGatheringFolder[] = "autosave.new";
 constexpr char kOldSetFolder[] = "autosave.old";
 constexpr char kRestoringFolder[] = "autosave.restoring";
 constexpr char kDamagedSetFolder[] = "autosave.damaged";
+// The save folder's own continue files while a set's copies go into their places: put back if any
+// copy cannot be.
+constexpr char kReplacedFolder[] = "autosave.replaced";
+constexpr char kAllAsideMark[] = ".all_aside";
 constexpr char kManifestName[] = "manifest.txt";
 constexpr char kSessionMarker[] = ".session_running";
 constexpr char kRunEndedMarker[] = ".run_ended";
 constexpr size_t kCrcBlockBytes = 65536;
+constexpr char kPlayerFile[] = "player.vadiriruv";
+constexpr char kWorldStateFile[] = "world_state.vadiriruv";
 
 bool gContinuedFromAutosave = false;
 
@@ -205,6 +212,85 @@ bool StageSetCopies(const fs::path& folder, const fs::path& staged, const std::v
     return SyncFolders(staged);
 }
 
+// The set must hold the two files every continue reads, and name no file twice (a second copy of a
+// file would be moved over the first); the fault, or an empty text.
+std::string UnfitSetEntries(const std::vector<ManifestEntry>& entries)
+{
+    std::set<std::string> names;
+    for (const ManifestEntry& entry : entries) {
+        if (!names.insert(entry.path).second) {
+            return entry.path + " named twice";
+        }
+    }
+    for (const char* needed : {kPlayerFile, kWorldStateFile}) {
+        if (names.count(needed) == 0) {
+            return std::string("no ") + needed;
+        }
+    }
+    return "";
+}
+
+// Renames the save folder's continue files into the aside folder; false with the file that could not.
+bool MoveContinueFilesAside(const fs::path& folder, std::string& fault)
+{
+    std::error_code error;
+    const fs::path aside = folder / kReplacedFolder;
+    fs::create_directories(aside, error);
+    for (const std::string& relative : ListContinueFiles(folder)) {
+        fs::create_directories((aside / relative).parent_path(), error);
+        fs::rename(folder / relative, aside / relative, error);
+        if (error) {
+            fault = relative;
+            return false;
+        }
+    }
+    // From here the save folder's continue files are all the set's copies.
+    std::ofstream(aside / kAllAsideMark).flush();
+    return fs::exists(aside / kAllAsideMark, error);
+}
+
+bool PutStagedCopiesInPlace(const fs::path& folder, const fs::path& staged,
+                            const std::vector<ManifestEntry>& entries, std::string& fault)
+{
+    std::error_code error;
+    for (const ManifestEntry& entry : entries) {
+        fs::create_directories((folder / entry.path).parent_path(), error);
+        fs::rename(staged / entry.path, folder / entry.path, error);
+        if (error) {
+            fault = entry.path;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The files moved aside go back into the save folder. Once all of them were aside, the continue files
+// there are the set's copies, which are taken out first; before that, the ones not yet moved are the
+// folder's own and stay.
+void PutBackReplacedFiles(const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path aside = folder / kReplacedFolder;
+    if (!fs::exists(aside, error)) {
+        return;
+    }
+    if (fs::exists(aside / kAllAsideMark, error)) {
+        for (const std::string& relative : ListContinueFiles(folder)) {
+            fs::remove(folder / relative, error);
+        }
+    }
+    for (const std::string& relative : ListContinueFiles(aside)) {
+        fs::create_directories((folder / relative).parent_path(), error);
+        fs::rename(aside / relative, folder / relative, error);
+        if (error) {
+            logger_error << "Autosave - could not put " << relative << " back; it is left in "
+                         << kReplacedFolder << "\n";
+            return;
+        }
+    }
+    fs::remove_all(aside, error);
+}
+
 } // namespace
 
 bool TakeAutosaveSet(int64_t frame)
@@ -247,6 +333,11 @@ AutosaveSetInfo CheckAutosaveSet()
         return info;
     }
     info.files = static_cast<int32_t>(entries.size());
+    const std::string unfit = UnfitSetEntries(entries);
+    if (!unfit.empty()) {
+        info.fault = unfit;
+        return info;
+    }
     for (const ManifestEntry& entry : entries) {
         uint32_t crc = 0;
         uintmax_t size = 0;
@@ -277,21 +368,20 @@ bool RestoreAutosaveSet(AutosaveSetInfo& info)
                      << "; the save folder and the set are left as they were\n";
         return false;
     }
-    // Every copy is on the disk: from here on only renames, which need no room. A kill among them leaves
-    // the set and the session's marker, so the next start puts the set back again.
+    // Every copy is on the disk: from here on only renames, which need no room. The save folder's own
+    // files are moved aside, not removed, until every copy is in place; a kill among the renames leaves
+    // them aside with the set and the session's marker, and the next start puts them back first.
     std::error_code error;
-    for (const std::string& relative : ListContinueFiles(folder)) {
-        fs::remove(folder / relative, error);
+    std::string fault;
+    if (!MoveContinueFilesAside(folder, fault) || !PutStagedCopiesInPlace(folder, staged, entries, fault)) {
+        logger_error << "Autosave - could not move " << fault
+                     << " into place; the save folder is put back as it was\n";
+        PutBackReplacedFiles(folder);
+        fs::remove_all(staged, error);
+        info.fault = fault;
+        return false;
     }
-    for (const ManifestEntry& entry : entries) {
-        fs::create_directories((folder / entry.path).parent_path(), error);
-        fs::rename(staged / entry.path, folder / entry.path, error);
-        if (error) {
-            logger_error << "Autosave - could not move " << entry.path << " back into the save folder\n";
-            info.fault = entry.path;
-            return false;
-        }
-    }
+    fs::remove_all(folder / kReplacedFolder, error);
     fs::remove_all(staged, error);
     return true;
 }
@@ -302,6 +392,9 @@ bool MoveAutosaveSetAside()
     std::error_code error;
     if (!fs::exists(folder / kSetFolder, error)) {
         return false;
+    }
+    if (fs::exists(folder / kDamagedSetFolder, error)) {
+        logger_error << "Autosave - the older " << kDamagedSetFolder << " is replaced by this one\n";
     }
     fs::remove_all(folder / kDamagedSetFolder, error);
     fs::rename(folder / kSetFolder, folder / kDamagedSetFolder, error);
@@ -318,6 +411,7 @@ void RemoveUnfinishedAutosaveSet()
     fs::remove_all(folder / kGatheringFolder, error);
     fs::remove_all(folder / kOldSetFolder, error);
     fs::remove_all(folder / kRestoringFolder, error);
+    PutBackReplacedFiles(folder);
 }
 
 void DeleteAutosaveSet()
@@ -332,6 +426,12 @@ void DeleteAutosaveSet()
 void MarkRunEnded()
 {
     SaveFiles().WriteWholeTextFile(std::string("??SAV/") + kRunEndedMarker, "", 0, zoru::LOCATION_WORKING_DIR);
+}
+
+void ClearRunEnded()
+{
+    std::error_code error;
+    fs::remove(SaveFolder() / kRunEndedMarker, error);
 }
 
 bool IsRunMarkedEnded()

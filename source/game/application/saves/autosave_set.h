@@ -45,6 +45,9 @@ void DeleteAutosaveSet();
 // instead of continuing the save folder's files, which are of the run before its end.
 void MarkRunEnded();
 bool IsRunMarkedEnded();
+// A session that ended cleanly leaves no mark of an ended run: a kill in a later session must not take
+// the mark for its own and begin that session's game anew.
+void ClearRunEnded();
 
 // Whether a full path (its links resolved) names the set's folders or the session's markers: the game's
 // own, which nothing else writes. True when the path cannot be resolved.

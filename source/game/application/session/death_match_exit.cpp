@@ -1,4 +1,7 @@
 // The game application's exit: statistics, the world's saves, the job pools and a requested restart.
+#include "component_framework/component_buffer.h"
+#include "component_framework/entity_manager.h"
+#include "component_framework/killed_entity_sweep.h"
 #include "debug/debug_settings.h"
 #include "debug/profiler/debug_overlays.h"
 #include "game/application/game_state/game_globals.h"
@@ -27,6 +30,11 @@ constexpr const char* kGenomeRelationsFile = "data/genome_relations.csv";
 
 void DeathMatch::Exit()
 {
+    if (!mWorldLoaded) {
+        // A load still running finishes on its pool before anything goes that it adds to: it registers
+        // listeners with the event manager the steps below take listeners off.
+        StopGameJobPools();
+    }
     // The overlays' texts and menu go while the GUI and the sprites they use are still there.
     GetDebugOverlays().CloseAll();
     // The world's release destroys the players too; that is no death.
@@ -41,9 +49,8 @@ void DeathMatch::Exit()
     // Scripts' interface contexts go while the game mouse they listen to is still there.
     SetScriptGui(nullptr);
     if (!mWorldLoaded) {
-        // A load still running finishes on its pool, and no worker is left when the program's
-        // statics (the platform among them) are destroyed.
-        StopGameJobPools();
+        // The pools stopped above: no worker is left when the program's statics (the platform among
+        // them) are destroyed.
         ShutdownStore();
         zoru::DefaultApplication::Exit();
         return;
@@ -52,6 +59,9 @@ void DeathMatch::Exit()
     if (GetSessionHooks().world_exit.save) {
         GetSessionHooks().world_exit.save(*this);
     }
+    // The save killed the entities it wrote (the trees' sprites own their textures); no frame follows
+    // to destroy them.
+    ZEF::DestroyAllKilledEntities(GetGlobalEntityManager());
     // Path searches on the job pools read the herd table, so the pools stop before it is read anew.
     StopGameJobPools();
     // A restart that keeps the world reads the herd relations once more with its save, as a world
@@ -63,6 +73,9 @@ void DeathMatch::Exit()
     if (GetSessionHooks().world_exit.release) {
         GetSessionHooks().world_exit.release();
     }
+    // Components removed in the last frame wait for the end of a system pass that a quit between frames
+    // (a signal's) never reaches.
+    ZEF::FlushDeferredComponentDeletes();
     ShutdownStore();
     zoru::DefaultApplication::Exit();
     // An ended run cannot be continued: its saves go.

@@ -1,6 +1,7 @@
 #include "zoru/desktop/event_playback_impl.h"
 
 #include "utils/kuvo_assert.h"
+#include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
 #include "zoru/desktop/playback_record.h"
 #include "zoru/fileio/file_system.h"
@@ -97,6 +98,15 @@ bool EventPlaybackImpl::SteerRecord(const std::string& text)
     }
     using Kind = PlaybackRecord::Kind;
     if (record.kind == Kind::NONE || record.kind == Kind::UNKNOWN || record.kind == Kind::RANDOM_SEED) {
+        return false;
+    }
+    if (mSteered.size() >= kMostSteeredRecordsPerFrame) {
+        // A script looping on its input inside its time budget once queued millions of records.
+        if (!mSteeringCapSaid) {
+            mSteeringCapSaid = true;
+            logger_error << "Steering - more than " << kMostSteeredRecordsPerFrame
+                         << " input records for one frame: the rest are dropped (said once)\n";
+        }
         return false;
     }
     mSteered.push_back(text);

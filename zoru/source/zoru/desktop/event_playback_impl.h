@@ -56,6 +56,7 @@ private:
     std::vector<PlaybackEvent> mPlaybacks;
     int mPosition = 0;
     std::vector<std::string> mSteered;
+    bool mSteeringCapSaid = false;
 };
 
 } // namespace zoru
