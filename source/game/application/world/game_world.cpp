@@ -145,6 +145,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
             gDebugTextSink(text);
         }
     };
+    mTerrain->GetGameHooks().frame_number = [] { return GetGameGlobals().frame_number; };
     // Scene backgrounds, plant sprites and pixel sprites show in the world's sprite layers; pixel
     // sprites name their materials in the game's registry.
     mTerrain->GetGameHooks().add_background = [this](const worldgen::BackgroundRequest& request) {
