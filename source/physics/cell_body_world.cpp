@@ -128,7 +128,7 @@ void CellBodyWorld::BeginFrame()
 {
     const auto start = std::chrono::steady_clock::now();
     mPhysics->WaitForStep();
-    mListener->ProcessContacts(mGrid.GetFrameNum());
+    mListener->ProcessContacts(mGameFrame ? *mGameFrame : mGrid.GetFrameNum());
     if (BOX2D_FREEZE_STUCK_BODIES) {
         CountStepContacts();
         if (GetStepWorkMilliseconds() > BOX2D_THREAD_MAX_WAIT_IN_MS) {
