@@ -59,6 +59,29 @@ TEST_F(PhysicsBodySystemTest, TheCrateFallsOntoTerrainRestsAndItsEntityFollowsTh
     EXPECT_FLOAT_EQ(crate->GetPosition().y, point.y);
 }
 
+// A body's grid record names its entity and whether that entity is an item, and forgets both when the
+// component goes.
+TEST_F(PhysicsBodySystemTest, TheGridRecordNamesItsEntityAndMarksAnItemUntilTheComponentGoes)
+{
+    Entity* flask = Load("data/entities/items/potion.xml", 150.0f, 100.0f);
+    Entity* crate = Load("data/entities/props/crate.xml", 250.0f, 100.0f);
+    ASSERT_NE(flask, nullptr);
+    ASSERT_NE(crate, nullptr);
+    PhysicsBodyComponent* flask_body = BodyOf(*mEntities, flask);
+    grid::PhysicsBridge* flask_record = GetPhysicsBridge(flask_body->mBody);
+    grid::PhysicsBridge* crate_record = GetPhysicsBridge(BodyOf(*mEntities, crate)->mBody);
+    ASSERT_NE(flask_record, nullptr);
+    ASSERT_NE(crate_record, nullptr);
+    EXPECT_TRUE(flask_record->mIsItem);
+    EXPECT_NE(flask_record->mEntityId, 0);
+    EXPECT_FALSE(crate_record->mIsItem);
+    EXPECT_NE(crate_record->mEntityId, 0);
+    flask_body->on_death_really_leave_body = true;
+    mEntities->RemoveComponent(flask, flask_body);
+    EXPECT_FALSE(flask_record->mIsItem);
+    EXPECT_EQ(flask_record->mEntityId, 0);
+}
+
 // The bodies' impacts carry the game's frame, which the body system matches in the next frame: a crate
 // falling onto rock is told of its landing although the game's frame runs far ahead of the cell world's.
 TEST_F(PhysicsBodySystemTest, ACrateLandingOnRockHearsOfTheImpactByTheGamesFrame)
