@@ -57,6 +57,9 @@ b2Vec2 CellPoint(const CSolidCell* cell)
 
 // Bodies written back in one frame from which on their memory does not stay in the caches.
 constexpr size_t kBodiesOutOfCache = 256;
+// The place the lock reports name for an update area's release of its terrain bodies.
+constexpr const char* kTerrainReleaseWaitPlace = "source/grid/gridworld_threaded";
+constexpr int32_t kTerrainReleaseWaitLine = 807;
 // Bodies written back in one frame from which on a helper works out their aims, where the world has a
 // pool: with fewer, their memory stays in the caches, the walks outrun the helper, and waking it and
 // reading its aims from another core cost more than it takes off (half as much again at 64 bodies,
@@ -125,7 +128,7 @@ void CellBodyWorld::BeginFrame()
 {
     const auto start = std::chrono::steady_clock::now();
     mPhysics->WaitForStep();
-    mListener->ProcessContacts(mGrid.GetFrameNum());
+    mListener->ProcessContacts(mGameFrame ? *mGameFrame : mGrid.GetFrameNum());
     if (BOX2D_FREEZE_STUCK_BODIES) {
         CountStepContacts();
         if (GetStepWorkMilliseconds() > BOX2D_THREAD_MAX_WAIT_IN_MS) {
@@ -447,12 +450,13 @@ void CellBodyWorld::ReleaseAllBodies()
         ReleaseBody(mPhysicsBodies.back());
     }
     mGrid.mFreeSolids.clear();
-    mGrid.GetTerrainTiles().ForEachTile([this](TerrainTile& tile) { mTerrain->ReleaseTileBodies(tile); });
+    mGrid.GetTerrainTiles().ForEachTile(
+        [this](TerrainTile& tile) { mTerrain->ReleaseTileBodies(tile, __FILE__, __LINE__); });
 }
 
 void CellBodyWorld::ReleaseTerrainBodies(TerrainTile& tile)
 {
-    mTerrain->ReleaseTileBodies(tile);
+    mTerrain->ReleaseTileBodies(tile, kTerrainReleaseWaitPlace, kTerrainReleaseWaitLine);
 }
 
 void CellBodyWorld::WakeBody(b2Body* body)

@@ -74,6 +74,9 @@ public:
     std::vector<JointRecord>& GetJoints() { return mJoints; }
     // Null: the rigid-body step runs on the calling thread at EndFrame.
     void SetStepPool(JobQueue* pool) { mStepPool = pool; }
+    // The game's frame counter, which stamps the bodies' impacts (the body system matches the stamps
+    // against the game's frame); null: the grid world's counter stamps them.
+    void SetGameFrame(const int32_t* frame) { mGameFrame = frame; }
     // Pixel sprites bound to bodies of this world copy their body's state before each step starts.
     void AddPixelSprite(PixelSprite* sprite);
     void RemovePixelSprite(PixelSprite* sprite);
@@ -244,6 +247,7 @@ private:
     std::vector<b2Body*> mPhysicsBodies;
     std::vector<JointRecord> mJoints;
     JobQueue* mStepPool = nullptr;
+    const int32_t* mGameFrame = nullptr;
     std::vector<PixelSprite*> mPixelSprites;
     bool mGridGone = false;
     FrameSeconds mFrameSeconds;

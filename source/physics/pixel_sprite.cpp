@@ -27,6 +27,9 @@ namespace {
 using as::SpriteImage;
 
 constexpr const char* kDefaultMaterial = "wood_loose";
+// The place the lock reports name for a sprite's body destruction.
+constexpr const char* kDestroyWaitPlace = "pixel_sprite";
+constexpr int32_t kDestroyWaitLine = 125;
 // Collision filter of the bodies made from images.
 constexpr uint16_t kImageBodyCategory = 0x0030;
 constexpr uint16_t kImageBodyMask = 0x0005;
@@ -140,7 +143,7 @@ PixelSprite::~PixelSprite()
     }
     if (mBody && mBodies) {
         mBodies->RemovePixelSprite(this);
-        WAIT_FOR_UNLOCKED_WORLD(&mBodies->GetPhysicsWorld());
+        WaitForUnlockedWorld(&mBodies->GetPhysicsWorld(), kDestroyWaitPlace, kDestroyWaitLine);
         mBodies->GetPhysicsWorld().DestroyBody(mBody);
         mBody = nullptr;
     }

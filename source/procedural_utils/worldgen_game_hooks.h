@@ -25,13 +25,18 @@ struct BackgroundRequest
     bool operator==(const BackgroundRequest&) const = default;
 };
 
-// A developer's text at a world position, shown for one frame.
+// A developer's text at a world position, shown for one frame unless it asks to stay; with a box it
+// labels the box from (x, y) to (box_x, box_y).
 struct DebugText
 {
     int32_t x = 0;
     int32_t y = 0;
     std::string text;
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    bool stays = false; // shown until the debug texts are cleared
+    bool box = false;
+    int32_t box_x = 0;
+    int32_t box_y = 0;
 };
 
 struct WorldgenGameHooks
@@ -46,6 +51,8 @@ struct WorldgenGameHooks
 
     // Shows a debug text; empty: nothing is shown.
     std::function<void(const DebugText& text)> debug_text;
+    // The game's frame number, for debug texts; empty: 0.
+    std::function<int32_t()> frame_number;
 
     std::vector<BackgroundRequest> backgrounds;
 
@@ -56,6 +63,7 @@ struct WorldgenGameHooks
         }
     }
 
+    int32_t GetFrameNumber() const { return frame_number ? frame_number() : 0; }
     bool GetCameraRect(grid::IntRect& out) const { return camera_rect && camera_rect(out); }
     void AddBackground(const BackgroundRequest& request)
     {

@@ -104,10 +104,11 @@ TEST_F(BiomeDataSet, EveryBiomeLoadsWithItsMapAndMaterials)
     EXPECT_EQ(ruins->type, BIOME_TYPE::BIOME_BITMAP);
     ASSERT_NE(ruins->bitmap_data, nullptr);
     EXPECT_EQ(ruins->bitmap_data->GetWidth(), 512);
-    // The big wang map replaced the caverns' own, and their materials follow it.
+    // The big wang map replaced the caverns' own; their materials keep the map their file gave them.
     ASSERT_NE(caverns->mBitmapNoise, nullptr);
     EXPECT_EQ(caverns->mBitmapNoise->GetWidth(), WangColumnOfTile(8));
-    EXPECT_EQ(caverns->mBiomeMaterials->mBitmapNoise, caverns->mBitmapNoise);
+    ASSERT_NE(caverns->mBiomeMaterials->mBitmapNoise, nullptr);
+    EXPECT_NE(caverns->mBiomeMaterials->mBitmapNoise, caverns->mBitmapNoise);
     EXPECT_EQ(hills->mBiomeMaterials->mMaterials.size(), 3u);
     EXPECT_EQ(terrain->GetBiomeAtTile(0, 0), map.Get(4, 2));
     // The caverns' layout carries spawn pixels of the wang script table.

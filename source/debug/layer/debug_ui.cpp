@@ -29,6 +29,9 @@
 
 namespace {
 
+// The debug text shape drawn as a box from the position to the extent.
+constexpr int32_t kDebugShapeBox = 4;
+
 constexpr int kUiMousePriority = 50;
 constexpr uint32_t kUiLeft = 1;
 constexpr uint32_t kUiRight = 2;
@@ -253,6 +256,13 @@ void DebugUI::AddDebugText(const DebugVec2& position, const std::string& text, c
     entry.shape = shape;
     entry.expiry_frame = frames_to_live < 0 ? -1 : Frame() + frames_to_live;
     mDebugTexts.push_back(entry);
+}
+
+void DebugUI::AddDebugBox(const DebugVec2& min, const DebugVec2& max, const std::string& text,
+                          const kuvo::CColorFloat& color, int32_t frames_to_live)
+{
+    AddDebugText(min, text, color, kDebugShapeBox, frames_to_live, 0.0f);
+    mDebugTexts.back().extent = max;
 }
 
 void DebugUI::AddDebugEntry(const DebugTextEntry& entry)

@@ -145,6 +145,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
             gDebugTextSink(text);
         }
     };
+    mTerrain->GetGameHooks().frame_number = [] { return GetGameGlobals().frame_number; };
     // Scene backgrounds, plant sprites and pixel sprites show in the world's sprite layers; pixel
     // sprites name their materials in the game's registry.
     mTerrain->GetGameHooks().add_background = [this](const worldgen::BackgroundRequest& request) {
@@ -178,6 +179,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     InstallGridParticleHooks(
         *mGridWorld, [] { return static_cast<double>(GetGameGlobals().game_time); }, nullptr);
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
+    mBodies->SetGameFrame(&GetGameGlobals().frame_number);
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
     mWorldSim = std::make_unique<grid::WorldSim>(0);
