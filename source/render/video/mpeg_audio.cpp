@@ -70,6 +70,9 @@ void MpegAudioDecoder::Rewind()
     mBuffer.Rewind();
     mPendingBytes = 0;
     mTime = 0.0;
+    mRateStart = 0.0;
+    mSamplesAtRate = 0;
+    mRateOfCount = 0;
     mRingPosition = 0;
     for (Channel& channel : mChannels) {
         channel.ring.fill(0.0f);
@@ -107,8 +110,15 @@ const MpegSamples* MpegAudioDecoder::Decode()
         mBuffer.Skip(frame_bits - used);
     }
     mSamples.time = mTime;
-    // Each frame lasts its own header's length: a stream may change its rate between frames.
-    mTime += static_cast<double>(kMpegAudioFrameSamples) / mHeader.sample_rate;
+    // Samples are counted at their own header's rate (a stream may change it between frames), and the
+    // time is worked out from the count, never summed.
+    if (mHeader.sample_rate != mRateOfCount) {
+        mRateStart = mTime;
+        mSamplesAtRate = 0;
+        mRateOfCount = mHeader.sample_rate;
+    }
+    mSamplesAtRate += kMpegAudioFrameSamples;
+    mTime = mRateStart + static_cast<double>(mSamplesAtRate) / mHeader.sample_rate;
     mPendingBytes = 0;
     return &mSamples;
 }

@@ -76,6 +76,9 @@ private:
     bool mAccepted = false; // a header was taken
     bool mRefused = false;  // the first header was not
     double mTime = 0.0;
+    double mRateStart = 0.0; // the time of the first frame at the rate counted
+    long long mSamplesAtRate = 0;
+    int mRateOfCount = 0;
     int mRingPosition = 0;
     Channel mChannels[2];
     MpegSamples mSamples;

@@ -130,6 +130,8 @@ void MpegVideoDecoder::Rewind()
 {
     mBuffer.Rewind();
     mTime = 0.0;
+    mRateStart = 0.0;
+    mPicturesAtRate = 0;
     mHasReference = false;
     mStartCode = -1;
     mEnded = !mHasSequenceHeader;
@@ -167,6 +169,11 @@ bool MpegVideoDecoder::ReadSequenceHeader()
     const bool resized = !mHasSequenceHeader || width != mWidth || height != mHeight;
     mWidth = width;
     mHeight = height;
+    if (rate != mFrameRate) {
+        // A new rate counts on from the next picture's time.
+        mRateStart = mTime;
+        mPicturesAtRate = 0;
+    }
     mFrameRate = rate;
     mHasSequenceHeader = true;
     if (resized) {
@@ -202,8 +209,10 @@ void MpegVideoDecoder::AllocateFrames()
 const MpegFrame* MpegVideoDecoder::Deliver(MpegFrame* frame)
 {
     frame->time = mTime;
-    // Each picture lasts a picture at the rate of its own sequence: a stream may change its rate.
-    mTime += 1.0 / mFrameRate;
+    // Pictures are counted at the rate of their own sequence (a stream may change its rate), and each
+    // time is worked out from the count, never summed, so that thirty pictures at 30 fill one second.
+    mPicturesAtRate += 1;
+    mTime = mRateStart + mPicturesAtRate / mFrameRate;
     return frame;
 }
 

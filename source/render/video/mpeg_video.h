@@ -76,6 +76,8 @@ private:
     MpegBuffer& mBuffer;
     double mFrameRate = 0.0;
     double mTime = 0.0;
+    double mRateStart = 0.0; // the time of the first picture at the current rate
+    int mPicturesAtRate = 0;
     int mWidth = 0;
     int mHeight = 0;
     int mMbWidth = 0;
