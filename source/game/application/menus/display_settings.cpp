@@ -195,22 +195,15 @@ void DrawDisplayChangeConfirmation(ImGuiContext& context)
     const std::string text =
         GetTranslations().TranslateWithParam("$menuoptions_display_areyousure", std::to_string(seconds));
     bool answered_no = false;
-    // Leaving by the back action is a "no": the untried setting does not stay.
-    SetMenuBackCallback([] { RevertDisplay(false); });
+    // The back action only pops this screen (the menu's own rule): the new setting stays in effect.
     ShowMenuYesNo(
-        context, text,
-        [] {
-            SetMenuBackCallback(nullptr);
-            KeepDisplay();
-        },
+        context, text, [] { KeepDisplay(); },
         [&answered_no] {
-            SetMenuBackCallback(nullptr);
             answered_no = true;
             RevertDisplay(true);
         },
         false);
     if (!answered_no && s.countdown == 0) {
-        SetMenuBackCallback(nullptr);
         RevertDisplay(true);
     }
 }
