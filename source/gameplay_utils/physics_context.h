@@ -31,6 +31,8 @@ struct PhysicsContext
     float camera_y = 0.0f;
     float camera_w = 0.0f;
     float camera_h = 0.0f;
+    // The screen's width in pixels (the platform's internal width); 0 without a platform.
+    float screen_width = 0.0f;
     // The game's frame counter; null reads the grid world's, which stamps the bodies' impacts.
     const int32_t* game_frame = nullptr;
     // Tunables the game copies in: grabbing bodies with Alt and the right button, the chance (one in
