@@ -747,8 +747,8 @@ TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheGamepadStartsOnTheOfferedWandO
     settings = saved;
 }
 
-// Of two wands that claim one slot the choice screen shows, and so replaces, the first.
-TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheFirstOfTwoWandsInASlotIsTheOneReplaced)
+// Of two wands that claim one slot the choice screen shows, and so replaces, the later one.
+TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheLaterOfTwoWandsInASlotIsTheOneReplaced)
 {
     InventoryGuiSettings& settings = GetInventoryGuiSettings();
     const InventoryGuiSettings saved = settings;
@@ -770,8 +770,8 @@ TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheFirstOfTwoWandsInASlotIsTheOne
         input.time += 1.0 / 60.0;
     }
     EXPECT_EQ(offered->mParent, mQuick);
-    EXPECT_NE(wands[0]->mParent, mQuick) << "the first wand of the slot makes way";
-    EXPECT_EQ(wands[4]->mParent, mQuick);
+    EXPECT_NE(wands[4]->mParent, mQuick) << "the later wand of the slot makes way";
+    EXPECT_EQ(wands[0]->mParent, mQuick);
     settings = saved;
 }
 
