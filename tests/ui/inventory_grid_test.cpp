@@ -922,6 +922,36 @@ TEST_F(InventoryGridTest, AClickOnTheClosedHudsOwnIconsBringsItBack)
     settings = kept;
 }
 
+// Having the inventory open is no interaction of its own: once it closes, the HUD left alone fades at
+// once instead of staying a second longer.
+TEST_F(InventoryGridTest, AClosedInventoryLetsTheHudFadeAtOnce)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings kept = settings;
+    settings.always_visible = false;
+    Wand(2);
+    InventoryGuiSystem system(GetGlobalEventManager(), mEntities.get());
+    system.InitSelf();
+    auto* component = Add<InventoryGuiComponent>(mPlayer);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            GetGuiEnvironment().game_frame += 1;
+            system.UpdateComponent(mPlayer, component);
+            input.frame += 1;
+            input.time += 1.0 / 60.0;
+        }
+    };
+    GetGuiEnvironment().game_frame = 1000;
+    frames(90);
+    component->mActive = true;
+    frames(60);
+    EXPECT_GT(component->mAlpha, 0.9f) << "shown while open";
+    component->mActive = false;
+    frames(30);
+    EXPECT_LT(component->mAlpha, 0.2f) << "closed and left alone, it fades";
+    settings = kept;
+}
+
 } // namespace
 
 namespace {

@@ -258,9 +258,6 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     const int32_t now = GetGuiEnvironment().game_frame;
     gui.StartFrame(component->mActive ? 1 : 0);
-    if (component->mActive) {
-        component->mLastFrameInteracted = now;
-    }
     // A click on the HUD itself keeps it shown as an inventory interaction does.
     bool visible = now - component->mLastFrameInteracted < kInventoryGuiVisibleFrames ||
                    gui.FramesSinceLastInteraction() < kInventoryGuiVisibleFrames || s.always_visible;
