@@ -27,6 +27,7 @@
 #include "gameplay_utils/status_effect_table.h"
 #include "gui_test_support.h"
 #include "support/data_set_root.h"
+#include "support/test_paths.h"
 #include "ui/game_log.h"
 #include "ui/game_mouse.h"
 #include "ui/imgui_context.h"
@@ -44,8 +45,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1274,22 +1278,42 @@ TEST_F(InventoryGridTest, TheStatusColumnStacksItsRowsWithoutOverlap)
     settings = saved;
 }
 
-// A wet player who flies and carries gold: the effect column's own top lies among the status rows (the
-// shipped one under the gold row once the rows stack); it starts under the rows, the drop not on the gold.
-TEST_F(InventoryGridTest, TheEffectIconsStandUnderTheStatusRowsWhereverTheirColumnIsSet)
+// The fullest status column (short of breath, hurt, flying, a wand with mana and a reload, gold and an
+// orb) ends above the shipped tunable's top of the effect column: a wet player's drop never stands on
+// the gold, and the column stays where its tunable puts it.
+TEST_F(InventoryGridTest, TheShippedEffectColumnStartsBelowTheFullestStatusColumn)
 {
     InventoryGuiSettings& settings = GetInventoryGuiSettings();
     const InventoryGuiSettings saved = settings;
-    settings.full_stats_pos_y = settings.bars_pos_y + 10.0f;
+    std::ifstream tunables(std::string(TOLVEK_DATA_DIR) + "/magic_numbers.xml");
+    std::stringstream text;
+    text << tunables.rdbuf();
+    const std::string shipped = text.str();
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(shipped, found, std::regex("UI_PLAYER_FULL_STATS_POS_Y=\"([0-9.]+)\"")))
+        << "the shipped tunable is set";
+    const float shipped_top = std::stof(found[1].str());
+    settings.full_stats_pos_y = shipped_top;
+    settings.orbs_collected = []() { return 1; };
     FillStatusEffectTable();
     const std::string wet = GetStatusEffectInfo(1).ui_icon;
     ASSERT_FALSE(wet.empty());
-    for (const std::string& icon : {std::string("data/ui_gfx/hud/money.png"), wet}) {
+    for (const std::string& icon :
+         {std::string("data/ui_gfx/hud/health.png"), std::string("data/ui_gfx/hud/jetpack.png"),
+          std::string("data/ui_gfx/hud/mana.png"), std::string("data/ui_gfx/hud/reload.png"),
+          std::string("data/ui_gfx/hud/money.png"), std::string("data/ui_gfx/hud/orbs.png"), wet}) {
         SetGuiImage(icon, gui_test::SizedSprite(7.0f, 7.0f));
     }
-    Add<DamageModelComponent>(mPlayer);
+    auto* damage = Add<DamageModelComponent>(mPlayer);
+    damage->air_in_lungs = damage->air_in_lungs_max * 0.5f;
     Add<CharacterDataComponent>(mPlayer)->flying_needs_recharge = true;
     Add<WalletComponent>(mPlayer)->money = 0;
+    ZEF::Entity* wand = Wand(2);
+    auto* ability = mEntities->GetFirstComponent<AbilityComponent>(wand);
+    ability->mana_max = 100.0f;
+    ability->reload_time_frames = 30;
+    ability->mReloadFramesLeft = 10;
+    mInventory->mActiveItem = EntityRegistry::AddEntity(wand);
     auto* status = Add<StatusEffectDataComponent>(mPlayer);
     status->stain_effects.assign(kStatusEffectSlots, 0.0f);
     status->stain_effects[1] = 0.5f;
@@ -1297,21 +1321,30 @@ TEST_F(InventoryGridTest, TheEffectIconsStandUnderTheStatusRowsWhereverTheirColu
     GetImGuiDrawQueue().clear();
     NextFrame(mGui, 1);
     const float bottom = DrawHud(mPlayer, component, mGui, 4, {-1, -1});
-    DrawEffectIconColumn(*mEntities, mPlayer, component, mGui, bottom);
+    DrawEffectIconColumn(*mEntities, mPlayer, component, mGui);
 
-    float gold_bottom = -1.0f;
     float drop_top = -1.0f;
     for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
-        if (command.sprite == GetGuiImage("data/ui_gfx/hud/money.png")) {
-            gold_bottom = command.position.y + 7.0f;
-        } else if (command.sprite == GetGuiImage(wet)) {
+        if (command.sprite == GetGuiImage(wet)) {
             drop_top = command.position.y;
         }
     }
-    ASSERT_GE(gold_bottom, 0.0f) << "no gold icon";
     ASSERT_GE(drop_top, 0.0f) << "no wet icon";
-    EXPECT_GE(bottom, gold_bottom);
-    EXPECT_GE(drop_top, gold_bottom) << "the drop stands on the gold";
+    EXPECT_GE(drop_top, bottom) << "the drop stands on the status rows; their bottom is " << bottom;
+
+    // A column set higher stays where it is set, over the rows: the tunable alone places it.
+    settings.full_stats_pos_y = settings.bars_pos_y + 10.0f;
+    GetImGuiDrawQueue().clear();
+    NextFrame(mGui, 1);
+    DrawHud(mPlayer, component, mGui, 4, {-1, -1});
+    DrawEffectIconColumn(*mEntities, mPlayer, component, mGui);
+    float high_drop_top = -1.0f;
+    for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+        if (command.sprite == GetGuiImage(wet)) {
+            high_drop_top = command.position.y;
+        }
+    }
+    EXPECT_NEAR(high_drop_top, drop_top - (shipped_top - settings.full_stats_pos_y), 0.5f);
     settings = saved;
 }
 

@@ -11,8 +11,8 @@
 #include "components/items/item_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/game_effect_queries.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "ui/imgui_context.h"
 #include "ui/imgui_draw_queue.h"
@@ -94,7 +94,6 @@ void DrawActionStorage(ImGuiContext& gui, const Inventory2Component& inventory, 
     }
     gui.LayoutEnd();
 }
-
 
 // The background is made for a GUI screen of 640 x 360 units, which a GUI scale rounded down to a whole
 // number of pixels makes larger (960 x 540 at a 960 x 540 window): it grows to cover the whole screen
@@ -268,11 +267,10 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     kuvo::math::CVector2<int> selected(-1, 1);
     DrawScreen(entity, *component, selected);
     visible = visible || component->mActive;
-    const float hud_bottom = DrawHud(
-        entity, *component, gui,
-        GetInventoryGuiFrame().inventory ? GetInventoryGuiFrame().inventory->quick_inventory_slots : 0,
-        selected);
-    DrawEffectIconColumn(*mEntityManager, entity, *component, gui, hud_bottom);
+    DrawHud(entity, *component, gui,
+            GetInventoryGuiFrame().inventory ? GetInventoryGuiFrame().inventory->quick_inventory_slots : 0,
+            selected);
+    DrawEffectIconColumn(*mEntityManager, entity, *component, gui);
     DrawBossHealthBar(*mEntityManager, entity, *component, gui);
     component->mAlpha += ((visible ? 1.0f : 0.0f) - component->mAlpha) * mDeltaTime * 10.0f;
     gui.SetAlpha(component->mAlpha);
