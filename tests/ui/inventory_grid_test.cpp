@@ -1348,26 +1348,18 @@ TEST_F(InventoryGridTest, TheShippedEffectColumnStartsBelowTheFullestStatusColum
     settings = saved;
 }
 
-// The hint of the item at hand stands above the game log's lines where the log reaches into its place
-// under the hint (a long build line), and where the log does not (short lines, or no log), on its own
-// line at 11 % of the height above the bottom.
-TEST_F(InventoryGridTest, TheInteractionHintStandsAboveTheGameLogsLinesThatReachUnderIt)
+// The hints of a frame stand on lines of their own at 11 %, 15 %, ... of the height above the bottom,
+// whatever the game log shows under them (a long build line included).
+TEST_F(InventoryGridTest, InteractionHintsStandAtTheirFixedLinesWhateverTheGameLogShows)
 {
     Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
-    const std::string hint = "Close the inventory to pick up Whip";
-    struct Case
-    {
-        std::vector<std::string> lines;
-        bool lifted;
-    };
     const std::string build = "Tolvek Early Access - Build Jan  2 2027 - 23:00:50 and more";
-    for (const Case& c :
-         {Case{{build, "Seed: 1975191845", "Equipped Bolt wand"}, true},
-          Case{{"Seed: 1975191845", "Equipped Bolt wand", "Picked up Whip"}, false}, Case{{}, false}}) {
-        // A frame of its own: the hints of a frame stack.
+    for (const std::vector<std::string>& lines :
+         {std::vector<std::string>{build, "Seed: 1975191845", "Equipped Bolt wand"},
+          std::vector<std::string>{}}) {
         GetGuiEnvironment().game_frame += 1;
         GameLog log;
-        for (const std::string& line : c.lines) {
+        for (const std::string& line : lines) {
             log.AddLine(line, GameLogKind::kBlue);
         }
         GetImGuiDrawQueue().clear();
@@ -1375,24 +1367,14 @@ TEST_F(InventoryGridTest, TheInteractionHintStandsAboveTheGameLogsLinesThatReach
         log.Update(0.0f);
         RenderState state;
         log.Draw(nullptr, 0, state);
-        const std::vector<ImGuiDrawCommand> lines = GetImGuiDrawQueue();
-        ASSERT_EQ(lines.size(), c.lines.size());
-        ShowInteractionHint(*mEntities, mPlayer, hint, true, {1.0f, 1.0f, 1.0f, 1.0f});
-        ASSERT_EQ(GetImGuiDrawQueue().size(), lines.size() + 1);
-        const ImGuiDrawCommand& drawn = GetImGuiDrawQueue().back();
+        ASSERT_EQ(GetImGuiDrawQueue().size(), lines.size());
         const GuiVec2 screen = mGui.GetVirtualScreenSize();
-        const float hint_left = drawn.position.x;
-        const float hint_right = hint_left + 6.0f * static_cast<float>(hint.size());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const float line_right = lines[i].position.x + 6.0f * static_cast<float>(c.lines[i].size());
-            const bool across = hint_left < line_right && lines[i].position.x < hint_right;
-            const bool overlaps = drawn.position.y < lines[i].position.y + 8.0f &&
-                                  lines[i].position.y < drawn.position.y + 8.0f;
-            EXPECT_FALSE(across && overlaps) << "the hint over the log line " << c.lines[i];
-        }
-        EXPECT_EQ(drawn.position.y < screen.y * 0.89f - 0.5f, c.lifted) << drawn.position.y;
-        if (!c.lifted) {
-            EXPECT_NEAR(drawn.position.y, screen.y * 0.89f, 0.5f);
+        for (int hint = 0; hint < 2; ++hint) {
+            ShowInteractionHint(*mEntities, mPlayer, "Close the inventory to pick up Whip", true,
+                                {1.0f, 1.0f, 1.0f, 1.0f});
+            const ImGuiDrawCommand& drawn = GetImGuiDrawQueue().back();
+            EXPECT_NEAR(drawn.position.y, screen.y * (0.89f - 0.04f * static_cast<float>(hint)), 0.5f)
+                << lines.size() << " log lines, hint " << hint;
         }
     }
 }

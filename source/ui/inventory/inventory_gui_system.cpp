@@ -42,8 +42,6 @@ constexpr float kBackgroundDepth = 1000.0f;
 constexpr float kOpenOverlayAlpha = 0.5f;
 constexpr uint64_t kHintFadeId = 307;
 constexpr uint64_t kHintTextId = 309;
-constexpr float kFirstHintPercent = 11.0f;  // of the screen height above its bottom
-constexpr float kHintGapOverGameLog = 1.0f; // GUI units
 
 bool HitboxesOverlap(ZEF::EntityManager& manager, ZEF::Entity* a, ZEF::Entity* b)
 {
@@ -285,29 +283,6 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     }
 }
 
-namespace {
-
-// A hint over the game log's lines would make both unreadable: when the log reaches up into the first
-// hint line's place across the hint's width, every hint of the frame moves up by as much, its first line
-// standing just above the log.
-float HintLiftOverGameLog(ImGuiContext& gui, const std::string& text)
-{
-    const GuiScreenBox& log = GetGuiEnvironment().game_log_lines;
-    const GuiVec2 screen = gui.GetVirtualScreenSize();
-    if (log.Empty() || screen.x <= 0.0f || screen.y <= 0.0f) {
-        return 0.0f;
-    }
-    const GuiVec2 size = gui.GetTextDimensions(text, 1.0f, ImGuiFontRef{}, 0.0f);
-    const float half_width = 0.5f * size.x / screen.x;
-    if (0.5f - half_width >= log.right || 0.5f + half_width <= log.left) {
-        return 0.0f;
-    }
-    const float first_bottom = screen.y * (1.0f - kFirstHintPercent / 100.0f) + size.y;
-    return std::max(0.0f, first_bottom + kHintGapOverGameLog - log.top * screen.y);
-}
-
-} // namespace
-
 bool ShowInteractionHint(ZEF::EntityManager& manager, ZEF::Entity* entity, const std::string& text,
                          bool force, const kuvo::CColorFloat& colour)
 {
@@ -325,7 +300,7 @@ bool ShowInteractionHint(ZEF::EntityManager& manager, ZEF::Entity* entity, const
     ImGuiContext& gui = *component->imgui;
     const GuiVec2 screen = gui.GetVirtualScreenSize();
     const float percent = static_cast<float>(frame.hint_count * 4 + 7);
-    const float y = screen.y * (1.0f - percent / 100.0f) - HintLiftOverGameLog(gui, text);
+    const float y = screen.y * (1.0f - percent / 100.0f);
     gui.PushStyle();
     gui.FadeIn(kHintFadeId, 0.1f, 0.0f, false);
     gui.Text(kHintTextId + static_cast<uint64_t>(frame.hint_count - 1) * 0x10000, screen.x * 0.5f, y, text,
