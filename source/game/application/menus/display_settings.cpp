@@ -67,13 +67,12 @@ void ApplyDisplay(int32_t mode, std::pair<int, int> size)
     ImGuiRequestFontRelease();
 }
 
-void RevertDisplay(bool pop_confirmation)
+// Restores the opening display and pops the confirmation.
+void RevertDisplay()
 {
     OptionsMenuState& s = GetOptionsMenuState();
     ApplyDisplay(s.opening_window_mode, s.opening_size);
-    if (pop_confirmation) {
-        PopMenuScreens(1);
-    }
+    PopMenuScreens(1);
     s.countdown = 0;
     MarkOptionsFreshlyOpened();
 }
@@ -200,10 +199,10 @@ void DrawDisplayChangeConfirmation(ImGuiContext& context)
         context, text, [] { KeepDisplay(); },
         [&answered_no] {
             answered_no = true;
-            RevertDisplay(true);
+            RevertDisplay();
         },
         false);
     if (!answered_no && s.countdown == 0) {
-        RevertDisplay(true);
+        RevertDisplay();
     }
 }
