@@ -138,17 +138,20 @@ bool PathFindingLogic_Attacking::FindGoalNode(float x, float y, PathFindingNode*
     std::vector<PathFindingNode*> around;
     searches->GetGrid().GatherPathFindingNodesAround(static_cast<int32_t>(x), static_cast<int32_t>(y),
                                                      kGoalSearchExtent, around, true);
-    const PathFindingNode* nearest = nullptr;
+    PathFindingNode* nearest = nullptr;
     float nearest_d2 = 0.0f;
     for (PathFindingNode* n : around) {
         const float d2 = DistanceSq(n, x, y);
         if (HasMarker(n) && (!nearest || d2 < nearest_d2)) {
-            node = n;
             nearest = n;
             nearest_d2 = d2;
         }
     }
-    return nearest != nullptr;
+    if (!nearest) {
+        return false;
+    }
+    node = nearest;
+    return true;
 }
 
 void PathFindingLogic_Attacking::AcquirePrey(ZEF::Entity* entity, const PathFindingNode* node)
