@@ -73,6 +73,7 @@ constexpr uint64_t kReleaseNotesWarningId = 79;
 constexpr uint64_t kReleaseNotesTextId = 81;
 constexpr uint64_t kReleaseNotesNoneId = 83;
 constexpr uint64_t kProgressButton = 239;
+constexpr uint64_t kYesButton = 69;
 constexpr uint64_t kNoButton = 71;
 constexpr uint64_t kKickPrimary = 99 + 2 * 7;
 
@@ -326,7 +327,7 @@ TEST_F(Menus, AWindowModeChangeCountsDownFifteenSecondsAndRevertsOnFrameNineHund
     EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::OPTIONS));
 }
 
-TEST_F(Menus, NoAndTheBackActionBothRestoreTheOpeningDisplay)
+TEST_F(Menus, NoRestoresTheOpeningDisplayAndTheBackActionKeepsTheNewOne)
 {
     platform.config.backbuffer_width = 1280;
     platform.config.backbuffer_height = 720;
@@ -341,13 +342,27 @@ TEST_F(Menus, NoAndTheBackActionBothRestoreTheOpeningDisplay)
         } else {
             Click(kNoButton);
         }
-        EXPECT_EQ(platform.graphics.size, (std::pair<int, int>{1280, 720})) << by_back;
-        EXPECT_EQ(platform.config.backbuffer_width, 1280) << by_back;
-        EXPECT_EQ(GetMenuScreenStack().size(), 1u) << by_back;
-        Frame();
+        const std::pair<int, int> shown =
+            by_back ? std::pair<int, int>{1920, 1080} : std::pair<int, int>{1280, 720};
+        EXPECT_EQ(platform.graphics.size, shown) << by_back;
+        EXPECT_EQ(platform.config.backbuffer_width, shown.first) << by_back;
+        ASSERT_EQ(GetMenuScreenStack().size(), 1u) << "the options page shows again " << by_back;
+        // The countdown does not run on behind the page.
+        for (int frame = 0; frame < 900; ++frame) {
+            Frame();
+        }
+        EXPECT_EQ(platform.graphics.size, shown) << by_back;
+        if (by_back) {
+            // Leaving again asks again, and yes keeps the size.
+            LeaveOptionsMenu();
+            Frame();
+            Click(kYesButton);
+            EXPECT_EQ(platform.graphics.size, shown);
+        } else {
+            MenuBack();
+        }
         MenuBack();
-        MenuBack();
-        EXPECT_EQ(mask, 0);
+        EXPECT_EQ(mask, 0) << by_back;
     }
 }
 

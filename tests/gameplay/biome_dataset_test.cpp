@@ -179,7 +179,7 @@ TEST_F(BiomeDataSet, TheHillsAroundTheStartLeaveNoLoosePowderHangingOverAir)
     EXPECT_EQ(hanging, 0) << "the first at " << first_hanging.x << ", " << first_hanging.y;
 }
 
-TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
+TEST_F(BiomeDataSet, MaterialsElementTakesDisabledComponentsTooAndExpandsFileRanges)
 {
     // Read through the file system from the folder the test started in.
     const std::string too_wide = "tolvek_fossil_" + std::to_string(::getpid()) + ".png";
@@ -202,8 +202,8 @@ TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
     EntityBiomeMaterials materials(&mCells, 7);
     materials.Read(*parser.root);
     kuvo::CXmlNode::FreeNode(parser.root);
-    ASSERT_EQ(materials.mMaterials.size(), 1u);
-    EXPECT_EQ(materials.mValueMax, 1.0f);
+    ASSERT_EQ(materials.mMaterials.size(), 2u) << "the disabled record places its material as well";
+    EXPECT_EQ(materials.mValueMax, 9.0f);
     ASSERT_EQ(materials.mVegetation.size(), 4u);
     EXPECT_EQ(materials.mVegetation[0]->tree_image_file, "data/no_tree_1.png");
     EXPECT_FLOAT_EQ(materials.mVegetation[1]->rand_seed, 10.0f + 2 * 501.0f);

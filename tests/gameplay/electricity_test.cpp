@@ -187,7 +187,8 @@ TEST_F(ElectricityTest, SearchPrefersTheFreeConductorAheadAndElectrifiesAroundWh
     EXPECT_EQ(bolt->mAvgDir.y, 0.0f);
     EXPECT_EQ(Cell(101, 100)->GetFrameStamp(), mFrame);
     EXPECT_EQ(Cell(100, 101)->GetFrameStamp(), mFrame) << "the block around the old place is stamped";
-    EXPECT_TRUE(IsCellElectrified(Cell(100, 101), mFrame)) << "real current overrides a magic cell's stamp";
+    EXPECT_FALSE(IsCellElectrified(Cell(100, 101), mFrame)) << "a cell kept active never counts as electrified";
+    EXPECT_EQ(Cell(100, 101)->mKeepActive, 1) << "and it keeps its update area awake after the bolt";
     EXPECT_EQ(bolt->energy, 9);
 }
 

@@ -15,6 +15,7 @@
 #include "utils/jobs/job_queue.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -209,6 +210,38 @@ TEST_F(ChunkVegetation, CeilingPlantsNeverHangInAChunksLastTwoRows)
         Load(world, 0);
         EXPECT_EQ(materials.ceiling.empty(), bottom == 510) << bottom;
     }
+}
+
+// Five caves stacked in every column: a ceiling candidate hangs from the first ceiling whose draw passes
+// and is gone for the ceilings below, so the plants hang mostly from the upper caves.
+TEST_F(ChunkVegetation, ACeilingPlantHangsFromTheFirstCeilingItsDrawPasses)
+{
+    class StackedCaves : public worldgen::BiomeTerrain
+    {
+    public:
+        StackedCaves() : BiomeTerrain(99) {}
+        grid::CellData* GetMaterialAt(int32_t, int32_t y) override
+        {
+            return y < 400 && (y / 40) % 2 == 0 ? DataSetMaterials().GetCellData(Id("rock")) : nullptr;
+        }
+    };
+    StackedCaves caves;
+    caves.SetBiomeMap({&biome}, 1, 1, 0.0, 0.0);
+    VegetationRule ceiling = Rule(4.0f, 30.0f);
+    ceiling.is_ceiling_plant = true;
+    materials.mVegetationRules = {ceiling};
+    grid::GridWorld world{nullptr, false, 64, 64, &caves, &DataSetMaterials()};
+    Load(world, 0);
+    ASSERT_GT(materials.ceiling.size(), 40u);
+    std::set<int32_t> columns;
+    int64_t depth = 0;
+    for (const auto& [x, y, rule] : materials.ceiling) {
+        EXPECT_TRUE(columns.insert(x).second) << "two plants in column " << x;
+        EXPECT_EQ(y % 80, 40) << "right under a ceiling";
+        depth += y;
+    }
+    const int64_t mean_y = depth / static_cast<int64_t>(materials.ceiling.size());
+    EXPECT_LT(mean_y, 200) << "the third cave's ceiling is at 200";
 }
 
 TEST_F(ChunkVegetation, ATreeWaitsForItsChunksAndForBeingOffScreen)

@@ -157,10 +157,9 @@ void EntityBiomeMaterials::LoadFromFile()
     std::vector<BiomeMaterialEntry> entries;
     mVegetation.clear();
     mFossils.clear();
+    // Every record is taken, whatever its enabled flag: the flag belongs to the component, not to the
+    // biome's list.
     for (ZEF::Component* component : mDescription->mComponents) {
-        if (!component->IsEnabled()) {
-            continue;
-        }
         if (auto* m = dynamic_cast<MaterialComponent*>(component)) {
             entries.push_back(EntryOf(*m));
         } else if (auto* v = dynamic_cast<VegetationComponent*>(component)) {
