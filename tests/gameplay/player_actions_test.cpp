@@ -932,12 +932,18 @@ TEST_F(PlayerItemTest, TheReticleFollowsAChangeOfInputDeviceDuringPlay)
     auto* reticle = new SpriteComponent();
     reticle->AddTag("aiming_reticle");
     mEntities->AddComponent(mPlayer, reticle, true);
+    auto* switched_off = new SpriteComponent();
+    switched_off->AddTag("aiming_reticle");
+    switched_off->SetEnabledRaw(false);
+    mEntities->AddComponent(mPlayer, switched_off, true);
     auto* shooter = mEntities->GetFirstComponent<PlatformShooterPlayerComponent>(mPlayer);
     for (const bool had_gamepad : {true, false}) {
         shooter->mHasGamepadControlsPrev = had_gamepad;
         reticle->visible = true;
+        switched_off->visible = true;
         FireFrame(false);
         EXPECT_EQ(reticle->visible, !had_gamepad) << (had_gamepad ? "the gamepad went" : "still the mouse");
+        EXPECT_TRUE(switched_off->visible) << "a disabled reticle sprite is left as it is";
         EXPECT_FALSE(shooter->mHasGamepadControlsPrev);
     }
 }
