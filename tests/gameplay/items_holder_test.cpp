@@ -206,6 +206,14 @@ TEST_F(ItemHolderTest, NamesCountUsesCapitaliseWordsAndSayHowFullAFlaskIs)
     EXPECT_EQ(GetItemDisplayName(*mEntities, flask),
               CapitaliseWords("$item_potion:" + material + "$item_potion_fullness:4"));
 
+    // A flask's name without a parameter is still a key; an unknown one gives way to the item's name.
+    GetItemContext().translate_key = [](const std::string&) { return std::string(); };
+    ZEF::Entity* jar = Plain();
+    Add<AbilityComponent>(jar)->ui_name = "Jar";
+    Add<MaterialInventoryComponent>(jar)->count_per_material_type.assign(8, 0.0);
+    Item(jar)->item_name = "stone jar";
+    EXPECT_EQ(GetItemDisplayName(*mEntities, jar), "Stone Jar");
+
     ZEF::Entity* card = Card("DIGGER");
     Item(card)->uses_remaining = 3;
     Item(card)->item_name = "two words";
