@@ -33,11 +33,13 @@ ZEF::Entity* FindBackpack(ZEF::EntityManager& entities)
     return nullptr;
 }
 
+// The equip line calls every wand "Wand", whatever its own name.
 TEST_F(ItemHolderTest, AnEmptyHandTakesTheFirstQuickWandAndTheFirstEquipIsSilent)
 {
     ZEF::Entity* player = Holder(true);
     ZEF::Entity* potion = Plain();
     ZEF::Entity* wand = Wand();
+    mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(wand)->ui_name = "$item_wand_bolt";
     Quick(player)->AddChild(potion);
     Quick(player)->AddChild(wand);
     ItemFrame();
