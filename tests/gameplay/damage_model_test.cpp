@@ -11,6 +11,7 @@
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/player/character_data_component.h"
+#include "components/projectiles/hitbox_component.h"
 #include "components/scripting/lua_component.h"
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
@@ -250,6 +251,23 @@ TEST_F(DamageModelTest, DamagingMaterialsCountFromTheMinimumCellCount)
     }
 }
 
+// A list of damaging materials has no length limit: the 65th collects as the first does.
+TEST_F(DamageModelTest, EveryDamagingMaterialOfALongListCollects)
+{
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->mDamageMaterials.clear();
+    for (int32_t i = 0; i < 64; ++i) {
+        model->mDamageMaterials.push_back(-1000 + i); // no cell is of these
+    }
+    model->mDamageMaterials.push_back(Material("acid"));
+    model->mDamageMaterialsHowMuch.assign(65, 0.1f);
+    model->mMaterialDamageThisFrame.assign(65, 0.0f);
+    Fill(100, 95, 1, 4, "acid");
+    Gather(entity);
+    EXPECT_NEAR(model->mMaterialDamageThisFrame[64], 0.4f, 1e-6f);
+}
+
 TEST_F(DamageModelTest, InWaterNeedsMoreThanSixTenthsLiquidAndLittleAir)
 {
     for (int liquid : {52, 51}) {
@@ -314,6 +332,13 @@ TEST_F(DamageModelTest, AMovingBodyPushesTheCharactersItTouchesButNotItsKickerFo
     mFrame += 1;
     EXPECT_EQ(push_of(kicker), 0.0f);
     EXPECT_LT(push_of(other), -30.0f);
+    // The kick spares the kicker the body's push, not the touch of its material.
+    DamageModelComponent* model = Model(kicker);
+    model->materials_create_messages = true;
+    model->mCollisionMessageMaterials = {Material("wood")};
+    model->mCollisionMessageMaterialCountsThisFrame = {0};
+    EXPECT_EQ(push_of(kicker), 0.0f);
+    EXPECT_GT(model->mCollisionMessageMaterialCountsThisFrame[0], 0);
     mFrame = source.grace_until - 1;
     EXPECT_EQ(push_of(kicker), 0.0f);
     mFrame = source.grace_until;
@@ -344,6 +369,15 @@ TEST_F(DamageModelTest, AFallingChunkHurtsWhatBodiesOtherwiseSpare)
     EXPECT_EQ(hit(), 0.0f);
     GetPhysicsBridge(block)->mDamagesWhatItHits = true;
     EXPECT_GT(hit(), 0.0f);
+
+    // The hit aims at the hit box's centre, its offset mirrored with the entity: a box 10 pixels ahead
+    // of a mirrored entity lies behind the body's cells, and the body moving east moves away from it.
+    auto* box = new HitboxComponent();
+    box->offset = Vec2(10.0f, 0.0f);
+    mEntities->AddComponent(entity, box, true);
+    EXPECT_GT(hit(), 0.0f);
+    entity->SetScale(Vec2(-1.0f, 1.0f));
+    EXPECT_EQ(hit(), 0.0f);
 }
 
 TEST_F(DamageModelTest, MaterialListsKeepTheirAmountsByPosition)
