@@ -56,7 +56,9 @@ bool IsHitboxExposed(const ExplosionRun& run, const Vec2& at, const HitboxCompon
 }
 
 // The multiplier of the damage: the largest of the exposed hit boxes, 0 when none is exposed. An entity
-// without hit boxes is hurt fully when its ray reaches it.
+// without hit boxes is hurt fully when its ray reaches it, in the same sense as a hit box: a ray that
+// stops short of it has met rock that shelters it, so hurting it then (and sparing it when the ray goes
+// past) would spare an exposed creature and hurt a sheltered one.
 float ExposureMultiplier(const ExplosionRun& run, ZEF::Entity* entity, float d2)
 {
     const Vec2 at = entity->GetPosition();
