@@ -542,37 +542,33 @@ TEST_F(DamageModelTest, DamageNumbersRoundHalfAwayAndShowSmallHitsByChance)
     EXPECT_LT(DamageNumberValue(-0.4f, 0.0f), 0);
 }
 
-// A count of small hits reads what they took: sixty drowning hits of 0.02 (0.5 shown each, a frame at 30
-// frames a second) took 30 shown hit points, where rounding each hit first read 60; the hits of 0.004
-// that show no number alone still reach the count. Healing reaches nothing.
-TEST_F(DamageModelTest, ACountOfSmallHitsReadsTheHitPointsTheyTook)
+// Every hit shows its own rounded number, also when the same kind of hit repeats every frame: sixty
+// drowning hits of 0.02 (0.5 shown) show sixty 1s; hits of 0.004 (0.1 shown) round to 0 and show a 1
+// only by chance, about one in ten; healing shows nothing.
+TEST_F(DamageModelTest, EachHitShowsItsOwnRoundedNumber)
 {
     std::vector<DamageNumber> shown;
     DamageContext& context = GetDamageContext();
     context.report_damage = [] { return true; };
+    context.tunables.report_damage_type = false;
     context.show_damage_number = [&shown](const DamageNumber& number) { shown.push_back(number); };
     ZEF::Entity* entity = Mortal(100.0f);
-    struct Case
-    {
-        float amount;
-        float counted;
-    };
-    for (const Case c : {Case{0.02f, 30.0f}, Case{0.004f, 6.0f}}) {
+    for (const float amount : {0.02f, 0.004f}) {
         shown.clear();
         for (int i = 0; i < 60; ++i) {
-            TakeDamage_Impl(entity, Model(entity), c.amount, "$damage_drowning", damage_bits::kDrowning,
+            TakeDamage_Impl(entity, Model(entity), amount, "$damage_drowning", damage_bits::kDrowning,
                             Hit(entity));
         }
-        ASSERT_EQ(shown.size(), 60u) << c.amount;
-        float total = 0.0f;
         for (const DamageNumber& number : shown) {
-            EXPECT_EQ(number.entity_id, static_cast<int32_t>(entity->mId));
-            total += number.value;
+            EXPECT_EQ(number.text, "1") << amount;
         }
-        EXPECT_NEAR(total, c.counted, 0.01f) << c.amount;
-        EXPECT_EQ(CountedDamageNumber(total), static_cast<int32_t>(std::floor(c.counted + 0.5f))) << c.amount;
+        if (amount == 0.02f) {
+            EXPECT_EQ(shown.size(), 60u);
+        } else {
+            EXPECT_GT(shown.size(), 0u);
+            EXPECT_LT(shown.size(), 20u);
+        }
     }
-    EXPECT_EQ(CountedDamageNumber(0.25f), 1) << "a count shows at least 1";
     shown.clear();
     TakeDamage_Impl(entity, Model(entity), -0.5f, "$damage_healing", damage_bits::kHealing, Hit(entity));
     EXPECT_TRUE(shown.empty());

@@ -79,21 +79,11 @@ void ShowDamageNumber(ZEF::Entity* entity, const std::string& description, const
     }
     const int32_t number =
         DamageNumberValue(hit.amount, context.random.RandomFloat(0.0f, 1.0f / GUI_HP_MULTIPLIER));
-    if (number < 0 || hit.amount <= 0.0f) {
+    if (number <= 0 || hit.amount <= 0.0f) {
         return;
     }
     DamageNumber shown;
     const bool typed = context.tunables.report_damage_type;
-    shown.entity_id = static_cast<int32_t>(entity->mId);
-    shown.description = typed ? description : std::string();
-    shown.number = number;
-    shown.value = hit.amount * GUI_HP_MULTIPLIER;
-    shown.anchor = entity->GetPosition();
-    if (number == 0) {
-        // Too small to show alone: it adds to a running count, drawing nothing from the generator.
-        context.show_damage_number(shown);
-        return;
-    }
     shown.text = typed ? description + " " + std::to_string(number) : std::to_string(number);
     if (typed) {
         const bool electric = hit.type_bits == damage_bits::kElectricity;
@@ -126,11 +116,6 @@ int32_t DamageNumberValue(float amount, float random_below)
         return amount > random_below ? 1 : 0;
     }
     return n;
-}
-
-int32_t CountedDamageNumber(float total_value)
-{
-    return std::max(1, static_cast<int32_t>(std::floor(total_value + 0.5f)));
 }
 
 void ApplyCriticalHit(ZEF::Entity* entity, const DamageModelComponent& model, const Damage& damage,
