@@ -20,6 +20,9 @@
 
 namespace {
 
+// The place a long wait for the rigid-body world reports in the log.
+constexpr char kExplosionLockSource[] = "gameplay_utils/explosion_factory";
+
 using Vec2 = kuvo::math::CVector2<float>;
 
 // Hit boxes are sampled inside on a grid of this step (pixels), away from their edges by as much.
@@ -140,7 +143,7 @@ void PushExplosionBodies(ExplosionRun& run)
         return;
     }
     const float rb = WorldToBox2DScale(run.radius);
-    WAIT_FOR_UNLOCKED_WORLD(physics);
+    WaitForUnlockedWorld(physics, kExplosionLockSource, __LINE__);
     const Vec2 c = WorldToBox2D(run.centre);
     b2AABB box;
     box.lowerBound = {c.x - rb, c.y - rb};
