@@ -10,12 +10,15 @@
 #include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
+#include "components/physics/inherit_transform_component.h"
 #include "components/player/character_data_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/scripting/lua_component.h"
+#include "components/sprites/sprite_component.h"
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
 #include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/inherit_transform.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
@@ -175,6 +178,40 @@ TEST_F(DamageModelTest, BloodSpritesPointAgainstTheImpulse)
     ASSERT_EQ(mEntities->GetEntities().size(), before + 1);
     const kuvo::math::CMat22& rotation = mEntities->GetEntities().back()->GetTransform().rotation;
     EXPECT_NEAR(std::fabs(std::atan2(rotation.ex.y, rotation.ex.x)), 3.14159f, 0.21f);
+}
+
+// A hit's blood sprite lands where the hit struck and then moves with the creature's body sprite (the
+// sprite tagged "character", here its second), mirrored creature or not.
+TEST_F(DamageModelTest, ABloodSpriteMovesWithTheCreaturesBodySprite)
+{
+    ZEF::Entity* target = Mortal(100.0f);
+    target->SetScale(Vec2(-1.0f, 1.0f));
+    mEntities->AddComponent(target, new SpriteComponent(), true);
+    auto* body = new SpriteComponent();
+    body->AddTag("character");
+    mEntities->AddComponent(target, body, true);
+    Model(target)->blood_sprite_directional = "data/entities/props/target_dummy_bar.png";
+    Damage hit = Hit(target);
+    hit.damage_by_type.melee = 0.1f;
+    hit.position = Vec2(103.0f, 95.0f);
+    hit.ragdoll_impulse = Vec2(10.0f, 0.0f);
+    TakeDamage(hit);
+    ASSERT_NE(target->mChildren, nullptr);
+    ZEF::Entity* blood = nullptr;
+    for (ZEF::Entity* child : *target->mChildren) {
+        if (mEntities->GetFirstComponent<InheritTransformComponent>(child)) {
+            blood = child;
+        }
+    }
+    ASSERT_NE(blood, nullptr);
+    auto* follow = mEntities->GetFirstComponent<InheritTransformComponent>(blood);
+    EXPECT_EQ(follow->parent_sprite_id, 1);
+    EXPECT_NEAR(blood->GetPosition().x, 103.0f, 1e-4f);
+    EXPECT_NEAR(blood->GetPosition().y, 95.0f, 1e-4f);
+    target->SetPosition(Vec2(200.5f, 100.5f));
+    ApplyInheritTransform(mEntities.get(), blood, follow);
+    EXPECT_NEAR(blood->GetPosition().x, 203.0f, 1e-4f);
+    EXPECT_NEAR(blood->GetPosition().y, 95.0f, 1e-4f);
 }
 
 TEST_F(DamageModelTest, SavingGraceLeavesOneShownPointAndRespawnSavesOnce)

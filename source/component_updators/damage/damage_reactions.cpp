@@ -15,6 +15,7 @@
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/inherit_transform.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
@@ -213,11 +214,14 @@ void PushOrFlinch(ZEF::Entity* entity, DamageModelComponent& model, const Damage
 void SprayBlood(ZEF::Entity* entity, const DamageModelComponent& model, const Damage& damage,
                 const HitState& hit)
 {
-    (void)entity;
     SprayBloodCells(model, damage, hit);
-    SpawnBloodSprite((hit.type_bits & damage_bits::kExplosion) ? model.blood_sprite_large
-                                                               : model.blood_sprite_directional,
-                     damage);
+    ZEF::Entity* blood = SpawnBloodSprite(
+        (hit.type_bits & damage_bits::kExplosion) ? model.blood_sprite_large : model.blood_sprite_directional,
+        damage);
+    // The blood stays where it struck the creature's body, moving with it.
+    if (blood) {
+        BindToTaggedSprite(DamageEntities(), blood, entity, "character");
+    }
 }
 
 void SprayBloodCells(const DamageModelComponent& model, const Damage& damage, const HitState& hit)

@@ -64,5 +64,5 @@ void PlayHurtReaction(ZEF::Entity* entity, DamageModelComponent& model, bool fla
 ZEF::Entity* SpawnSpriteEntity(const std::string& image_file, ZEF::EntityManager* manager,
                                const kuvo::math::CVector2<float>& position, bool kill_entity_after_finished,
                                const std::string& rect_animation);
-// The blood sprite of a hit at its position, turned against its impulse.
-void SpawnBloodSprite(const std::string& file, const Damage& damage);
+// The blood sprite of a hit at its position, turned against its impulse; null for an empty file name.
+ZEF::Entity* SpawnBloodSprite(const std::string& file, const Damage& damage);
