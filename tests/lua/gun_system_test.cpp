@@ -409,7 +409,7 @@ TEST_F(GunSystemTest, AWandsCardsReachTheDeckInSlotOrderWithTheirNumbersAndUses)
     EXPECT_EQ(Global(*mGun->mLuaManager, "deck"), "FIRST/true/-1 SECOND/true/4 THIRD/true/-1 ");
     // Loading the deck leaves the cards as they are: it is no spawning.
     for (ZEF::Entity* card : *mWand->mChildren) {
-        EXPECT_EQ(mEntities->GetFirstComponent<ItemComponent>(card)->next_frame_pickable, 7);
+        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(card)->next_frame_pickable, 7);
     }
 }
 
