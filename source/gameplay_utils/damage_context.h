@@ -38,15 +38,6 @@ struct DamageNumber
     float b = 1.0f;
     bool critical = false;
     kuvo::math::CVector2<float> position;
-    // For a hit's number: the damaged entity (0 for other notices), its position, the description, the
-    // number alone and the hit unrounded in shown hit points, so that hits repeating every frame
-    // (drowning, fire, acid) can count up one number that reads what was lost. A hit too small to show
-    // a number of its own comes with number 0: it only adds to a count that is up.
-    int32_t entity_id = 0;
-    kuvo::math::CVector2<float> anchor;
-    std::string description;
-    int32_t number = 0;
-    float value = 0.0f;
 };
 
 struct DamageTunables

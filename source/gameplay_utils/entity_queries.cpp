@@ -282,10 +282,6 @@ void GetEntityHotspotPositionUnrotated(CVector2<float>& result, ZEF::Entity* ent
                         HotspotTransform::ScaleOnly);
 }
 
-// [SECTION] Display text
-
-float GUI_HP_MULTIPLIER = 25.0f;
-
 CVector2<float> GetEntityHotspotOffset(ZEF::Entity* entity, const std::string& tag,
                                        ZEF::EntityManager* manager)
 {
@@ -293,9 +289,13 @@ CVector2<float> GetEntityHotspotOffset(ZEF::Entity* entity, const std::string& t
         return CVector2<float>();
     }
     const uint64_t mask = GetComponentTagManager()->FindTag(tag);
-    const HotspotComponent* hotspot = FindHotspot(manager, entity, mask, HotspotWalk::EnabledOnly);
+    const HotspotComponent* hotspot = FindHotspot(manager, entity, mask, HotspotWalk::IncludingDisabled);
     return hotspot ? HotspotOffset(manager, entity, *hotspot) : CVector2<float>();
 }
+
+// [SECTION] Display text
+
+float GUI_HP_MULTIPLIER = 25.0f;
 
 std::string FormatGuiHpDelta(float value)
 {

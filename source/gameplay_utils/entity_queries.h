@@ -61,8 +61,8 @@ void GetEntityHotspotPositionUnrotated(kuvo::math::CVector2<float>& result, ZEF:
                                        const std::string& tag, ZEF::EntityManager* manager,
                                        bool* found = nullptr);
 
-// The offset of the entity's first enabled hotspot carrying the tag (its sprite's named hotspot when it
-// names one), neither scaled nor rotated; (0, 0) without one.
+// The offset of the entity's first hotspot carrying the tag, enabled or not (its sprite's named hotspot
+// when it names one), neither scaled nor rotated; (0, 0) without one.
 kuvo::math::CVector2<float> GetEntityHotspotOffset(ZEF::Entity* entity, const std::string& tag,
                                                    ZEF::EntityManager* manager);
 

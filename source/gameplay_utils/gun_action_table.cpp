@@ -7,7 +7,6 @@ struct GunActionTable
     GunActionCollector collector;
     std::vector<ConfigGunActionInfo> list;
     std::map<std::string, ConfigGunActionInfo> by_id;
-    bool built = false;
 };
 
 GunActionTable& Table()
@@ -24,12 +23,12 @@ void Build()
     if (table.collector) {
         table.collector(table.list, table.by_id);
     }
-    table.built = true;
 }
 
+// An empty id map is an unbuilt table: a collection that registered nothing is tried again.
 void EnsureBuilt()
 {
-    if (!Table().built) {
+    if (Table().by_id.empty()) {
         Build();
     }
 }
@@ -39,7 +38,7 @@ void EnsureBuilt()
 void SetGunActionCollector(GunActionCollector collector)
 {
     Table().collector = std::move(collector);
-    Table().built = false;
+    Table().by_id.clear();
 }
 
 ConfigGunActionInfo GetGunActionInfo(const std::string& action_id)
@@ -82,5 +81,4 @@ void ResetGunActionTable()
 {
     Table().list.clear();
     Table().by_id.clear();
-    Table().built = false;
 }

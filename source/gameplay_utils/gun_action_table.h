@@ -1,7 +1,7 @@
 #pragma once
 // The gun action table: one action record per card id, collected by the action-collection script the
-// first time it is asked for and kept for the run (also when the script registered nothing, so a broken
-// script is not run again at every lookup). The script host installs the collector. Main thread only.
+// first time it is asked for and kept for the run. A collection that registered nothing leaves the table
+// unbuilt, so the next lookup collects again. The script host installs the collector. Main thread only.
 
 #include "components/common/config_gun_action_info.h"
 

@@ -40,7 +40,49 @@ XForm ParentTransform(ZEF::Entity* parent, int32_t sprite_id, ZEF::EntityManager
     return parent->GetTransform();
 }
 
+// The index of the parent's first enabled sprite component carrying the tag, counted over all of its
+// sprite components as parent_sprite_id counts them; -1 without one.
+int32_t TaggedSpriteIndex(ZEF::Entity* parent, const std::string& tag, ZEF::EntityManager* manager)
+{
+    ZEF::ComponentIterator<SpriteComponent> it = manager->GetComponentIterator<SpriteComponent>(parent);
+    int32_t index = 0;
+    while (SpriteComponent* sprite = it.Next()) {
+        if (sprite->IsEnabled() && sprite->HasTag(tag)) {
+            return index;
+        }
+        ++index;
+    }
+    return -1;
+}
+
+// The local transform that, composed with `parent`, gives `world`.
+XForm LocalIn(const XForm& parent, const XForm& world)
+{
+    XForm local;
+    local.position = kuvo::math::InverseTransformPoint(parent, world.position);
+    local.rotation = kuvo::math::CMat22(kuvo::math::MulTMatrixVector(parent.rotation, world.rotation.ex),
+                                        kuvo::math::MulTMatrixVector(parent.rotation, world.rotation.ey));
+    local.scale = Vec2f(parent.scale.x != 0.0f ? world.scale.x / parent.scale.x : world.scale.x,
+                        parent.scale.y != 0.0f ? world.scale.y / parent.scale.y : world.scale.y);
+    return local;
+}
+
 } // namespace
+
+bool BindToTaggedSprite(ZEF::EntityManager* manager, ZEF::Entity* entity, ZEF::Entity* parent,
+                        const std::string& tag)
+{
+    const int32_t index = manager && entity && parent ? TaggedSpriteIndex(parent, tag, manager) : -1;
+    if (index < 0) {
+        return false;
+    }
+    auto* follow = new InheritTransformComponent();
+    follow->parent_sprite_id = index;
+    follow->Transform = LocalIn(ParentTransform(parent, index, manager), entity->GetTransform());
+    parent->AddChild(entity);
+    manager->AddComponent(entity, follow, true);
+    return true;
+}
 
 void ApplyInheritTransform(ZEF::EntityManager* manager, ZEF::Entity* entity, InheritTransformComponent* c)
 {

@@ -24,6 +24,12 @@ std::string ItemTranslate(const std::string& text)
     return context.translate ? context.translate(text) : text;
 }
 
+std::string ItemTranslateKey(const std::string& key)
+{
+    const ItemContext& context = GetItemContext();
+    return context.translate_key ? context.translate_key(key) : key;
+}
+
 std::string ItemTranslateWithParam(const std::string& key, const std::string& parameter)
 {
     const ItemContext& context = GetItemContext();

@@ -56,6 +56,8 @@ struct ItemContext
     std::function<double()> game_time;
     // A text beginning with "$" looked up as a key; any other text as it is.
     std::function<std::string(const std::string& text)> translate;
+    // The text looked up as a key whatever it begins with (its first character dropped); "" when unknown.
+    std::function<std::string(const std::string& key)> translate_key;
     // The key's text with its "$0" replaced by the parameter.
     std::function<std::string(const std::string& key, const std::string& parameter)> translate_with_param;
     // An event of a sound bank, at a world point when positional, else as an interface sound.
@@ -108,6 +110,7 @@ ItemContext& GetItemContext();
 int32_t ItemFrame();
 double ItemGameTime();
 std::string ItemTranslate(const std::string& text);
+std::string ItemTranslateKey(const std::string& key);
 std::string ItemTranslateWithParam(const std::string& key, const std::string& parameter);
 void PlayItemEvent(const std::string& bank, const std::string& event, bool positional, float x, float y);
 uint32_t ItemWorldSeed();

@@ -115,7 +115,7 @@ bool MaterialCarriesStatusEffect(const grid::CellData& material, uint32_t bit)
     return bit != 0 && (static_cast<uint32_t>(material.status_effects) & bit) == bit;
 }
 
-void AddMaterialDoses(StatusEffectDataComponent& component, const grid::CellData& material, bool cap)
+void AddMaterialDoses(StatusEffectDataComponent& component, const grid::CellData& material)
 {
     component.ingestion_effects.resize(
         std::max<size_t>(component.ingestion_effects.size(), kStatusEffectSlots));
@@ -123,8 +123,7 @@ void AddMaterialDoses(StatusEffectDataComponent& component, const grid::CellData
         if (!MaterialCarriesStatusEffect(material, StatusEffectIdToBit(id))) {
             continue;
         }
-        float& amount = component.ingestion_effects[static_cast<size_t>(id)];
-        amount = cap ? std::max(amount, std::min(amount + 1.0f, 1.0f)) : amount + 1.0f;
+        component.ingestion_effects[static_cast<size_t>(id)] += 1.0f;
     }
 }
 

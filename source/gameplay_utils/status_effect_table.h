@@ -54,8 +54,7 @@ float GetStainEffectStrength(const StatusEffectDataComponent& component, uint32_
 bool IsStatusEffectShownOn(int32_t id, const ZEF::Entity* entity);
 // Whether the material carries every bit of the effect.
 bool MaterialCarriesStatusEffect(const grid::CellData& material, uint32_t bit);
-// One dose (+1.0 ingestion) of every status effect the material carries; with `cap`, an amount that this
-// raises ends no higher than one dose.
-void AddMaterialDoses(StatusEffectDataComponent& component, const grid::CellData& material, bool cap);
+// One dose (+1.0 ingestion) of every status effect the material carries.
+void AddMaterialDoses(StatusEffectDataComponent& component, const grid::CellData& material);
 // Clears every stain pixel whose material carries all status-effect bits of `bit`.
 void RemoveStatusEffectStains(SpriteStainsComponent& stains, uint32_t bit);

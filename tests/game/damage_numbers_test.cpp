@@ -1,6 +1,5 @@
-// The hit numbers the game shows: hits of one kind on one entity that keep coming count up one number,
-// which reads the hit points they took (unrounded hits added, rounded once), and a hit too small for a
-// number of its own only adds to a count that is up.
+// The hit numbers the game shows: each hit handed over rises as a number of its own, in its colour, also
+// when hits of one kind on one entity keep coming.
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
@@ -45,16 +44,12 @@ protected:
         mRoot.reset();
     }
 
-    // A hit as the damage step hands it over; `id` is the damaged entity's.
-    static DamageNumber Hit(int32_t id, int32_t number, float value)
+    // A hit's number as the damage step hands it over.
+    static DamageNumber Hit(int32_t number, float x)
     {
         DamageNumber hit;
-        hit.entity_id = id;
-        hit.number = number;
-        hit.value = value;
-        hit.text = number > 0 ? std::to_string(number) : std::string();
-        hit.position = {100.0f, 50.0f};
-        hit.anchor = {100.0f, 52.0f};
+        hit.text = std::to_string(number);
+        hit.position = {x, 50.0f};
         return hit;
     }
 
@@ -81,39 +76,16 @@ protected:
     std::unique_ptr<GameWorld> mWorld;
 };
 
-// Sixty drowning hits of half a hit point (each shown alone as 1) took 30, where adding up the numbers
-// read 60. Sixty hits of a tenth, of which only the first was big enough for a number of its own, took 6;
-// the numbers alone add up to 1.
-TEST_F(DamageNumbers, ACountOfSmallHitsShowsTheHitPointsTheyTook)
-{
-    struct Case
-    {
-        int32_t id;
-        float value;
-        int32_t numbered_every; // hits of a number of their own; the others come with 0
-        const char* shown;
-    };
-    for (const Case c : {Case{9101, 0.5f, 1, "30"}, Case{9102, 0.1f, 60, "6"}}) {
-        const std::function<void(const DamageNumber&)> show = GetDamageContext().show_damage_number;
-        ASSERT_TRUE(show);
-        for (int i = 0; i < 60; ++i) {
-            show(Hit(c.id, i % c.numbered_every == 0 ? 1 : 0, c.value));
-        }
-        EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.shown}) << c.value;
-        GetGlobalEntityManager()->DestroyAllEntities();
-    }
-}
-
-// With no count up, a hit too small for its own number shows nothing, and starts no count: the next
-// numbered hit shows its own number.
-TEST_F(DamageNumbers, AHitTooSmallForANumberShowsNothingWithoutACount)
+// Sixty drowning hits on one entity, each shown as 1, are sixty numbers on screen, each where its hit
+// put it: none merges into another.
+TEST_F(DamageNumbers, EveryHitRisesAsANumberOfItsOwn)
 {
     const std::function<void(const DamageNumber&)> show = GetDamageContext().show_damage_number;
     ASSERT_TRUE(show);
-    show(Hit(9201, 0, 0.1f));
-    EXPECT_TRUE(ShownTexts().empty());
-    show(Hit(9201, 1, 0.5f));
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"1"});
+    for (int i = 0; i < 60; ++i) {
+        show(Hit(1, 100.0f + static_cast<float>(i % 5)));
+    }
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>(60, "1"));
 }
 
 } // namespace

@@ -40,7 +40,8 @@ protected:
     // get theirs first, whatever the order.
     static void SetUpTestSuite()
     {
-        for (const char* name : {"cb_reach", "cb_count", "cb_far", "cb_kept", "cb_gone", "cb_script"}) {
+        for (const char* name :
+             {"cb_reach", "cb_count", "cb_far", "cb_kept", "cb_gone", "cb_script", "cb_gilded"}) {
             GetOrAssignEntityTypeId(std::string("data/entities/") + name + ".xml");
         }
     }
@@ -164,6 +165,23 @@ TEST_F(CameraBoundTest, AScriptLoadsTheFirstOfAFileAndStoresTheNext)
     ASSERT_EQ(records.count(1), 1u);
     ASSERT_EQ(records.at(1).size(), 1u);
     EXPECT_EQ(records.at(1)[0].reach, 400.0f);
+}
+
+// After the gold ending a kind placed for the first time turns to gold at once: it dies, and the log
+// names the file and the place.
+TEST_F(CameraBoundTest, AScriptsFirstOfAFileTurnsToGoldWhileEverythingDoes)
+{
+    const bool gold = true;
+    GetCameraBoundStore().everything_to_gold = &gold;
+    const std::string file = File("cb_gilded");
+    TakeLog();
+    LoadEntityToCameraBound(file, {100.0f, 20.0f});
+    GetCameraBoundStore().everything_to_gold = nullptr;
+    EXPECT_EQ(Alive(file).size(), 0u);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("LoadEntityToCameraBound() - couldn't load file: " + file + " at 100, 20\n"),
+              std::string::npos)
+        << log;
 }
 
 // The type table has 2048 entries: files of later type ids are loaded every time, never stored.

@@ -10,11 +10,15 @@
 #include "component_updators/player/player_kick.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
+#include "components/physics/inherit_transform_component.h"
 #include "components/player/character_data_component.h"
+#include "components/projectiles/hitbox_component.h"
 #include "components/scripting/lua_component.h"
+#include "components/sprites/sprite_component.h"
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
 #include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/inherit_transform.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
@@ -176,6 +180,40 @@ TEST_F(DamageModelTest, BloodSpritesPointAgainstTheImpulse)
     EXPECT_NEAR(std::fabs(std::atan2(rotation.ex.y, rotation.ex.x)), 3.14159f, 0.21f);
 }
 
+// A hit's blood sprite lands where the hit struck and then moves with the creature's body sprite (the
+// sprite tagged "character", here its second), mirrored creature or not.
+TEST_F(DamageModelTest, ABloodSpriteMovesWithTheCreaturesBodySprite)
+{
+    ZEF::Entity* target = Mortal(100.0f);
+    target->SetScale(Vec2(-1.0f, 1.0f));
+    mEntities->AddComponent(target, new SpriteComponent(), true);
+    auto* body = new SpriteComponent();
+    body->AddTag("character");
+    mEntities->AddComponent(target, body, true);
+    Model(target)->blood_sprite_directional = "data/entities/props/target_dummy_bar.png";
+    Damage hit = Hit(target);
+    hit.damage_by_type.melee = 0.1f;
+    hit.position = Vec2(103.0f, 95.0f);
+    hit.ragdoll_impulse = Vec2(10.0f, 0.0f);
+    TakeDamage(hit);
+    ASSERT_NE(target->mChildren, nullptr);
+    ZEF::Entity* blood = nullptr;
+    for (ZEF::Entity* child : *target->mChildren) {
+        if (mEntities->GetFirstComponent<InheritTransformComponent>(child)) {
+            blood = child;
+        }
+    }
+    ASSERT_NE(blood, nullptr);
+    auto* follow = mEntities->GetFirstComponent<InheritTransformComponent>(blood);
+    EXPECT_EQ(follow->parent_sprite_id, 1);
+    EXPECT_NEAR(blood->GetPosition().x, 103.0f, 1e-4f);
+    EXPECT_NEAR(blood->GetPosition().y, 95.0f, 1e-4f);
+    target->SetPosition(Vec2(200.5f, 100.5f));
+    ApplyInheritTransform(mEntities.get(), blood, follow);
+    EXPECT_NEAR(blood->GetPosition().x, 203.0f, 1e-4f);
+    EXPECT_NEAR(blood->GetPosition().y, 95.0f, 1e-4f);
+}
+
 TEST_F(DamageModelTest, SavingGraceLeavesOneShownPointAndRespawnSavesOnce)
 {
     std::vector<std::string> log;
@@ -250,6 +288,23 @@ TEST_F(DamageModelTest, DamagingMaterialsCountFromTheMinimumCellCount)
     }
 }
 
+// A list of damaging materials has no length limit: the 65th collects as the first does.
+TEST_F(DamageModelTest, EveryDamagingMaterialOfALongListCollects)
+{
+    ZEF::Entity* entity = Mortal(4.0f);
+    DamageModelComponent* model = Model(entity);
+    model->mDamageMaterials.clear();
+    for (int32_t i = 0; i < 64; ++i) {
+        model->mDamageMaterials.push_back(-1000 + i); // no cell is of these
+    }
+    model->mDamageMaterials.push_back(Material("acid"));
+    model->mDamageMaterialsHowMuch.assign(65, 0.1f);
+    model->mMaterialDamageThisFrame.assign(65, 0.0f);
+    Fill(100, 95, 1, 4, "acid");
+    Gather(entity);
+    EXPECT_NEAR(model->mMaterialDamageThisFrame[64], 0.4f, 1e-6f);
+}
+
 TEST_F(DamageModelTest, InWaterNeedsMoreThanSixTenthsLiquidAndLittleAir)
 {
     for (int liquid : {52, 51}) {
@@ -314,6 +369,13 @@ TEST_F(DamageModelTest, AMovingBodyPushesTheCharactersItTouchesButNotItsKickerFo
     mFrame += 1;
     EXPECT_EQ(push_of(kicker), 0.0f);
     EXPECT_LT(push_of(other), -30.0f);
+    // The kick spares the kicker the body's push, not the touch of its material.
+    DamageModelComponent* model = Model(kicker);
+    model->materials_create_messages = true;
+    model->mCollisionMessageMaterials = {Material("wood")};
+    model->mCollisionMessageMaterialCountsThisFrame = {0};
+    EXPECT_EQ(push_of(kicker), 0.0f);
+    EXPECT_GT(model->mCollisionMessageMaterialCountsThisFrame[0], 0);
     mFrame = source.grace_until - 1;
     EXPECT_EQ(push_of(kicker), 0.0f);
     mFrame = source.grace_until;
@@ -344,6 +406,15 @@ TEST_F(DamageModelTest, AFallingChunkHurtsWhatBodiesOtherwiseSpare)
     EXPECT_EQ(hit(), 0.0f);
     GetPhysicsBridge(block)->mDamagesWhatItHits = true;
     EXPECT_GT(hit(), 0.0f);
+
+    // The hit aims at the hit box's centre, its offset mirrored with the entity: a box 10 pixels ahead
+    // of a mirrored entity lies behind the body's cells, and the body moving east moves away from it.
+    auto* box = new HitboxComponent();
+    box->offset = Vec2(10.0f, 0.0f);
+    mEntities->AddComponent(entity, box, true);
+    EXPECT_GT(hit(), 0.0f);
+    entity->SetScale(Vec2(-1.0f, 1.0f));
+    EXPECT_EQ(hit(), 0.0f);
 }
 
 TEST_F(DamageModelTest, MaterialListsKeepTheirAmountsByPosition)
@@ -508,37 +579,33 @@ TEST_F(DamageModelTest, DamageNumbersRoundHalfAwayAndShowSmallHitsByChance)
     EXPECT_LT(DamageNumberValue(-0.4f, 0.0f), 0);
 }
 
-// A count of small hits reads what they took: sixty drowning hits of 0.02 (0.5 shown each, a frame at 30
-// frames a second) took 30 shown hit points, where rounding each hit first read 60; the hits of 0.004
-// that show no number alone still reach the count. Healing reaches nothing.
-TEST_F(DamageModelTest, ACountOfSmallHitsReadsTheHitPointsTheyTook)
+// Every hit shows its own rounded number, also when the same kind of hit repeats every frame: sixty
+// drowning hits of 0.02 (0.5 shown) show sixty 1s; hits of 0.004 (0.1 shown) round to 0 and show a 1
+// only by chance, about one in ten; healing shows nothing.
+TEST_F(DamageModelTest, EachHitShowsItsOwnRoundedNumber)
 {
     std::vector<DamageNumber> shown;
     DamageContext& context = GetDamageContext();
     context.report_damage = [] { return true; };
+    context.tunables.report_damage_type = false;
     context.show_damage_number = [&shown](const DamageNumber& number) { shown.push_back(number); };
     ZEF::Entity* entity = Mortal(100.0f);
-    struct Case
-    {
-        float amount;
-        float counted;
-    };
-    for (const Case c : {Case{0.02f, 30.0f}, Case{0.004f, 6.0f}}) {
+    for (const float amount : {0.02f, 0.004f}) {
         shown.clear();
         for (int i = 0; i < 60; ++i) {
-            TakeDamage_Impl(entity, Model(entity), c.amount, "$damage_drowning", damage_bits::kDrowning,
+            TakeDamage_Impl(entity, Model(entity), amount, "$damage_drowning", damage_bits::kDrowning,
                             Hit(entity));
         }
-        ASSERT_EQ(shown.size(), 60u) << c.amount;
-        float total = 0.0f;
         for (const DamageNumber& number : shown) {
-            EXPECT_EQ(number.entity_id, static_cast<int32_t>(entity->mId));
-            total += number.value;
+            EXPECT_EQ(number.text, "1") << amount;
         }
-        EXPECT_NEAR(total, c.counted, 0.01f) << c.amount;
-        EXPECT_EQ(CountedDamageNumber(total), static_cast<int32_t>(std::floor(c.counted + 0.5f))) << c.amount;
+        if (amount == 0.02f) {
+            EXPECT_EQ(shown.size(), 60u);
+        } else {
+            EXPECT_GT(shown.size(), 0u);
+            EXPECT_LT(shown.size(), 20u);
+        }
     }
-    EXPECT_EQ(CountedDamageNumber(0.25f), 1) << "a count shows at least 1";
     shown.clear();
     TakeDamage_Impl(entity, Model(entity), -0.5f, "$damage_healing", damage_bits::kHealing, Hit(entity));
     EXPECT_TRUE(shown.empty());

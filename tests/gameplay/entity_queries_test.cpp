@@ -216,6 +216,11 @@ TEST_F(EntityQueriesTest, HotspotPositionFindsTaggedHotspotAndTransformsOffset)
         EXPECT_NEAR(position.y, c.position.y, 1e-4f) << c.tag;
     }
 
+    // The local offset (a held wand's muzzle) takes the disabled hotspot too, untransformed.
+    const CVector2<float> local = GetEntityHotspotOffset(entity, "query_test_hand", mManager);
+    EXPECT_EQ(local.x, 7.0f);
+    EXPECT_EQ(local.y, 7.0f);
+
     CVector2<float> position(1, 1);
     bool found = true;
     GetEntityHotspotPosition(position, nullptr, "query_test_hand", mManager, &found);

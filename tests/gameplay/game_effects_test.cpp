@@ -7,6 +7,7 @@
 #include "component_updators/explosions/game_effect_system.h"
 #include "component_updators/projectiles/game_area_effect_system.h"
 #include "components/player/character_platforming_component.h"
+#include "components/projectiles/projectile_component.h"
 #include "components/sprites/particle_emitter_component.h"
 #include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
@@ -165,6 +166,39 @@ TEST_F(GameEffectTest, AnInvisiblePlayerShowsAgainWhileStainedOrAfterAShotAndEac
     Tick();
     EXPECT_TRUE(c->mInvisible);
     EXPECT_EQ(sounds.size(), 5u);
+}
+
+// A stronger shot multiplies its damage by the factor, but its explosion's ray energy only by the factor's
+// whole part: the second berserk's 1.5 leaves the rays as they were.
+TEST_F(GameEffectTest, AStrongerShotsRayEnergyGrowsByTheWholePartOfItsFactor)
+{
+    const struct
+    {
+        GAME_EFFECT::Enum effect;
+        int32_t times_handled;
+        float damage;
+        int32_t ray_energy;
+    } cases[] = {
+        {GAME_EFFECT::BERSERK, 0, 2.0f, 200},
+        {GAME_EFFECT::BERSERK, 1, 1.5f, 100},
+        {GAME_EFFECT::DAMAGE_MULTIPLIER, 0, 5.0f, 500},
+    };
+    ZEF::Entity* shooter = Mortal(1.0f, "mortal");
+    for (const auto& c : cases) {
+        GameEffectComponent* effect = Effect(shooter, c.effect, -1);
+        ZEF::Entity* shot = mEntities->CreateEntity();
+        auto* p = new ProjectileComponent();
+        p->damage = 1.0f;
+        p->config_explosion.ray_energy = 100;
+        mEntities->AddComponent(shot, p, true);
+        Message_Shot message;
+        message.projectile_entity = shot;
+        message.times_handled = c.times_handled;
+        mEffects->OnMessage(shooter, effect, &message);
+        EXPECT_FLOAT_EQ(p->damage, c.damage) << c.times_handled;
+        EXPECT_EQ(p->config_explosion.ray_energy, c.ray_energy) << c.damage;
+        EXPECT_EQ(message.times_handled, c.times_handled + 1);
+    }
 }
 
 TEST_F(GameEffectTest, FlatulencePuffsInBurstsFromItsTaggedEmitter)

@@ -33,11 +33,13 @@ ZEF::Entity* FindBackpack(ZEF::EntityManager& entities)
     return nullptr;
 }
 
+// The equip line calls every wand "Wand", whatever its own name.
 TEST_F(ItemHolderTest, AnEmptyHandTakesTheFirstQuickWandAndTheFirstEquipIsSilent)
 {
     ZEF::Entity* player = Holder(true);
     ZEF::Entity* potion = Plain();
     ZEF::Entity* wand = Wand();
+    mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(wand)->ui_name = "$item_wand_bolt";
     Quick(player)->AddChild(potion);
     Quick(player)->AddChild(wand);
     ItemFrame();
@@ -205,6 +207,14 @@ TEST_F(ItemHolderTest, NamesCountUsesCapitaliseWordsAndSayHowFullAFlaskIs)
     const std::string material = mMaterials.GetCellData(3)->ui_name;
     EXPECT_EQ(GetItemDisplayName(*mEntities, flask),
               CapitaliseWords("$item_potion:" + material + "$item_potion_fullness:4"));
+
+    // A flask's name without a parameter is still a key; an unknown one gives way to the item's name.
+    GetItemContext().translate_key = [](const std::string&) { return std::string(); };
+    ZEF::Entity* jar = Plain();
+    Add<AbilityComponent>(jar)->ui_name = "Jar";
+    Add<MaterialInventoryComponent>(jar)->count_per_material_type.assign(8, 0.0);
+    Item(jar)->item_name = "stone jar";
+    EXPECT_EQ(GetItemDisplayName(*mEntities, jar), "Stone Jar");
 
     ZEF::Entity* card = Card("DIGGER");
     Item(card)->uses_remaining = 3;

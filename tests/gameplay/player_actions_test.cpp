@@ -22,6 +22,7 @@
 #include "components/sprites/light_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/status/hotspot_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "components/wands/ability_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
@@ -29,6 +30,8 @@
 #include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_entries.h"
+#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/cell_particle.h"
@@ -355,9 +358,17 @@ TEST_F(PlayerActionsTest, EatingAtFullProbabilityTakesTwoCellsAFrame)
     shooter.eating_cells_per_frame = 1;
     shooter.mCrouching = true;
     GetPhysicsContext().grid_world = mWorld.get();
+    auto* status = new StatusEffectDataComponent();
+    mEntities->AddComponent(player, status, true);
+    GetStatusContext().tunables.material_ingestion_status_fx = true;
     for (int frame = 0; frame < 3; ++frame) {
         EXPECT_EQ(EatCellsAtFace(mEntities.get(), player, shooter, true), 2) << frame;
     }
+    GetStatusContext().tunables.material_ingestion_status_fx = false;
+    // Each cell is a dose of the water's wetness: six cells, six doses, for a long wear-off.
+    const size_t wet = static_cast<size_t>(StatusEffectBitToId(STATUSEFFECT_TYPE::WET));
+    ASSERT_GT(status->ingestion_effects.size(), wet);
+    EXPECT_FLOAT_EQ(status->ingestion_effects[wet], 6.0f);
     // Not eating: the same cells are only breathed.
     EXPECT_EQ(EatCellsAtFace(mEntities.get(), player, shooter, false), 0);
 }
@@ -935,12 +946,18 @@ TEST_F(PlayerItemTest, TheReticleFollowsAChangeOfInputDeviceDuringPlay)
     auto* reticle = new SpriteComponent();
     reticle->AddTag("aiming_reticle");
     mEntities->AddComponent(mPlayer, reticle, true);
+    auto* switched_off = new SpriteComponent();
+    switched_off->AddTag("aiming_reticle");
+    switched_off->SetEnabledRaw(false);
+    mEntities->AddComponent(mPlayer, switched_off, true);
     auto* shooter = mEntities->GetFirstComponent<PlatformShooterPlayerComponent>(mPlayer);
     for (const bool had_gamepad : {true, false}) {
         shooter->mHasGamepadControlsPrev = had_gamepad;
         reticle->visible = true;
+        switched_off->visible = true;
         FireFrame(false);
         EXPECT_EQ(reticle->visible, !had_gamepad) << (had_gamepad ? "the gamepad went" : "still the mouse");
+        EXPECT_TRUE(switched_off->visible) << "a disabled reticle sprite is left as it is";
         EXPECT_FALSE(shooter->mHasGamepadControlsPrev);
     }
 }

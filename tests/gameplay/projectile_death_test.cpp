@@ -3,12 +3,14 @@
 
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_world.h"
+#include "component_updators/explosions/explosion_factory.h"
 #include "component_updators/world_props/vegetation_sprites.h"
 #include "components/damage/damage.h"
 #include "components/damage/physics_body_collision_damage_component.h"
 #include "components/explosions/hit_effect_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_stash_component.h"
+#include "components/items/material_inventory_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/sprites/torch_component.h"
 #include "components/status/status_effect_data_component.h"
@@ -23,10 +25,12 @@
 #include "physics/box2d_converts.h"
 #include "physics/physics_world.h"
 #include "projectile_fixture.h"
+#include "quiet_blast.h"
 #include "utils/random/random_stream.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -318,6 +322,45 @@ TEST_F(ProjectileDeathTest, ASuckedMaterialShotLeavesTheLastSuckedMaterialWhereI
         x0 += 40;
     }
     LastSuckedMaterial() = 0;
+}
+
+// A collecting shot's blast puts the cells it removes into its shooter's store tagged "digger"; a shot
+// that does not collect leaves the store as it was.
+TEST_F(ProjectileDeathTest, ACollectingShotsBlastFillsTheShootersDiggerStore)
+{
+    GetExplosionFactory().Clear();
+    GetProjectileContext().explode = [](ZEF::Entity* entity, const ConfigExplosion& settings, const Vec2& at,
+                                        std::vector<double>* digger_counts) {
+        ConfigExplosion copy(settings);
+        ExplodeAt(entity, copy, at, digger_counts);
+    };
+    ZEF::Entity* shooter = Mortal(10.0f, "", Vec2(20.5f, 20.5f));
+    auto* store = new MaterialInventoryComponent();
+    store->AddTag("digger");
+    store->count_per_material_type.assign(static_cast<size_t>(mMaterials.GetTypeCount()), 0.0);
+    mEntities->AddComponent(shooter, store, true);
+    const std::vector<double>& counts = store->count_per_material_type;
+    const size_t soil = static_cast<size_t>(Material("soil"));
+    for (const bool collect : {false, true}) {
+        const float x = collect ? 200.5f : 100.5f;
+        Fill(static_cast<int32_t>(x) - 2, 98, 5, 5, "soil");
+        ZEF::Entity* shot = Spark({x, 100.5f}, {0.0f, 0.0f});
+        ProjectileComponent* p = Projectile(shot);
+        p->on_death_gfx_leave_sprite = false;
+        p->on_death_explode = true;
+        p->collect_materials_to_shooter = collect;
+        p->mWhoShot = static_cast<unsigned int>(EntityRegistry::AddEntity(shooter));
+        p->config_explosion = QuietBlast(6.0f);
+        p->config_explosion.stains_enabled = false;
+        HandleProjectileImpact(*mEntities, shot, p);
+        if (!collect) {
+            EXPECT_EQ(counts[soil], 0.0) << "a shot that does not collect";
+        }
+        Step();
+    }
+    EXPECT_GT(counts[soil], 0.0);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), counts[soil]);
+    GetExplosionFactory().Clear();
 }
 
 TEST_F(ProjectileDeathTest, AnElectricShotSparksWhereItDiesWhetherItExplodesOrNot)

@@ -6,6 +6,7 @@
 #include "components/creatures/genome_data_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/projectile_component.h"
+#include "components/sprites/particle_emitter_component.h"
 #include "damage_fixture.h"
 #include "grid/update/grid_area_map.h"
 #include "grid/update/grid_world_thread_impl.h"
@@ -220,6 +221,29 @@ TEST_F(SmallDamageSystemsTest, AShieldDrainedBelowItsThresholdLetsTheNextProject
     EXPECT_NEAR(c->energy, 0.1f, 1e-5f);
     EXPECT_EQ(std::count(mSounds.begin(), mSounds.end(), "deactivate"), 1);
     EXPECT_EQ(std::count(mSounds.begin(), mSounds.end(), "block"), 0);
+}
+
+// Only the shield's emitters tagged "shield_ring" follow its charge, also before any component has
+// declared that tag.
+TEST_F(SmallDamageSystemsTest, AShieldsRingCountsReachOnlyItsTaggedEmitters)
+{
+    auto system = Make<EnergyShieldSystem>();
+    ZEF::Entity* shield = Dealer(Vec2(100.0f, 100.0f));
+    auto* c = Give(shield, new EnergyShieldComponent());
+    c->mPrevPosition = shield->GetPosition();
+    c->energy = c->max_energy;
+    auto* sparks = Give(shield, new ParticleEmitterComponent());
+    system->UpdateComponent(shield, c);
+    EXPECT_EQ(sparks->count_min, 1);
+    EXPECT_EQ(sparks->count_max, 3);
+
+    auto* ring = new ParticleEmitterComponent();
+    ring->AddTag("shield_ring");
+    Give(shield, ring);
+    system->UpdateComponent(shield, c);
+    EXPECT_EQ(sparks->count_max, 3);
+    EXPECT_EQ(ring->count_min, 90);
+    EXPECT_EQ(ring->count_max, 100);
 }
 
 } // namespace

@@ -68,18 +68,32 @@ TEST_F(GunActionTableTest, TheLaterOfARepeatedIdWinsAndTheListKeepsBoth)
     EXPECT_EQ(GetGunActionTypeName(-1), "");
 }
 
-// A collection that registers nothing still counts as done: the script is not run again at every lookup.
-TEST_F(GunActionTableTest, IsCollectedOnceEvenWhenEmpty)
+// A table is kept once it holds an action; a collection that registered nothing is tried again at the
+// next lookup, so a metadata script that registers late is not shut out for the run.
+TEST_F(GunActionTableTest, IsCollectedOnceItHoldsAnActionAndAgainWhileEmpty)
 {
     int32_t runs = 0;
-    SetGunActionCollector(
-        [&runs](std::vector<ConfigGunActionInfo>&, std::map<std::string, ConfigGunActionInfo>&) { ++runs; });
+    bool registers = false;
+    SetGunActionCollector([&runs, &registers](std::vector<ConfigGunActionInfo>& list,
+                                              std::map<std::string, ConfigGunActionInfo>& by_id) {
+        ++runs;
+        if (registers) {
+            ConfigGunActionInfo info;
+            info.action_id = "BOLT";
+            list.push_back(info);
+            by_id[info.action_id] = info;
+        }
+    });
     EXPECT_FALSE(HasGunActionInfo("BOLT"));
     GetGunActionInfo("BOLT");
-    GetCachedGunActionInfos();
-    EXPECT_EQ(runs, 1);
-    GetGunActionInfos();
     EXPECT_EQ(runs, 2);
+    registers = true;
+    EXPECT_EQ(GetCachedGunActionInfos().size(), 1u);
+    EXPECT_TRUE(HasGunActionInfo("BOLT"));
+    GetGunActionInfo("BOLT");
+    EXPECT_EQ(runs, 3);
+    GetGunActionInfos();
+    EXPECT_EQ(runs, 4);
 }
 
 TEST(GunActionRecord, ADefaultRecordIsTwoHundredFortyFiveBytes)

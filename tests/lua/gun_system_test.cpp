@@ -398,6 +398,7 @@ TEST_F(GunSystemTest, AWandsCardsReachTheDeckInSlotOrderWithTheirNumbersAndUses)
         auto* item = new ItemComponent();
         item->inventory_slot.y = slot;
         item->uses_remaining = slot == 1 ? 4 : -1;
+        item->next_frame_pickable = 7;
         mEntities->AddComponent(card, item, true);
         auto* action = new ItemActionComponent();
         action->action_id = id;
@@ -406,6 +407,10 @@ TEST_F(GunSystemTest, AWandsCardsReachTheDeckInSlotOrderWithTheirNumbersAndUses)
     }
     InitItemActionEntity(*mEntities, mHolder, mWand);
     EXPECT_EQ(Global(*mGun->mLuaManager, "deck"), "FIRST/true/-1 SECOND/true/4 THIRD/true/-1 ");
+    // Loading the deck leaves the cards as they are: it is no spawning.
+    for (ZEF::Entity* card : *mWand->mChildren) {
+        EXPECT_EQ(mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(card)->next_frame_pickable, 7);
+    }
 }
 
 // The wand's sprites flash for two frames in the colour that its projectiles' light flashes add up to,

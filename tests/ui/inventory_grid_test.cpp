@@ -322,6 +322,24 @@ TEST_F(InventoryGridTest, ASwappedCardStaysWhereItStoodForTwoFramesThenMovesOff)
     EXPECT_GT(drawn_x(), stood - 2.0f * kCell) << "it eases over, it does not jump";
 }
 
+// A refresh of the player's items places every item's widget afresh, the cards inside the wands too.
+TEST_F(InventoryGridTest, ARefreshResetsTheWidgetsOfTheCardsInsideTheWands)
+{
+    ZEF::Entity* wand = Wand(2);
+    ZEF::Entity* card = Card(wand, {1, 0}, "FIRST");
+    for (int i = 0; i < 3; ++i) {
+        Frame({wand});
+    }
+    const auto record = [&]() { return mGui.Impl().FindWidget(ItemWidgetId(*mEntities, card)); };
+    ASSERT_NE(record(), nullptr);
+    ASSERT_FALSE(record()->removal_requested);
+    mInventory->mForceRefresh = true;
+    Frame({wand});
+    ASSERT_NE(record(), nullptr);
+    EXPECT_TRUE(record()->removal_requested);
+    EXPECT_FALSE(record()->placed);
+}
+
 // An information icon's box lists the title, the description and the further lines that have text, each
 // line 8 below the one before.
 TEST_F(InventoryGridTest, AnInformationBoxShowsItsFurtherLinesWhenTheyHaveText)

@@ -9,10 +9,10 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/player/character_data_component.h"
-#include "components/projectiles/hitbox_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <box2d/b2_body.h>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -40,7 +41,6 @@ constexpr int32_t kFireCountBeforeRolls = 4;
 constexpr int32_t kShockFrames = 5;
 // Electricity damage of one shocking cell in the box, per frame.
 constexpr float kShockDamagePerCell = 0.1f;
-constexpr int32_t kMaxDamageMaterials = 64;
 
 struct Scan
 {
@@ -51,9 +51,25 @@ struct Scan
     float stickiness = 0.0f;
     Vec2 velocity_sum;
     float max_speed = 0.0f;
-    int32_t counts[kMaxDamageMaterials] = {};
-    float sums[kMaxDamageMaterials] = {};
+    // One entry per damaging material of the component.
+    std::vector<int32_t> counts;
+    std::vector<float> sums;
 };
+
+// The scan of one call, zeroed, with an entry per damaging material; the arrays keep their memory on
+// the worker thread from call to call.
+Scan& StartScan(size_t materials)
+{
+    thread_local Scan scan;
+    std::vector<int32_t> counts = std::move(scan.counts);
+    std::vector<float> sums = std::move(scan.sums);
+    scan = Scan();
+    counts.assign(materials, 0);
+    sums.assign(materials, 0.0f);
+    scan.counts = std::move(counts);
+    scan.sums = std::move(sums);
+    return scan;
+}
 
 struct GatherContext
 {
@@ -76,36 +92,29 @@ int32_t FindSorted(const std::vector<int32_t>& ids, int32_t id)
     return found != ids.end() && *found == id ? static_cast<int32_t>(found - ids.begin()) : -1;
 }
 
-Vec2 HitboxCentre(ZEF::EntityManager* manager, ZEF::Entity* entity)
+// A body the entity kicked a moment ago: so that the body flying off the kicker's foot neither sweeps
+// the kicker along nor hurts it.
+bool IsKickedByEntity(const GatherContext& g, const grid::PhysicsBridge* bridge)
 {
-    Vec2 centre = entity->GetPosition();
-    if (auto* hitbox = manager->GetFirstComponent<HitboxComponent>(entity)) {
-        centre.x += hitbox->offset.x + (hitbox->aabb_min_x + hitbox->aabb_max_x) * 0.5f;
-        centre.y += hitbox->offset.y + (hitbox->aabb_min_y + hitbox->aabb_max_y) * 0.5f;
-    }
-    return centre;
-}
-
-// A cell of a body the entity kicked a moment ago: it is left out of the gather altogether, so that the
-// body flying off the kicker's foot neither sweeps the kicker along nor hurts it.
-bool IsKickedByEntity(const GatherContext& g, grid::ICell* cell)
-{
-    const grid::PhysicsBridge* bridge = GetPhysicsBridge(cell->GetBody());
     return bridge && bridge->mKickedBy != 0 && bridge->mKickedBy == g.entity->mId &&
            g.frame < bridge->mKickGraceUntil;
 }
 
 // A moving rigid body's cell: the strongest hit aimed at the entity, and the push of its velocity.
-void ScanBodyCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, int32_t y)
+// False for a cell of a body the entity just kicked: the cell's further checks are skipped too.
+bool ScanBodyCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, int32_t y)
 {
     b2Body* body = cell->GetBody();
     if (!body || cell->GetPlatformType() != 1 || body->GetType() == b2_staticBody || !body->IsAwake()) {
-        return;
+        return true;
+    }
+    const grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
+    if (IsKickedByEntity(g, bridge)) {
+        return false;
     }
     const b2Vec2 at = WorldToBox2D(b2Vec2(static_cast<float>(x), static_cast<float>(y)));
     const b2Vec2 v = body->GetLinearVelocityFromWorldPoint(at);
     const float s = v.Length();
-    const grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
     const bool damages = g.c->physics_objects_damage || (bridge && bridge->mDamagesWhatItHits);
     if (s > kPhysicsHitMinSpeed && damages) {
         const Vec2 towards(g.hit_centre.x - static_cast<float>(x), g.hit_centre.y - static_cast<float>(y));
@@ -118,6 +127,7 @@ void ScanBodyCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, in
     scan.velocity_sum.x += v.x;
     scan.velocity_sum.y += v.y;
     scan.max_speed = std::max(scan.max_speed, s);
+    return true;
 }
 
 void ScanFire(GatherContext& g, Scan& scan, grid::ICell* cell, const grid::CellData* data)
@@ -144,9 +154,6 @@ void ScanFire(GatherContext& g, Scan& scan, grid::ICell* cell, const grid::CellD
 void ScanCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, int32_t y)
 {
     DamageModelComponent& c = *g.c;
-    if (cell->GetCellKind() == grid::kCellTypeSolid && IsKickedByEntity(g, cell)) {
-        return;
-    }
     const int32_t m = cell->GetMaterial();
     const grid::CellData* data = cell->GetCellData();
     if (c.materials_create_messages) {
@@ -160,8 +167,8 @@ void ScanCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, int32_
             scan.liquid += 1;
             scan.stickiness += data ? data->stickyness : 0.0f;
         }
-    } else if (cell->GetCellKind() == grid::kCellTypeSolid) {
-        ScanBodyCell(g, scan, cell, x, y);
+    } else if (cell->GetCellKind() == grid::kCellTypeSolid && !ScanBodyCell(g, scan, cell, x, y)) {
+        return;
     }
     ScanFire(g, scan, cell, data);
     // Current that ran through the cell in the last few frames shocks; cells kept active by magic never.
@@ -171,7 +178,7 @@ void ScanCell(GatherContext& g, Scan& scan, grid::ICell* cell, int32_t x, int32_
     }
     if (c.materials_damage) {
         const int32_t k = FindSorted(c.mDamageMaterials, m);
-        if (k >= 0 && k < kMaxDamageMaterials && static_cast<size_t>(k) < c.mDamageMaterialsHowMuch.size()) {
+        if (k >= 0 && static_cast<size_t>(k) < scan.counts.size()) {
             c.mLastMaterialDamageFrame = g.frame;
             scan.sums[k] += c.mDamageMaterialsHowMuch[k];
             scan.counts[k] += 1;
@@ -250,8 +257,7 @@ void Finish(GatherContext& g, Scan& scan, int32_t total, float y)
             data->mVelocity.y += scan.velocity_sum.y / length * scan.max_speed * kBodyPushFactor;
         }
     }
-    const size_t materials =
-        std::min(c.mMaterialDamageThisFrame.size(), static_cast<size_t>(kMaxDamageMaterials));
+    const size_t materials = std::min(c.mMaterialDamageThisFrame.size(), scan.counts.size());
     for (size_t k = 0; k < materials; ++k) {
         if (scan.counts[k] >= c.material_damage_min_cell_count) {
             c.mMaterialDamageThisFrame[k] += scan.sums[k];
@@ -308,8 +314,8 @@ void DamageModelSystem::UpdateMaterialsGather(ZEF::Entity* entity, DamageModelCo
                     frame,
                     static_cast<uint32_t>(entity->mId) * 2654435761u ^ static_cast<uint32_t>(frame),
                     {}};
-    g.hit_centre = HitboxCentre(g.manager, entity);
-    Scan scan;
+    g.hit_centre = GetEntityHitboxCenter(g.manager, entity);
+    Scan& scan = StartScan(c->mDamageMaterialsHowMuch.size());
     const int32_t x0 = TruncToCell(x - 2.0f);
     const int32_t x1 = TruncToCell(x + 2.0f);
     const int32_t y0 = TruncToCell(y - 12.0f);

@@ -15,6 +15,7 @@
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/entity_gamepad.h"
 #include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/inherit_transform.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
@@ -79,21 +80,11 @@ void ShowDamageNumber(ZEF::Entity* entity, const std::string& description, const
     }
     const int32_t number =
         DamageNumberValue(hit.amount, context.random.RandomFloat(0.0f, 1.0f / GUI_HP_MULTIPLIER));
-    if (number < 0 || hit.amount <= 0.0f) {
+    if (number <= 0 || hit.amount <= 0.0f) {
         return;
     }
     DamageNumber shown;
     const bool typed = context.tunables.report_damage_type;
-    shown.entity_id = static_cast<int32_t>(entity->mId);
-    shown.description = typed ? description : std::string();
-    shown.number = number;
-    shown.value = hit.amount * GUI_HP_MULTIPLIER;
-    shown.anchor = entity->GetPosition();
-    if (number == 0) {
-        // Too small to show alone: it adds to a running count, drawing nothing from the generator.
-        context.show_damage_number(shown);
-        return;
-    }
     shown.text = typed ? description + " " + std::to_string(number) : std::to_string(number);
     if (typed) {
         const bool electric = hit.type_bits == damage_bits::kElectricity;
@@ -126,11 +117,6 @@ int32_t DamageNumberValue(float amount, float random_below)
         return amount > random_below ? 1 : 0;
     }
     return n;
-}
-
-int32_t CountedDamageNumber(float total_value)
-{
-    return std::max(1, static_cast<int32_t>(std::floor(total_value + 0.5f)));
 }
 
 void ApplyCriticalHit(ZEF::Entity* entity, const DamageModelComponent& model, const Damage& damage,
@@ -228,11 +214,14 @@ void PushOrFlinch(ZEF::Entity* entity, DamageModelComponent& model, const Damage
 void SprayBlood(ZEF::Entity* entity, const DamageModelComponent& model, const Damage& damage,
                 const HitState& hit)
 {
-    (void)entity;
     SprayBloodCells(model, damage, hit);
-    SpawnBloodSprite((hit.type_bits & damage_bits::kExplosion) ? model.blood_sprite_large
-                                                               : model.blood_sprite_directional,
-                     damage);
+    ZEF::Entity* blood = SpawnBloodSprite(
+        (hit.type_bits & damage_bits::kExplosion) ? model.blood_sprite_large : model.blood_sprite_directional,
+        damage);
+    // The blood stays where it struck the creature's body, moving with it.
+    if (blood) {
+        BindToTaggedSprite(DamageEntities(), blood, entity, "character");
+    }
 }
 
 void SprayBloodCells(const DamageModelComponent& model, const Damage& damage, const HitState& hit)

@@ -56,10 +56,6 @@ void SprayBlood(ZEF::Entity* entity, const DamageModelComponent& model, const Da
 void SprayBloodCells(const DamageModelComponent& model, const Damage& damage, const HitState& hit);
 // The number a hit shows, already rounded: 0 shows nothing.
 int32_t DamageNumberValue(float amount, float random_below);
-// What a running count of hits shows for the hit points it added up (in shown units, amount ×
-// GUI_HP_MULTIPLIER): the total rounded half away from zero, at least 1. Rounding each hit before adding
-// made a count of small hits (drowning, fire at a low frame rate) read up to twice what was lost.
-int32_t CountedDamageNumber(float total_value);
 
 // [SECTION] Hurt reactions
 void ApplyKnockback(ZEF::Entity* entity, DamageModelComponent& model, float vx, float vy, bool flash);
@@ -68,5 +64,5 @@ void PlayHurtReaction(ZEF::Entity* entity, DamageModelComponent& model, bool fla
 ZEF::Entity* SpawnSpriteEntity(const std::string& image_file, ZEF::EntityManager* manager,
                                const kuvo::math::CVector2<float>& position, bool kill_entity_after_finished,
                                const std::string& rect_animation);
-// The blood sprite of a hit at its position, turned against its impulse.
-void SpawnBloodSprite(const std::string& file, const Damage& damage);
+// The blood sprite of a hit at its position, turned against its impulse; null for an empty file name.
+ZEF::Entity* SpawnBloodSprite(const std::string& file, const Damage& damage);

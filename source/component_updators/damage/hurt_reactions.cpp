@@ -74,15 +74,16 @@ ZEF::Entity* SpawnSpriteEntity(const std::string& image_file, ZEF::EntityManager
     return entity;
 }
 
-void SpawnBloodSprite(const std::string& file, const Damage& damage)
+ZEF::Entity* SpawnBloodSprite(const std::string& file, const Damage& damage)
 {
     ZEF::Entity* entity = SpawnSpriteEntity(file, DamageEntities(), damage.position, true, "");
     if (!entity) {
-        return;
+        return nullptr;
     }
     const kuvo::math::CVector2<float> u(-damage.ragdoll_impulse.x, -damage.ragdoll_impulse.y);
     const float length = std::sqrt(u.x * u.x + u.y * u.y);
     float angle = length > 0.0f ? std::atan2(u.y / length, u.x / length) : 0.0f;
     angle += GetDamageContext().random.RandomFloat(-0.2f, 0.2f);
     entity->SetRotationAngle(angle);
+    return entity;
 }

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The place a long wait for the rigid-body world reports in the log.
+constexpr char kExplosionLockSource[] = "gameplay_utils/explosion_factory";
+
 using Vec2 = kuvo::math::CVector2<float>;
 
 // Hit boxes are sampled inside on a grid of this step (pixels), away from their edges by as much.
@@ -56,7 +59,9 @@ bool IsHitboxExposed(const ExplosionRun& run, const Vec2& at, const HitboxCompon
 }
 
 // The multiplier of the damage: the largest of the exposed hit boxes, 0 when none is exposed. An entity
-// without hit boxes is hurt fully when its ray reaches it.
+// without hit boxes is hurt fully when its ray reaches it, in the same sense as a hit box: a ray that
+// stops short of it has met rock that shelters it, so hurting it then (and sparing it when the ray goes
+// past) would spare an exposed creature and hurt a sheltered one.
 float ExposureMultiplier(const ExplosionRun& run, ZEF::Entity* entity, float d2)
 {
     const Vec2 at = entity->GetPosition();
@@ -138,7 +143,7 @@ void PushExplosionBodies(ExplosionRun& run)
         return;
     }
     const float rb = WorldToBox2DScale(run.radius);
-    WAIT_FOR_UNLOCKED_WORLD(physics);
+    WaitForUnlockedWorld(physics, kExplosionLockSource, __LINE__);
     const Vec2 c = WorldToBox2D(run.centre);
     b2AABB box;
     box.lowerBound = {c.x - rb, c.y - rb};

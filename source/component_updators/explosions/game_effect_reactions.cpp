@@ -118,7 +118,8 @@ void StrengthenShot(ZEF::EntityManager& manager, const GameEffectComponent& c, M
     p.damage *= m;
     p.damage_by_type.VisitMembers([m](const char*, float& amount, auto) { amount *= m; });
     p.config_explosion.explosion_radius *= m;
-    p.config_explosion.ray_energy = static_cast<int>(static_cast<float>(p.config_explosion.ray_energy) * m);
+    // The rays take the factor's whole part only: a factor of 1.5 leaves them as they were.
+    p.config_explosion.ray_energy *= static_cast<int>(m);
     p.config_explosion.damage *= m;
     AddComponentsOf(manager, message.projectile_entity, kStrongerShotSparks);
     ++message.times_handled;

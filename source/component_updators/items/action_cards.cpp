@@ -196,7 +196,6 @@ void InitItemActionEntity(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF:
             continue;
         }
         InitItemUidAndUses(manager, card);
-        PrepareSpawnedItem(manager, card);
         if (item->permanently_attached) {
             continue;
         }

@@ -44,10 +44,12 @@ std::string FlaskName(ZEF::EntityManager& manager, ZEF::Entity* entity, const Ab
             material = static_cast<int32_t>(i);
         }
     }
+    // A flask's name is always a key: a plain "Jar" is looked up as "ar", and an unknown key leaves the
+    // name empty for the item's own name to stand in.
     const std::string material_text = MaterialText(material);
     std::string name = HasParameterOutsideQuotes(ability.ui_name)
                            ? ItemTranslateWithParam(ability.ui_name, material_text)
-                           : ItemTranslate(ability.ui_name);
+                           : ItemTranslateKey(ability.ui_name);
     if (sum > 0.0) {
         const auto* sucker = manager.GetFirstComponentIncludingDisabled<MaterialSuckerComponent>(entity);
         const double capacity = sucker ? static_cast<double>(sucker->barrel_size) : largest;

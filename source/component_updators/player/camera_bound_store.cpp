@@ -83,16 +83,25 @@ uint32_t CameraBoundStore::CountAlive(int32_t type_index) const
 void CameraBoundStore::SpawnEntity(int32_t type_index, float x, float y)
 {
     const std::string file = GetTypeName(type_index);
-    if (file.empty() || !entities) {
-        return;
+    if (!file.empty()) {
+        LoadEntityOrTurnToGold(file, {x, y});
     }
-    ZEF::Entity* entity = LoadEntity(file, entities, {x, y});
+}
+
+ZEF::Entity* CameraBoundStore::LoadEntityOrTurnToGold(const std::string& file,
+                                                      const kuvo::math::CVector2<float>& position)
+{
+    if (!entities) {
+        return nullptr;
+    }
+    ZEF::Entity* entity = LoadEntity(file, entities, position);
     if (!entity || !everything_to_gold || !*everything_to_gold) {
-        return;
+        return entity;
     }
     CellFactory* materials = grid::GetMaterialRegistry();
     ConvertEntityBodiesToMaterial(entities, entity, materials ? materials->GetType(kGoldMaterial) : -1);
     entity->Kill();
+    return nullptr;
 }
 
 std::vector<ZEF::Entity*> CameraBoundStore::GetCameraBoundEntities() const
@@ -225,7 +234,7 @@ void LoadEntityToCameraBound(const std::string& file, const kuvo::math::CVector2
     if (!store.entities) {
         return;
     }
-    ZEF::Entity* entity = LoadEntity(file, store.entities, position);
+    ZEF::Entity* entity = store.LoadEntityOrTurnToGold(file, position);
     if (!entity) {
         if (store.everything_to_gold && *store.everything_to_gold) {
             logger_error << "LoadEntityToCameraBound() - couldn't load file: " << file << " at " << position.x

@@ -80,11 +80,15 @@ public:
     // Whether RestoreCell is spawning right now.
     static bool IsRestoring();
 
+    // Loads the file at the position and returns the entity; while everything turns to gold, the entity's
+    // bodies turn to gold, it dies and the result is null.
+    ZEF::Entity* LoadEntityOrTurnToGold(const std::string& file, const kuvo::math::CVector2<float>& position);
+
     // Forgets every record, list and setting (a new game, tests).
     void Clear();
 
     ZEF::EntityManager* entities = nullptr;
-    // While set and true, respawned entities turn to gold and die.
+    // While set and true, loaded and respawned entities turn to gold and die.
     const bool* everything_to_gold = nullptr;
 
 private:
@@ -101,5 +105,7 @@ CameraBoundStore& GetCameraBoundStore();
 
 // A camera-bound entity placed by a script: a type whose settings are known is stored at the position
 // (made when the camera comes near); any other is loaded now and, when it has an enabled camera-bound
-// component, gives its type the settings. Type ids without a table entry always load now.
+// component, gives its type the settings. Type ids without a table entry always load now. While
+// everything turns to gold the loaded entity is gilded and dies, and the line "couldn't load file" says
+// so, as for a file that fails to load.
 void LoadEntityToCameraBound(const std::string& file, const kuvo::math::CVector2<float>& position);

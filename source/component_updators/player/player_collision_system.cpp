@@ -24,6 +24,9 @@
 
 namespace {
 
+// The place a long wait for the rigid-body world reports in the log.
+constexpr char kCollisionLockSource[] = "source/component_updators/playercollision_system";
+
 using Vec2f = kuvo::math::CVector2<float>;
 
 // The rescue body stands for the first half of every cycle of frames stuck.
@@ -64,7 +67,7 @@ void DestroyRescueBody(PlayerCollisionComponent& component)
     if (!body || !world) {
         return;
     }
-    WAIT_FOR_UNLOCKED_WORLD(world);
+    WaitForUnlockedWorld(world, kCollisionLockSource, __LINE__);
     world->DestroyBody(body);
 }
 
@@ -218,7 +221,7 @@ void PlayerCollisionSystem::KeepRescueBody(ZEF::Entity* entity, PlayerCollisionC
     if (!world) {
         return;
     }
-    WAIT_FOR_UNLOCKED_WORLD(world);
+    WaitForUnlockedWorld(world, kCollisionLockSource, __LINE__);
     const bool half = stuck % kRescueCycle < kRescueHalf;
     const Vec2f p = entity->GetPosition();
     if (stuck > kStuckKickFrames) {

@@ -101,8 +101,7 @@ double AmountThatFits(const MaterialInventoryComponent& stomach, double amount)
     return std::max(0.0, std::min(amount, amount - std::max(0.0, total + amount - stomach.max_capacity)));
 }
 
-// A cell gives at most one dose of each status effect its material carries, so that a long drink wears
-// off 8.5 seconds after the last gulp, as one dose does.
+// Each eaten cell is one dose of every status effect its material carries.
 void DoseStatusEffects(ZEF::EntityManager* manager, ZEF::Entity* entity, int32_t material)
 {
     auto* status = manager->GetFirstComponent<StatusEffectDataComponent>(entity);
@@ -112,7 +111,7 @@ void DoseStatusEffects(ZEF::EntityManager* manager, ZEF::Entity* entity, int32_t
         return;
     }
     if (const grid::CellData* data = materials->GetCellData(material)) {
-        AddMaterialDoses(*status, *data, true);
+        AddMaterialDoses(*status, *data);
     }
 }
 

@@ -31,7 +31,7 @@ void UpdateAimingReticleVisibility(ZEF::EntityManager* manager, ZEF::Entity* ent
 {
     const bool visible = IsEntityUsingJoystick(manager, entity);
     ZEF::ComponentIterator<SpriteComponent> sprites = manager->GetComponentIterator<SpriteComponent>(entity);
-    while (SpriteComponent* sprite = sprites.Next()) {
+    while (SpriteComponent* sprite = sprites.NextEnabled()) {
         if (!sprite->HasTag("aiming_reticle")) {
             continue;
         }

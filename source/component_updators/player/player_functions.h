@@ -20,7 +20,7 @@ class EntityManager;
 // The entity has an OILED game effect (its ground is slippery).
 bool IsEntityOiled(ZEF::EntityManager* manager, ZEF::Entity* entity);
 // The entity's aiming reticles (sprites tagged "aiming_reticle") show only while a gamepad drives it: a
-// mouse pointer is its own reticle.
+// mouse pointer is its own reticle. Disabled reticle sprites are left as they are.
 void UpdateAimingReticleVisibility(ZEF::EntityManager* manager, ZEF::Entity* entity);
 // Enables (show) or disables the components tagged "enabled_in_hand" of the held item of the entity's
 // first enabled Inventory2Component; nothing without a held item. Shown, the item goes to the hand and

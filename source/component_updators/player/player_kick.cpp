@@ -38,6 +38,10 @@
 
 namespace {
 
+// The place a long wait for the rigid-body world reports in the log.
+constexpr char kKickLockSource[] = "source/component_updators/platformshooterplayer_system";
+constexpr int32_t kKickLockLine = 227;
+
 using Vec2f = kuvo::math::CVector2<float>;
 
 // Directions shorter than this are not normalised.
@@ -293,7 +297,7 @@ void ExecuteKick(ZEF::EntityManager* manager, ZEF::Entity* entity, const Control
     PhysicsWorld* physics = GetPhysicsContext().GetPhysicsWorld();
     bool kicked = false;
     if (physics) {
-        WAIT_FOR_UNLOCKED_WORLD(physics);
+        WaitForUnlockedWorld(physics, kKickLockSource, kKickLockLine);
         const KickSource source{entity->mId, frame + kKickIgnoreCollisionFrames, manager};
         kicked = KickPhysicsBodies(physics, at, kKickBodyRadius, kick, kKickMaxImpulse, source);
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class ConfigExplosion;
 namespace ZEF {
@@ -28,9 +29,10 @@ struct ProjectileContext
 {
     using Vec2 = kuvo::math::CVector2<float>;
 
-    // The explosion of a dying projectile: its entity, the settings, the point, and whether the cells it
-    // destroys go to the shooter's material store.
-    std::function<void(ZEF::Entity*, const ConfigExplosion&, const Vec2&, bool)> explode;
+    // The explosion of a dying projectile: its entity, the settings, the point, and the per-material counts
+    // that the cells it destroys are added to (the shooter's digger store), or null.
+    std::function<void(ZEF::Entity*, const ConfigExplosion&, const Vec2&, std::vector<double>* digger_counts)>
+        explode;
     std::function<void(float strength, const Vec2& position)> screen_shake;
     // A short light at the point: radius, colour.
     std::function<void(const Vec2& position, float radius, uint32_t r, uint32_t g, uint32_t b)> light_flash;

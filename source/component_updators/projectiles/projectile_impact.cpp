@@ -15,6 +15,7 @@
 #include "components/explosions/hit_effect_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_stash_component.h"
+#include "components/items/material_inventory_component.h"
 #include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/sprites/torch_component.h"
@@ -249,10 +250,19 @@ void DeathMaterial(ProjectileComponent* c, const Vec2& at)
     }
 }
 
-void Explode(ZEF::Entity* entity, ProjectileComponent* c, const Vec2& at, bool collect)
+// The shooter's material store tagged "digger", which a collecting explosion fills; null without one.
+std::vector<double>* ShootersDiggerCounts(ZEF::EntityManager& manager, const ProjectileComponent& c)
+{
+    ZEF::Entity* shooter = c.collect_materials_to_shooter ? EntityRegistry::GetEntity(c.mWhoShot) : nullptr;
+    auto* store =
+        shooter ? manager.GetFirstComponentWithTag<MaterialInventoryComponent>(shooter, "digger") : nullptr;
+    return store ? &store->count_per_material_type : nullptr;
+}
+
+void Explode(ZEF::Entity* entity, ProjectileComponent* c, const Vec2& at, std::vector<double>* digger_counts)
 {
     if (GetProjectileContext().explode) {
-        GetProjectileContext().explode(entity, c->config_explosion, at, collect);
+        GetProjectileContext().explode(entity, c->config_explosion, at, digger_counts);
     }
     c->on_death_explode = false;
 }
@@ -416,7 +426,7 @@ void HandleProjectileImpact(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
                 c->config_explosion.dont_damage_this = c->mWhoShot;
             }
             c->config_explosion.who_is_responsible = c->mWhoShot;
-            Explode(entity, c, at, c->collect_materials_to_shooter);
+            Explode(entity, c, at, ShootersDiggerCounts(manager, *c));
         }
         if (c->damage_by_type.electricity > 0.0f) {
             ShowProjectileDeathSpark(at);
@@ -433,7 +443,7 @@ void HandleProjectileImpact(ZEF::EntityManager& manager, ZEF::Entity* entity, Pr
 void OnProjectileRemoved(ZEF::EntityManager& manager, ZEF::Entity* entity, ProjectileComponent* c)
 {
     if (c->on_death_explode) {
-        Explode(entity, c, entity->GetPosition(), false);
+        Explode(entity, c, entity->GetPosition(), nullptr);
     }
     std::vector<ProjectileTrigger> triggers;
     triggers.swap(c->mTriggers.death_triggers);

@@ -63,7 +63,7 @@ void DoseFromContents(ZEF::EntityManager& manager, ZEF::Entity* eater, ZEF::Enti
         const auto id = static_cast<int32_t>(m);
         if (const grid::CellData* data =
                 id < materials->GetTypeCount() ? materials->GetCellData(id) : nullptr) {
-            AddMaterialDoses(*status, *data, false);
+            AddMaterialDoses(*status, *data);
         }
         counts[m] = 0.0;
     }

@@ -22,6 +22,10 @@
 
 namespace {
 
+// The place a long wait for the rigid-body world reports in the log.
+constexpr char kVerletLockSource[] = "source/component_updators/verletweapon_system";
+constexpr int32_t kVerletLockLine = 59;
+
 using Vec2f = kuvo::math::CVector2<float>;
 
 constexpr float kFramesPerSecond = 60.0f;
@@ -235,7 +239,7 @@ void VerletWeaponSystem::UpdateComponent(ZEF::Entity* entity, VerletWeaponCompon
     }
     if (fade > kFadeStops && entity->mChildren) {
         PhysicsWorld* world = GetPhysicsContext().GetPhysicsWorld();
-        WAIT_FOR_UNLOCKED_WORLD(world);
+        WaitForUnlockedWorld(world, kVerletLockSource, kVerletLockLine);
         for (ZEF::Entity* child : *entity->mChildren) {
             if (auto* chain = mEntityManager->GetFirstComponent<VerletPhysicsComponent>(child)) {
                 StrikeWithChain(*mEntityManager, strike, *component, child, *chain, world);

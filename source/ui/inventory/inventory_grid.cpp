@@ -206,6 +206,20 @@ void ApplySwap(ImGuiContext& gui, const SwapEntry& swap)
     PlayGuiSound("ui/item_switch_places");
 }
 
+// Every item of the entity's tree, the cards inside the wands too, is placed afresh.
+void ResetItemWidgetsUnder(ImGuiContext& gui, ZEF::EntityManager& manager, ZEF::Entity* entity)
+{
+    if (!entity->mChildren) {
+        return;
+    }
+    for (ZEF::Entity* child : *entity->mChildren) {
+        if (manager.GetFirstComponentIncludingDisabled<ItemComponent>(child)) {
+            gui.ResetWidget(ItemWidgetId(manager, child), -1, -1);
+        }
+        ResetItemWidgetsUnder(gui, manager, child);
+    }
+}
+
 bool TouchesWand(const GridChanges& changes)
 {
     ZEF::EntityManager& manager = Manager();
@@ -265,13 +279,7 @@ void ApplyChanges(ImGuiContext& gui, GridChanges& changes, ZEF::Entity* containe
         return;
     }
     if (frame.entity && (refresh || TouchesWand(changes))) {
-        ForEachInventoryItem(
-            frame.entity,
-            [&](ZEF::Entity* item) {
-                gui.ResetWidget(ItemWidgetId(manager, item), -1, -1);
-                return true;
-            },
-            false);
+        ResetItemWidgetsUnder(gui, manager, frame.entity);
     }
     if (frame.entity) {
         SortInventoryItems(manager, frame.entity);

@@ -19,7 +19,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/world/game_world.h"
-#include "game_utils/font/text_sprite.h"
+#include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/sprite_render_list.h"
 #include "persistence/magic_numbers.h"
@@ -30,7 +30,6 @@
 #include "zoru/iplatform.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -69,25 +68,6 @@ std::string NumberFont()
     return kFallbackNumberFont;
 }
 
-// A number that counts the hits of one kind on one entity while they keep coming: drowning, fire and
-// acid hurt every frame, and a number for each hit stacked into an unreadable smear.
-struct CountingNumber
-{
-    uint32_t text_entity = 0; // EntityRegistry
-    float total = 0.0f;       // shown hit points, unrounded
-    kuvo::math::CVector2<float> offset;
-};
-std::map<std::pair<int32_t, std::string>, CountingNumber> gCountingNumbers;
-
-std::string NumberText(const std::string& description, int32_t number)
-{
-    if (description.empty()) {
-        return std::to_string(number);
-    }
-    const std::string shown = description[0] == '$' ? GetTranslations().Translate(description) : description;
-    return shown + " " + std::to_string(number);
-}
-
 // The text as the display shows it: a leading text key translated.
 std::string ShownText(const std::string& text)
 {
@@ -99,56 +79,9 @@ std::string ShownText(const std::string& text)
     return GetTranslations().Translate(key) + (blank == std::string::npos ? "" : text.substr(blank));
 }
 
-// Adds the hit to the live number of its kind on its entity; false when there is none.
-bool CountUp(const DamageNumber& number)
-{
-    const auto found = gCountingNumbers.find({number.entity_id, number.description});
-    if (found == gCountingNumbers.end()) {
-        return false;
-    }
-    CountingNumber& counting = found->second;
-    ZEF::Entity* entity = EntityRegistry::GetEntity(counting.text_entity);
-    ZEF::EntityManager* entities = GetGlobalEntityManager();
-    auto* sprite = entity ? entities->GetFirstComponent<SpriteComponent>(entity) : nullptr;
-    auto* lifetime = entity ? entities->GetFirstComponent<LifetimeComponent>(entity) : nullptr;
-    if (!sprite || !lifetime) {
-        EntityRegistry::RemoveEntity(counting.text_entity);
-        gCountingNumbers.erase(found);
-        return false;
-    }
-    counting.total += number.value;
-    sprite->text = NumberText(number.description, CountedDamageNumber(counting.total));
-    if (auto* text = dynamic_cast<as::TextSprite*>(sprite->mSprite)) {
-        text->SetText(sprite->text);
-    }
-    // A hit too small for a number of its own adds to the count but does not keep it up.
-    if (number.number == 0) {
-        return true;
-    }
-    // A new number's lifetime draws its jitter from the damage step's generator; the count draws it too,
-    // so that what the generator gives the hits that follow does not hang on how the numbers are shown.
-    lifetime->kill_frame = DamageGameFrame() + kNumberLifetime +
-                           static_cast<int32_t>(GetDamageContext().random.RandomFloat(
-                               lifetime->randomize_lifetime.min, lifetime->randomize_lifetime.max));
-    entity->SetPosition(number.anchor + counting.offset);
-    return true;
-}
-
-// Forgets the numbers that are gone, so the table stays as small as the numbers on screen.
-void ForgetEndedNumbers()
-{
-    for (auto it = gCountingNumbers.begin(); it != gCountingNumbers.end();) {
-        if (EntityRegistry::GetEntity(it->second.text_entity)) {
-            ++it;
-            continue;
-        }
-        EntityRegistry::RemoveEntity(it->second.text_entity);
-        it = gCountingNumbers.erase(it);
-    }
-}
-
-// A short-lived text entity that rises from the hit, in the hit's colour.
-ZEF::Entity* NewNumberEntity(const DamageNumber& number)
+// Each hit shows a number of its own: a short-lived text entity that rises from the hit, in the hit's
+// colour.
+void ShowNumber(const DamageNumber& number)
 {
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     ZEF::Entity* entity = entities->CreateEntity();
@@ -178,25 +111,6 @@ ZEF::Entity* NewNumberEntity(const DamageNumber& number)
     velocity->mVelocity = kuvo::math::CVector2<float>(0.0f, kNumberRiseSpeed);
     velocity->gravity_y = 0.0f;
     entities->AddComponent(entity, velocity, true);
-    return entity;
-}
-
-void ShowNumber(const DamageNumber& number)
-{
-    const bool counts = number.entity_id != 0 && !number.critical && number.value > 0.0f;
-    if (counts && CountUp(number)) {
-        return;
-    }
-    if (number.number == 0 && number.value > 0.0f) {
-        return; // a hit too small to show alone, with no count up to add to
-    }
-    ZEF::Entity* entity = NewNumberEntity(number);
-    if (!counts) {
-        return;
-    }
-    ForgetEndedNumbers();
-    gCountingNumbers[{number.entity_id, number.description}] =
-        CountingNumber{EntityRegistry::AddEntity(entity), number.value, number.position - number.anchor};
 }
 
 void PlayTaggedLoop(ZEF::Entity* entity, const std::string& tag, float intensity)

@@ -84,9 +84,10 @@ void InstallExplosionContext(GameWorld& world)
     grid::GetSolidCellCollisionListener()->SetEffects(gImpactEffects.get());
     grid::GetSolidCellCollisionListener()->SetGridParticles(world.GetGridWorld().GetGridParticles());
     GetProjectileContext().explode = [](ZEF::Entity* entity, const ConfigExplosion& settings,
-                                        const kuvo::math::CVector2<float>& at, bool /*collect*/) {
+                                        const kuvo::math::CVector2<float>& at,
+                                        std::vector<double>* digger_counts) {
         ConfigExplosion copy(settings);
-        ExplodeAt(entity, copy, at);
+        ExplodeAt(entity, copy, at, digger_counts);
     };
 }
 

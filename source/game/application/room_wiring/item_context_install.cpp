@@ -127,6 +127,7 @@ void InstallItemContext()
     context.frame_number = []() { return GetGameGlobals().frame_number; };
     context.game_time = []() { return static_cast<double>(GetGameGlobals().game_time); };
     context.translate = [](const std::string& text) { return GetTranslations().Translate(text); };
+    context.translate_key = [](const std::string& key) { return GetTranslations().TranslateKey(key); };
     context.translate_with_param = [](const std::string& key, const std::string& parameter) {
         return GetTranslations().TranslateWithParam(key, parameter);
     };
