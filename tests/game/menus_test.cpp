@@ -13,12 +13,15 @@
 #include "persistence/selkor_app_config.h"
 #include "persistence/translations.h"
 #include "ui/gui_test_support.h"
+#include "ui/imgui_text.h"
 #include "ui/menus/input_listener.h"
 #include "ui/menus/menu_gui.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -325,6 +328,41 @@ TEST_F(Menus, AWindowModeChangeCountsDownFifteenSecondsAndRevertsOnFrameNineHund
     EXPECT_EQ(platform.graphics.fullscreen, 0);
     EXPECT_EQ(GetMenuScreenStack().size(), 1u);
     EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::OPTIONS));
+}
+
+// The shipped display question counts down on a line of its own, under a wider line that never changes:
+// the box, as wide as its widest line and centred, stands still while the figures go from "15" to "9".
+TEST_F(Menus, TheShippedDisplayQuestionCountsDownOnALineNarrowerThanItsFixedOne)
+{
+    std::ifstream csv(std::string(TOLVEK_DATA_DIR) + "/translations/common.csv");
+    std::vector<std::string> lines{"key,en,,"};
+    for (std::string line; std::getline(csv, line);) {
+        if (line.rfind("menuoptions_display_areyousure,", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    GetTranslations().ReadCsvLines(lines, true);
+    ImGuiContext& context = GetMenuGui();
+    const auto width = [&context](const std::string& text) {
+        return context.GetTextDimensions(text, 1.0f, ImGuiFontRef{}, 2.0f).x;
+    };
+    const std::vector<std::string> at15 =
+        SplitGuiLines(GetTranslations().TranslateWithParam("$menuoptions_display_areyousure", "15"));
+    const std::vector<std::string> at9 =
+        SplitGuiLines(GetTranslations().TranslateWithParam("$menuoptions_display_areyousure", "9"));
+    ASSERT_EQ(at15.size(), at9.size());
+    float fixed = 0.0f;
+    float counting = 0.0f;
+    for (std::size_t i = 0; i < at15.size(); ++i) {
+        if (at15[i] == at9[i]) {
+            fixed = std::max(fixed, width(at15[i]));
+        } else {
+            counting = std::max({counting, width(at15[i]), width(at9[i])});
+        }
+    }
+    EXPECT_GT(counting, 0.0f);
+    EXPECT_GT(fixed, counting);
 }
 
 TEST_F(Menus, NoRestoresTheOpeningDisplayAndTheBackActionKeepsTheNewOne)

@@ -236,7 +236,7 @@ TEST(ArchiveDevice, LooksUpAnyCaseListsOnlyItsFolderAndAnswersAsAPackedDevice)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "PAK - GetFullPath data/a.xml\n");
 }
 
-TEST(ArchiveDevice, HandlesListingOnlyOfUnrootedWorkingDirectoryPaths)
+TEST(ArchiveDevice, HandlesListingOnlyOfWorkingDirectoryFoldersItPacks)
 {
     PakTestFolder folder;
     folder.Write("data/a.xml", "a");
@@ -246,8 +246,32 @@ TEST(ArchiveDevice, HandlesListingOnlyOfUnrootedWorkingDirectoryPaths)
 
     EXPECT_FALSE(device.HandlesListing(1, "??SAV/"));
     EXPECT_FALSE(device.HandlesListing(0, "data/"));
-    EXPECT_TRUE(device.HandlesListing(1, "??"));
+    EXPECT_FALSE(device.HandlesListing(1, "??"));
+    EXPECT_FALSE(device.HandlesListing(1, "_test_saves/"));
+    EXPECT_FALSE(device.HandlesListing(1, "database/"));
     EXPECT_TRUE(device.HandlesListing(1, "data/"));
+    EXPECT_TRUE(device.HandlesListing(1, "Data/Sub/"));
+}
+
+// A folder beside data/ is never packed: with the archive installed it still lists from the disk, where
+// an archive that answered for it would list nothing.
+TEST(ArchiveRoundTrip, ArchiveInstalledListsFoldersBesideDataFromTheDisk)
+{
+    PakTestFolder folder;
+    folder.Write("data/a.xml", "packed");
+    zoru::FileSystem file_system;
+    ASSERT_TRUE(zoru::SelkorPak(file_system));
+    folder.Write("_test_saves/01,rich_start,hills,190,-130.xml", "<Entity/>");
+    std::unique_ptr<zoru::SelkorPakFileDevice> device = zoru::CreateSelkorPakFileDevice(file_system);
+    ASSERT_NE(device, nullptr);
+    std::vector<zoru::IFileDevice*> devices = file_system.GetDevices();
+    devices.insert(devices.begin(), device.get());
+    file_system.SetDevices(devices);
+
+    EXPECT_THAT(file_system.GetFiles(zoru::LOCATION_WORKING_DIR, "_test_saves/"),
+                UnorderedElementsAre("_test_saves/01,rich_start,hills,190,-130.xml"));
+    EXPECT_THAT(file_system.GetFiles(zoru::LOCATION_WORKING_DIR, "data/"),
+                UnorderedElementsAre("data/a.xml"));
 }
 
 TEST(ArchiveDevice, EmptyArchiveOpensAndFindsNothing)

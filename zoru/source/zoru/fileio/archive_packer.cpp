@@ -15,7 +15,6 @@ namespace zoru {
 
 namespace {
 
-constexpr const char* PACKED_FOLDER = "data";
 constexpr const char* NAME_LIST_FILE = "temptemp/data_wak_files.txt";
 // Streamed or localised at run time from their own files, so never packed.
 constexpr std::array<const char*, 4> SKIPPED_FOLDERS = {"data/audio", "data/video", "data/fonts",
@@ -124,7 +123,7 @@ bool WriteNameList(FileSystem& file_system, const std::vector<PackedFile>& files
 bool SelkorPak(FileSystem& file_system, const ArchiveCipherSettings& cipher_settings)
 {
     std::vector<PackedFile> files;
-    CollectFiles(file_system, PACKED_FOLDER, files);
+    CollectFiles(file_system, ARCHIVE_PACKED_FOLDER, files);
     if (!ReadFiles(file_system, files) || !WriteArchive(file_system, files, cipher_settings)) {
         return false;
     }
