@@ -8,6 +8,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "debug/debug_settings.h"
+#include "game/application/game_state/game_globals.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/player_marker.h"
@@ -72,6 +73,22 @@ TEST(GameCamera, LowResolutionSnapsTheDrawnCentreAndKeepsTheRequestedOne)
     camera.MoveTo({10.5f, -10.5f}, false, {2.25f, 0.0f}, false);
     EXPECT_EQ(camera.drawn.x, 8.25f); // the shake moves only the drawn centre
     EXPECT_EQ(camera.Center().x, 10.5f);
+}
+
+// The world's coarse map records the game frame it was made on, before its first refresh.
+TEST(GameWorldMaps, TheWorldMapIsStampedWithTheFrameItIsMadeOn)
+{
+    InitEntitySystem(false);
+    DataSetRoot root;
+    CellFactory cells;
+    cells.LoadMaterials("data/materials.xml");
+    GetGameGlobals().frame_number = 321;
+    {
+        GameWorld world(&cells, 1u, GetGlobalEntityManager());
+        EXPECT_EQ(world.GetWorldSim().mFrameStamp, 321);
+    }
+    GetGameGlobals().frame_number = 0;
+    GetGlobalEntityManager()->DestroyAllEntities();
 }
 
 class CameraStep : public ::testing::Test

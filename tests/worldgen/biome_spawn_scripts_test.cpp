@@ -38,8 +38,8 @@ protected:
     }
 
     // One file per process: CTest runs this fixture's tests at the same time.
-    std::filesystem::path mScript = std::filesystem::temp_directory_path() /
-                                    ("tolvek_spawn_script_" + std::to_string(getpid()) + ".lua");
+    std::filesystem::path mScript =
+        std::filesystem::temp_directory_path() / ("tolvek_spawn_script_" + std::to_string(getpid()) + ".lua");
 
 private:
     WangScriptTable mTable;

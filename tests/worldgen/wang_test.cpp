@@ -322,8 +322,8 @@ TEST_F(Wang, ScriptTableRowsAndIndexes)
     // comment may be indented.
     WangScriptTable spaced;
     ASSERT_TRUE(ParseWangScriptTable(
-        "color, function, a, b, c, d\n \t# a comment,x,1,1,1,1\nFF00C8FF, spawn_small_enemies\t, 3 ,,,\n", "s.csv",
-        spaced));
+        "color, function, a, b, c, d\n \t# a comment,x,1,1,1,1\nFF00C8FF, spawn_small_enemies\t, 3 ,,,\n",
+        "s.csv", spaced));
     ASSERT_EQ(spaced.rows.size(), 2u) << "the first line is a row like any other";
     EXPECT_EQ(spaced.rows[1].function, "spawn_small_enemies");
     EXPECT_EQ(spaced.rows[1].min_reachable, 3);

@@ -180,7 +180,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
-    mWorldSim = std::make_unique<grid::WorldSim>(0);
+    mWorldSim = std::make_unique<grid::WorldSim>(GetGameGlobals().frame_number);
     if (SaveFiles().DoesExist(grid::kWorldTreeFile)) {
         grid::LoadFromFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
     } else {
