@@ -222,8 +222,7 @@ TEST_F(SpliceFiles, APieceThatCannotBeWrittenFailsTheSplice)
     EXPECT_FALSE(worldgen::SplicePixelScene(input, 0, 0, false));
     const std::string log = testing::internal::GetCapturedStdout();
     for (const char* piece : {"/0.png", "/1.png"}) {
-        EXPECT_NE(log.find("Splicer - unable to write the piece " + kOutput + kNothing + piece),
-                  std::string::npos)
+        EXPECT_NE(log.find("Splicer - unable to write the piece " + kOutput + kNothing + piece), std::string::npos)
             << log;
     }
 }
