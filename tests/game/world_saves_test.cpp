@@ -583,6 +583,12 @@ TEST_F(SaveClearing, NewGameClearsTheSessionAndEveryPlayerButKeepsTheTunables)
         EXPECT_FALSE(Exists(gone)) << gone;
     }
     EXPECT_TRUE(Exists("world/magic_numbers.xml"));
+    // The session's files that were not there are named in the log; the other players' are not.
+    const std::string log = TakeLog();
+    for (const char* missing : {"player.xml) file failed - error code: ", "world_state.xml) file failed"}) {
+        EXPECT_NE(log.find(missing), std::string::npos) << missing;
+    }
+    EXPECT_EQ(log.find("player2.vadiriruv"), std::string::npos);
 }
 
 } // namespace
