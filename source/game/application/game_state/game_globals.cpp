@@ -50,10 +50,15 @@ bool IsSimulationPaused()
     return IsGamePaused() || DEBUG_PAUSE_SIMULATION;
 }
 
-void GameGlobals::InitGame()
+void GameGlobals::LoadTunables()
 {
     GetMagicNumbers()->Load();
     GetMagicNumbers()->Save();
+}
+
+void GameGlobals::InitGame()
+{
+    LoadTunables();
     if (!pause_state) {
         pause_state = new int32_t(0);
     }

@@ -78,8 +78,11 @@ struct GameGlobals
 
     // The tunables, which load from their files here.
     MagicNumbersImpl* GetMagicNumbers();
-    // Loads and saves back the tunables and creates the pause state (the session's seed is chosen
-    // after it, by ChooseSessionSeed).
+    // Loads the tunables from their files and saves them back, so the save copy holds the merged values
+    // a session starts with: at the start and again for every world that is loaded.
+    void LoadTunables();
+    // LoadTunables and creates the pause state (the session's seed is chosen after it, by
+    // ChooseSessionSeed).
     void InitGame();
     // One game frame: the clocks, the camera-snap flag for this frame, the tunables' hot reload, the
     // mouse-over text and, once the world is loaded, the director's step and the world state's gold flag

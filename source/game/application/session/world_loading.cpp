@@ -207,6 +207,9 @@ void InstallWorldLoading()
 
 void StartLoading(DeathMatch& application)
 {
+    // Each world starts from the tunables' files as they are now. On the main thread, before the load's
+    // job starts: the generation reads them on workers.
+    GetGameGlobals().LoadTunables();
     SetLoadStatus(2);
     gLoadPending = true;
     SetFrameStepHook(FrameStep::StoreCallbacks, [&application](float) { FinishLoadingIfDone(application); });
