@@ -127,7 +127,7 @@ protected:
     void Frame()
     {
         mApplication.RunFrameStep(FrameStep::Camera, 1.0f / 60.0f);
-        mWorld->EndFrame();
+        mWorld->EndFrame(1.0f / 60.0f);
     }
 
     std::unique_ptr<DataSetRoot> mRoot;
@@ -150,7 +150,7 @@ TEST_F(CameraStep, TheCellWorldDrawsTheCameraRectangleTwoCellsWiderOnTheLeft)
 TEST_F(CameraStep, PlayersFarApartAreJumpedToNearOnesEasedAQuarterAFrame)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     ZEF::Entity* first = Player(0, {1000.0f, 0.0f});
     ZEF::Entity* second = Player(1, {3000.0f, 200.0f});
     Frame();
@@ -167,7 +167,7 @@ TEST_F(CameraStep, PlayersFarApartAreJumpedToNearOnesEasedAQuarterAFrame)
 TEST_F(CameraStep, ASinglePlayerWithoutAPlayerComponentIsFollowedAndNoPlayerFreesTheCamera)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     Player(0, {40.0f, 0.0f});
     Frame();
     EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, 10.0f);
@@ -181,7 +181,7 @@ TEST_F(CameraStep, ASinglePlayerWithoutAPlayerComponentIsFollowedAndNoPlayerFree
 TEST_F(CameraStep, AFreedCameraStaysWhereItIsUntilScriptsTakeTheirHandOff)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     Player(0, {40.0f, 0.0f});
     mApplication.SetCameraFree(true);
     Frame();
@@ -196,7 +196,7 @@ TEST_F(CameraStep, AFreedCameraStaysWhereItIsUntilScriptsTakeTheirHandOff)
 TEST_F(CameraStep, TheWorldIsFirstDrawnWithTheCameraOnTheSpawnedPlayer)
 {
     mWorld->SetCameraPos({-128.0f, -216.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     mApplication.RequestSpawnAfterLoad();
     ZEF::Entity* player = nullptr;
     for (int frame = 0; frame < 30 && player == nullptr; ++frame) {
@@ -204,7 +204,7 @@ TEST_F(CameraStep, TheWorldIsFirstDrawnWithTheCameraOnTheSpawnedPlayer)
         mApplication.RunFrameStep(FrameStep::Camera, 1.0f / 60.0f);
         mApplication.RunFrameStep(FrameStep::Spawning, 1.0f / 60.0f);
         player = mApplication.GetPlayers()[0];
-        mWorld->EndFrame();
+        mWorld->EndFrame(1.0f / 60.0f);
     }
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(mApplication.IsWorldDrawn());
@@ -217,7 +217,7 @@ TEST_F(CameraStep, TheWorldIsFirstDrawnWithTheCameraOnTheSpawnedPlayer)
 TEST_F(CameraStep, TheDeathCameraCreepsAboveTheDeathAndFollowsAFlungRagdoll)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     CreateWorldStateEntity(GetGlobalEntityManager());
     ZEF::Entity* player = Player(0, {0.0f, 100.0f});
     mApplication.GetPlayers()[0] = nullptr;
@@ -243,7 +243,7 @@ TEST_F(CameraStep, TheDeathCameraCreepsAboveTheDeathAndFollowsAFlungRagdoll)
 TEST_F(CameraStep, TheFreeCameraCarriesALightThatShinesWithTheCameraLightSwitch)
 {
     mWorld->SetCameraPos({200.0f, 50.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     DebugSettings* debug = GetDebugSettings();
     debug->mCameraIsLockedInGameplay = true;
     debug->mAllowCameraMoveWhenLocked = true;
@@ -303,12 +303,15 @@ class MarkerRendering final : public IWorldRendering
 public:
     MarkerRendering() : mSprites(mContainer, mSpecial, mList, mParticles, mTop) {}
     void Update(float /*dt*/) override {}
+    void EndFrame(float /*dt*/) override { ++frames_ended; }
     void Draw(zoru::IGraphics* /*graphics*/, const std::vector<ZEF::Entity*>& /*players*/) override {}
     render::PostFx* GetPostFx() const override { return nullptr; }
     render::BackgroundRenderer* GetBackground() const override { return nullptr; }
     as::Sprite* GetBackgroundContainer() const override { return &mContainer; }
     WorldSpriteLayers& GetSprites() const override { return mSprites; }
     as::Sprite* GetTopLayer() const override { return &mTop; }
+
+    int frames_ended = 0;
 
 private:
     mutable as::Sprite mContainer;
@@ -356,12 +359,27 @@ protected:
     std::vector<PlatformShooterPlayerComponent*> mShooters;
 };
 
+// The end of a frame, paused or not, steps the rendering (its post-processing) and ends the jump.
+TEST_F(CameraStep, TheFramesEndStepsTheRenderingAndEndsTheCameraJump)
+{
+    as_test::TestPlatform platform;
+    auto owned = std::make_unique<MarkerRendering>();
+    MarkerRendering* rendering = owned.get();
+    mWorld->SetRendering(std::move(owned));
+    mWorld->SetCameraPos({mWorld->GetCameraPos().x + 5000.0f, 0.0f}, false);
+    ASSERT_TRUE(mWorld->GetCamera().jumped);
+    mWorld->EndFrame(1.0f / 60.0f);
+    EXPECT_EQ(rendering->frames_ended, 1);
+    EXPECT_FALSE(mWorld->GetCamera().jumped);
+    mWorld->SetRendering(nullptr);
+}
+
 // With two players the camera keeps between them; the one beyond the screen's edge gets an arrow at
 // the edge, which goes once the player is back on the screen, or when only one player lives.
 TEST_F(CameraMarkers, APlayerOffTheScreenHasAnArrowUntilItComesBack)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     Shooter(0, {0.0f, 0.0f});
     ZEF::Entity* far = Shooter(1, {2000.0f, 0.0f});
     FrameWithCameraBetween({0.0f, 0.0f}, {2000.0f, 0.0f}); // both are 1000 from the camera
@@ -389,7 +407,7 @@ TEST_F(CameraMarkers, APlayerOffTheScreenHasAnArrowUntilItComesBack)
 TEST_F(CameraMarkers, TwoPlayersAreFollowedToTheMiddleThoughTheirDesiredPositionStaysWhereCoopBegan)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     Shooter(0, {0.0f, 0.0f});
     ZEF::Entity* walker = Shooter(1, {0.0f, 0.0f});
     for (PlatformShooterPlayerComponent* shooter : mShooters) {

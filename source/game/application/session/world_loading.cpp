@@ -218,13 +218,20 @@ void StartLoading(DeathMatch& application)
     InstallRigidBodyWait();
     SetFrameStepHook(FrameStep::Streaming, [&application](float) { StepStreaming(application); });
     SetFrameStepHook(FrameStep::PausedStreaming, [&application](float) { StepStreaming(application); });
-    SetFrameStepHook(FrameStep::SessionEndOfFrame, [&application](float) {
+    SetFrameStepHook(FrameStep::SessionEndOfFrame, [&application](float dt) {
         // The loading job sets the world on another thread; like the other steps, this one waits until
         // the world is loaded.
         if (application.IsWorldLoaded() && gWorld) {
-            gWorld->EndFrame();
+            gWorld->EndFrame(dt);
             StepAutosave({application.GetPlayers(), application.IsWorldLoaded(), application.HasRunEnded(),
                           IsIntroSequenceRunning(), ArePlayersPlaced()});
+        }
+    });
+    // A paused frame ends the same way, without the autosave: the menus' shader and option changes
+    // reach the post-processing while the game stands.
+    SetFrameStepHook(FrameStep::PausedSessionEnd, [&application](float dt) {
+        if (application.IsWorldLoaded() && gWorld) {
+            gWorld->EndFrame(dt);
         }
     });
     if (IsSingleThreadedLoading()) {

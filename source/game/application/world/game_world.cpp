@@ -286,6 +286,14 @@ void GameWorld::Update(float dt, int32_t frame)
     mShake.Step();
 }
 
+void GameWorld::EndFrame(float dt)
+{
+    if (mRendering) {
+        mRendering->EndFrame(dt);
+    }
+    mCamera.jumped = false;
+}
+
 void GameWorld::AddScreenShake(float strength, const kuvo::math::CVector2<float>& position)
 {
     if (!mShake.Add(strength, position, mCamera.rect)) {
