@@ -239,6 +239,28 @@ TEST_F(PlayerSpawningInAWorld, ATestSavesPlayerInsideAHillIsPutOnTheHillsTop)
     EXPECT_FLOAT_EQ(player->GetPosition().y, -165.0f);
 }
 
+// Nothing below the start in any of the three boxes: the player keeps its place's column and stands 5
+// above it.
+TEST_F(PlayerSpawningInAWorld, AStartWithNoGroundBelowPutsThePlayerFiveAboveIt)
+{
+    LoadYardGround();
+    mWorld->GetTerrain().GetPixelScenes().mBufferedPixelScenes.clear();
+    PlayerFileOverride& chosen = GetGameGlobals().player_file_override;
+    chosen.file = "data/entities/player.xml";
+    chosen.position = kuvo::math::CVector2<float>(300.5f, -300.0f);
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, false);
+    ZEF::Entity* player = application.GetPlayers()[0];
+    ASSERT_NE(player, nullptr);
+    InstallPlayerPlacement(application.GetPlayerSlots(), *mWorld);
+    RunFrameStepHook(FrameStep::PlacePlayers, 1.0f / 60.0f);
+    ReleasePlayerPlacement();
+    GetGameGlobals().camera_snap_requested = false;
+    EXPECT_FLOAT_EQ(player->GetPosition().x, 300.5f);
+    EXPECT_FLOAT_EQ(player->GetPosition().y, -305.0f);
+    EXPECT_NE(TakeLog().find("Finding player pos: "), std::string::npos);
+}
+
 // The kept player is the one taken out, with what it carried and how it stood; the toggle gives the life
 // that its death takes (the world state's system takes it).
 TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsInventoryAndItsLives)
