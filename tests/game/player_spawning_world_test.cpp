@@ -14,6 +14,7 @@
 #include "components/status/wallet_component.h"
 #include "components/wands/ability_component.h"
 #include "components/world_props/world_state_component.h"
+#include "debug/debug_settings.h"
 #include "game/application/game_state/frame_steps.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/player/player_placement.h"
@@ -281,7 +282,10 @@ TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsIn
     mEntities->GetFirstComponent<DamageModelComponent>(player)->hp = 2.5f;
 
     TakeLog();
+    GetDebugSettings()->mPostFxDisabled = false;
     application.ToggleDebugPlayerRemoval({600.0f, -300.0f});
+    EXPECT_TRUE(GetDebugSettings()->mPostFxDisabled) << "the key switches the post-processing off";
+    GetDebugSettings()->mPostFxDisabled = false;
     EXPECT_TRUE(player->IsKilled());
     EXPECT_EQ(GetPlayerStatsEntity(*mEntities, 0)->lives, lives + 1);
     mEntities->DestroyEntity(player);
