@@ -1,3 +1,4 @@
+#include "audio/audio_engine.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/session_hooks.h"
@@ -6,6 +7,7 @@
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -94,6 +96,25 @@ TEST_F(FrameOrder, PausedFrameRunsOnlyThePausedBranchFromFrameOne)
     mPlatform.frame = 0;
     application.Update(1.0f / 60.0f);
     EXPECT_EQ(application.steps, Join(kLeading, kGame));
+}
+
+// The effects fade back in every frame, paused ones too: a pause menu opened at once does not hold them.
+TEST_F(FrameOrder, TheEffectsFadeInAlsoWhilePaused)
+{
+    AudioEngineDef def;
+    def.root = std::filesystem::temp_directory_path().string() + "/tolvek_no_banks/";
+    def.open_device = false;
+    AudioEngine audio(true, def);
+    ASSERT_TRUE(audio.IsAvailable());
+    AudioEngine* previous = GetAudioEngine();
+    SetAudioEngine(&audio);
+    audio.effects_fade = 0.0f;
+    RecordingDeathMatch application;
+    mPause = 4;
+    application.Update(1.0f / 60.0f);
+    ASSERT_GT(AUDIO_GAME_START_FADE_SPEED, 0.0f);
+    EXPECT_FLOAT_EQ(audio.effects_fade, AUDIO_GAME_START_FADE_SPEED / 60.0f);
+    SetAudioEngine(previous);
 }
 
 TEST_F(FrameOrder, HooksRunInTheirStep)

@@ -308,13 +308,17 @@ void PlayWallCollisionSound(int32_t audio_material, float size, float speed, flo
     gImpactAudio->audio.PlayCollisionAudio(info);
 }
 
+void StepGameStartFade(float dt)
+{
+    AudioEngine* engine = GetAudioEngine();
+    if (AudioEngine* audio = engine ? engine->RequestVolumeUpdate() : nullptr) {
+        audio->effects_fade += (1.0f - audio->effects_fade) * AUDIO_GAME_START_FADE_SPEED * dt;
+    }
+}
+
 void UpdateWorldAudio(float dt)
 {
     GameWorld* world = GetGameWorld();
-    // The effects come back up after the loading screen set them to 0 (no engine: nothing to raise).
-    if (AudioEngine* audio = gAudio ? gAudio->RequestVolumeUpdate() : nullptr) {
-        audio->effects_fade += (1.0f - audio->effects_fade) * AUDIO_GAME_START_FADE_SPEED * dt;
-    }
     if (gMusic) {
         gMusic->Update(dt);
     }

@@ -146,6 +146,9 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         RunStoreCallbacks();
         RunFrameStepHook(step, dt);
         return false;
+    case FrameStep::AudioFadeIn:
+        StepGameStartFade(dt);
+        return false;
     case FrameStep::StartLogoRelease:
         StepStartOverlayRelease();
         return false;
