@@ -288,30 +288,24 @@ void DeathMatch::StepDemoMode()
     }
 }
 
-// The first frames of a load are not shown until the player is in (the black screen covers them); the
-// intro shows its sky from the start, long before the player comes.
-bool DeathMatch::IsWorldDrawn() const
-{
-    return mWorldLoaded && (mSlots.GetSpawnCountdown() <= 0 || IsIntroSequenceRunning());
-}
-
 void DeathMatch::Draw(zoru::IGraphics* graphics)
 {
     if (!graphics) {
         return;
     }
-    // The world first; menus and the interface go over it.
+    // The world first, every frame (the black screen of a fresh load covers it until the player is in);
+    // the menus, then the game log and the mouse-over text over them.
     GameWorld* world = GetGameWorld();
-    if (IsWorldDrawn() && world) {
+    if (mWorldLoaded && world) {
         world->Draw(graphics, mSlots.GetPlayers());
     }
     StepIntroMovie();
-    if (mUIRoot) {
-        as::DrawSprite(mUIRoot, graphics, 0);
-    }
     // The intro shows the world alone; its pause menu still draws. What the interface queued meanwhile
     // is dropped: kept, a whole intro of it would show at once in the frame the controls are handed over.
     DrawGameGui(graphics, !IsIntroSequenceRunning() || IsSimulationPaused());
+    if (mUIRoot) {
+        as::DrawSprite(mUIRoot, graphics, 0);
+    }
     // The black screen of a fresh load covers the interface too: the HUD shows with the world.
     DrawStartOverlay(graphics);
     DrawDebugUI(graphics);
