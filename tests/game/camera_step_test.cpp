@@ -9,6 +9,7 @@
 #include "components/player/platform_shooter_player_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/game_globals.h"
+#include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/player_marker.h"
@@ -234,6 +235,40 @@ TEST_F(CameraStep, TheDeathCameraCreepsAboveTheDeathAndFollowsAFlungRagdoll)
     EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, before.x + (300.0f - before.x) * 5.0f / 60.0f);
     EXPECT_FLOAT_EQ(mWorld->GetCameraPos().y, before.y + (100.0f - before.y) * 5.0f / 60.0f);
     EXPECT_FLOAT_EQ(mApplication.GetDeathCameraTarget().x, 300.0f);
+}
+
+// After the run a player without a player component is no longer followed, unless a developer has the
+// debug keys on (and is not filming a trailer).
+TEST_F(CameraStep, AfterTheRunTheBoxIsFollowedOnlyWithTheDebugKeys)
+{
+    DebugSettingsToviksDontTouchAndDontMoveToHeader& toviks = *GetDebugSettingsToviks();
+    const bool kept = toviks.mDebugEnabled;
+    // The debug interface is made by its first frame step.
+    InstallDebugUI();
+    RunFrameStepHook(FrameStep::DebugUI, 1.0f / 60.0f);
+    ASSERT_NE(GetDebugUI(), nullptr);
+    CreateWorldStateEntity(GetGlobalEntityManager());
+    ZEF::Entity* gone = Player(0, {0.0f, 0.0f});
+    mApplication.GetPlayers()[0] = nullptr;
+    mApplication.OnPlayerDeath(gone, 0);
+    ASSERT_TRUE(mApplication.HasRunEnded());
+    struct Case
+    {
+        bool debug;
+        bool trailer;
+        bool follows;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+        toviks.mDebugEnabled = c.debug;
+        GetDebugSettings()->mTrailerMode = c.trailer;
+        mWorld->SetCameraPos({0.0f, 0.0f}, true);
+        mWorld->EndFrame(1.0f / 60.0f);
+        Player(1, {40.0f, 0.0f});
+        Frame();
+        EXPECT_EQ(mWorld->GetCameraPos().x == 10.0f, c.follows) << c.debug << c.trailer;
+        mApplication.GetPlayers()[1] = nullptr;
+    }
+    toviks.mDebugEnabled = kept;
 }
 
 // The light comes with the free camera's first frame and stays with the camera; it shines only with
