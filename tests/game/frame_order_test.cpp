@@ -228,6 +228,8 @@ TEST_F(FrameOrder, IdleDemoModeRestartsClean)
     DEBUG_DEMO_MODE = true;
     const int timeout = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
     DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES = 3;
+    int warnings = 0;
+    SetFrameStepHook(FrameStep::DemoMode, [&warnings](float) { ++warnings; });
     application.OnKeyDown(4, 97);
     for (int i = 0; i < 2; ++i) {
         application.Update(1.0f / 60.0f);
@@ -235,6 +237,7 @@ TEST_F(FrameOrder, IdleDemoModeRestartsClean)
     EXPECT_EQ(mPlatform.exits, 0);
     application.Update(1.0f / 60.0f);
     EXPECT_EQ(mPlatform.exits, 1);
+    EXPECT_EQ(warnings, 3) << "the warning shows in the reset's own frame too";
     EXPECT_EQ(GetGameGlobals().restart_mode, 3);
     GetGameGlobals().restart_mode = 0;
     DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES = timeout;

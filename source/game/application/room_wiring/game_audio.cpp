@@ -278,6 +278,7 @@ void CreateWorldAudio()
     gMusicAudio = std::make_unique<FacadeMusicAudio>(gAudio.get());
     gMusicWorld = std::make_unique<GameMusicWorld>();
     gMusic = std::make_unique<GameMusic>(gMusicAudio.get(), gMusicWorld.get());
+    GetGameGlobals().music_step = [](float dt) { gMusic->Update(dt); };
 }
 
 void ReleaseWorldAudio()
@@ -286,6 +287,7 @@ void ReleaseWorldAudio()
         world->GetBodies().GetListener().SetImpactAudio(nullptr);
     }
     gImpactAudio.reset();
+    GetGameGlobals().music_step = nullptr;
     gMusic.reset();
     gMusicWorld.reset();
     gMusicAudio.reset();
@@ -319,9 +321,6 @@ void StepGameStartFade(float dt)
 void UpdateWorldAudio(float dt)
 {
     GameWorld* world = GetGameWorld();
-    if (gMusic) {
-        gMusic->Update(dt);
-    }
     if (gImpactAudio) {
         gImpactAudio->audio.mVisualization = GetDebugSettings()->mGameAudioVisualization;
     }

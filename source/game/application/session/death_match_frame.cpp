@@ -180,7 +180,6 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
     case FrameStep::GlobalsUpdate:
         GetGameGlobals().Update(mWorldLoaded);
         RefreshGuiEnvironment();
-        RunFrameScripts();
         return false;
     case FrameStep::UIRootUpdate:
         if (mUIRoot) {
@@ -278,7 +277,8 @@ void DeathMatch::StepDemoMode()
         return;
     }
     const int idle_left = CountDownDemoIdle();
-    if (idle_left > 0 && idle_left <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
+    // The warning shows down to the frame of the reset itself.
+    if (idle_left >= 0 && idle_left <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
         RunFrameStepHook(FrameStep::DemoMode, 0.0f);
     }
     if (idle_left == 0) {
