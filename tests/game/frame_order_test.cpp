@@ -5,9 +5,13 @@
 #include "game/application/session/startup_screens.h"
 #include "game/frame_test.h"
 #include "persistence/magic_numbers.h"
+#include "support/scratch_working_folder.h"
+#include "zoru/fileio/xml_file_io_vfs.h"
 #include "zoru/iplatform.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -115,6 +119,31 @@ TEST_F(FrameOrder, TheEffectsFadeInAlsoWhilePaused)
     ASSERT_GT(AUDIO_GAME_START_FADE_SPEED, 0.0f);
     EXPECT_FLOAT_EQ(audio.effects_fade, AUDIO_GAME_START_FADE_SPEED / 60.0f);
     SetAudioEngine(previous);
+}
+
+// A paused frame polls the tunables' files by its own length: one long frame is enough for a change
+// to be read.
+TEST_F(FrameOrder, APausedFramePollsTheTunablesByItsOwnLength)
+{
+    ScratchWorkingFolder folder("paused_tunables");
+    zoru::InstallXmlFileIO(folder.Files());
+    std::filesystem::create_directories("data");
+    std::ofstream("data/magic_numbers.xml")
+        << "<MagicNumbers DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES=\"123\" >\n</MagicNumbers>\n";
+    GetMagicNumbersImpl().Load();
+    std::ofstream("data/magic_numbers.xml")
+        << "<MagicNumbers DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES=\"124\" >\n</MagicNumbers>\n";
+    std::filesystem::last_write_time("data/magic_numbers.xml",
+                                     std::filesystem::last_write_time("data/magic_numbers.xml") +
+                                         std::chrono::seconds(5));
+    RecordingDeathMatch application;
+    mPause = 4;
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES, 123) << "a sixtieth of a second is no poll";
+    application.Update(2.0f);
+    EXPECT_EQ(DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES, 124);
+    DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES = 900;
+    zoru::UninstallXmlFileIO();
 }
 
 TEST_F(FrameOrder, HooksRunInTheirStep)

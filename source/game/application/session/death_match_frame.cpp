@@ -172,7 +172,8 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         IntroFrameStep(dt);
         return false;
     case FrameStep::PausedTunables:
-        GetMagicNumbersImpl().Update(1.0f / 60.0f);
+        // No game frame runs while paused: the files are polled by the platform's frame time.
+        GetMagicNumbersImpl().Update(dt);
         return false;
     case FrameStep::Tweens:
         UpdateAllTweens(dt);
