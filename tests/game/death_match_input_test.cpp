@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,6 +199,26 @@ TEST(GameGlobalsStep, PausedSimulationStopsTheGameTimeButNotTheFrameClock)
     GetDebugSettings()->mPauseSimulation = false;
     globals.Update(false);
     EXPECT_EQ(globals.game_time, time + 0.016666668f);
+}
+
+// The globals' frame steps the scripts' time-outs and then the music by 1/60 s, also before a world is
+// loaded; the director's step comes before them once it is.
+TEST(GameGlobalsStep, TheScriptsTimeOutsThenTheMusicStepWithTheGlobals)
+{
+    GameGlobals& globals = GetGameGlobals();
+    std::vector<std::string> steps;
+    const auto kept_scripts =
+        std::exchange(globals.script_timeouts, [&steps] { steps.push_back("scripts"); });
+    const auto kept_music = std::exchange(globals.music_step, [&steps](float dt) {
+        steps.push_back(dt == 1.0f / 60.0f ? "music 1/60" : "music " + std::to_string(dt));
+    });
+    for (const bool loaded : {false, true}) {
+        steps.clear();
+        globals.Update(loaded);
+        EXPECT_EQ(steps, (std::vector<std::string>{"scripts", "music 1/60"})) << loaded;
+    }
+    globals.script_timeouts = kept_scripts;
+    globals.music_step = kept_music;
 }
 
 } // namespace

@@ -259,3 +259,16 @@ TEST_F(BiomeTerrainTest, GeneratedChunksQueueInitAndTheirSpawnsUnlessTheSafetySe
     // The world ended: its queued calls are gone.
     EXPECT_EQ(GetBiomeSpawnScripts().GetPendingCount(), 0);
 }
+
+// The plant order's seed is r x 9999 + 1 worked in single precision, as the noise offsets are: the
+// same world seed then gives the same plants wherever the arithmetic's precision would differ.
+TEST(BiomeTerrainSeeds, TheVegetationSeedIsASinglePrecisionValueFromOneToTenThousand)
+{
+    for (uint32_t seed : {1u, 2u, 5u, 77u, 1234u, 987654321u, 4294967295u}) {
+        const BiomeTerrain terrain(seed);
+        const double value = terrain.GetVegetationSeedValue();
+        EXPECT_EQ(static_cast<double>(static_cast<float>(value)), value) << seed;
+        EXPECT_GE(value, 1.0) << seed;
+        EXPECT_LT(value, 10000.0) << seed;
+    }
+}

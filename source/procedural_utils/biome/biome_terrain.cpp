@@ -251,7 +251,8 @@ BiomeTerrain::BiomeTerrain(uint32_t world_seed)
     SetWangTileSeed(static_cast<double>(world_seed));
     kuvo::RandomGenerator vegetation;
     vegetation.SetSeed(SeedValue(world_seed));
-    mVegetationSeed = 1.0 + 9999.0 * static_cast<double>(static_cast<float>(vegetation.Next()));
+    // In single precision, as the other two draws: the seed orders the plants of every world.
+    mVegetationSeed = static_cast<double>(static_cast<float>(vegetation.Next()) * 9999.0f + 1.0f);
 }
 
 BiomeTerrain::~BiomeTerrain()

@@ -65,6 +65,10 @@ struct GameGlobals
     GameDirector* director = nullptr;
     // The areas the cell world generated this frame, for the director; filled by the world's step.
     std::vector<NewAreaRecord> new_areas;
+    // Steps of the frame that belong to the scripts and the audio, run after the director's: the scripts'
+    // time-outs, then the music director with 1/60 s. Installed by their wiring; empty ones are skipped.
+    std::function<void()> script_timeouts;
+    std::function<void(float dt)> music_step;
 
     // An ordinary (white) line into the game log; nothing without one.
     void GamePrint(const std::string& text);
@@ -78,12 +82,16 @@ struct GameGlobals
 
     // The tunables, which load from their files here.
     MagicNumbersImpl* GetMagicNumbers();
-    // Loads and saves back the tunables and creates the pause state (the session's seed is chosen
-    // after it, by ChooseSessionSeed).
+    // Loads the tunables from their files and saves them back, so the save copy holds the merged values
+    // a session starts with: at the start and again for every world that is loaded.
+    void LoadTunables();
+    // LoadTunables and creates the pause state (the session's seed is chosen after it, by
+    // ChooseSessionSeed).
     void InitGame();
     // One game frame: the clocks, the camera-snap flag for this frame, the tunables' hot reload, the
-    // mouse-over text and, once the world is loaded, the director's step and the world state's gold flag
-    // (until then the loading thread is making the world state's entity).
+    // mouse-over text, once the world is loaded the director's step, then the scripts' time-outs and the
+    // music, and with the world the world state's gold flag (until then the loading thread is making the
+    // world state's entity).
     void Update(bool world_loaded);
     // Saves the tunables back and writes the pending statistics (and a finished daily run's files).
     void OnExit();

@@ -278,6 +278,7 @@ void CreateWorldAudio()
     gMusicAudio = std::make_unique<FacadeMusicAudio>(gAudio.get());
     gMusicWorld = std::make_unique<GameMusicWorld>();
     gMusic = std::make_unique<GameMusic>(gMusicAudio.get(), gMusicWorld.get());
+    GetGameGlobals().music_step = [](float dt) { gMusic->Update(dt); };
 }
 
 void ReleaseWorldAudio()
@@ -286,6 +287,7 @@ void ReleaseWorldAudio()
         world->GetBodies().GetListener().SetImpactAudio(nullptr);
     }
     gImpactAudio.reset();
+    GetGameGlobals().music_step = nullptr;
     gMusic.reset();
     gMusicWorld.reset();
     gMusicAudio.reset();
@@ -308,16 +310,17 @@ void PlayWallCollisionSound(int32_t audio_material, float size, float speed, flo
     gImpactAudio->audio.PlayCollisionAudio(info);
 }
 
+void StepGameStartFade(float dt)
+{
+    AudioEngine* engine = GetAudioEngine();
+    if (AudioEngine* audio = engine ? engine->RequestVolumeUpdate() : nullptr) {
+        audio->effects_fade += (1.0f - audio->effects_fade) * AUDIO_GAME_START_FADE_SPEED * dt;
+    }
+}
+
 void UpdateWorldAudio(float dt)
 {
     GameWorld* world = GetGameWorld();
-    // The effects come back up after the loading screen set them to 0 (no engine: nothing to raise).
-    if (AudioEngine* audio = gAudio ? gAudio->RequestVolumeUpdate() : nullptr) {
-        audio->effects_fade += (1.0f - audio->effects_fade) * AUDIO_GAME_START_FADE_SPEED * dt;
-    }
-    if (gMusic) {
-        gMusic->Update(dt);
-    }
     if (gImpactAudio) {
         gImpactAudio->audio.mVisualization = GetDebugSettings()->mGameAudioVisualization;
     }

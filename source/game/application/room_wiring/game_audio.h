@@ -22,9 +22,12 @@ void ShutdownGameAudio();
 // Per world: made when the world has loaded, dropped with it.
 void CreateWorldAudio();
 void ReleaseWorldAudio();
-// Every unpaused frame after the cell update: the effects fade-in, the music director, and the
-// material sounds folding this frame's areas.
+// Every unpaused frame after the cell update: the material sounds fold this frame's areas (the music
+// director steps with the game globals).
 void UpdateWorldAudio(float dt);
+// Every frame of the game, paused or not: the effects come back up after the loading screen or the
+// intro set them to 0 (nothing without an engine).
+void StepGameStartFade(float dt);
 
 // A collision sound against the static world (a projectile at a wall): one side given, the other found
 // by the world's impact sounds; sizes and speeds before their tunables. Nothing without a world.

@@ -121,6 +121,7 @@ void InstallScriptWorld(ScriptServices& services)
 
 void InstallScripting()
 {
+    GetGameGlobals().script_timeouts = RunFrameScripts;
     ScriptServices services;
     services.frame_number = []() { return GetGameGlobals().frame_number; };
     services.magic_number_text = [](const std::string& name) { return GetMagicNumberValue(name).ToString(); };

@@ -146,6 +146,9 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         RunStoreCallbacks();
         RunFrameStepHook(step, dt);
         return false;
+    case FrameStep::AudioFadeIn:
+        StepGameStartFade(dt);
+        return false;
     case FrameStep::StartLogoRelease:
         StepStartOverlayRelease();
         return false;
@@ -169,7 +172,8 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         IntroFrameStep(dt);
         return false;
     case FrameStep::PausedTunables:
-        GetMagicNumbersImpl().Update(1.0f / 60.0f);
+        // No game frame runs while paused: the files are polled by the platform's frame time.
+        GetMagicNumbersImpl().Update(dt);
         return false;
     case FrameStep::Tweens:
         UpdateAllTweens(dt);
@@ -177,7 +181,6 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
     case FrameStep::GlobalsUpdate:
         GetGameGlobals().Update(mWorldLoaded);
         RefreshGuiEnvironment();
-        RunFrameScripts();
         return false;
     case FrameStep::UIRootUpdate:
         if (mUIRoot) {
@@ -275,7 +278,8 @@ void DeathMatch::StepDemoMode()
         return;
     }
     const int idle_left = CountDownDemoIdle();
-    if (idle_left > 0 && idle_left <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
+    // The warning shows down to the frame of the reset itself.
+    if (idle_left >= 0 && idle_left <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
         RunFrameStepHook(FrameStep::DemoMode, 0.0f);
     }
     if (idle_left == 0) {
@@ -285,30 +289,24 @@ void DeathMatch::StepDemoMode()
     }
 }
 
-// The first frames of a load are not shown until the player is in (the black screen covers them); the
-// intro shows its sky from the start, long before the player comes.
-bool DeathMatch::IsWorldDrawn() const
-{
-    return mWorldLoaded && (mSlots.GetSpawnCountdown() <= 0 || IsIntroSequenceRunning());
-}
-
 void DeathMatch::Draw(zoru::IGraphics* graphics)
 {
     if (!graphics) {
         return;
     }
-    // The world first; menus and the interface go over it.
+    // The world first, every frame (the black screen of a fresh load covers it until the player is in);
+    // the menus, then the game log and the mouse-over text over them.
     GameWorld* world = GetGameWorld();
-    if (IsWorldDrawn() && world) {
+    if (mWorldLoaded && world) {
         world->Draw(graphics, mSlots.GetPlayers());
     }
     StepIntroMovie();
-    if (mUIRoot) {
-        as::DrawSprite(mUIRoot, graphics, 0);
-    }
     // The intro shows the world alone; its pause menu still draws. What the interface queued meanwhile
     // is dropped: kept, a whole intro of it would show at once in the frame the controls are handed over.
     DrawGameGui(graphics, !IsIntroSequenceRunning() || IsSimulationPaused());
+    if (mUIRoot) {
+        as::DrawSprite(mUIRoot, graphics, 0);
+    }
     // The black screen of a fresh load covers the interface too: the HUD shows with the world.
     DrawStartOverlay(graphics);
     DrawDebugUI(graphics);

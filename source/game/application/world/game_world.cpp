@@ -182,7 +182,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     mBodies->SetGameFrame(&GetGameGlobals().frame_number);
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
-    mWorldSim = std::make_unique<grid::WorldSim>(0);
+    mWorldSim = std::make_unique<grid::WorldSim>(GetGameGlobals().frame_number);
     if (SaveFiles().DoesExist(grid::kWorldTreeFile)) {
         grid::LoadFromFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
     } else {
@@ -286,6 +286,14 @@ void GameWorld::Update(float dt, int32_t frame)
         mRendering->Update(dt);
     }
     mShake.Step();
+}
+
+void GameWorld::EndFrame(float dt)
+{
+    if (mRendering) {
+        mRendering->EndFrame(dt);
+    }
+    mCamera.jumped = false;
 }
 
 void GameWorld::AddScreenShake(float strength, const kuvo::math::CVector2<float>& position)
