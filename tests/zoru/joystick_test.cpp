@@ -109,6 +109,18 @@ TEST_F(JoystickState, DisabledJoysticksUpdateValuesButSetNoDirectionsAndTellNobo
     EXPECT_TRUE(log.events.empty());
 }
 
+// Every add is an entry of its own: a listener added twice hears each event twice, until removed.
+TEST_F(JoystickState, ListenerAddedTwiceHearsEachEventTwice)
+{
+    joystick.AddJoystickListener(&log);
+    joystick.SetButtonState(zoru::Joystick::JOY_BUTTON_A, true);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"down 23", "down 23"}));
+    log.events.clear();
+    joystick.RemoveJoystickListener(&log);
+    joystick.SetButtonState(zoru::Joystick::JOY_BUTTON_A, false);
+    EXPECT_TRUE(log.events.empty());
+}
+
 TEST_F(JoystickState, ButtonOutsideTheSetIsAnAssertion)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

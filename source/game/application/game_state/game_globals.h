@@ -78,8 +78,8 @@ struct GameGlobals
 
     // The tunables, which load from their files here.
     MagicNumbersImpl* GetMagicNumbers();
-    // Loads and saves back the tunables and creates the pause state (the session's seed is chosen
-    // after it, by ChooseSessionSeed).
+    // Loads and saves back the tunables, creates the pause state and puts the image cache's change
+    // checks on frame_number (the session's seed is chosen after it, by ChooseSessionSeed).
     void InitGame();
     // One game frame: the clocks, the camera-snap flag for this frame, the tunables' hot reload, the
     // mouse-over text and, once the world is loaded, the director's step and the world state's gold flag
