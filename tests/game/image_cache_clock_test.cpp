@@ -48,8 +48,8 @@ TEST_F(ImageCacheClock, ChangeChecksCountTheGamesFrames)
     const auto first = LoadImageCached("clock.png", true);
     ASSERT_EQ(first->GetWidth(), 1);
     WriteOnePixelPng("clock.png", 20);
-    std::filesystem::last_write_time("clock.png",
-                                     std::filesystem::last_write_time("clock.png") + std::chrono::seconds(10));
+    std::filesystem::last_write_time("clock.png", std::filesystem::last_write_time("clock.png") +
+                                                      std::chrono::seconds(10));
 
     globals.frame_number += 60;
     EXPECT_EQ(LoadImageCached("clock.png", true), first);

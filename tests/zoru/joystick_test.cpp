@@ -1,9 +1,9 @@
 #include "platform_test_support.h"
 #include "zoru/desktop/joystick_impl.h"
 #include "zoru/desktop/virtual_gamepads.h"
+#include "zoru/gfx_test_support.h"
 #include "zoru/iapplication.h"
 #include "zoru/joystick.h"
-#include "zoru/gfx_test_support.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
