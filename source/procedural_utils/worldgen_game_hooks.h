@@ -25,13 +25,15 @@ struct BackgroundRequest
     bool operator==(const BackgroundRequest&) const = default;
 };
 
-// A developer's text at a world position, shown for one frame.
+// A developer's text at a world position, shown for `frames` frames after this one: 0 this frame only,
+// -1 until the debug interface is cleared.
 struct DebugText
 {
     int32_t x = 0;
     int32_t y = 0;
     std::string text;
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    int32_t frames = 0;
 };
 
 struct WorldgenGameHooks

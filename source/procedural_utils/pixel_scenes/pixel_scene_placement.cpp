@@ -270,10 +270,12 @@ void DebugShowChunkState(const WorldgenGameHooks& hooks, const GridChunkMap& map
     text.x = x;
     text.y = y;
     const bool loaded = map.HasChunk(x, y);
-    text.text = loaded ? "chunk loaded" : "chunk missing";
+    text.text = loaded ? "1" : "0";
     text.r = loaded ? 0.0f : 1.0f;
     text.g = loaded ? 1.0f : 0.0f;
     text.b = 0.0f;
+    // Kept, so that a scene that waits long shows where it waits.
+    text.frames = -1;
     hooks.ShowDebugText(text);
 }
 

@@ -225,11 +225,11 @@ void InstallDebugUI()
     };
     SetFrameStepHook(FrameStep::DebugUI, step);
     SetFrameStepHook(FrameStep::PausedDebugUI, step);
-    // The generator's debug texts show through the debug interface, for the frame they were asked in.
+    // The generator's debug texts show through the debug interface, for as long as each asks.
     SetWorldDebugTextSink([](const worldgen::DebugText& text) {
         if (DebugUI* ui = GetDebugUI()) {
             ui->AddDebugText(DebugVec2(static_cast<float>(text.x), static_cast<float>(text.y)), text.text,
-                             kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, 0, 5.0f);
+                             kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, text.frames, 5.0f);
         }
     });
     // The trees' debug texts stay until the debug interface is cleared.
