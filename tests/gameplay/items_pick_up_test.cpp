@@ -66,9 +66,10 @@ TEST_F(ItemPickUpTest, TheKeyTakesTheFirstItemInReachIntoItsContainer)
     EXPECT_EQ(beyond->mParent, nullptr);
 }
 
-// A card its pick-up identifies (the card's own script does it when it hears of the pick-up) is named in
-// the log line as the player now knows it; one that stays unknown keeps the unknown name.
-TEST_F(ItemPickUpTest, ThePickUpLineNamesACardAsThePickUpLeftIt)
+// The pick-up line goes out before the pick-up is heard and names the item by its display name: a card
+// that its pick-up identifies (its own script does it on hearing) is still named as unknown, and a wand
+// is a wand whatever its ability's own name.
+TEST_F(ItemPickUpTest, ThePickUpLineNamesTheItemAsShownBeforeItsPickUpIsHeard)
 {
     struct Identifier : IMessageHandler<Message_ItemPickUp>
     {
@@ -88,18 +89,21 @@ TEST_F(ItemPickUpTest, ThePickUpLineNamesACardAsThePickUpLeftIt)
     };
     ZEF::Entity* player = Holder(true);
     GameLogProbe log;
-    for (const bool identifies : {true, false}) {
-        ZEF::Entity* card = Card("DIGGER");
-        Item(card)->is_identified = false;
-        Item(card)->item_name = "$action_digger";
-        identifier.card = identifies ? card : nullptr;
-        identifier.item = Item(card);
-        Wait(10);
-        int32_t flags = 0;
-        EXPECT_TRUE(PickUpItem(*mEntities, player, card, flags, true));
-    }
+    ZEF::Entity* card = Card("DIGGER");
+    Item(card)->is_identified = false;
+    Item(card)->item_name = "$action_digger";
+    identifier.card = card;
+    identifier.item = Item(card);
+    Wait(10);
+    int32_t flags = 0;
+    EXPECT_TRUE(PickUpItem(*mEntities, player, card, flags, true));
+    EXPECT_TRUE(Item(card)->is_identified);
+    ZEF::Entity* wand = Wand();
+    mEntities->GetFirstComponentIncludingDisabled<AbilityComponent>(wand)->ui_name = "$item_wand_bolt";
+    Wait(10);
+    EXPECT_TRUE(PickUpItem(*mEntities, player, wand, flags, true));
     EXPECT_EQ(log.lines,
-              (std::vector<std::string>{"$log_pickedup:Digging Bolt", "$log_pickedup:$item_unidentified"}));
+              (std::vector<std::string>{"$log_pickedup:$item_unidentified", "$log_pickedup:$item_wand"}));
 }
 
 TEST_F(ItemPickUpTest, StacksMergeUpToTheirLimitAndAutomaticItemsComeOneAFrame)

@@ -48,7 +48,7 @@ void AnnounceEquipped(ZEF::EntityManager& manager, ZEF::Entity* holder, ZEF::Ent
     if (!IsPlayerEntity(holder)) {
         return;
     }
-    const std::string name = GetItemLogName(manager, item);
+    const std::string name = GetItemDisplayName(manager, item);
     if (!name.empty()) {
         Message_GameLog log;
         log.message = ItemTranslateWithParam("$log_equipped", name);
