@@ -244,9 +244,6 @@ void ReportMissingOptionFiles(const std::vector<std::string>& args)
 int RunProgramEntry(int argc, char** argv)
 {
     const std::vector<std::string> args = CommandLineToList(argc, argv);
-    // The statistics report is run in the folders where games were played: their log stays, and the
-    // report's own lines follow it. Every other run starts the log afresh.
-    Logger::WriteHeaderOnce(HasCommandLineOption("-stats_report", args));
     zoru::SetUserDataFolder("Varrin_Games_Tolvek");
     SetUpPathRoots(ChoosePathRootLocation(args));
     KeepStartOptionsForRelaunch(args);
