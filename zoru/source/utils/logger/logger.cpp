@@ -117,10 +117,6 @@ namespace {
 
 [[maybe_unused]] const bool sHeaderWritten = (Logger::WriteHeaderOnce(), true);
 
-} // namespace
-
-namespace {
-
 // The part of a line each thread has inserted so far, one per logger mode.
 std::string& PendingLine(int mode)
 {
