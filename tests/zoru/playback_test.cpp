@@ -148,8 +148,8 @@ TEST_F(PlaybackRecorder, RecordsMouseFieldsAndOneSeedRecord)
     }
     const std::vector<std::string> lines = Lines(ReadFile(DiskPath(folder, name)));
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "0, 0 ms : randomseed " + std::to_string(seed) +
-                            ", mm 123.5 67.25, md 123.5 67.25 4, wf 1");
+    EXPECT_EQ(lines[0],
+              "0, 0 ms : randomseed " + std::to_string(seed) + ", mm 123.5 67.25, md 123.5 67.25 4, wf 1");
 }
 
 TEST_F(PlaybackRecorder, RecordingsStartedTogetherNeverShareAFile)

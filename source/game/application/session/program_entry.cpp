@@ -59,8 +59,9 @@ int RunStatisticsReport(const std::vector<std::string>& args)
     }
     if (!std::filesystem::is_directory(zoru::IPlatform::Instance()->GetFileSystem()->GetFullPath(folder))) {
         // The game's own statistics lie under a path root, not under the working folder.
-        logger_error << "-stats_report - no folder " << folder
-                     << " (a folder under the working folder, or '??STA/' for the statistics this game saved)\n";
+        logger_error
+            << "-stats_report - no folder " << folder
+            << " (a folder under the working folder, or '??STA/' for the statistics this game saved)\n";
         return 1;
     }
     return WriteStatisticsReport(folder, std::cout) ? 0 : 1;
