@@ -51,6 +51,10 @@ void Component::XmlSerialize(kuvo::CXmlArchive* archive)
         }
         return;
     }
+    // An archive that neither reads nor writes leaves the base part alone.
+    if (!archive->IsReading()) {
+        return;
+    }
     if (node->HasAttribute("_enabled")) {
         // "0" and "1" are the written forms; any other number reads as its truth value, and text that
         // is not a number leaves the flag as it was.

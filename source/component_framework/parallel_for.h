@@ -67,15 +67,19 @@ jobs::Job* ParallelForJobs(JobQueue& pool, const std::vector<C*>& items,
     return group;
 }
 
-// Runs the batch and returns once every item has been passed to the operation. The waiting thread runs
-// queued jobs of the pool itself while it waits, so the batch also completes when the caller is one of
-// the pool's own workers.
+// Runs the batch and returns once every item has been passed to the operation. A caller outside the pool
+// (the main thread) only yields while the workers run the chunks; one of the pool's own workers runs
+// queued jobs itself while it waits, so that the batch also completes on a pool of one worker.
 template <typename C>
 void ParallelForAndWait(JobQueue& pool, const std::vector<C*>& items, ParallelItemOperation<C> operation,
                         const char* label, uint32_t chunk_size)
 {
     jobs::Job* group = ParallelForJobs<C>(pool, items, operation, label, chunk_size);
-    pool.Wait(group);
+    if (pool.IsWorkerThread()) {
+        pool.Wait(group);
+    } else {
+        pool.WaitForWorkers(group);
+    }
 }
 
 } // namespace ZEF

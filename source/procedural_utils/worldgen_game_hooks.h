@@ -25,15 +25,15 @@ struct BackgroundRequest
     bool operator==(const BackgroundRequest&) const = default;
 };
 
-// A developer's text at a world position, shown for one frame unless it asks to stay; with a box it
-// labels the box from (x, y) to (box_x, box_y).
+// A developer's text at a world position, shown for `frames` frames after this one: 0 this frame only,
+// -1 until the debug interface is cleared; with a box it labels the box from (x, y) to (box_x, box_y).
 struct DebugText
 {
     int32_t x = 0;
     int32_t y = 0;
     std::string text;
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
-    bool stays = false; // shown until the debug texts are cleared
+    int32_t frames = 0;
     bool box = false;
     int32_t box_x = 0;
     int32_t box_y = 0;

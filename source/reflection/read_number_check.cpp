@@ -20,21 +20,69 @@ std::string RangeText(double lowest, double highest)
     return out.str();
 }
 
-// The whole text as a number (blanks around it allowed); nothing for an empty text, trailing text or
-// one out of a double's reach.
-std::optional<double> WholeNumber(const std::string& text)
+bool IsBlank(char c)
 {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(begin, &end);
-    if (end == begin || errno == ERANGE) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether the text is one decimal number with blanks around it: a sign, digits with at most one point,
+// and, for a floating-point member only, an exponent. Hexadecimal forms, "inf" and "nan" are none: an
+// integer member reads "0x10" and "1e3" as no number rather than as 16 and 1000.
+bool IsDecimalNumberText(const std::string& text, bool integral)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    size_t digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (!integral && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const size_t exponent_begin = i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+        }
+        if (i == exponent_begin) {
+            return false;
+        }
+    }
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    return i == text.size();
+}
+
+// The whole text as a number; nothing for a text that is not one decimal number or is out of a double's
+// reach.
+std::optional<double> WholeNumber(const std::string& text, bool integral)
+{
+    if (!IsDecimalNumberText(text, integral)) {
         return std::nullopt;
     }
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') {
-        ++end;
-    }
-    if (*end != '\0') {
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE) {
         return std::nullopt;
     }
     return value;
@@ -67,7 +115,7 @@ void LogRefusedReadValue(const std::string& member, const std::string& text, con
 std::optional<double> CheckedReadNumber(const std::string& text, const std::string& member, double lowest,
                                         double highest, bool integral)
 {
-    const std::optional<double> value = WholeNumber(text);
+    const std::optional<double> value = WholeNumber(text, integral);
     if (!value) {
         LogRefusedReadValue(member, text, "not a number");
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The check every number read from an XML attribute passes (entity files, saves, configs): the whole
-// text must be one number, finite and inside the member's type. A refused text leaves the member as it
+// text must be one decimal number (an exponent only for a floating-point member; no hexadecimal form),
+// finite and inside the member's type. A refused text leaves the member as it
 // was (its default, for a fresh record) and is logged on one line naming the file being read, the
 // member and the text.
 //

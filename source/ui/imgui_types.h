@@ -7,6 +7,7 @@
 #include "utils/math/color.h"
 #include "utils/math/vector2.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -91,8 +92,18 @@ struct ImGuiWidget
     float pop_timer = 0.0f;
     int32_t call_frame = 0;
     std::string label;
+    // Eight value pairs a widget may keep for this frame, and the eight of the frame before, which the
+    // first lookup of a new frame moves back (ShiftFrameState).
+    std::array<std::array<int32_t, 2>, 8> frame_values{};
+    std::array<std::array<int32_t, 2>, 8> previous_frame_values{};
 
     bool Contains(float x, float y) const;
+    // The current pairs become the previous ones and the current ones read 0.
+    void ShiftFrameState()
+    {
+        previous_frame_values = frame_values;
+        frame_values = {};
+    }
     GuiVec2 Centre() const { return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}; }
 };
 

@@ -132,6 +132,13 @@ TEST(ComponentBase, XmlBaseAttributesRoundTrip)
     EXPECT_EQ(node->GetAttribute("_enabled").ToString(), "0");
     EXPECT_EQ(node->GetAttribute("_tags").ToString(), "xml_tag_one,xml_tag_two");
 
+    // An archive of another mode neither reads nor writes the base part.
+    ProbeAlphaComponent untouched;
+    kuvo::CXmlArchive other_mode(node, 2);
+    untouched.ZEF::Component::XmlSerialize(&other_mode);
+    EXPECT_TRUE(untouched.mIsEnabled);
+    EXPECT_EQ(untouched.mTags, 0u);
+
     ProbeAlphaComponent read;
     kuvo::CXmlArchive reader(node, kuvo::CXmlArchive::kRead);
     read.ZEF::Component::XmlSerialize(&reader);

@@ -206,7 +206,9 @@ TEST_F(EntityBinaryTest, OldSchemaEndsTheStreamAtAMemberItCannotSkip)
     DeserializeEntityOldSchema(read, mManager.get(), loader, 1, schema);
     EXPECT_TRUE(loader.HasFailed());
     EXPECT_EQ(mManager->GetFirstComponent<ProbeBetaComponent>(read), nullptr);
-    EXPECT_NE(TakeLog().find("can't skip variable: old_list"), std::string::npos);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("can't skip variable: old_list"), std::string::npos);
+    EXPECT_NE(log.find("the rest of the stream is dropped"), std::string::npos);
 }
 
 // A stored component has no length: a type that neither the program nor the schema can read ends the
@@ -243,6 +245,9 @@ TEST_F(EntityBinaryTest, ComponentNoReaderCanStepOverEndsTheStream)
         EXPECT_TRUE(loader.HasFailed());
         EXPECT_EQ(mManager->GetFirstComponentIncludingDisabled<ProbeBetaComponent>(read), nullptr);
         EXPECT_EQ(read->GetChildCount(), 0);
-        EXPECT_NE(TakeLog().find(std::string("no way to read component: ") + c.type), std::string::npos);
+        EXPECT_NE(TakeLog().find(std::string("no way to read component: ") + c.type +
+                                 ", the rest of the stream is dropped: this entity's later parts and every "
+                                 "entity after it\n"),
+                  std::string::npos);
     }
 }

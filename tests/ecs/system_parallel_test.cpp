@@ -6,6 +6,8 @@
 #include "system_probe_types.h"
 #include "utils/jobs/job_queue.h"
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -70,6 +72,51 @@ TEST(SystemParallelFor, WaitsFromInsideAJobOfItsOwnOneWorkerPool)
     });
     pool.Wait(outer);
     EXPECT_EQ(done.load(), 1);
+}
+
+// From outside the pool the caller only waits: with the one worker held by another job, the chunk
+// stays queued for it instead of running on the calling thread.
+TEST(SystemParallelFor, ACallerOutsideThePoolLeavesTheChunksToTheWorkers)
+{
+    JobQueue pool(1, 256);
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    jobs::Job* blocker = pool.AddJob([&started, &release] {
+        started = true;
+        while (!release.load()) {
+            std::this_thread::yield();
+        }
+    });
+    while (!started.load()) {
+        std::this_thread::yield();
+    }
+    // Lets the worker go once the batch's chunk is queued behind the blocker (and a little after, so
+    // that a caller that took queued jobs itself would have taken it).
+    std::thread releaser([&pool, &release] {
+        while (pool.GetJobsQueued() < 2) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    });
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> storage(4);
+    std::vector<int*> items{&storage[0], &storage[1], &storage[2], &storage[3]};
+    std::atomic<int> on_caller{0};
+    std::atomic<int> calls{0};
+    ZEF::ParallelForAndWait<int>(
+        pool, items,
+        [&](int*, uint32_t) {
+            calls.fetch_add(1);
+            if (std::this_thread::get_id() == caller) {
+                on_caller.fetch_add(1);
+            }
+        },
+        "test batch", 0);
+    releaser.join();
+    pool.Wait(blocker);
+    EXPECT_EQ(calls.load(), 4);
+    EXPECT_EQ(on_caller.load(), 0);
 }
 
 using SystemParallelUpdate = SystemFixture;

@@ -376,7 +376,7 @@ TEST_F(AnimalAITest, ThePreferredJobRunsAsAJobStateAndAStrayGoesHome)
     EXPECT_EQ(ai->mCurrentJob.state, AnimalAIStateId::JobDefault);
     EXPECT_EQ(ai->mCurrentJob.name, "JobDefault");
     EXPECT_EQ(ai->mCurrentJob.extra_value, 0);
-    EXPECT_FALSE(ai->mCurrentJob.extra_flag);
+    EXPECT_EQ(ai->mCurrentJob.extra_value_2, 0);
     // The job ran in the same update (its timer renewed to 2 frames ahead) and, with no prey yet, sent
     // the animal roaming over it.
     EXPECT_EQ(ai->ai_state, AnimalAIStateId::RandomMove);

@@ -11,6 +11,7 @@
 #include "grid/world/grid_world.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "procedural_utils/biome/biome_terrain.h"
+#include "procedural_utils/position_random.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "utils/jobs/job_queue.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 using namespace worldgen;
@@ -223,8 +226,22 @@ TEST_F(BiomeDataSet, MaterialsElementTakesDisabledComponentsTooAndExpandsFileRan
     EXPECT_NE(log.find(too_wide + " refused: its image is larger than a 512 x 512 chunk"), std::string::npos);
     std::filesystem::remove(written);
     EXPECT_EQ(ParseNumberRange("a_$[3-3].png").first, 3);
-    EXPECT_EQ(ExpandNumberRange("a_$[3-3].png", 1), "a_3.png");
-    EXPECT_EQ(ExpandNumberRange("a_$[0-2].png", 5), "a_2.png");
+    EXPECT_EQ(ExpandNumberRange("a_$[3-3].png", 1, 7), "a_3.png");
+    EXPECT_EQ(ExpandNumberRange("a_$[0-2].png", 5, 7), "a_2.png");
+}
+
+// A second range in a name is drawn from the first range's bounds and the world's seed: the same world
+// gives the same name, and the worlds do not all give one.
+TEST(NumberRangeNames, SecondRangeFollowsTheWorldSeed)
+{
+    std::set<std::string> names;
+    for (const uint32_t world_seed : {1u, 2u, 3u, 77u, 1000u, 123456u, 0xFFFFFFF0u}) {
+        const std::string name = ExpandNumberRange("b_$[1-2]_$[1-9].png", 1, world_seed);
+        EXPECT_EQ(name, worldgen::ExpandRandomRangeMacrosAt("b_1_$[1-9].png", 1, 2, world_seed));
+        EXPECT_EQ(ExpandNumberRange("b_$[1-2]_$[1-9].png", 1, world_seed), name);
+        names.insert(name);
+    }
+    EXPECT_GT(names.size(), 1u);
 }
 
 TEST_F(BiomeDataSet, GrassThatNamesNoImageLoadsNone)

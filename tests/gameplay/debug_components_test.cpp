@@ -2,10 +2,9 @@
 // follower.
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/debug/debug_component_systems.h"
+#include "physics/cell_raytracer.h"
 #include "support/global_entity_test.h"
 #include "support/log_capture.h"
-
-#include "physics/cell_raytracer.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +100,9 @@ TEST_F(DebugLogMessagesTest, ListedMessagesPrintTheirNameAndOthersNothing)
     EXPECT_FALSE(shot.mHandled);
     const std::string log = TakeLog();
     EXPECT_NE(log.find("Message: Message_Shot\n"), std::string::npos) << log;
-    // Each shot prints its line (a repeat is written, and counted only past a long run); the kick has no
-    // route.
-    EXPECT_EQ(log.find("Message: Message_Shot\n", log.find("Message: ") + 1), log.rfind("Message: ")) << log;
+    // The line is one piece on the error logger, so the second shot's, equal to the first, is dropped;
+    // the kick has no route.
+    EXPECT_EQ(log.find("Message: "), log.rfind("Message: ")) << log;
     EXPECT_EQ(log.find("Message_Kick"), std::string::npos) << log;
     manager->DestroyEntity(entity);
 }

@@ -110,12 +110,14 @@ TEST_F(GameLogSystemTest, ABiomeIsAnnouncedOnceEverySixtyOneFramesAtMost)
     EXPECT_EQ(important.size(), 1u);
     EXPECT_EQ(cues.size(), 1u);
     EXPECT_EQ(visits.ids.size(), 1u);
-    // Told not to report new biomes, a fresh component announces and records nothing.
+    // The report_new_biomes flag is not read: a fresh component that clears it still announces the
+    // biome, records it and tells its entity.
     ZEF::Entity* quiet = Logged(0.0f);
     component->report_new_biomes = false;
     system->UpdateComponent(quiet, component);
-    EXPECT_EQ(important.size(), 1u);
-    EXPECT_TRUE(component->mVisitiedBiomes.empty());
+    EXPECT_EQ(important.size(), 2u);
+    EXPECT_EQ(visits.ids.size(), 2u);
+    EXPECT_EQ(component->mVisitiedBiomes.size(), 1u);
 }
 
 // The world's west and east begin strictly beyond 17408 pixels either side of the centre: at the edge

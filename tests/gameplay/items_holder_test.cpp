@@ -223,24 +223,6 @@ TEST_F(ItemHolderTest, NamesCountUsesCapitaliseWordsAndSayHowFullAFlaskIs)
     EXPECT_EQ(CapitaliseWords("a-b (c) d"), "A-b (c) D");
 }
 
-// The game log names a wand by its own name, its ability disabled as it is while the wand lies in the
-// world; the display name calls every wand "Wand".
-TEST_F(ItemHolderTest, TheLogNamesAWandByItsOwnName)
-{
-    GetItemContext().translate = [](const std::string& text) {
-        return text == "$item_wand_bolt" ? "bolt wand" : text;
-    };
-    ZEF::Entity* wand = Plain();
-    mEntities->AddTag(wand, "wand");
-    auto* ability = Add<AbilityComponent>(wand);
-    ability->ui_name = "$item_wand_bolt";
-    ability->SetEnabledRaw(false);
-    EXPECT_EQ(GetItemLogName(*mEntities, wand), "Bolt wand");
-    ZEF::Entity* card = Card("DIGGER");
-    Item(card)->item_name = "digger";
-    EXPECT_EQ(GetItemLogName(*mEntities, card), GetItemDisplayName(*mEntities, card));
-}
-
 TEST_F(ItemHolderTest, AnUnidentifiedCardIsNamedOnlyWhenUnlocked)
 {
     ScratchWorkingFolder scratch("item_unlocks"); // the unlocks write their files there

@@ -582,4 +582,32 @@ TEST_F(PhysicsBodySystemTest, ABodyBrokenInThePassAfterItsUpdateIsLetGoByWhatCom
     }
 }
 
+// A chipped body's hearers read the component's former count: the component takes the new one only
+// once the message has gone out.
+TEST_F(PhysicsBodySystemTest, ModifiedBodyHearersReadTheFormerCountOnTheComponent)
+{
+    struct CountOnModified : public IMessageHandler<Message_PhysicsBodyModified>
+    {
+        void HandleMessage(Entity* entity, Message_PhysicsBodyModified* message) override
+        {
+            on_component.push_back(BodyOf(*manager, entity)->mPixelCount);
+            former.push_back(message->pixel_count_ex);
+            now.push_back(message->pixel_count);
+        }
+        ZEF::EntityManager* manager = nullptr;
+        std::vector<int32_t> on_component, former, now;
+    } heard;
+    heard.manager = mEntities.get();
+    Entity* crate = Load("data/entities/props/crate.xml", 150.0f, 100.0f);
+    Frame();
+    const grid::IntPoint chip_at =
+        GetPhysicsBridge(BodyOf(*mEntities, crate)->mBody)->mCells.front()->GetPosition();
+    mBodies->DestroyPhysicsBlocks(chip_at.x, chip_at.y, grid::IntMap(1, 1));
+    Frame();
+    ASSERT_EQ(heard.on_component.size(), 1u);
+    EXPECT_EQ(heard.on_component[0], heard.former[0]);
+    EXPECT_LT(heard.now[0], heard.former[0]);
+    EXPECT_EQ(BodyOf(*mEntities, crate)->mPixelCount, heard.now[0]);
+}
+
 } // namespace

@@ -182,8 +182,8 @@ TEST_F(PixelScenePlacement, ScenesWaitForChunksAndGiveUpAcrossBiomes)
     EXPECT_EQ(Place(unloaded), PlacementResult::kNotYet);
 }
 
-// With the pixel-scene debugging on, a scene that waits for a chunk marks its four corners: green where
-// the chunk is loaded, red where it is not; with it off nothing is shown.
+// With the pixel-scene debugging on, a scene that waits for a chunk marks its four corners: a green "1"
+// where the chunk is loaded, a red "0" where it is not, kept until cleared; with it off nothing is shown.
 TEST_F(PixelScenePlacement, AWaitingSceneShowsTheStateOfItsCornersChunksWhenDebugging)
 {
     std::vector<worldgen::DebugText> shown;
@@ -205,6 +205,8 @@ TEST_F(PixelScenePlacement, AWaitingSceneShowsTheStateOfItsCornersChunksWhenDebu
         EXPECT_EQ(shown[i].y, corners[i].y);
         EXPECT_EQ(shown[i].g, corners[i].loaded ? 1.0f : 0.0f) << i;
         EXPECT_EQ(shown[i].r, corners[i].loaded ? 0.0f : 1.0f) << i;
+        EXPECT_EQ(shown[i].text, corners[i].loaded ? "1" : "0") << i;
+        EXPECT_EQ(shown[i].frames, -1) << i;
     }
 }
 
@@ -240,12 +242,12 @@ TEST_F(PixelScenePlacement, GivenUpAndPlacedScenesLeaveTheirMarksWhenDebugging)
         EXPECT_EQ(shown[i].r, corners[i].same_as_next ? 0.0f : 1.0f);
         EXPECT_EQ(shown[i].g, corners[i].same_as_next ? 1.0f : 0.0f);
         EXPECT_EQ(shown[i].b, corners[i].same_as_next ? 1.0f : 0.0f);
-        EXPECT_TRUE(shown[i].stays);
+        EXPECT_EQ(shown[i].frames, -1);
         EXPECT_FALSE(shown[i].box);
     }
     const worldgen::DebugText& box = shown[4];
     EXPECT_TRUE(box.box);
-    EXPECT_TRUE(box.stays);
+    EXPECT_EQ(box.frames, -1);
     EXPECT_EQ(box.x, 100);
     EXPECT_EQ(box.y, 20);
     EXPECT_EQ(box.box_x, 130);

@@ -42,23 +42,36 @@ protected:
 
 } // namespace
 
-TEST_F(LoggerFile, ALineRepeatedStraightAfterItselfIsWrittenAFewTimesThenCounted)
+// The error logger drops a piece equal to the one it took just before, whatever other loggers wrote in
+// between; a message of several pieces differs piece by piece and comes again whole. The other loggers
+// drop nothing.
+TEST_F(LoggerFile, TheErrorLoggerDropsAPieceEqualToItsLastOneTheOthersNothing)
 {
     Logger errors(-2);
     Logger general(1);
+    Logger warnings(0);
     testing::internal::CaptureStdout();
-    for (int i = 0; i < Logger::kRepeatsWritten + 6; ++i) {
-        errors << "Material on top of - " << 68 << " > " << 36 << "\n";
+    errors << "";       // equal to the empty last piece of a new logger
+    errors << "once\n"; // a one-piece message every frame
+    errors << "once\n";
+    general << "other\n";
+    errors << "once\n";
+    for (int i = 0; i < 300; ++i) {
+        warnings << "warned\n";
     }
-    general << "other\n"; // another logger does not break the run
-    errors << "Material on top of - 68 > 36\n";
-    errors << "different\n";
+    errors << "Material on top of - " << 68 << "\n";
+    errors << "Material on top of - " << 68 << "\n";
+    errors << "a\n"
+           << "\n"
+           << "\n";
+    general << "twice\n";
+    general << "twice\n";
     const std::string out = testing::internal::GetCapturedStdout();
-    std::string expected;
-    for (int i = 0; i < Logger::kRepeatsWritten; ++i) {
-        expected += "Material on top of - 68 > 36\n";
+    std::string expected = "once\nother\n";
+    for (int i = 0; i < 300; ++i) {
+        expected += "warned\n";
     }
-    expected += "other\n(the line above came 7 more times)\ndifferent\n";
+    expected += "Material on top of - 68\nMaterial on top of - 68\na\n\ntwice\ntwice\n";
     EXPECT_EQ(out, expected);
     EXPECT_EQ(Contents(), expected);
 }
@@ -93,7 +106,7 @@ TEST_F(LoggerFile, UnwritableFileStillReachesStandardOutput)
     errors << "a"
            << "a"
            << "b\n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "aab\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ab\n"); // the repeated piece is still dropped
 }
 
 TEST_F(LoggerFile, LinesFromManyThreadsAreWrittenWholeAlsoWhenMadeOfPieces)

@@ -7,6 +7,7 @@
 #include "utils/math/vector2.h"
 #include "utils/math/xform.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -189,6 +190,35 @@ TEST(MathBox, IntersectionIsNotCheckedForValidity)
     const types::iaabb apart = types::Intersection(types::iaabb{0, 0, 1, 1}, types::iaabb{5, 5, 6, 6});
     EXPECT_EQ(apart.min_x, 5);
     EXPECT_EQ(apart.max_x, 1);
+}
+
+// From corner points the bounds are the points'; from a rectangle the maximum is the corner plus the
+// size, and an int box truncates each bound toward zero after that addition.
+TEST(MathBox, ConstructorsFromCornersAndFromRectangle)
+{
+    const types::aabb corners(Vec2(1.5f, -2.0f), Vec2(3.0f, 4.25f));
+    EXPECT_EQ((std::array{corners.min_x, corners.min_y, corners.max_x, corners.max_y}),
+              (std::array{1.5f, -2.0f, 3.0f, 4.25f}));
+    const types::aabb rect(types::kFromRectangle, 1.5f, -2.0f, 3.0f, 0.5f);
+    EXPECT_EQ((std::array{rect.min_x, rect.min_y, rect.max_x, rect.max_y}),
+              (std::array{1.5f, -2.0f, 4.5f, -1.5f}));
+
+    struct Case
+    {
+        float x, y, w, h;
+        std::array<int, 4> bounds;
+    };
+    for (const Case& c :
+         {Case{0.6f, -0.6f, 1.0f, 1.0f, {0, 0, 1, 0}}, Case{0.5f, 0.5f, 0.5f, 2.6f, {0, 0, 1, 3}},
+          Case{-1.5f, -2.5f, 0.9f, 0.4f, {-1, -2, 0, -2}}}) {
+        const types::iaabb box(types::kFromRectangle, c.x, c.y, c.w, c.h);
+        EXPECT_EQ((std::array{box.min_x, box.min_y, box.max_x, box.max_y}), c.bounds) << c.x << ", " << c.y;
+    }
+    const types::iaabb points(IVec2(-3, 2), IVec2(7, 9));
+    EXPECT_EQ((std::array{points.min_x, points.min_y, points.max_x, points.max_y}),
+              (std::array{-3, 2, 7, 9}));
+    const types::iaabb none;
+    EXPECT_EQ((std::array{none.min_x, none.min_y, none.max_x, none.max_y}), (std::array{0, 0, 0, 0}));
 }
 
 TEST(MathBox, StrictContainmentFailsOnSharedSide)
@@ -440,6 +470,11 @@ TEST(MathColor, ByteColorOperations)
     EXPECT_EQ(inverse.g, 240);
     EXPECT_EQ(inverse.b, 0);
     EXPECT_EQ(inverse.a, 255);
+
+    // The packed form of CColorFloat: red in the low byte, alpha in the top one.
+    const kuvo::ByteColor packed(0x80302010u);
+    EXPECT_EQ((std::array{packed.r, packed.g, packed.b, packed.a}),
+              (std::array<uint8_t, 4>{0x10, 0x20, 0x30, 0x80}));
 
     const kuvo::ByteColor unpacked = kuvo::ByteColorFromRGB(0x7F102030u);
     EXPECT_EQ(unpacked.r, 0x10);

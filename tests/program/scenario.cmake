@@ -110,7 +110,11 @@ function(scenario_run name)
     # A record the replay cannot use is a fault of the scenario.
     expect_in("${log}" "Doing playback scenario_input.txt\n" "scenario ${name}")
     expect_not_in("${out}" "Error: playback file refused" "scenario ${name}")
-    expect_not_in("${out}" "Error: EventPlaybackImpl" "scenario ${name}")
+    # The seed record is read with the file; its replay in frame 0 is reported as no event, and that is
+    # the one report a sound input gives.
+    string(REPLACE "Error: EventPlaybackImpl::DoAnEventFromString() - unknown event type: randomseed\n" ""
+           replay_out "${out}")
+    expect_not_in("${replay_out}" "Error: EventPlaybackImpl" "scenario ${name}")
     if(DEFINED ARG_STEER)
         # The steering's own account: where it gave up, and that it played to its end.
         if(log MATCHES "steer: failed: [^\n]*")

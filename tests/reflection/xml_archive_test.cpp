@@ -384,19 +384,12 @@ TEST_F(XmlArchive, ANumberThatIsNotWholeFiniteOrInItsTypeIsRefusedWithItsFileAnd
         const char* attributes;
         const char* member;
     } refused[] = {
-        {"count=\"1e10\"", "count"},
-        {"count=\"12abc\"", "count"},
-        {"count=\"abc\"", "count"},
-        {"count=\"\"", "count"},
-        {"mask=\"-1\"", "mask"},
-        {"mask=\"5e9\"", "mask"},
-        {"speed=\"nan\"", "speed"},
-        {"speed=\"-nan\"", "speed"},
-        {"speed=\"inf\"", "speed"},
-        {"speed=\"1e39\"", "speed"},
-        {"weight=\"1e400\"", "weight"},
-        {"weight=\"-inf\"", "weight"},
-        {"spread.min=\"nan\"", "spread.min"},
+        {"count=\"1e10\"", "count"},    {"count=\"1e3\"", "count"},    {"count=\"0x10\"", "count"},
+        {"count=\"12abc\"", "count"},   {"count=\"-\"", "count"},      {"speed=\"0x10\"", "speed"},
+        {"speed=\"2e\"", "speed"},      {"count=\"abc\"", "count"},    {"count=\"\"", "count"},
+        {"mask=\"-1\"", "mask"},        {"mask=\"5e9\"", "mask"},      {"speed=\"nan\"", "speed"},
+        {"speed=\"-nan\"", "speed"},    {"speed=\"inf\"", "speed"},    {"speed=\"1e39\"", "speed"},
+        {"weight=\"1e400\"", "weight"}, {"weight=\"-inf\"", "weight"}, {"spread.min=\"nan\"", "spread.min"},
     };
     const kuvo::reflect::ScopedReadSource source("data/entities/crafted.xml");
     for (const auto& entry : refused) {
@@ -428,5 +421,10 @@ TEST_F(XmlArchive, ANumberThatIsNotWholeFiniteOrInItsTypeIsRefusedWithItsFileAnd
     EXPECT_EQ(record.mask, 4000000000u);
     EXPECT_EQ(record.speed, 250.5f);
     EXPECT_EQ(record.weight, -1e300);
+    // An integer member takes a decimal fraction's whole part; a floating-point one an exponent.
+    EveryKindRecord other;
+    ReadText("<Record mask=\"+7.9\" speed=\"1E3\"/>", other);
+    EXPECT_EQ(other.mask, 7u);
+    EXPECT_EQ(other.speed, 1000.0f);
     EXPECT_EQ(TakeLog(), "");
 }

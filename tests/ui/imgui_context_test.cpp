@@ -1,6 +1,7 @@
 #include "gui_test_support.h"
 #include "utils/logger/logger.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,27 @@ TEST_F(ImGuiContextTest, AKeptAliveRecordSurvivesUntilTheFourthFrameStep)
     }
     NextFrame(gui);
     EXPECT_EQ(gui.Impl().FindWidget(5), nullptr);
+}
+
+// A record's value pairs move back once per frame, at its first lookup in that frame: further lookups
+// in the same frame leave them.
+TEST_F(ImGuiContextTest, TheFirstLookupOfAFrameMovesTheValuePairsBack)
+{
+    using Pairs = std::array<std::array<int32_t, 2>, 8>;
+    ImGuiContext gui(70, "Menu gui");
+    NextFrame(gui);
+    gui.GetWidgetRecord(5, nullptr).frame_values[0] = {1, 2};
+    gui.GetWidgetRecord(5, nullptr).frame_values[7] = {-3, 4};
+    EXPECT_EQ(gui.GetWidgetRecord(5, nullptr).frame_values[7], (std::array<int32_t, 2>{-3, 4}));
+    NextFrame(gui);
+    ImGuiWidget& record = gui.GetWidgetRecord(5, nullptr);
+    EXPECT_EQ(record.frame_values, Pairs{});
+    EXPECT_EQ(record.previous_frame_values[0], (std::array<int32_t, 2>{1, 2}));
+    EXPECT_EQ(record.previous_frame_values[7], (std::array<int32_t, 2>{-3, 4}));
+    record.frame_values[1] = {5, 6};
+    gui.GetWidgetRecord(5, nullptr);
+    EXPECT_EQ(record.frame_values[1], (std::array<int32_t, 2>{5, 6}));
+    EXPECT_EQ(record.previous_frame_values[0], (std::array<int32_t, 2>{1, 2}));
 }
 
 TEST_F(ImGuiContextTest, OfTwoWidgetsUnderTheMouseOnlyTheFirstIsHoveredAndClicked)

@@ -58,6 +58,30 @@ TEST_F(BiomeMaterialChoice, EqualIndicesKeepTheirOrderAndReversedBandsAreReporte
               std::string::npos);
 }
 
+// An entry whose material is unknown is never chosen, yet its band still widens the value range that
+// the other entries are tried in.
+TEST_F(BiomeMaterialChoice, AnUnknownMaterialsBandStillWidensTheRange)
+{
+    BiomeMaterials materials;
+    BiomeMaterialEntry unknown = Band(c, 0, -1.0f, 3.0f);
+    unknown.celldata = nullptr;
+    unknown.material_name.clear();
+    BiomeMaterialEntry noisy = Band(a, 1, 0.0f, 1.0f);
+    noisy.add_perlin = true;
+    noisy.add_perlin_scale_x = 0.05f;
+    materials.SetMaterials({noisy, unknown});
+    EXPECT_EQ(materials.mValueMin, -1.0f);
+    EXPECT_EQ(materials.mValueMax, 3.0f);
+    // Below the known band, the noise lifts the value into it somewhere along the row.
+    int32_t taken = 0;
+    for (int32_t x = 0; x < 400; ++x) {
+        const grid::CellData* chosen = materials.GetMaterial(x, 0, -0.3f);
+        EXPECT_TRUE(chosen == nullptr || chosen == &a) << x;
+        taken += chosen == &a ? 1 : 0;
+    }
+    EXPECT_GT(taken, 0);
+}
+
 TEST_F(BiomeMaterialChoice, HeightLimitsAndPolygonsUseTheTilePosition)
 {
     BiomeMaterials materials;

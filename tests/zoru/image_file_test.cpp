@@ -7,6 +7,7 @@
 #include "zoru/fileio/memory_stream.h"
 #include "zoru/image_file.h"
 
+#include <SDL2/SDL.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <stb/stb_image.h>
+#include <unistd.h>
 #include <vector>
 
 using gfx_test::WritePng;
@@ -194,6 +196,24 @@ TEST_F(ImageFile, PicturesOverThePixelCapAreRefusedByNameBeforeDecoding)
     }
 }
 
+// The window's icon is read straight from the disk: a file the game's file system does not serve (here
+// one outside every root) is read all the same, without a refused path.
+TEST_F(ImageFile, TheIconIsReadFromTheDiskNotThroughTheFileSystem)
+{
+    const std::filesystem::path outside =
+        std::filesystem::temp_directory_path() / ("tolvek_icon_" + std::to_string(::getpid()) + ".bmp");
+    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(square, nullptr);
+    ASSERT_EQ(SDL_SaveBMP(square, outside.c_str()), 0);
+    SDL_FreeSurface(square);
+    testing::internal::CaptureStdout();
+    graphics->SetIcon(outside.string());
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::filesystem::remove(outside);
+    EXPECT_EQ(out.find("Path leaves its root"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+}
+
 // The largest picture we ship stays within the compiled-in cap.
 TEST(ImageSizeCap, EveryShippedPictureIsWithinTheCap)
 {
@@ -329,7 +349,8 @@ TEST_F(ImageFile, ASixteenBitPictureLoadsEachSampleRoundedToTheNearest)
     ASSERT_EQ(wide.size(), 61u * 17 * 4 * 2);
     std::string nearest;
     for (std::size_t i = 0; i < wide.size(); i += 2) {
-        const unsigned sample = static_cast<unsigned char>(wide[i]) | (static_cast<unsigned char>(wide[i + 1]) << 8);
+        const unsigned sample =
+            static_cast<unsigned char>(wide[i]) | (static_cast<unsigned char>(wide[i + 1]) << 8);
         nearest.push_back(static_cast<char>((sample + 128) / 257));
     }
     kuvo::CArray2D<std::uint32_t> image;

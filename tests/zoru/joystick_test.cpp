@@ -1,9 +1,9 @@
 #include "platform_test_support.h"
 #include "zoru/desktop/joystick_impl.h"
 #include "zoru/desktop/virtual_gamepads.h"
+#include "zoru/gfx_test_support.h"
 #include "zoru/iapplication.h"
 #include "zoru/joystick.h"
-#include "zoru/gfx_test_support.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
@@ -106,6 +106,18 @@ TEST_F(JoystickState, DisabledJoysticksUpdateValuesButSetNoDirectionsAndTellNobo
     for (int button = 39; button <= 56; ++button) {
         EXPECT_FALSE(joystick.IsButtonDown(button)) << button;
     }
+    EXPECT_TRUE(log.events.empty());
+}
+
+// Every add is an entry of its own: a listener added twice hears each event twice, until removed.
+TEST_F(JoystickState, ListenerAddedTwiceHearsEachEventTwice)
+{
+    joystick.AddJoystickListener(&log);
+    joystick.SetButtonState(zoru::Joystick::JOY_BUTTON_A, true);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"down 23", "down 23"}));
+    log.events.clear();
+    joystick.RemoveJoystickListener(&log);
+    joystick.SetButtonState(zoru::Joystick::JOY_BUTTON_A, false);
     EXPECT_TRUE(log.events.empty());
 }
 

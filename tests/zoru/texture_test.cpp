@@ -293,6 +293,30 @@ TEST_F(TextureCache, FailedLoadsStoreNothingAndAreTriedAgain)
     cache.ReleaseCachedTexture("never.png");
 }
 
+// The texture was made while the file decoded; when its pixels are asked for later and the file no
+// longer decodes (its stamp unchanged), the entry keeps an empty image and does not try again.
+TEST_F(TextureCache, CachedImageThatDoesNotDecodeIsKeptEmpty)
+{
+    zoru::TextureCache cache(graphics, platform->GetFileSystem());
+    WritePng("spoilt.png", 2, 1, 4, Solid(2, 1, {255, 0, 0, 255}));
+    ASSERT_NE(cache.FindImageTexture("spoilt.png"), nullptr);
+    const auto stamp = std::filesystem::last_write_time("spoilt.png");
+    std::ofstream("spoilt.png", std::ios::binary | std::ios::trunc) << "no longer a picture";
+    std::filesystem::last_write_time("spoilt.png", stamp);
+
+    testing::internal::CaptureStdout();
+    const auto image = cache.GetCachedImage("spoilt.png", true);
+    const std::string first_log = testing::internal::GetCapturedStdout();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 0);
+    EXPECT_EQ(image->GetHeight(), 0);
+    EXPECT_NE(first_log.find("LoadImage() - Failed to load image: spoilt.png"), std::string::npos);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cache.GetCachedImage("spoilt.png", true), image);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    cache.ReleaseCachedTexture("spoilt.png");
+}
+
 TEST_F(TextureCache, ProcessCacheUsesThePlatformDeviceAndGoesWithIt)
 {
     WritePng("shared.png", 2, 2, 4, Solid(2, 2, {1, 2, 3, 255}));

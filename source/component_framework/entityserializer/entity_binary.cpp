@@ -85,8 +85,9 @@ void ConsumeRest(network_utils::ISerializer& loader)
 // Stops the whole stream: what follows a member of unknown length would be read from the wrong place.
 void EndStream(network_utils::ISerializer& loader, const VarSchema& var)
 {
-    logger_error << "Error - loading an old entity - can't skip variable: " << var.mName << " ( " << var.mType
-                 << " ), the rest of the entity is dropped\n";
+    logger_error
+        << "Error - loading an old entity - can't skip variable: " << var.mName << " ( " << var.mType
+        << " ), the rest of the stream is dropped: this entity's later parts and every entity after it\n";
     ConsumeRest(loader);
 }
 
@@ -94,8 +95,9 @@ void EndStream(network_utils::ISerializer& loader, const VarSchema& var)
 // stepped over: the stream stops there rather than reading the next component from inside it.
 void EndStreamAtComponent(network_utils::ISerializer& loader, const std::string& type_name)
 {
-    logger_error << "Error - loading an entity - no way to read component: " << type_name
-                 << ", the rest of the entity is dropped\n";
+    logger_error
+        << "Error - loading an entity - no way to read component: " << type_name
+        << ", the rest of the stream is dropped: this entity's later parts and every entity after it\n";
     ConsumeRest(loader);
 }
 

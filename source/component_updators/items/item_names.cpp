@@ -108,21 +108,6 @@ std::string CapitaliseWords(std::string text)
     return text;
 }
 
-std::string GetItemLogName(ZEF::EntityManager& manager, ZEF::Entity* entity)
-{
-    const auto* ability =
-        entity ? manager.GetFirstComponentIncludingDisabled<AbilityComponent>(entity) : nullptr;
-    // "[NOT_SET]" is the name of a wand that was given none.
-    if (!ability || !entity->HasTag("wand") || ability->ui_name.empty() || ability->ui_name == "[NOT_SET]") {
-        return GetItemDisplayName(manager, entity);
-    }
-    std::string name = ItemTranslate(ability->ui_name);
-    if (!name.empty()) {
-        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    }
-    return name;
-}
-
 std::string GetItemDisplayName(ZEF::EntityManager& manager, ZEF::Entity* entity)
 {
     if (!entity) {

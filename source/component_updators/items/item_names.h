@@ -1,8 +1,8 @@
 #pragma once
-// The name under which an item is shown to the player (pick-up hints, the equip log line, the inventory
-// screen): translated, each word capitalised and the use count appended. A flask is named after the
-// material it holds most of, with its fullness; a wand by the wand text; a card by its action; an
-// unidentified item that is not unlocked by the unidentified text. Main thread only.
+// The name under which an item is shown to the player (pick-up hints, the game log's pick-up and equip
+// lines, the inventory screen): translated, each word capitalised and the use count appended. A flask is
+// named after the material it holds most of, with its fullness; a wand by the wand text; a card by its
+// action; an unidentified item that is not unlocked by the unidentified text. Main thread only.
 
 #include <string>
 
@@ -12,9 +12,6 @@ class EntityManager;
 } // namespace ZEF
 
 std::string GetItemDisplayName(ZEF::EntityManager& manager, ZEF::Entity* entity);
-// The item as the game log names it: a wand by its own name ("Bolt wand"; the display name of every
-// wand is "Wand"), anything else by its display name.
-std::string GetItemLogName(ZEF::EntityManager& manager, ZEF::Entity* entity);
 // The text in capitals, as action ids are looked up.
 std::string UpperCaseText(std::string text);
 // Upper-cases every character that begins the text or follows a space.

@@ -167,19 +167,19 @@ void TakeItem(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* ite
         PlayItemEvent(kPickSoundBank, kPickSoundEvent, true, picker->GetPosition().x,
                       picker->GetPosition().y);
     }
+    // The line goes before the pick-up is announced, with the name the item has up to then.
+    if (player) {
+        Message_GameLog log;
+        log.message =
+            ItemTranslateWithParam("$log_pickedup", ItemTranslate(GetItemDisplayName(manager, item)));
+        manager.SendMessage(picker, &log);
+    }
     Message_ItemPickUp picked;
     picked.item_name = PickUpName(manager, item, component);
     picked.entity_item = EntityRegistry::AddEntity(item);
     picked.entity_pickupper = EntityRegistry::AddEntity(picker);
     manager.SendMessage(picker, &picked);
     manager.SendMessage(item, &picked);
-    // The line is written once the item has heard of its pick-up: a card that its pick-up identifies is
-    // named as the player now knows it, not as the unknown spell it was a moment before.
-    if (player) {
-        Message_GameLog log;
-        log.message = ItemTranslateWithParam("$log_pickedup", GetItemLogName(manager, item));
-        manager.SendMessage(picker, &log);
-    }
     if (container && !component.enable_orb_hacks) {
         container->AddChild(item);
         SetItemComponentsEnabled(manager, item, true);

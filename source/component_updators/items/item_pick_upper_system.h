@@ -3,7 +3,7 @@
 // frame it looks at the items within 15 pixels, asks the picker and the item whether the pick-up is
 // allowed (a price may refuse it), merges a stackable item into a carried stack of its name, and puts any
 // other item into the first of the picker's two containers with room; an item worth money (a gold nugget)
-// needs no room but a wallet, which takes its worth on the pick-up (WalletValuableSystem). The player is
+// needs no room but a wallet, into which its own script pays its worth on the pick-up. The player is
 // shown a hint line and takes the item with the interaction key (automatic items without one, one a frame); a
 // wand's key opens the wand choice screen instead, and a wand or book shows its information box beside it. A
 // creature takes an item at once. A kicked picker drops everything. Update order 95. Main thread only.

@@ -367,8 +367,9 @@ void PhysicsBodySystem::ReportBodyChanges(ZEF::Entity* entity, PhysicsBodyCompon
     message.pixel_count_orig = bridge->mCreatedCellCount;
     message.pixel_count_ex = c->mPixelCount;
     message.pixel_count = count;
-    c->mPixelCount = count;
+    // Its hearers still read the former count on the component; the message carries both.
     mEntityManager->SendMessage(entity, &message);
+    c->mPixelCount = count;
 }
 
 void PhysicsBodySystem::UpdatePhysicsBodyToEntityPosition(ZEF::Entity* entity)

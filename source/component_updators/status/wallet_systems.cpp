@@ -47,26 +47,3 @@ void WalletSystem::UpdateComponent(ZEF::Entity* /*entity*/, WalletComponent* com
 {
     StepWallet(*component, IsInfiniteGoldHappening(mEntityManager));
 }
-
-void AddToWallet(WalletComponent& wallet, int32_t worth)
-{
-    const int64_t sum = static_cast<int64_t>(wallet.money) + worth;
-    wallet.money =
-        static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), kMaxMoney));
-}
-
-void WalletValuableSystem::OnMessage(ZEF::Entity* entity, WalletValuableComponent* component,
-                                     Message_ItemPickUp* message)
-{
-    // Heard by the picker too, which may be worth something itself.
-    if (message->entity_item != EntityRegistry::AddEntity(entity)) {
-        return;
-    }
-    ZEF::Entity* picker = EntityRegistry::GetEntity(message->entity_pickupper);
-    auto* wallet = picker ? mEntityManager->GetFirstComponent<WalletComponent>(picker) : nullptr;
-    if (!wallet) {
-        return;
-    }
-    AddToWallet(*wallet, component->money_value);
-    entity->Kill();
-}

@@ -2,12 +2,10 @@
 // WalletSystem: the money of an entity. Others change it (shops take prices, gold is picked up); the
 // system's own work is the infinite-gold race: while the world state says infinite gold is happening,
 // each gain throws the money 5 % of the way to the 32-bit maximum, and once there it is pinned for good.
-// WalletValuableSystem: the worth of an entity (a gold nugget). Picked up as an item, the valuable adds
-// its worth to the picker's wallet and is gone; it has no per-frame work. Main thread only.
+// WalletValuableSystem: the system of the worth of an entity (a gold nugget); it has no work and hears no
+// message. The worth is paid by the valuable's own script when it is picked up. Main thread only.
 
 #include "component_framework/component_updator.h"
-#include "component_framework/message_listener.h"
-#include "component_framework/message_types_items.h"
 #include "components/status/wallet_component.h"
 #include "components/status/wallet_valuable_component.h"
 
@@ -18,17 +16,12 @@ public:
     void UpdateComponent(ZEF::Entity* entity, WalletComponent* component);
 };
 
-class WalletValuableSystem : public ZEF::ComponentUpdator<WalletValuableComponent, WalletValuableSystem, 0>,
-                             public MessageListener<WalletValuableComponent, Message_ItemPickUp>
+class WalletValuableSystem : public ZEF::ComponentUpdator<WalletValuableComponent, WalletValuableSystem, 0>
 {
 public:
     using ComponentUpdator::ComponentUpdator;
-    void OnMessage(ZEF::Entity* entity, WalletValuableComponent* component,
-                   Message_ItemPickUp* message) override;
 };
 
-// The worth added to the wallet, held within the 32-bit range.
-void AddToWallet(WalletComponent& wallet, int32_t worth);
 // One update of the wallet while infinite gold is happening or not.
 void StepWallet(WalletComponent& wallet, bool infinite_gold);
 // Whether the world state's infinite-gold flag is set.

@@ -106,7 +106,7 @@ NumberRange ParseNumberRange(const std::string& text)
     return {ReadInt(parts[0]), ReadInt(parts[1])};
 }
 
-std::string ExpandNumberRange(const std::string& text, int32_t n)
+std::string ExpandNumberRange(const std::string& text, int32_t n, uint32_t world_seed)
 {
     if (text.find('$') == std::string::npos) {
         return text;
@@ -128,9 +128,7 @@ std::string ExpandNumberRange(const std::string& text, int32_t n)
         logger_error << "Error in parsing, no end in sight\n";
     }
     const std::string result = text.substr(0, open) + std::to_string(n) + text.substr(close + 1);
-    kuvo::RandomGenerator generator;
-    generator.SetSeed(std::max(1.0, static_cast<double>(first) * 1000.0 + last));
-    return worldgen::ExpandRandomRangeMacrosWith(result, generator);
+    return worldgen::ExpandRandomRangeMacrosAt(result, first, last, world_seed);
 }
 
 // [SECTION] The tables
@@ -262,12 +260,12 @@ void EntityBiomeMaterials::PrepareVegetation(VegetationComponent& entry)
     if (range.first > 0 || range.last > 0) {
         for (int32_t i = range.first; i < range.last; ++i) {
             auto copy = Copy(entry);
-            copy->tree_image_file = ExpandNumberRange(entry.tree_image_file, i);
+            copy->tree_image_file = ExpandNumberRange(entry.tree_image_file, i, mWorldSeed);
             copy->rand_seed += static_cast<float>(i) * 501.0f;
             PrepareVegetation(*copy);
             mVegetation.push_back(std::move(copy));
         }
-        entry.tree_image_file = ExpandNumberRange(entry.tree_image_file, range.last);
+        entry.tree_image_file = ExpandNumberRange(entry.tree_image_file, range.last, mWorldSeed);
     }
     const std::string name = worldgen::ExpandRandomRangeMacrosAt(entry.tree_image_file, 123, 456, mWorldSeed);
     // Grass grows from its material and names no image: there is nothing to load for it.
@@ -289,13 +287,13 @@ bool EntityBiomeMaterials::ExpandFossilEntry(FossilComponent& entry)
     if (range.first > 0 || range.last > 0) {
         for (int32_t i = range.first; i < range.last; ++i) {
             auto copy = Copy(entry);
-            copy->image_file = ExpandNumberRange(entry.image_file, i);
+            copy->image_file = ExpandNumberRange(entry.image_file, i, mWorldSeed);
             copy->seed += static_cast<int32_t>(static_cast<float>(i) * 129.746f);
             if (ExpandFossilEntry(*copy)) {
                 mFossils.push_back(std::move(copy));
             }
         }
-        entry.image_file = ExpandNumberRange(entry.image_file, range.last);
+        entry.image_file = ExpandNumberRange(entry.image_file, range.last, mWorldSeed);
     }
     const std::string name = worldgen::ExpandRandomRangeMacrosAt(entry.image_file, 123, 456, mWorldSeed);
     if (!IsXmlFile(name)) {

@@ -24,9 +24,9 @@ struct NumberRange
     int32_t last = 0;
 };
 NumberRange ParseNumberRange(const std::string& text);
-// The first range replaced by n clamped into it; any range left then takes a number drawn from the
-// range's bounds.
-std::string ExpandNumberRange(const std::string& text, int32_t n);
+// The first range replaced by n clamped into it; any range left then takes a number drawn from a
+// generator seeded with the first range's bounds and the world's seed, so it differs between worlds.
+std::string ExpandNumberRange(const std::string& text, int32_t n, uint32_t world_seed);
 
 class EntityBiomeMaterials : public BiomeMaterials
 {

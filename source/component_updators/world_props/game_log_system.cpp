@@ -65,10 +65,6 @@ void GameLogSystem::OnMessage(ZEF::Entity* /*entity*/, GameLogComponent* compone
 
 void GameLogSystem::UpdateComponent(ZEF::Entity* entity, GameLogComponent* component)
 {
-    // A component told not to report new biomes neither looks them up nor records them.
-    if (!component->report_new_biomes) {
-        return;
-    }
     const GameLogSystemContext& context = GetGameLogSystemContext();
     const int32_t now = context.frame_number ? context.frame_number() : 0;
     if (now < component->mNewBiomeCheckFrame) {

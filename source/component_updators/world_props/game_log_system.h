@@ -2,7 +2,8 @@
 // GameLogSystem: the system of GameLogComponent. It prints into the on-screen game log what happens to
 // its entity (text other systems post for it, damage when asked, death) and, once every 61 frames,
 // announces a biome the entity enters for the first time: an important message, the biome's music, a
-// sound cue and Message_VisitedNewBiome to the entity (unless report_new_biomes is off). Main thread only.
+// sound cue and Message_VisitedNewBiome to the entity. The component's report_new_biomes is kept in its
+// files but not read. Main thread only.
 
 #include "component_framework/component_updator.h"
 #include "component_framework/message_listener.h"

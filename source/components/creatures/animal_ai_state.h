@@ -4,15 +4,17 @@
 
 #include "utils/any/value_type_info.h"
 
+#include <cstdint>
 #include <string>
 
-// The job a creature works at: the AI state of its preferred job (-1 for none) and that state's name.
+// The job a creature works at: the AI state of its preferred job (-1 for none), that state's name and
+// two values a job may carry.
 struct RtsUnitGoal
 {
-    int state = -1;
+    int32_t state = -1;
     std::string name;
-    int extra_value = 0;
-    bool extra_flag = false;
+    int32_t extra_value = 0;
+    int32_t extra_value_2 = 0;
 };
 
 // One pushed AI state: the state, the frames it had left when it was pushed, and a job that the stack

@@ -52,6 +52,12 @@ public:
     int32_t RandomRange(int32_t a, int32_t b) { return grid::RandomRange(seed, a, b); }
     int32_t RandomUpTo(int32_t n) { return grid::RandomUpTo(seed, n); }
     float RandomFloat(float a, float b) { return grid::RandomFloat(seed, a, b); }
+    // Heads or tails: bit 16 of the state after one step (the lowest bit of r).
+    int32_t Coin()
+    {
+        Step();
+        return static_cast<int32_t>((seed >> 16) & 1u);
+    }
     // By (seed >> 16) & 3: 0 x-1, 1 x+1, 2 y-1, 3 y+1. Inline, as RandomStep3: the rules' reactions
     // and stains pick a neighbour by them on every try.
     void RandomStep4(int32_t& x, int32_t& y)

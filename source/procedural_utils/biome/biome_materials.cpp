@@ -38,6 +38,10 @@ void BiomeMaterials::SetMaterials(std::vector<BiomeMaterialEntry> entries)
             (!m.celldata || m.celldata->name != m.material_name)) {
             m.celldata = mCellFactory->GetCellData(m.material_name);
         }
+        // The value range covers every entry, one whose material is unknown too: a value in its band still
+        // goes on to the entries, where one with add_perlin may take it.
+        mValueMin = std::min(mValueMin, m.material_min);
+        mValueMax = std::max(mValueMax, m.material_max);
         if (m.celldata == nullptr) {
             continue;
         }
@@ -46,8 +50,6 @@ void BiomeMaterials::SetMaterials(std::vector<BiomeMaterialEntry> entries)
                    << m.material_name << " - material_min( " << m.material_min
                    << " ) is higher than material_max( " << m.material_max << " ).\n";
         }
-        mValueMin = std::min(mValueMin, m.material_min);
-        mValueMax = std::max(mValueMax, m.material_max);
     }
     mLoaded = true;
 }

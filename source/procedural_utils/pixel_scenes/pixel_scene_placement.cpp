@@ -65,7 +65,7 @@ void ShowCornerBiomes(BiomeTerrain& terrain, const IntPair (&corners)[4], const 
         text.r = same_as_next ? 0.0f : 1.0f;
         text.g = same_as_next ? 1.0f : 0.0f;
         text.b = same_as_next ? 1.0f : 0.0f;
-        text.stays = true;
+        text.frames = -1;
         terrain.GetGameHooks().ShowDebugText(text);
     }
 }
@@ -284,7 +284,7 @@ void LogSuccess(const PixelScene& scene, const WorldgenGameHooks& hooks)
     entry.r = 0.0f;
     entry.g = 1.0f;
     entry.b = 0.0f;
-    entry.stays = true;
+    entry.frames = -1;
     hooks.ShowDebugText(entry);
 }
 
@@ -313,10 +313,12 @@ void DebugShowChunkState(const WorldgenGameHooks& hooks, const GridChunkMap& map
     text.x = x;
     text.y = y;
     const bool loaded = map.HasChunk(x, y);
-    text.text = loaded ? "chunk loaded" : "chunk missing";
+    text.text = loaded ? "1" : "0";
     text.r = loaded ? 0.0f : 1.0f;
     text.g = loaded ? 1.0f : 0.0f;
     text.b = 0.0f;
+    // Kept, so that a scene that waits long shows where it waits.
+    text.frames = -1;
     hooks.ShowDebugText(text);
 }
 

@@ -36,7 +36,8 @@ struct PixelScene_FunctionWrapper
 // The joint colour's spawn index: such pixels pin the body they join to the ground.
 constexpr int32_t kJointPixelIndex = 254;
 
-// A debug text at the world position saying whether its chunk is loaded: green when it is, red when not.
+// A debug text at the world position saying whether its chunk is loaded: a green "1" when it is, a red "0"
+// when not, kept until the debug interface is cleared.
 void DebugShowChunkState(const WorldgenGameHooks& hooks, const GridChunkMap& map, int32_t x, int32_t y);
 
 // Places the scene into the world (see PlacementResult). A scene whose material image did not load

@@ -114,9 +114,7 @@ void Joystick::NotifyButton(int button, bool down)
 
 void Joystick::AddJoystickListener(IJoystickListener* listener)
 {
-    if (std::find(mJoystickListeners.begin(), mJoystickListeners.end(), listener) == mJoystickListeners.end()) {
-        mJoystickListeners.push_back(listener);
-    }
+    mJoystickListeners.push_back(listener);
 }
 
 void Joystick::RemoveJoystickListener(IJoystickListener* listener)

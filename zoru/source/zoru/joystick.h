@@ -96,7 +96,8 @@ public:
     void SetLeftStick(const StickVector& stick);
     void SetRightStick(const StickVector& stick);
 
-    // Not owned; a listener is added once.
+    // Not owned. Each add is one more entry: a listener added twice hears every event twice, and
+    // removing it takes out every entry.
     void AddJoystickListener(IJoystickListener* listener);
     void RemoveJoystickListener(IJoystickListener* listener);
 

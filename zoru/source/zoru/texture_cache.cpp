@@ -91,10 +91,10 @@ TextureCache::GetCachedImage(const std::string& file_name, bool load)
     if (entry->image_data || !load) {
         return entry->image_data;
     }
+    // A file that does not decode (logged by LoadImage) keeps its 0 by 0 image, so it is not tried
+    // again until the file changes.
     auto image = std::make_shared<kuvo::CArray2D<std::uint32_t>>();
-    if (!LoadImage(file_name, *image, true)) {
-        return nullptr;
-    }
+    LoadImage(file_name, *image, true);
     entry->image_data = std::move(image);
     return entry->image_data;
 }

@@ -51,7 +51,7 @@ public:
     ITexture* FindImageTexture(const std::string& file_name);
     // The pixel image (CPU) of the texture of ReloadTexture(file_name), shared and read-only; null without
     // a texture. An entry without an image gives null unless `load`, which decodes the file once into the
-    // entry (null, and nothing kept, when that fails). A reload drops the image, so a changed file gives
+    // entry (a 0 by 0 image, kept, when that fails). A reload drops the image, so a changed file gives
     // its new pixels while earlier holders keep the old ones.
     std::shared_ptr<const kuvo::CArray2D<std::uint32_t>> GetCachedImage(const std::string& file_name,
                                                                         bool load);

@@ -13,6 +13,7 @@
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "utils/random/random_stream.h"
+#include "zoru/fileio/image_cache.h"
 #include "zoru/iplatform.h"
 
 #include <cstdio>
@@ -62,6 +63,8 @@ void GameGlobals::InitGame()
     if (!pause_state) {
         pause_state = new int32_t(0);
     }
+    // Loaders that ask the image cache to look for changed files count its 60 frames on the game's clock.
+    SetImageCacheFrameSource([] { return static_cast<int>(GetGameGlobals().frame_number); });
 }
 
 void GameGlobals::Update(bool world_loaded)

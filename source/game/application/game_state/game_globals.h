@@ -85,8 +85,8 @@ struct GameGlobals
     // Loads the tunables from their files and saves them back, so the save copy holds the merged values
     // a session starts with: at the start and again for every world that is loaded.
     void LoadTunables();
-    // LoadTunables and creates the pause state (the session's seed is chosen after it, by
-    // ChooseSessionSeed).
+    // LoadTunables, creates the pause state and puts the image cache's change checks on frame_number
+    // (the session's seed is chosen after it, by ChooseSessionSeed).
     void InitGame();
     // One game frame: the clocks, the camera-snap flag for this frame, the tunables' hot reload, the
     // mouse-over text, once the world is loaded the director's step, then the scripts' time-outs and the

@@ -225,8 +225,7 @@ void InstallDebugUI()
     };
     SetFrameStepHook(FrameStep::DebugUI, step);
     SetFrameStepHook(FrameStep::PausedDebugUI, step);
-    // The generator's debug texts show through the debug interface, for the frame they were asked in
-    // unless they stay.
+    // The generator's debug texts show through the debug interface, for as long as each asks.
     SetWorldDebugTextSink([](const worldgen::DebugText& text) {
         DebugUI* ui = GetDebugUI();
         if (!ui) {
@@ -234,12 +233,11 @@ void InstallDebugUI()
         }
         const DebugVec2 at(static_cast<float>(text.x), static_cast<float>(text.y));
         const kuvo::CColorFloat color(text.r, text.g, text.b, text.a);
-        const int32_t frames = text.stays ? -1 : 0;
         if (text.box) {
             ui->AddDebugBox(at, DebugVec2(static_cast<float>(text.box_x), static_cast<float>(text.box_y)),
-                            text.text, color, frames);
+                            text.text, color, text.frames);
         } else {
-            ui->AddDebugText(at, text.text, color, 0, frames, 5.0f);
+            ui->AddDebugText(at, text.text, color, 0, text.frames, 5.0f);
         }
     });
     // The trees' debug texts stay until the debug interface is cleared.

@@ -59,8 +59,9 @@ int RunStatisticsReport(const std::vector<std::string>& args)
     }
     if (!std::filesystem::is_directory(zoru::IPlatform::Instance()->GetFileSystem()->GetFullPath(folder))) {
         // The game's own statistics lie under a path root, not under the working folder.
-        logger_error << "-stats_report - no folder " << folder
-                     << " (a folder under the working folder, or '??STA/' for the statistics this game saved)\n";
+        logger_error
+            << "-stats_report - no folder " << folder
+            << " (a folder under the working folder, or '??STA/' for the statistics this game saved)\n";
         return 1;
     }
     return WriteStatisticsReport(folder, std::cout) ? 0 : 1;
@@ -244,9 +245,6 @@ void ReportMissingOptionFiles(const std::vector<std::string>& args)
 int RunProgramEntry(int argc, char** argv)
 {
     const std::vector<std::string> args = CommandLineToList(argc, argv);
-    // The statistics report is run in the folders where games were played: their log stays, and the
-    // report's own lines follow it. Every other run starts the log afresh.
-    Logger::WriteHeaderOnce(HasCommandLineOption("-stats_report", args));
     zoru::SetUserDataFolder("Varrin_Games_Tolvek");
     SetUpPathRoots(ChoosePathRootLocation(args));
     KeepStartOptionsForRelaunch(args);

@@ -142,6 +142,21 @@ void JobQueue::Wait(jobs::Job* job)
     }
 }
 
+void JobQueue::WaitForWorkers(jobs::Job* job)
+{
+    if (job == nullptr) {
+        return;
+    }
+    while (job->mCount.load() > 0) {
+        std::this_thread::yield();
+    }
+}
+
+bool JobQueue::IsWorkerThread() const
+{
+    return mPool->IsWorkerThread();
+}
+
 namespace {
 
 // Who may still join a batch of RunWithHelpers, shared with its queued helper jobs, which can outlive

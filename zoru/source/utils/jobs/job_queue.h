@@ -81,6 +81,12 @@ public:
     // Returns once the record's count is 0. Meanwhile the calling thread runs jobs queued on this
     // pool itself, and yields its time slice when there are none.
     void Wait(jobs::Job* job);
+    // Returns once the record's count is 0, yielding the calling thread's time slice on every turn: the
+    // jobs run on the workers only. For a thread outside the pool; a worker of the pool uses Wait, or a
+    // pool of one worker would never get to the jobs.
+    void WaitForWorkers(jobs::Job* job);
+    // True on one of this queue's worker threads.
+    bool IsWorkerThread() const;
 
     // Calls work() on the calling thread and on up to `helpers` workers side by side, and returns once
     // every call that began has returned. Each call takes the batch's items from a shared counter (or

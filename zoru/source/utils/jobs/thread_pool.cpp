@@ -35,11 +35,19 @@ struct ThreadPool::Shared
     std::atomic<bool> stop{false};
 };
 
+namespace {
+
+// The shared state of the pool whose worker this thread is; null on every other thread.
+thread_local const void* tWorkerOf = nullptr;
+
+} // namespace
+
 // The body of worker `index`. It runs queued callables while there are any, and sleeps when the
 // queue is empty until work arrives, the pool is done or its own stop flag is set.
 void ThreadPool::WorkerLoop(const std::shared_ptr<Shared>& shared, int index,
                             const std::shared_ptr<std::atomic<bool>>& stopFlag)
 {
+    tWorkerOf = shared.get();
     Task task;
     bool popped = shared->Pop(task);
     while (true) {
@@ -182,6 +190,11 @@ bool ThreadPool::RunOnePending()
     }
     task(-1);
     return true;
+}
+
+bool ThreadPool::IsWorkerThread() const
+{
+    return tWorkerOf == mShared.get();
 }
 
 int ThreadPool::GetSize() const

@@ -46,6 +46,9 @@ public:
     // the queue was empty. Lets a thread that waits on queued work do that work itself.
     bool RunOnePending();
 
+    // True on a thread that is one of this pool's workers.
+    bool IsWorkerThread() const;
+
     // The number of workers.
     int GetSize() const;
     // The number of workers sleeping for lack of work.

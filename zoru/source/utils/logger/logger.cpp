@@ -1,5 +1,6 @@
 #include "utils/logger/logger.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -77,13 +78,44 @@ void Logger::BeginFile(bool keep_old_lines)
     }
 }
 
-void Logger::WriteHeaderOnce(bool keep_old_lines)
+namespace {
+
+// Whether the process was started with the option that keeps the old lines: read from the process's own
+// command line, as the header is written before the program's entry sees it.
+bool StartedToKeepOldLines()
+{
+    std::FILE* file = std::fopen("/proc/self/cmdline", "rb");
+    if (!file) {
+        return false;
+    }
+    std::string arguments;
+    char buffer[4096];
+    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;) {
+        arguments.append(buffer, read);
+    }
+    std::fclose(file);
+    const std::string option("-stats_report");
+    for (size_t begin = 0; begin < arguments.size();) {
+        const size_t end = std::min(arguments.find('\0', begin), arguments.size());
+        if (arguments.compare(begin, end - begin, option) == 0) {
+            return true;
+        }
+        begin = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+void Logger::WriteHeaderOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [keep_old_lines] { BeginFile(keep_old_lines); });
+    std::call_once(once, [] { BeginFile(StartedToKeepOldLines()); });
 }
 
 namespace {
+
+[[maybe_unused]] const bool sHeaderWritten = (Logger::WriteHeaderOnce(), true);
 
 // The part of a line each thread has inserted so far, one per logger mode.
 std::string& PendingLine(int mode)
@@ -109,6 +141,13 @@ void WriteOut(const std::string& text)
 Logger& Logger::operator<<(const std::string& piece)
 {
     WriteHeaderOnce();
+    {
+        std::lock_guard lock(mMutex);
+        if (mMode == kErrorLoggerMode && piece == mLastPiece) {
+            return *this;
+        }
+        mLastPiece = piece;
+    }
     std::string& pending = PendingLine(mMode);
     pending += piece;
     size_t begin = 0;
@@ -120,34 +159,13 @@ Logger& Logger::operator<<(const std::string& piece)
     return *this;
 }
 
-void Logger::WriteRepeatCount()
-{
-    const int unwritten = mRepeats - (kRepeatsWritten - 1);
-    if (unwritten > 0) {
-        WriteOut("(the line above came " + std::to_string(unwritten) + " more times)\n");
-    }
-}
-
 void Logger::WriteLine(const std::string& line)
 {
     std::lock_guard lock(mMutex);
     if (mMode == kErrorLoggerMode) {
         ++ErrorLineCount();
     }
-    if (line == mLastLine) {
-        ++mRepeats;
-        if (mRepeats < kRepeatsWritten) {
-            WriteOut(line);
-        } else if (mRepeats - (kRepeatsWritten - 1) == kRepeatsCountedPerNote) {
-            WriteRepeatCount();
-            mRepeats = kRepeatsWritten - 1;
-        }
-        return;
-    }
-    WriteRepeatCount();
     WriteOut(line);
-    mLastLine = line;
-    mRepeats = 0;
 }
 
 long Logger::GetErrorLineCount()
@@ -155,21 +173,10 @@ long Logger::GetErrorLineCount()
     return ErrorLineCount();
 }
 
-void Logger::EndRepeats()
-{
-    std::lock_guard lock(mMutex);
-    WriteRepeatCount();
-    mLastLine.clear();
-    mRepeats = 0;
-}
-
 void Logger::SetFileName(const std::string& file_name)
 {
-    // The run's header, like a count, belongs in the file the run began in.
+    // The run's header belongs in the file the run began in.
     WriteHeaderOnce();
-    for (Logger* each : {&logger, &logger_error, &logger_warning}) {
-        each->EndRepeats();
-    }
     std::lock_guard lock(FileMutex());
     FileName() = file_name;
 }

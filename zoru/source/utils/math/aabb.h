@@ -5,12 +5,32 @@
 
 namespace types {
 
+// Picks the box constructors that take a rectangle (x, y, width, height) rather than the two corners.
+struct FromRectangle
+{
+};
+inline constexpr FromRectangle kFromRectangle{};
+
 struct aabb
 {
     float min_x = 0.0f;
     float min_y = 0.0f;
     float max_x = 0.0f;
     float max_y = 0.0f;
+
+    constexpr aabb() = default;
+    constexpr aabb(float min_x_, float min_y_, float max_x_, float max_y_)
+        : min_x(min_x_), min_y(min_y_), max_x(max_x_), max_y(max_y_)
+    {
+    }
+    constexpr aabb(const kuvo::math::CVector2<float>& min, const kuvo::math::CVector2<float>& max)
+        : aabb(min.x, min.y, max.x, max.y)
+    {
+    }
+    constexpr aabb(FromRectangle, float x, float y, float width, float height)
+        : aabb(x, y, x + width, y + height)
+    {
+    }
 };
 
 struct iaabb
@@ -19,6 +39,22 @@ struct iaabb
     int min_y = 0;
     int max_x = 0;
     int max_y = 0;
+
+    constexpr iaabb() = default;
+    constexpr iaabb(int min_x_, int min_y_, int max_x_, int max_y_)
+        : min_x(min_x_), min_y(min_y_), max_x(max_x_), max_y(max_y_)
+    {
+    }
+    constexpr iaabb(const kuvo::math::CVector2<int>& min, const kuvo::math::CVector2<int>& max)
+        : iaabb(min.x, min.y, max.x, max.y)
+    {
+    }
+    // Each bound is truncated toward zero after the addition: x 0.6 and width 1.0 give max_x 1.
+    constexpr iaabb(FromRectangle, float x, float y, float width, float height)
+        : iaabb(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width),
+                static_cast<int>(y + height))
+    {
+    }
 };
 
 // Closed box: points on the border are inside.

@@ -42,6 +42,15 @@ struct ByteColor
     uint8_t g = 0;
     uint8_t b = 0;
     uint8_t a = 0;
+
+    constexpr ByteColor() = default;
+    constexpr ByteColor(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    // From a packed value: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31 (as CColorFloat's).
+    constexpr explicit ByteColor(uint32_t packed)
+        : r(static_cast<uint8_t>(packed & 0xFFu)), g(static_cast<uint8_t>((packed >> 8) & 0xFFu)),
+          b(static_cast<uint8_t>((packed >> 16) & 0xFFu)), a(static_cast<uint8_t>(packed >> 24))
+    {
+    }
 };
 
 // (|Δr| + |Δg| + |Δb|) / 765: 0 for equal colours, 1 for black against white. Alpha is not compared.

@@ -171,11 +171,11 @@ void EventPlaybackImpl::DoAnEventFromString(const std::string& text)
     case Kind::TOUCH_UP:
         return FireTouchUpEvent(record.pos, record.button);
     case Kind::UNKNOWN:
+    case Kind::RANDOM_SEED: // read once, when the file loads; not an event to play
         std::printf("Error: EventPlaybackImpl::DoAnEventFromString() - unknown event type: %s\n",
                     record.tag.c_str());
         return;
     case Kind::NONE:
-    case Kind::RANDOM_SEED: // read once, when the file loads
         return;
     }
 }

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <epoxy/gl.h>
+#include <fstream>
+#include <iterator>
 
 namespace zoru {
 
@@ -227,18 +229,15 @@ void GraphicsOpenGL::SetCaption(const std::string& caption)
 void GraphicsOpenGL::SetIcon(const std::string& bmp_file)
 {
     KUVO_ASSERT(mSDLWindow);
-    // Read like every other picture: through the file system's roots and archive, within the size cap.
-    char* bytes = nullptr;
-    std::uint32_t length = 0;
-    if (GetImageFileSystem()->ReadWholeFile(bmp_file, bytes, length) == 0 || bytes == nullptr) {
-        std::free(bytes);
+    // Straight from the disk (relative to the working directory), not through the roots, mods or the
+    // archive; within the size cap, like every other picture.
+    std::ifstream file(bmp_file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.empty() || !IsImageWithinSizeCap(bytes.data(), bytes.size(), bmp_file)) {
         return;
     }
-    SDL_Surface* surface = nullptr;
-    if (IsImageWithinSizeCap(bytes, length, bmp_file)) {
-        surface = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes, static_cast<int>(length)), 1);
-    }
-    std::free(bytes);
+    SDL_Surface* surface =
+        SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!surface) {
         return;
     }

@@ -14,7 +14,7 @@ namespace zoru {
 
 namespace {
 // SDL names that would clash with a separator of the file (or of the lists test scripts keep records
-// in), and what is written instead.
+// in), and what a file writes instead.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kRenamed = {{
     {",", "Comma"},
     {";", "Semicolon"},
@@ -31,20 +31,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string SdlNameToWritten(std::string name)
-{
-    for (const auto& [sdl, written] : kRenamed) {
-        if (name == sdl) {
-            return std::string(written);
-        }
-    }
-    if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) {
-        return "Digit" + name;
-    }
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
 }
 
 std::string WrittenToSdlName(const std::string& written)
@@ -67,17 +53,6 @@ std::string WrittenToSdlName(const std::string& written)
     return name;
 }
 } // namespace
-
-std::string KeyName(int scancode)
-{
-    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= Keyboard::KEY_COUNT ||
-        scancode >= SDL_NUM_SCANCODES) {
-        return std::string();
-    }
-    const std::string written = SdlNameToWritten(SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode)));
-    // Two scancodes may share a name; only the one the name reads back to is written by name.
-    return !written.empty() && KeyFromName(written) == scancode ? written : std::string();
-}
 
 int KeyFromName(const std::string& name)
 {
@@ -124,14 +99,6 @@ int DefaultKeycode(int scancode)
         }
     }
     return SDL_SCANCODE_TO_KEYCODE(scancode);
-}
-
-std::string MouseButtonName(int button)
-{
-    if (button < 0 || button >= Mouse::BUTTON_COUNT) {
-        return std::string();
-    }
-    return std::string(kButtonNames[button]);
 }
 
 int MouseButtonFromName(const std::string& name)

@@ -1,6 +1,6 @@
 #pragma once
-// Names of keys and mouse buttons as playback files write them, so that a file reads as what the
-// player does ("kd D", "md 10 20 left") rather than as SDL numbers.
+// Names of keys and mouse buttons that playback files written by hand may use, so that a file reads as
+// what the player does ("kd D", "md 10 20 left") rather than as SDL numbers.
 //
 // A key's name is SDL's scancode name with blanks written as '_' ("Left_Shift", "Escape", "F5");
 // the digit row is "Digit0".."Digit9", and ",", ";", "Keypad ," and "Keypad :" are "Comma",
@@ -12,15 +12,11 @@
 
 namespace zoru {
 
-// The key's name, or empty when it has none that reads back to it (the file then keeps the number).
-std::string KeyName(int scancode);
 // The scancode of a key name, or -1 when the text names no key.
 int KeyFromName(const std::string& name);
 // The keycode the key gives on a US layout: what a key written without its keycode replays as.
 int DefaultKeycode(int scancode);
 
-// The button's name, or empty for a button without one.
-std::string MouseButtonName(int button);
 // The button of a name, or -1.
 int MouseButtonFromName(const std::string& name);
 

@@ -194,21 +194,12 @@ std::string ReadPlaybackRecord(const std::string& text, PlaybackRecord& record)
 
 std::string WriteKeyRecord(const char* tag, int key, int keycode)
 {
-    const std::string name = KeyName(key);
-    if (name.empty()) {
-        return std::string(tag) + " " + std::to_string(key) + " " + std::to_string(keycode);
-    }
-    if (keycode == DefaultKeycode(key)) {
-        return std::string(tag) + " " + name;
-    }
-    return std::string(tag) + " " + name + " " + std::to_string(keycode);
+    return std::string(tag) + " " + std::to_string(key) + " " + std::to_string(keycode);
 }
 
 std::string WriteButtonRecord(const char* tag, const InputPos& pos, int button)
 {
-    const std::string name = MouseButtonName(button);
-    return std::string(tag) + " " + FormatCoordinates(pos) + " " +
-           (name.empty() ? std::to_string(button) : name);
+    return std::string(tag) + " " + FormatCoordinates(pos) + " " + std::to_string(button);
 }
 
 } // namespace zoru

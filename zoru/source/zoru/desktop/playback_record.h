@@ -1,6 +1,7 @@
 #pragma once
-// One record of a playback file ("kd D", "mm 120 80", "md 120 80 left", "randomseed 4242"): reading
-// it with every field checked, and writing the input records the way the recorder puts them.
+// One record of a playback file ("kd 7 100", "kd D", "mm 120 80", "md 120 80 1", "md 120 80 left",
+// "randomseed 4242"): reading it with every field checked, and writing the input records the way the
+// recorder puts them (keys and buttons as numbers, which any reader of the format takes).
 //
 // Records: "wf 0|1" window focus; "kd|ku <key> [<keycode>]" key down / up, the key a scancode
 // 0..511 or a key name, the keycode when left out the key's on a US layout; "mm x y" mouse move;
@@ -44,9 +45,9 @@ struct PlaybackRecord
 // Reads a trimmed record into `record`. Empty when it reads, else what is wrong, naming the record.
 std::string ReadPlaybackRecord(const std::string& text, PlaybackRecord& record);
 
-// "kd D": the key by name when it has one, the keycode only when it differs from the US layout's.
+// "kd 7 100": the scancode and the keycode.
 std::string WriteKeyRecord(const char* tag, int key, int keycode);
-// "md 12.5 30 left": the button by name when it has one.
+// "md 12.5 30 1": the button's number (1 left, 2 right, 3 middle, 4 wheel up, 5 wheel down).
 std::string WriteButtonRecord(const char* tag, const InputPos& pos, int button);
 
 } // namespace zoru
