@@ -1,5 +1,7 @@
 #include "component_updators/world_props/entity_biome_materials.h"
 
+#include "component_framework/entity_manager.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_framework/entityserializer/entity_template_forwarders.h"
 #include "component_updators/world_props/vegetation_planting.h"
@@ -151,13 +153,31 @@ void EntityBiomeMaterials::Read(const kuvo::CXmlNode& element)
 
 void EntityBiomeMaterials::LoadFromFile()
 {
-    if (!mDescription) {
+    if (mDescription) {
+        ReadTables(mDescription->mComponents);
+    }
+}
+
+void EntityBiomeMaterials::LoadFromEntityFile(const std::string& file_name, ZEF::EntityManager* manager,
+                                              CellFactory* cells)
+{
+    ZEF::Entity* entity = CreateNewEntity(file_name, manager);
+    if (!entity) {
         return;
     }
+    mEntity = entity;
+    mEntityManager = manager;
+    mCellFactory = cells;
+    entity->SetPosition({20.0f, entity->GetPosition().y});
+    ReadTables(manager->GetAllComponents(entity));
+}
+
+void EntityBiomeMaterials::ReadTables(const std::vector<ZEF::Component*>& components)
+{
     std::vector<BiomeMaterialEntry> entries;
     mVegetation.clear();
     mFossils.clear();
-    for (ZEF::Component* component : mDescription->mComponents) {
+    for (ZEF::Component* component : components) {
         if (!component->IsEnabled()) {
             continue;
         }
