@@ -202,8 +202,13 @@ public:
 private:
     // Whether the chunk under the body's centre is loaded.
     bool IsOverLoadedChunk(const b2Body* body) const;
-    // The records of the world's own cell bodies standing in rect, appended to out, and those bodies.
-    std::vector<b2Body*> SavedBodiesIn(const IntRect& rect, std::vector<ChunkBodyRecord>& out);
+    // The records of the world's own cell bodies among the candidates, appended to out, and those bodies.
+    std::vector<b2Body*> SavedBodiesOf(const std::vector<b2Body*>& candidates,
+                                       std::vector<ChunkBodyRecord>& out);
+    // The bodies with a fixture over rect (static ones too), each once, in the query's order.
+    std::vector<b2Body*> BodiesOverlapping(const IntRect& rect);
+    // The bodies whose origin lies in rect.
+    std::vector<b2Body*> BodiesStandingIn(const IntRect& rect) const;
     b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static,
                      CellData* material);
     void AddFixtures(b2Body* body, const std::vector<b2PolygonShape>& shapes, CellData* material);

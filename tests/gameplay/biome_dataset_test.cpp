@@ -1,5 +1,6 @@
 // Our three-biome data set through the world generator: biome materials read from the biome files, and
 // the material of every generated cell, the same for a seed however many workers build the world.
+#include "component_framework/entity_manager.h"
 #include "component_updators/world_props/entity_biome_materials.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -242,6 +244,34 @@ TEST(NumberRangeNames, SecondRangeFollowsTheWorldSeed)
         names.insert(name);
     }
     EXPECT_GT(names.size(), 1u);
+}
+
+TEST_F(BiomeDataSet, MaterialsFromAnEntityFileKeepTheEntityAtXTwenty)
+{
+    const std::string name = "tolvek_materials_" + std::to_string(::getpid()) + ".xml";
+    const std::filesystem::path written = mRoot->GetScratchFolder() / name;
+    {
+        std::ofstream file(written);
+        file << "<Entity><_Transform position.x=\"-300\" position.y=\"45\" />"
+                "<MaterialComponent material_name=\"rock\" material_min=\"0\" material_max=\"2\"/>"
+                "<MaterialComponent _enabled=\"0\" material_name=\"sand\" material_min=\"0\" "
+                "material_max=\"9\"/>"
+                "</Entity>";
+    }
+    InitEntitySystem(false);
+    ZEF::EntityManager* manager = GetGlobalEntityManager();
+    EntityBiomeMaterials materials(nullptr, 7);
+    materials.LoadFromEntityFile(name, manager, &mCells);
+    ZEF::Entity* entity = materials.GetEntity();
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->GetPosition().x, 20.0f);
+    EXPECT_EQ(entity->GetPosition().y, 45.0f);
+    EXPECT_TRUE(materials.mLoaded);
+    ASSERT_EQ(materials.mMaterials.size(), 1u);
+    EXPECT_EQ(materials.mMaterials[0].celldata, mCells.GetCellData(mCells.GetType("rock")));
+    EXPECT_EQ(materials.mValueMax, 2.0f);
+    manager->DestroyAllEntities();
+    std::filesystem::remove(written);
 }
 
 TEST_F(BiomeDataSet, GrassThatNamesNoImageLoadsNone)

@@ -254,6 +254,51 @@ TEST_F(EdgeDecorationTest, SameTypeRuleStampsOnlyItsOwnMaterial)
     EXPECT_EQ(chunk[102][100]->GetColor(), 0xff202020u);
 }
 
+TEST_F(EdgeDecorationTest, SameTypeMeansTheSameSettleState)
+{
+    Materials({});
+    grid::CellData* sand = factory.NewCellData();
+    sand->name = "sand";
+    sand->liquid_sand = true;
+    sand->wang_color = 0xff00aa03u;
+    factory.AddCellData(sand);
+    grid::CellData* dust = factory.NewCellData();
+    dust->name = "dust";
+    dust->liquid_sand = true;
+    dust->wang_color = 0xff00aa04u;
+    factory.AddCellData(dust);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
+    Fill(chunk, 0, 0, 0, 0, 1, 1, sand);
+    Fill(chunk, 0, 0, 1, 0, 2, 1, dust);
+    auto* a = static_cast<grid::CLiquidCell*>(chunk[0][0]);
+    auto* b = static_cast<grid::CLiquidCell*>(chunk[1][0]);
+    grid::EdgeGraphics rule;
+    rule.require_same_material_type = true;
+
+    struct Case
+    {
+        uint8_t state_a, counter_a, state_b, counter_b;
+        bool same;
+    };
+    // A resting powder is static either way; only a long rest (counter 20 or more) makes it a support.
+    const Case cases[] = {
+        {grid::kLiquidResting, 25, grid::kLiquidResting, 30, true},
+        {grid::kLiquidResting, 25, grid::kLiquidResting, 5, false},
+        {grid::kLiquidFalling, 0, grid::kLiquidSideways, 0, true},
+    };
+    for (const Case& c : cases) {
+        a->mState = c.state_a;
+        a->mSettleCounter = c.counter_a;
+        b->mState = c.state_b;
+        b->mSettleCounter = c.counter_b;
+        EXPECT_EQ(grid::IsMatchingEdgeCell(a, rule, b), c.same)
+            << int(c.counter_a) << " " << int(c.counter_b);
+    }
+    rule.require_same_material_type = false;
+    b->mSettleCounter = 30;
+    EXPECT_FALSE(grid::IsMatchingEdgeCell(a, rule, b));
+}
+
 TEST_F(EdgeDecorationTest, NormalBasedStripeMovesOffARightFace)
 {
     // On the right face the material lies at angle pi: the stripe row is centred one cell further right.

@@ -1260,6 +1260,32 @@ TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
     }
 }
 
+// A chunk that leaves takes every body that reaches over it, wherever its origin is, and only those;
+// a save that keeps the world writes a body only with the chunk under its origin.
+TEST_F(CellBodyChunksTest, ALeavingChunkTakesTheBodiesReachingOverIt)
+{
+    Load(1, 0);
+    const int32_t wood = DataSetMaterials().GetType("wood");
+    b2Body* across = bodies->CreatePhysicsBody(480, 100, Rect(64, 6), wood, true, nullptr);
+    b2Body* west = bodies->CreatePhysicsBody(100, 100, Rect(10, 6), wood, true, nullptr);
+    b2Body* east = bodies->CreatePhysicsBody(800, 100, Rect(10, 6), wood, true, nullptr);
+    ASSERT_TRUE(across && west && east);
+    const int32_t origin_chunk = Box2DToWorld(across->GetPosition()).x < 512.0f ? 0 : 1;
+    const grid::IntRect other{(1 - origin_chunk) * 512, 0, 512, 512};
+
+    std::vector<grid::ChunkBodyRecord> copied;
+    bodies->CopyChunkBodies(other, copied);
+    EXPECT_EQ(copied.size(), 1u) << "only the body standing in the chunk";
+
+    std::vector<grid::ChunkBodyRecord> taken;
+    bodies->TakeChunkBodies(other, taken);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].image.GetWidth() + taken[1].image.GetWidth(), 64 + 10);
+    const std::vector<b2Body*>& left = bodies->GetBodies();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], origin_chunk == 0 ? west : east);
+}
+
 // The loose cells a body pushed aside wait outside the grid until they find a place. A save writes
 // them with their chunk: a kept save keeps them queued and has them in the file, a chunk that leaves
 // takes them along, and the bodies placed again push them aside as before.

@@ -244,7 +244,7 @@ uint32_t BlendColorOver(uint32_t overlay, uint32_t base)
 bool IsSameMaterialClass(ICell* a, ICell* b)
 {
     return a->GetCellKind() == b->GetCellKind() && a->IsSand() == b->IsSand() &&
-           a->IsStatic() == b->IsStatic();
+           a->GetSupport() == b->GetSupport();
 }
 
 float NormalizeEdgeAngle(float angle)

@@ -339,14 +339,14 @@ void GridWorldThreadImpl::IMPL_SaveWorldChunk(GridWorld* world, int32_t chunk_x,
         return;
     }
     DropWaitingCells(*world, waiting);
-    // The world's bodies whose position lies on the chunk leave with it.
+    // The world's bodies reaching over the chunk leave with it.
     world->GetBodyHooks()->TakeChunkBodies(rect, image->mExtra);
     const ChunkCoord key(chunk_x, chunk_y);
+    map->SetChunk(key, nullptr);
+    RemoveUpdateAreas(IntBox{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h});
     PathFindingGrid& nodes = world->GetPathFindingGrid();
     nodes.WaitForJobs();
     nodes.MarkChunkForRelease(rect.x + rect.w / 2, rect.y + rect.h / 2);
-    map->SetChunk(key, nullptr);
-    RemoveUpdateAreas(IntBox{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h});
     streaming.hooks->SaveAreaEntities(rect);
     FreeChunkCells(chunk);
     ChunkWrite write{key,
