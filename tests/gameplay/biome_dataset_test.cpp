@@ -267,9 +267,10 @@ TEST_F(BiomeDataSet, MaterialsFromAnEntityFileKeepTheEntityAtXTwenty)
     EXPECT_EQ(entity->GetPosition().x, 20.0f);
     EXPECT_EQ(entity->GetPosition().y, 45.0f);
     EXPECT_TRUE(materials.mLoaded);
-    ASSERT_EQ(materials.mMaterials.size(), 1u);
+    // A disabled record is read as well: its flag belongs to the component, not to the biome's list.
+    ASSERT_EQ(materials.mMaterials.size(), 2u);
     EXPECT_EQ(materials.mMaterials[0].celldata, mCells.GetCellData(mCells.GetType("rock")));
-    EXPECT_EQ(materials.mValueMax, 2.0f);
+    EXPECT_EQ(materials.mValueMax, 9.0f);
     manager->DestroyAllEntities();
     std::filesystem::remove(written);
 }
