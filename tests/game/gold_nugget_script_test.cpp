@@ -6,6 +6,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/message_types_items.h"
 #include "components/status/wallet_component.h"
+#include "components/status/wallet_valuable_component.h"
 #include "script_world_fixture.h"
 
 #include <cstdint>
@@ -55,6 +56,14 @@ TEST_F(GoldNuggetScript, ItsWorthGoesIntoThePickersWalletAndTheNuggetIsGone)
         EXPECT_EQ(wallet->money, c.after);
         EXPECT_NE(nugget->mKillState, 0);
     }
+
+    // A worth edited below nothing pays nothing (once the wallet went to -1500).
+    wallet->money = 40;
+    ZEF::Entity* debt = Nugget();
+    manager->GetFirstComponent<WalletValuableComponent>(debt)->money_value = -1500;
+    PickUp(debt, player);
+    EXPECT_EQ(wallet->money, 40);
+    EXPECT_NE(debt->mKillState, 0);
 
     ZEF::Entity* walletless = manager->CreateEntity();
     ZEF::Entity* kept = Nugget();
