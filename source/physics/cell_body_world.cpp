@@ -125,6 +125,9 @@ void CellBodyWorld::BeginFrame()
 {
     const auto start = std::chrono::steady_clock::now();
     mPhysics->WaitForStep();
+    if (mStepTimeSink) {
+        mStepTimeSink(mPhysics->GetWorld()->GetProfile().step);
+    }
     mListener->ProcessContacts(mGrid.GetFrameNum());
     if (BOX2D_FREEZE_STUCK_BODIES) {
         CountStepContacts();
@@ -191,7 +194,7 @@ void CellBodyWorld::WriteBackBodies()
             Vec2f min;
             Vec2f max;
             bridge->GetPlacedAABB(min, max);
-            mGrid.GetThreadImpl()->AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
+            mGrid.AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
         }
     }
     // Without priorities the list is in order already, and a sort would only compare it.
@@ -403,9 +406,8 @@ bool CellBodyWorld::ReleaseBody(b2Body* body)
         }
         bridge->mCells.clear();
         if (box.min_x < box.max_x && box.min_y < box.max_y) {
-            mGrid.GetThreadImpl()->AddUpdateAABB(static_cast<float>(box.min_x), static_cast<float>(box.min_y),
-                                                 static_cast<float>(box.max_x),
-                                                 static_cast<float>(box.max_y));
+            mGrid.AddUpdateAABB(static_cast<float>(box.min_x), static_cast<float>(box.min_y),
+                                static_cast<float>(box.max_x), static_cast<float>(box.max_y));
         }
     }
     WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
@@ -460,6 +462,17 @@ void CellBodyWorld::WakeBody(b2Body* body)
     if (PhysicsBridge* bridge = GetPhysicsBridge(body)) {
         bridge->mWakeRequest = true;
     }
+}
+
+void CellBodyWorld::ApplyImpulseAtCell(CSolidCell* cell, float x, float y, float impulse_x, float impulse_y)
+{
+    b2Body* body = cell ? cell->GetBody() : nullptr;
+    if (!body) {
+        return;
+    }
+    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    body->ApplyLinearImpulse(b2Vec2(WorldToBox2DScale(impulse_x), WorldToBox2DScale(impulse_y)),
+                             WorldToBox2D(b2Vec2(x, y)), true);
 }
 
 bool CellBodyWorld::GetBodyVelocity(b2Body* body, float& vx, float& vy)

@@ -6,11 +6,17 @@
 // run without a game. Main thread only.
 
 #include "grid/core/igrid_world.h"
+#include "grid/generation/vegetation_rule.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+class GameWorld;
+namespace grid {
+class GridWorld;
+}
 
 namespace worldgen {
 
@@ -34,6 +40,17 @@ struct DebugText
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 };
 
+// An image tree that chunk finishing tried while the trees are debugged, placed or not.
+struct TreeDebugMark
+{
+    GameWorld* game_world = nullptr;
+    grid::GridWorld* world = nullptr;
+    const VegetationRule* rule = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+    bool placed = false;
+};
+
 struct WorldgenGameHooks
 {
     // The camera rectangle in world cells; false when there is none (nothing is then on screen).
@@ -46,6 +63,8 @@ struct WorldgenGameHooks
 
     // Shows a debug text; empty: nothing is shown.
     std::function<void(const DebugText& text)> debug_text;
+    // Marks a tried tree from its rule's record alone, whatever the biome under it; empty: nothing.
+    std::function<void(const TreeDebugMark& mark)> debug_tree;
 
     std::vector<BackgroundRequest> backgrounds;
 
@@ -53,6 +72,13 @@ struct WorldgenGameHooks
     {
         if (debug_text) {
             debug_text(text);
+        }
+    }
+
+    void MarkTreeWhileDebugging(const TreeDebugMark& mark) const
+    {
+        if (debug_tree) {
+            debug_tree(mark);
         }
     }
 

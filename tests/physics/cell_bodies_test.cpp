@@ -336,6 +336,19 @@ TEST_F(CellBodiesTest, ASolidCellIsTheOneCellOfANewBody)
     EXPECT_EQ(scene->world.GetChunkMap()->GetCell(50, 60), cell);
 }
 
+TEST_F(CellBodiesTest, AKickedBodyCellPushesItsBodyAHundredthOfTheImpulseTheOtherWay)
+{
+    b2Body* body = scene->bodies->CreatePhysicsBody(40, 40, Rect(10, 10), scene->Id("wood"), true, nullptr);
+    ASSERT_NE(body, nullptr);
+    body->SetAwake(false);
+    const float mass = body->GetMass();
+    scene->world.ApplyImpulseToCell(45, 45, 1000.0f, 0.0f);
+    EXPECT_TRUE(body->IsAwake());
+    const b2Vec2 v = body->GetLinearVelocity();
+    EXPECT_NEAR(v.x * mass, WorldToBox2DScale(-10.0f), 1e-4f);
+    EXPECT_NEAR(v.y, 0.0f, 0.2f) << "a push near the centre hardly turns it";
+}
+
 // [SECTION] Splitting
 
 TEST_F(CellBodiesTest, FreeingTheMiddleColumnSplitsIntoBodiesOf100And90Cells)

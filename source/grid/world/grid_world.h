@@ -70,6 +70,9 @@ public:
     void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) override;
     void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
     void ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y) override;
+    // A kick: a loose liquid or gas cell flies off as a particle with the impulse (about 2% either way);
+    // a body cell's body takes -0.01 of it at the cell; a static liquid stays.
+    void ApplyImpulseToCell(int32_t x, int32_t y, float impulse_x, float impulse_y) override;
     CellFactory* GetCellFactory() override { return mCellFactory; }
     IntRect GetRect() override { return mWakeUpRect; }
     IntPoint GetDirtyMin() override { return mDirtyMin; }
@@ -150,6 +153,9 @@ public:
     // Takes a cell out of the grid: solids go to FreeCell; loose cells are deleted when they are in
     // their slot (or are fire), else retried by the frame step.
     void RemoveCell(ICell* cell, int32_t x, int32_t y);
+    // The box's areas run again and count as changed, unless the box lies wholly off the world
+    // rectangle (nothing runs there for the window).
+    void AddUpdateAABB(float min_x, float min_y, float max_x, float max_y);
     // Wakes the body whose cell is at (x, y), if one is.
     void WakeBodyAt(int32_t x, int32_t y);
     // Dirty and pending points := the wake-up rectangle's far corner (min) and origin (max): empty.
