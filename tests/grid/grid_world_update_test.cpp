@@ -5,6 +5,7 @@
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
+#include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/data_set_materials.h"
@@ -177,9 +178,10 @@ TEST_F(GridWorldUpdateTest, ABodysBoxMarkedInOneWalkMarksAsTheThreeMarksDo)
         bool wake;
         bool changed;
     };
-    const std::vector<Box> boxes{{{0, 0}, {11 * 64, 12 * 64}, true, true}, {{70, 70}, {90, 92}, true, true},
-                                 {{120, 50}, {140, 70}, true, true},      {{300, 300}, {310, 330}, true, true},
-                                 {{10, 200}, {30, 260}, false, true},     {{200, 20}, {230, 40}, true, false}};
+    const std::vector<Box> boxes{
+        {{0, 0}, {11 * 64, 12 * 64}, true, true}, {{70, 70}, {90, 92}, true, true},
+        {{120, 50}, {140, 70}, true, true},       {{300, 300}, {310, 330}, true, true},
+        {{10, 200}, {30, 260}, false, true},      {{200, 20}, {230, 40}, true, false}};
     const auto run = [&boxes](UpdateWorld& w, bool one_walk) {
         grid::GridWorldThreadImpl& impl = w.Impl();
         impl.GetAreaMap()->world = &w.world;
@@ -243,6 +245,31 @@ TEST_F(GridWorldUpdateTest, QuietAreaLeavesTheActiveListUnlessMarkedAgain)
         w.world.Update(1.0f / 60.0f);
     }
     EXPECT_EQ(w.ActiveKeys().count({4, 4}), 0u);
+}
+
+TEST_F(GridWorldUpdateTest, TheAreasThatRanReachTheSoundsAtTheEndAtTheUpdatesOwnStep)
+{
+    UpdateWorld w(512, 512, &pool);
+    std::vector<std::vector<grid::GridWorldThreaded*>> handed;
+    std::vector<float> steps;
+    grid::GetCellWorldSounds().areas = [&](grid::GridWorldThreaded* const* areas, int32_t count, float dt) {
+        handed.emplace_back(areas, areas + count);
+        steps.push_back(dt);
+    };
+    w.world.MarkDirty(300, 300, 1);
+    w.world.Update(1.0f / 30.0f); // a slow frame: the cell update still stands for 1/60 s
+    ASSERT_EQ(handed.size(), 1u);
+    grid::CountedList<grid::GridWorldThreaded*>& ran = w.Impl().GetActiveList();
+    EXPECT_EQ(handed[0], std::vector<grid::GridWorldThreaded*>(ran.begin(), ran.begin() + ran.count));
+    EXPECT_GE(handed[0].size(), 2u) << "the marked area and the woken one";
+    EXPECT_EQ(steps[0], 1.0f / 60.0f);
+
+    // Without a loaded chunk no area runs, and the sounds hear nothing of the frame.
+    grid::GridWorld unloaded(nullptr, false, 512, 512, nullptr, &DataSetMaterials(), {&pool, nullptr});
+    unloaded.MarkDirty(300, 300, 1);
+    unloaded.Update(1.0f / 60.0f);
+    EXPECT_EQ(handed.size(), 1u);
+    grid::GetCellWorldSounds().areas = nullptr;
 }
 
 // The route searches run beside the frame's first steps. A slow worker (a loaded machine) must not let

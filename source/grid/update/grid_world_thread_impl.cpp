@@ -5,6 +5,7 @@
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/update/pass_schedule.h"
+#include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
@@ -397,7 +398,8 @@ void GridWorldThreadImpl::FilterActiveAreas()
             // Every place the checks ask about lies within the margin around the area: its chunks come
             // from the window rather than from a lookup each.
             const IntRect& own = area->mOwnRect;
-            view->OpenWindow(own.x - kMargin, own.y - kMargin, own.x + own.w + kMargin, own.y + own.h + kMargin);
+            view->OpenWindow(own.x - kMargin, own.y - kMargin, own.x + own.w + kMargin,
+                             own.y + own.h + kMargin);
             problem = area->ComputeSafeRect(view, own, kMargin) || !chunks_present(area);
             view->ForgetCachedChunk();
         }
@@ -534,7 +536,8 @@ bool GridWorldThreadImpl::RunOverlappingPasses(const std::vector<GridWorldThread
         std::vector<GridWorldThreaded*>& pass = mPassAreas[p];
         pass.clear();
         for (GridWorldThreaded* area : areas) {
-            if (PositiveMod2(area->mAreaX) == mParities[p].x && PositiveMod2(area->mAreaY) == mParities[p].y) {
+            if (PositiveMod2(area->mAreaX) == mParities[p].x &&
+                PositiveMod2(area->mAreaY) == mParities[p].y) {
                 area->mQueuedThisFrame = true;
                 pass.push_back(area);
             }
@@ -642,6 +645,9 @@ void GridWorldThreadImpl::PostPass(GridWorld* world)
     }
     for (GridWorldThreaded* area : mActive) {
         world->GetCoarseMap().SetAreaCellCount(area->mOriginX, area->mOriginY, area->mCellCount);
+    }
+    if (const auto& sounds = GetCellWorldSounds().areas) {
+        sounds(mActive.begin(), mActive.count, 1.0f / 60.0f);
     }
     RefreshPathFinding(world);
 }

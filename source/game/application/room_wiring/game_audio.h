@@ -22,8 +22,8 @@ void ShutdownGameAudio();
 // Per world: made when the world has loaded, dropped with it.
 void CreateWorldAudio();
 void ReleaseWorldAudio();
-// Every unpaused frame after the cell update: the effects fade-in, the music director, and the
-// material sounds folding this frame's areas.
+// Every unpaused frame after the cell update: the effects fade-in and the music director. The material
+// sounds fold the areas at the end of the cell update itself (CreateWorldAudio installs that).
 void UpdateWorldAudio(float dt);
 
 // A collision sound against the static world (a projectile at a wall): one side given, the other found
