@@ -500,16 +500,8 @@ TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem
     // The next start reads the stream information before it builds the world.
     GetStreamInfo() = StreamInfo();
     ASSERT_EQ(ReadStreamInfo(kSeed), kSeed);
-    // The world streams in round the camera's first rectangle at the origin as it is made: chunk (0, 0)
-    // comes back from its file without being asked for.
     GameWorld continued(&cells, kSeed, mManager);
-    grid::GridWorld& streamed = continued.GetGridWorld();
-    ASSERT_TRUE(streamed.GetThreadImpl()->GetChunkStreaming().pending.Contains(ChunkCoord(0, 0)) ||
-                streamed.IsChunkLoadedAt(0, 0));
-    for (auto& [key, job] : streamed.GetThreadImpl()->GetChunkStreaming().pending.Jobs()) {
-        grid::WaitForChunkJob(*job);
-    }
-    streamed.ProcessFinishedChunks();
+    LoadChunk(continued, 0, 0);
     EXPECT_EQ(MaterialAt(continued, 100, 100), marker);
     EXPECT_EQ(MaterialAt(continued, 200, dug_y), 0);
     // A chunk that was never written is generated as before.

@@ -194,10 +194,6 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
         BuildWorldTreeFromBiomeMap(mWorldTree, *mTerrain);
     }
     LoadIfPresent(grid::kWorldSimFile, *mWorldSim);
-    // The world streams in round the camera's first rectangle as soon as it is made, once it knows
-    // which chunks its files hold: streamed earlier, a continued world would generate its saved chunks
-    // there anew.
-    mGridWorld->StreamAroundCamera({0, 0, VIRTUAL_RESOLUTION_X, VIRTUAL_RESOLUTION_Y}, false, 200.0f);
 }
 
 GameWorld::~GameWorld()
