@@ -194,7 +194,7 @@ void CellBodyWorld::WriteBackBodies()
             Vec2f min;
             Vec2f max;
             bridge->GetPlacedAABB(min, max);
-            mGrid.AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
+            mGrid.GetThreadImpl()->AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
         }
     }
     // Without priorities the list is in order already, and a sort would only compare it.
@@ -406,8 +406,9 @@ bool CellBodyWorld::ReleaseBody(b2Body* body)
         }
         bridge->mCells.clear();
         if (box.min_x < box.max_x && box.min_y < box.max_y) {
-            mGrid.AddUpdateAABB(static_cast<float>(box.min_x), static_cast<float>(box.min_y),
-                                static_cast<float>(box.max_x), static_cast<float>(box.max_y));
+            mGrid.GetThreadImpl()->AddUpdateAABB(static_cast<float>(box.min_x), static_cast<float>(box.min_y),
+                                                 static_cast<float>(box.max_x),
+                                                 static_cast<float>(box.max_y));
         }
     }
     WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());

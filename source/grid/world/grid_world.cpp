@@ -158,18 +158,6 @@ void GridWorld::MarkDirty(int32_t x, int32_t y, int32_t /*wake*/)
     mThreadImpl->GetAreaMap()->MarkWorldDirty(x, y);
 }
 
-void GridWorld::AddUpdateAABB(float min_x, float min_y, float max_x, float max_y)
-{
-    const IntRect& r = mWorldRect;
-    const float x0 = static_cast<float>(r.x);
-    const float y0 = static_cast<float>(r.y);
-    if (max_x < x0 || y0 > max_y || min_x > x0 + static_cast<float>(r.w) ||
-        min_y > y0 + static_cast<float>(r.h)) {
-        return;
-    }
-    mThreadImpl->AddUpdateAABB(min_x, min_y, max_x, max_y);
-}
-
 void GridWorld::MarkChanged(int32_t x, int32_t y)
 {
     const int32_t cx = std::clamp(x, mWorldRect.x, mWorldRect.x + mWorldRect.w);

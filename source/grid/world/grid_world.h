@@ -153,9 +153,6 @@ public:
     // Takes a cell out of the grid: solids go to FreeCell; loose cells are deleted when they are in
     // their slot (or are fire), else retried by the frame step.
     void RemoveCell(ICell* cell, int32_t x, int32_t y);
-    // The box's areas run again and count as changed, unless the box lies wholly off the world
-    // rectangle (nothing runs there for the window).
-    void AddUpdateAABB(float min_x, float min_y, float max_x, float max_y);
     // Wakes the body whose cell is at (x, y), if one is.
     void WakeBodyAt(int32_t x, int32_t y);
     // Dirty and pending points := the wake-up rectangle's far corner (min) and origin (max): empty.
