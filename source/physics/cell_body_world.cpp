@@ -128,6 +128,9 @@ void CellBodyWorld::BeginFrame()
 {
     const auto start = std::chrono::steady_clock::now();
     mPhysics->WaitForStep();
+    if (mStepTimeSink) {
+        mStepTimeSink(mPhysics->GetWorld()->GetProfile().step);
+    }
     mListener->ProcessContacts(mGameFrame ? *mGameFrame : mGrid.GetFrameNum());
     if (BOX2D_FREEZE_STUCK_BODIES) {
         CountStepContacts();
@@ -464,6 +467,17 @@ void CellBodyWorld::WakeBody(b2Body* body)
     if (PhysicsBridge* bridge = GetPhysicsBridge(body)) {
         bridge->mWakeRequest = true;
     }
+}
+
+void CellBodyWorld::ApplyImpulseAtCell(CSolidCell* cell, float x, float y, float impulse_x, float impulse_y)
+{
+    b2Body* body = cell ? cell->GetBody() : nullptr;
+    if (!body) {
+        return;
+    }
+    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    body->ApplyLinearImpulse(b2Vec2(WorldToBox2DScale(impulse_x), WorldToBox2DScale(impulse_y)),
+                             WorldToBox2D(b2Vec2(x, y)), true);
 }
 
 bool CellBodyWorld::GetBodyVelocity(b2Body* body, float& vx, float& vy)

@@ -12,8 +12,10 @@
 #include "physics/physics_world.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CellFactory;
@@ -104,6 +106,9 @@ public:
         double end = 0.0;        // EndFrame: the rigid-body step when it runs here
     };
     const FrameSeconds& GetLastFrameSeconds() const { return mFrameSeconds; }
+    // Each frame start hands it the duration of the rigid-body step it waited for, in milliseconds as
+    // the rigid-body library measured it (the game keeps it as its physics step time). Empty: nowhere.
+    void SetStepTimeSink(std::function<void(float milliseconds)> sink) { mStepTimeSink = std::move(sink); }
 
     // [SECTION] Bodies from images
     // A body of one solid material from a mask (non-zero = a cell) at world (x, y). A material index
@@ -165,6 +170,8 @@ public:
     void OnGridWorldGone() override;
     void ReleaseTerrainBodies(TerrainTile& tile) override;
     void WakeBody(b2Body* body) override;
+    // Waits for the unlocked world first: the step may still run.
+    void ApplyImpulseAtCell(CSolidCell* cell, float x, float y, float impulse_x, float impulse_y) override;
     bool GetBodyVelocity(b2Body* body, float& vx, float& vy) override;
     bool GetSolidBodyInfo(b2Body* body, SolidBodyInfo& info) override;
     CSolidCell* GetBodyCell(b2Body* body, int32_t index) override;
@@ -256,6 +263,7 @@ private:
     std::vector<PixelSprite*> mPixelSprites;
     bool mGridGone = false;
     FrameSeconds mFrameSeconds;
+    std::function<void(float milliseconds)> mStepTimeSink;
     int64_t mStepContacts = 0;
 };
 

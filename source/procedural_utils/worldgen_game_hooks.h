@@ -6,11 +6,17 @@
 // run without a game. Main thread only.
 
 #include "grid/core/igrid_world.h"
+#include "grid/generation/vegetation_rule.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+class GameWorld;
+namespace grid {
+class GridWorld;
+}
 
 namespace worldgen {
 
@@ -39,6 +45,17 @@ struct DebugText
     int32_t box_y = 0;
 };
 
+// An image tree that chunk finishing tried while the trees are debugged, placed or not.
+struct TreeDebugMark
+{
+    GameWorld* game_world = nullptr;
+    grid::GridWorld* world = nullptr;
+    const VegetationRule* rule = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+    bool placed = false;
+};
+
 struct WorldgenGameHooks
 {
     // The camera rectangle in world cells; false when there is none (nothing is then on screen).
@@ -53,6 +70,8 @@ struct WorldgenGameHooks
     std::function<void(const DebugText& text)> debug_text;
     // The game's frame number, for debug texts; empty: 0.
     std::function<int32_t()> frame_number;
+    // Marks a tried tree from its rule's record alone, whatever the biome under it; empty: nothing.
+    std::function<void(const TreeDebugMark& mark)> debug_tree;
 
     std::vector<BackgroundRequest> backgrounds;
 
@@ -64,6 +83,13 @@ struct WorldgenGameHooks
     }
 
     int32_t GetFrameNumber() const { return frame_number ? frame_number() : 0; }
+    void MarkTreeWhileDebugging(const TreeDebugMark& mark) const
+    {
+        if (debug_tree) {
+            debug_tree(mark);
+        }
+    }
+
     bool GetCameraRect(grid::IntRect& out) const { return camera_rect && camera_rect(out); }
     void AddBackground(const BackgroundRequest& request)
     {

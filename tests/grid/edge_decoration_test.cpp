@@ -187,7 +187,7 @@ TEST_F(EdgeDecorationTest, OnlyCellsWithTwoForeignNeighboursTryTheirRules)
     }
 }
 
-TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndGoesOn)
+TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndDecoratesNothing)
 {
     grid::EdgeGraphics rule = ColorRule(0xff0000ffu);
     rule.require_same_material = false;
@@ -207,7 +207,7 @@ TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndGoesOn)
     }
     EXPECT_EQ(count, 3u) << log;
     for (int32_t x = 50; x < 53; ++x) {
-        EXPECT_TRUE(IsDecorated(chunk[x][50]));
+        EXPECT_FALSE(IsDecorated(chunk[x][50]));
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(EdgeDecorationTest, CardinalRuleWithAFullMaskTakesAngleZero)
     EXPECT_EQ(chunk[101][100]->GetColor(), 0xff010000u);
 }
 
-TEST_F(EdgeDecorationTest, SameTypeRuleStampsOnlyItsOwnMaterial)
+TEST_F(EdgeDecorationTest, SameTypeRuleStampsCellsOfItsMaterialClassOnly)
 {
     grid::EdgeGraphics rule;
     rule.type = EDGE_STYLE::EVERYWHERE;
@@ -243,15 +243,23 @@ TEST_F(EdgeDecorationTest, SameTypeRuleStampsOnlyItsOwnMaterial)
     Materials({rule});
     Pictures({MakeImage(3, 1, {0xff000001u, 0xff000002u, 0xff000003u})});
     GridChunk chunk(kEdgeChunk, kEdgeChunk);
+    // Rock, of the ground's class, left of it; mud, a loose material, right of it.
+    grid::CellData* mud = factory.NewCellData();
+    mud->name = "mud";
+    mud->wang_color = 0xff00aa03u;
+    mud->graphics.color = 0xff303030u;
+    factory.AddCellData(mud);
     Fill(chunk, 0, 0, 100, 100, 103, 102, rock);
     chunk[101][100] = nullptr;
+    chunk[102][100] = nullptr;
     Fill(chunk, 0, 0, 101, 100, 102, 101, ground);
+    Fill(chunk, 0, 0, 102, 100, 103, 101, mud);
 
     grid::DecorateChunkInterior(chunk, 0, 0, factory);
 
     EXPECT_EQ(chunk[101][100]->GetColor(), 0xff020000u);
-    EXPECT_EQ(chunk[100][100]->GetColor(), 0xff202020u);
-    EXPECT_EQ(chunk[102][100]->GetColor(), 0xff202020u);
+    EXPECT_EQ(chunk[100][100]->GetColor(), 0xff010000u);
+    EXPECT_EQ(chunk[102][100]->GetColor(), 0xff303030u);
 }
 
 TEST_F(EdgeDecorationTest, SameTypeMeansTheSameSettleState)

@@ -230,6 +230,29 @@ TEST(CellBodyTerrain, GoThroughSandBodiesPassPowderAndStopOnGround)
     EXPECT_NEAR(through, 104.0f, 2.0f) << "passes the powder, rests on the ground";
 }
 
+TEST_F(CellBodiesTest, ABodyDrivingThroughStaticGroundHasItsDragCapped)
+{
+    for (int32_t y = 100; y < 110; ++y) {
+        for (int32_t x = 100; x < 110; ++x) {
+            scene->world.CreateCell(x, y, scene->Id("rock"), true);
+        }
+    }
+    b2Body* body = scene->bodies->CreatePhysicsBody(40, 40, Rect(10, 10), scene->Id("wood"), true, nullptr);
+    ASSERT_NE(body, nullptr);
+    PhysicsBridge* bridge = GetPhysicsBridge(body);
+    bridge->mPassThrough = 1;
+    body->SetLinearVelocity({0.0f, 100.0f}); // each cell's drag alone: 0.05 x 100^2 = 500 per unit mass
+    const std::vector<CSolidCell*> cells = bridge->mCells;
+    bridge->LiftCells(scene->world);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        grid::PlaceSolidCellInGrid(*cells[i], scene->world, 100 + static_cast<int32_t>(i % 10),
+                                   100 + static_cast<int32_t>(i / 10));
+    }
+    const b2Vec2 force = GetAppliedForce(body);
+    EXPECT_NEAR(force.Length() / body->GetMass(), 5000.0f, 1.0f) << "a hundred cells' drag, cut to the cap";
+    EXPECT_LT(force.y, 0.0f) << "against the motion";
+}
+
 TEST(CellBodyTerrain, ALoneCellMakesNoBodyAndAPairDoes)
 {
     PhysicsWorld physics(b2Vec2(0.0f, 12.0f));
@@ -334,6 +357,19 @@ TEST_F(CellBodiesTest, ASolidCellIsTheOneCellOfANewBody)
     ASSERT_NE(cell->GetBody(), nullptr);
     EXPECT_EQ(GetPhysicsBridge(cell->GetBody())->mCells.size(), 1u);
     EXPECT_EQ(scene->world.GetChunkMap()->GetCell(50, 60), cell);
+}
+
+TEST_F(CellBodiesTest, AKickedBodyCellPushesItsBodyAHundredthOfTheImpulseTheOtherWay)
+{
+    b2Body* body = scene->bodies->CreatePhysicsBody(40, 40, Rect(10, 10), scene->Id("wood"), true, nullptr);
+    ASSERT_NE(body, nullptr);
+    body->SetAwake(false);
+    const float mass = body->GetMass();
+    scene->world.ApplyImpulseToCell(45, 45, 1000.0f, 0.0f);
+    EXPECT_TRUE(body->IsAwake());
+    const b2Vec2 v = body->GetLinearVelocity();
+    EXPECT_NEAR(v.x * mass, WorldToBox2DScale(-10.0f), 1e-4f);
+    EXPECT_NEAR(v.y, 0.0f, 0.2f) << "a push near the centre hardly turns it";
 }
 
 // [SECTION] Splitting

@@ -42,14 +42,8 @@ public:
         ceiling.emplace_back(x, y, &rule);
         return true;
     }
-    void ShowTreeWhileDebugging(GameWorld*, grid::GridWorld*, const VegetationRule& rule, int32_t x,
-                                int32_t y, bool placed) override
-    {
-        shown.emplace_back(Planted(x, y, &rule), placed);
-    }
     std::vector<Planted> trees;
     std::vector<Planted> ceiling;
-    std::vector<std::pair<Planted, bool>> shown; // with whether the tree was placed
 };
 
 // The trees' debugging on for a scope.
@@ -291,10 +285,14 @@ TEST_F(ChunkVegetation, WhileTreesAreDebuggedEachTriedImageTreeShowsWhetherItWas
     safe.check_safety = true;
     VegetationRule visual = Rule(40.0f, 2.0f);
     visual.is_visual = true;
+    std::vector<std::pair<Planted, bool>> shown; // with whether the tree was placed
+    terrain.GetGameHooks().debug_tree = [&shown](const worldgen::TreeDebugMark& mark) {
+        shown.emplace_back(Planted(mark.x, mark.y, mark.rule), mark.placed);
+    };
     grid::GridWorld world{nullptr, false, 64, 64, nullptr, &DataSetMaterials()};
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
     EXPECT_TRUE(terrain.TryInsertTree(nullptr, &world, plain, 100, 300));
-    EXPECT_TRUE(materials.shown.empty()) << "nothing while not debugging";
+    EXPECT_TRUE(shown.empty()) << "nothing while not debugging";
     {
         DebuggingTrees debugging;
         EXPECT_TRUE(terrain.TryInsertTree(nullptr, &world, plain, 100, 300));
@@ -304,10 +302,15 @@ TEST_F(ChunkVegetation, WhileTreesAreDebuggedEachTriedImageTreeShowsWhetherItWas
         world.GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
         terrain.RetryPendingTrees(&world, true);
         EXPECT_TRUE(terrain.GetPendingTrees().empty());
+        // A biome without materials plants nothing, and the refused tree is marked all the same.
+        biome.mBiomeMaterials = nullptr;
+        EXPECT_FALSE(terrain.TryInsertTree(nullptr, &world, plain, 300, 300));
+        biome.mBiomeMaterials = &materials;
     }
     const std::vector<std::pair<Planted, bool>> expected = {{Planted(100, 300, &plain), true},
-                                                            {Planted(510, 300, &safe), false}};
-    EXPECT_EQ(materials.shown, expected);
+                                                            {Planted(510, 300, &safe), false},
+                                                            {Planted(300, 300, &plain), false}};
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(materials.trees.size(), 4u) << "the visual plant and the pending tree were planted";
 }
 

@@ -192,7 +192,7 @@ void PhysicsPickUpSystem::Throw(b2Body* body)
     if (direction.Length() >= b2_epsilon) {
         direction.Normalize();
     }
-    body->ApplyForce(kPickUpThrowForce * direction, body->GetWorldCenter(), true);
+    ApplyForce(body, kPickUpThrowForce * direction, body->GetWorldCenter(), true);
 }
 
 void PhysicsPickUpSystem::PickUp(ZEF::Entity* /*entity*/, PhysicsPickUpComponent* c, const Vec2i& position)

@@ -251,15 +251,6 @@ bool EntityBiomeMaterials::InsertCeilingPlant(GameWorld* game_world, grid::GridW
            InsertVegetationCeilingPlant({game_world, world, mWorldSeed, x, y}, *rule.component);
 }
 
-void EntityBiomeMaterials::ShowTreeWhileDebugging(GameWorld* game_world, grid::GridWorld* world,
-                                                  const VegetationRule& rule, int32_t x, int32_t y,
-                                                  bool placed)
-{
-    if (rule.component) {
-        ::ShowTreeWhileDebugging({game_world, world, mWorldSeed, x, y}, *rule.component, placed);
-    }
-}
-
 void EntityBiomeMaterials::PrepareVegetation(VegetationComponent& entry)
 {
     if (mCellFactory != nullptr) {

@@ -53,8 +53,6 @@ public:
                     int32_t y) override;
     bool InsertCeilingPlant(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule,
                             int32_t x, int32_t y) override;
-    void ShowTreeWhileDebugging(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule,
-                                int32_t x, int32_t y, bool placed) override;
 
     // Components are not copyable: the prepared records are copies made with CopyFrom.
     std::vector<std::unique_ptr<VegetationComponent>> mVegetation;

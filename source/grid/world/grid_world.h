@@ -70,6 +70,9 @@ public:
     void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) override;
     void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
     void ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y) override;
+    // A kick: a loose liquid or gas cell flies off as a particle with the impulse (about 2% either way);
+    // a body cell's body takes -0.01 of it at the cell; a static liquid stays.
+    void ApplyImpulseToCell(int32_t x, int32_t y, float impulse_x, float impulse_y) override;
     CellFactory* GetCellFactory() override { return mCellFactory; }
     IntRect GetRect() override { return mWakeUpRect; }
     IntPoint GetDirtyMin() override { return mDirtyMin; }

@@ -33,6 +33,8 @@ struct GameGlobals
     int32_t frame_number = 0;
     int32_t second_frame_counter = 0;
     float game_time = 0.0f;
+    // Milliseconds the last rigid-body step took, written by the cell world's frame step.
+    float physics_step_time = 0.0f;
     // Paused while above 0; created by InitGame.
     int32_t* pause_state = nullptr;
     // 0 none; 3 restart after clearing the saves; 4 the same into a daily run.

@@ -22,6 +22,7 @@
 #include "grid/generation/procedural_terrain.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
+#include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -275,6 +276,22 @@ void CreateWorldAudio()
     grid::GetBodyLiquidSounds().splash = [](float x, float y, float mass) {
         gMaterialSounds->AddSplash(x, y, mass);
     };
+    // The cell update folds its areas' sums at its end, at its own fixed step; the drawing hands on the
+    // lava it saw.
+    grid::GetCellWorldSounds().areas = [](grid::GridWorldThreaded* const* updated, int32_t count,
+                                          float step) {
+        std::vector<MaterialSoundArea> areas;
+        areas.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            const grid::IntRect rect = updated[i]->GetRect();
+            areas.push_back({rect.x, rect.y, rect.w, rect.h, &updated[i]->mSoundSums});
+        }
+        gMaterialSounds->mFireWeight = AUDIO_FIRE_WEIGHT;
+        gMaterialSounds->Update(areas, step);
+    };
+    grid::GetCellWorldSounds().lava = [](float x, float y, int32_t count) {
+        gMaterialSounds->AddLava(x, y, static_cast<float>(count));
+    };
     gMusicAudio = std::make_unique<FacadeMusicAudio>(gAudio.get());
     gMusicWorld = std::make_unique<GameMusicWorld>();
     gMusic = std::make_unique<GameMusic>(gMusicAudio.get(), gMusicWorld.get());
@@ -292,6 +309,7 @@ void ReleaseWorldAudio()
     gMusicWorld.reset();
     gMusicAudio.reset();
     grid::GetBodyLiquidSounds() = grid::BodyLiquidSounds();
+    grid::GetCellWorldSounds() = grid::CellWorldSounds();
     gMaterialSounds.reset();
 }
 
@@ -320,20 +338,9 @@ void StepGameStartFade(float dt)
 
 void UpdateWorldAudio(float dt)
 {
-    GameWorld* world = GetGameWorld();
     if (gImpactAudio) {
         gImpactAudio->audio.mVisualization = GetDebugSettings()->mGameAudioVisualization;
     }
-    if (!gMaterialSounds || !world) {
-        return;
-    }
-    std::vector<MaterialSoundArea> areas;
-    for (grid::GridWorldThreaded* area : world->GetGridWorld().GetThreadImpl()->GetActiveList()) {
-        const grid::IntRect rect = area->GetRect();
-        areas.push_back({rect.x, rect.y, rect.w, rect.h, &area->mSoundSums});
-    }
-    gMaterialSounds->mFireWeight = AUDIO_FIRE_WEIGHT;
-    gMaterialSounds->Update(areas, dt);
 }
 
 MaterialSounds* GetMaterialSounds()

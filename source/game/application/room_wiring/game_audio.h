@@ -22,8 +22,8 @@ void ShutdownGameAudio();
 // Per world: made when the world has loaded, dropped with it.
 void CreateWorldAudio();
 void ReleaseWorldAudio();
-// Every unpaused frame after the cell update: the material sounds fold this frame's areas (the music
-// director steps with the game globals).
+// Every unpaused frame after the cell update (the music director steps with the game globals, and the
+// material sounds fold the areas at the end of the cell update itself, which CreateWorldAudio installs).
 void UpdateWorldAudio(float dt);
 // Every frame of the game, paused or not: the effects come back up after the loading screen or the
 // intro set them to 0 (nothing without an engine).

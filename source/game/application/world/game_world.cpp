@@ -146,6 +146,12 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
         }
     };
     mTerrain->GetGameHooks().frame_number = [] { return GetGameGlobals().frame_number; };
+    mTerrain->GetGameHooks().debug_tree = [this](const worldgen::TreeDebugMark& mark) {
+        if (mark.rule && mark.rule->component) {
+            ShowTreeWhileDebugging({mark.game_world, mark.world, mTerrain->GetWorldSeed(), mark.x, mark.y},
+                                   *mark.rule->component, mark.placed);
+        }
+    };
     // Scene backgrounds, plant sprites and pixel sprites show in the world's sprite layers; pixel
     // sprites name their materials in the game's registry.
     mTerrain->GetGameHooks().add_background = [this](const worldgen::BackgroundRequest& request) {
@@ -180,6 +186,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
         *mGridWorld, [] { return static_cast<double>(GetGameGlobals().game_time); }, nullptr);
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
     mBodies->SetGameFrame(&GetGameGlobals().frame_number);
+    mBodies->SetStepTimeSink([](float milliseconds) { GetGameGlobals().physics_step_time = milliseconds; });
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
     mWorldSim = std::make_unique<grid::WorldSim>(GetGameGlobals().frame_number);
