@@ -1,6 +1,6 @@
 // The game director: which frames run the event scripts (a new block's eight neighbours in turn, the
 // generated areas newest first, nothing while the camera stands still or the director is switched
-// off), and the spawn places the scripts read.
+// off), the spawn places the scripts read, and the scripts' draws each game starts afresh.
 
 #include "game/application/game_state/game_director.h"
 #include "lua/lua_manager.h"
@@ -117,6 +117,24 @@ TEST_F(GameDirectorTest, ASecondWorldInOneProgramListsAndRunsEachScriptOnce)
     EXPECT_EQ(Global("runs"), "0,0;") << "the new world's first run, once";
     Frames(2, {{30, 40, false, "hills"}});
     EXPECT_EQ(Global("runs"), "0,0;30,40;") << "nothing of the last world's queue";
+}
+
+TEST_F(GameDirectorTest, EachGameStartsTheScriptsDrawsAfreshFromItsSeed)
+{
+    Write("data/scripts/director_init.lua", "first_draw = Random(1000000)\n"
+                                            "function wake_up_waiting_threads(n) end\n");
+    auto first_draw = [this](uint32_t seed) {
+        mDirector->Init("data/events.txt", seed);
+        for (int i = 0; i < 5; ++i) {
+            luaL_dostring(mDirector->GetLuaManager()->GetState(), "Random()");
+        }
+        return Global("first_draw");
+    };
+    Start();
+    const std::string first = Global("first_draw");
+    EXPECT_EQ(first_draw(1234), first) << "a later game of the same program draws as the first did";
+    EXPECT_NE(first_draw(99), first) << "another seed, other draws";
+    EXPECT_EQ(first_draw(1234), first);
 }
 
 TEST_F(GameDirectorTest, GeneratedAreasRunTheScriptsOneAFrameNewestFirst)

@@ -4,8 +4,8 @@
 #include "lua/lua_builtin_functions.h"
 #include "lua/lua_manager.h"
 #include "lua/lua_script_loading.h"
+#include "lua/script_random.h"
 #include "lua/script_sandbox.h"
-#include "procedural_utils/position_random.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 
@@ -16,9 +16,6 @@
 namespace {
 
 constexpr const char* kDirectorInitScript = "data/scripts/director_init.lua";
-// The director's generator starts as a position-seeded one at this place.
-constexpr double kDirectorSeedX = 129.0;
-constexpr double kDirectorSeedY = 4385.0;
 // The candidate spawn places gathered around a neighbour block.
 constexpr int32_t kSpawnSearches = 5;
 constexpr int kDirectorOverrunsBeforeStop = 2;
@@ -88,7 +85,9 @@ GameDirector::~GameDirector()
 
 void GameDirector::Init(const std::string& events_file, uint32_t world_seed)
 {
-    mRandom = worldgen::PositionSeededRandom(kDirectorSeedX, kDirectorSeedY, world_seed);
+    // Every game starts the scripts' draws afresh from its seed, also a later game of the same
+    // process, so that a seeded run repeats whatever was played before it.
+    SeedScriptRandomForGame(world_seed);
     mLua = std::make_unique<LuaManager>("GameDirector");
     // The director is kept from one world to the next: a new world starts from nothing of the last
     // one's, or every event script would be listed (and run) once more per load.

@@ -12,7 +12,6 @@
 // Main thread only. The world is reached through DirectorWorld, so that tests drive it alone.
 
 #include "utils/math/vector2.h"
-#include "utils/random/random.h"
 
 #include <cstdint>
 #include <functional>
@@ -115,5 +114,4 @@ private:
     std::vector<kuvo::math::CVector2<float>> mSpawnLocations;
     std::vector<std::string> mRunnable;
     std::vector<NewAreaRecord> mQueue;
-    kuvo::RandomGenerator mRandom;
 };
