@@ -1,6 +1,7 @@
 // The game director: which frames run the event scripts (a new block's eight neighbours in turn, the
 // generated areas newest first, nothing while the camera stands still or the director is switched
-// off), the spawn places the scripts read, and the scripts' draws each game starts afresh.
+// off), the spawn places the scripts read (gathered, or searched in a generated area), and the
+// scripts' draws each game starts afresh.
 
 #include "game/application/game_state/game_director.h"
 #include "lua/lua_manager.h"
@@ -165,6 +166,24 @@ TEST_F(GameDirectorTest, SpawnPlacesAreTheGatheredCandidatesThenNone)
     mCamera = {600.0f, 700.0f};
     Frames(1);
     EXPECT_EQ(Global("places"), "true 88 189;true 88 190;true 88 191;true 88 192;true 88 193;false 0 0;");
+}
+
+TEST_F(GameDirectorTest, InAGeneratedAreaEverySpawnPlaceIsSearchedFromTheAreasMiddle)
+{
+    mWorld.find_spawn = [this](const kuvo::math::CVector2<int>& centre, kuvo::math::CVector2<int>& out) {
+        out = centre;
+        return ++mSearches != 3;
+    };
+    Start();
+    lua_State* state = mDirector->GetLuaManager()->GetState();
+    lua_pushboolean(state, 1);
+    lua_setfield(state, LUA_GLOBALSINDEX, "read_places");
+    mSearches = 0;
+    Frames(2, {{1024, -512, false, "hills"}});
+    EXPECT_EQ(Global("places"),
+              "true 1280 -256;true 1280 -256;false 0 0;true 1280 -256;true 1280 -256;true 1280 -256;")
+        << "each call searches anew, with no list to run out";
+    EXPECT_EQ(mSearches, 6);
 }
 
 TEST_F(GameDirectorTest, AScriptRunningPastItsTimeLimitTwiceStopsTheDirectorForTheGame)

@@ -81,6 +81,7 @@ GameDirector::GameDirector(DirectorWorld world) : mWorld(std::move(world)) {}
 GameDirector::~GameDirector()
 {
     SetDirectorSpawnLocations(nullptr);
+    SetDirectorAreaSearch(nullptr);
 }
 
 void GameDirector::Init(const std::string& events_file, uint32_t world_seed)
@@ -97,6 +98,7 @@ void GameDirector::Init(const std::string& events_file, uint32_t world_seed)
     mRunnable.clear();
     mQueue.clear();
     mSpawnLocations.clear();
+    mArea.reset();
     for (const std::string& line : DirectorFiles().ReadTextFileLines(events_file)) {
         if (!line.empty()) {
             mEventScripts.push_back(line);
@@ -157,7 +159,9 @@ void GameDirector::Gather(const NewAreaRecord* record)
     const float darkness = (0.2f - std::fabs(0.6f - t)) * 5.0f;
     mCurrent.night_darkness.value = darkness > 0.0f ? darkness : 0.0f;
     mCurrent.new_world_created.value = record != nullptr;
+    mArea.reset();
     if (record) {
+        mArea = kuvo::math::CVector2<int>(record->x, record->y);
         mCurrent.new_world_x.value = record->x;
         mCurrent.new_world_y.value = record->y;
         mCurrent.new_world_underground.value = record->underground;
@@ -182,6 +186,18 @@ void GameDirector::Gather(const NewAreaRecord* record)
         }
     }
     mCurrent.cave_biome_y.value = kCaveBiomeY;
+}
+
+// A standing place anywhere in the generated area handled now, searched from its middle.
+bool GameDirector::SearchArea(kuvo::math::CVector2<float>& out) const
+{
+    const kuvo::math::CVector2<int> half(kDirectorBlockSize / 2, kDirectorBlockSize / 2);
+    kuvo::math::CVector2<int> found;
+    if (!mArea || !mWorld.find_spawn || !mWorld.find_spawn(*mArea + half, found)) {
+        return false;
+    }
+    out = {static_cast<float>(found.x), static_cast<float>(found.y)};
+    return true;
 }
 
 // The next neighbour of the entered block (offsets from the camera centre, not the block's corner),
@@ -231,6 +247,9 @@ bool GameDirector::PushGlobals(const DirectorState& previous, bool force)
 void GameDirector::RunEventScripts()
 {
     SetDirectorSpawnLocations(&mSpawnLocations);
+    SetDirectorAreaSearch(
+        mArea ? DirectorAreaSearch([this](kuvo::math::CVector2<float>& out) { return SearchArea(out); })
+              : DirectorAreaSearch());
     mRunnable.clear();
     for (const std::string& script : mEventScripts) {
         bool can_run = false;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ public:
 private:
     void Gather(const NewAreaRecord* record);
     void GatherNeighbour();
+    bool SearchArea(kuvo::math::CVector2<float>& out) const;
     bool PushGlobals(const DirectorState& previous, bool force);
     void RunEventScripts();
     void WakeWaitingThreads();
@@ -114,4 +116,5 @@ private:
     std::vector<kuvo::math::CVector2<float>> mSpawnLocations;
     std::vector<std::string> mRunnable;
     std::vector<NewAreaRecord> mQueue;
+    std::optional<kuvo::math::CVector2<int>> mArea; // the corner of the generated area handled now
 };
