@@ -93,7 +93,6 @@ public:
         result.empty = false;
         result.liquid = cell->IsLiquid() && !material->liquid_sand;
         result.gas = cell->IsGas();
-        result.fire = cell->GetCellKind() == grid::kCellTypeFire;
         result.group = material->audio_physics_material_event != 0 ? material->audio_physics_material_event
                                                                    : material->audio_physics_material_solid;
         return result;
