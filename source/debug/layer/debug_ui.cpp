@@ -207,6 +207,12 @@ int32_t DebugUI::Frame() const
     return platform ? platform->GetFrameNum() : 0;
 }
 
+int32_t DebugUI::TextFrame()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    return platform ? platform->GetFrameNum() : 0;
+}
+
 void DebugUI::Update(float dt)
 {
     GetDebugSettings()->mSettingWasChanged = mLayer->WasChanged();
@@ -251,7 +257,7 @@ void DebugUI::AddDebugText(const DebugVec2& position, const std::string& text, c
     entry.text = text;
     entry.color = color;
     entry.shape = shape;
-    entry.expiry_frame = frames_to_live < 0 ? -1 : Frame() + frames_to_live;
+    entry.expiry_frame = frames_to_live < 0 ? -1 : TextFrame() + frames_to_live;
     mDebugTexts.push_back(entry);
 }
 
