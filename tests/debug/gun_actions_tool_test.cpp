@@ -212,3 +212,12 @@ TEST_F(GunActionsToolLog, PlaceholderIconsAreWrittenOnlyUnderData)
               std::string::npos);
     EXPECT_NE(log.find("Missing icon - could not write data/no_such_folder/x.png"), std::string::npos);
 }
+
+TEST_F(GunActionsToolLog, AMissingToDoListIsNotedOnTheGeneralLogAndFailsTheJob)
+{
+    ScratchWorkingFolder folder("gun_action_todo");
+    const long errors_before = Logger::GetErrorLineCount();
+    EXPECT_FALSE(GenerateMissingActionIcons(false, true, "docs/none.md"));
+    EXPECT_EQ(TakeLog(), "Unable to open txt-file: docs/none.md\n");
+    EXPECT_EQ(Logger::GetErrorLineCount(), errors_before);
+}
