@@ -511,8 +511,10 @@ void PixelSprite::ReleasePiece(const SpriteImage& piece)
         for (int32_t py = 0; py < kept.GetHeight(); ++py) {
             for (int32_t px = 0; px < kept.GetWidth(); ++px) {
                 uint32_t& pixel = At(kept, px, py);
-                if (pixel && mWorld->GetChunkMap()->GetCell(static_cast<int32_t>(x) + px,
-                                                            static_cast<int32_t>(y) + py)) {
+                // Each pixel's own world place, truncated: not the truncated origin plus the column.
+                if (pixel &&
+                    mWorld->GetChunkMap()->GetCell(static_cast<int32_t>(x + static_cast<float>(px)),
+                                                   static_cast<int32_t>(y + static_cast<float>(py)))) {
                     pixel = 0;
                 }
                 any = any || pixel != 0;

@@ -217,6 +217,27 @@ TEST_F(PixelSprites, CuttingASpriteKeepsTheAnchoredPieceAndReleasesTheOther)
     EXPECT_TRUE(sprite.mEmptied);
 }
 
+// A released piece loses the pixels over occupied cells, each found at its own world place truncated:
+// left of x = 0 the origin is not truncated first.
+TEST_F(PixelSprites, AReleasedPieceIsClearedWhereItsPixelsLieOverCells)
+{
+    world.GetChunkMap()->SetChunk(ChunkCoord(-1, 0), new GridChunk(512, 512));
+    PixelSprite& sprite = Make(Block(7, 2), 0, 0, -2.5f, 50.0f);
+    sprite.SetMaterial("sand");
+    sprite.mCleanOverlappingPixels = true;
+    sprite.UpdatePixels(nullptr);
+    const int32_t sand = DataSetMaterials().GetType("sand");
+    ASSERT_NE(world.CreateCell(0, 50, sand, true), nullptr);
+    as::SpriteImage& image = *sprite.image_data;
+    sprite.SetPixel(&image.GetData()[1], 0);
+    sprite.SetPixel(&image.GetData()[1 + 7], 0);
+    sprite.UpdatePixels(nullptr);
+    // Column 3 of the top row lies at x = 0.5, over the cell at 0: it is not placed at 1.
+    EXPECT_EQ(world.GetChunkMap()->GetCell(1, 50), nullptr);
+    ASSERT_NE(world.GetChunkMap()->GetCell(1, 51), nullptr);
+    ASSERT_NE(world.GetChunkMap()->GetCell(4, 50), nullptr);
+}
+
 // The stand-alone update after a column is cut out: the piece with the anchor stays, else the largest,
 // the first found (from the top row, each row from the left) among equals; lone pixels do not count
 // as pieces, so a bar cut into two of them stays as it is.
