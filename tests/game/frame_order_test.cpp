@@ -4,6 +4,7 @@
 #include "game/application/session/startup_screens.h"
 #include "game/frame_test.h"
 #include "persistence/magic_numbers.h"
+#include "zoru/frame_profiler.h"
 #include "zoru/iplatform.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,22 @@ protected:
     bool RunFrameStep(FrameStep step, float dt) override
     {
         steps.push_back(FrameStepName(step));
+        return DeathMatch::RunFrameStep(step, dt);
+    }
+};
+
+// Notes the profiler's frame start as the path-finding wait and the idle countdown begin.
+class ProfiledDeathMatch : public DeathMatch
+{
+public:
+    std::vector<double> starts;
+
+protected:
+    bool RunFrameStep(FrameStep step, float dt) override
+    {
+        if (step == FrameStep::PathFindingWait || step == FrameStep::DemoMode) {
+            starts.push_back(GetFrameProfiler().GetFrameStart());
+        }
         return DeathMatch::RunFrameStep(step, dt);
     }
 };
@@ -94,6 +111,30 @@ TEST_F(FrameOrder, PausedFrameRunsOnlyThePausedBranchFromFrameOne)
     mPlatform.frame = 0;
     application.Update(1.0f / 60.0f);
     EXPECT_EQ(application.steps, Join(kLeading, kGame));
+}
+
+// The profiler's frame starts between the path-finding wait and the idle countdown, and not in a frame
+// that a modal screen ends.
+TEST_F(FrameOrder, TheProfilersFrameStartsAfterThePathFindingWaitUnlessAScreenEndsTheFrame)
+{
+    ProfiledDeathMatch application;
+    std::vector<double>& starts = application.starts;
+    mPlatform.time = 5.0;
+    application.Update(1.0f / 60.0f);
+    mPlatform.time = 6.0;
+    application.Update(1.0f / 60.0f);
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_NE(starts[0], 5.0);
+    EXPECT_EQ(starts[1], 5.0);
+    EXPECT_EQ(starts[2], 5.0);
+    EXPECT_EQ(starts[3], 6.0);
+
+    SetGameScreenHooks({{}, {}, [] { return 1; }, {}, {}, {}});
+    GetGameGlobals().load_test_save = true;
+    mPlatform.time = 7.0;
+    application.Update(1.0f / 60.0f);
+    GetGameGlobals().load_test_save = false;
+    EXPECT_EQ(GetFrameProfiler().GetFrameStart(), 6.0) << "the chooser ended the frame first";
 }
 
 TEST_F(FrameOrder, HooksRunInTheirStep)
