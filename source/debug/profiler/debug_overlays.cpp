@@ -36,6 +36,8 @@ OverlayInput ReadOverlayInput()
         input.mouse_x = mouse->GetMousePos().x;
         input.mouse_y = mouse->GetMousePos().y;
         input.wheel = -mouse->GetWheelDelta();
+        input.wheel_up = mouse->IsButtonJustDown(zoru::Mouse::BUTTON_WHEEL_UP);
+        input.wheel_down = mouse->IsButtonJustDown(zoru::Mouse::BUTTON_WHEEL_DOWN);
     }
     if (zoru::Keyboard* keyboard = platform->GetKeyboard()) {
         input.ctrl = keyboard->IsCtrlDown();
