@@ -496,7 +496,7 @@ void DebugUI::ErasePixelSprites(const DebugVec2& p)
     const float radius = std::max(mBrushWidth, mBrushHeight) / 2;
     std::vector<PixelSprite*> touched;
     for (PixelSprite* sprite : *listed) {
-        if (sprite && sprite->OverlapsCircle(p, radius)) {
+        if (sprite && sprite->TouchesCircle(p, radius)) {
             touched.push_back(sprite);
         }
     }
