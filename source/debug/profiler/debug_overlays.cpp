@@ -134,7 +134,14 @@ void DebugOverlays::Update(bool debug_mode, const OverlayInput& input, bool bars
     }
 }
 
-void DebugOverlays::Draw(zoru::IGraphics* graphics)
+void DebugOverlays::DrawBars(zoru::IGraphics* graphics)
+{
+    if (graphics && mBars) {
+        mBars->Draw(graphics, mInput);
+    }
+}
+
+void DebugOverlays::DrawViewers(zoru::IGraphics* graphics)
 {
     if (!graphics) {
         return;
@@ -144,9 +151,6 @@ void DebugOverlays::Draw(zoru::IGraphics* graphics)
     }
     if (mFrameViewer) {
         mFrameViewer->Draw(graphics, mInput);
-    }
-    if (mBars) {
-        mBars->Draw(graphics, mInput);
     }
 }
 

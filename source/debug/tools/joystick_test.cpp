@@ -147,5 +147,4 @@ void TestJoystick::Draw(zoru::IGraphics* graphics)
     if (mDebugLayer) {
         mDebugLayer->Draw(graphics);
     }
-    GetDebugOverlays().Draw(graphics);
 }

@@ -314,8 +314,8 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     DrawGameGui(graphics, !IsIntroSequenceRunning() || IsSimulationPaused());
     // The black screen of a fresh load covers the interface too: the HUD shows with the world.
     DrawStartOverlay(graphics);
+    // The debug layer inside it draws the profiler's bars and viewers, under the queued debug texts.
     DrawDebugUI(graphics);
-    GetDebugOverlays().Draw(graphics);
     DrawCursor(graphics);
 }
 
