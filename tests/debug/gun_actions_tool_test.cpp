@@ -242,4 +242,11 @@ TEST(GunActionsTool, ThePickOfAPlaceAddsTheWorldSeedToTheOffset)
     EXPECT_EQ(PickRandomActionId(0.0f, 0.0f, 3, 0), "") << "a level beyond the table";
     world_seed = kept;
     ClearActionSpawnTable();
+TEST_F(GunActionsToolLog, AMissingToDoListIsNotedOnTheGeneralLogAndFailsTheJob)
+{
+    ScratchWorkingFolder folder("gun_action_todo");
+    const long errors_before = Logger::GetErrorLineCount();
+    EXPECT_FALSE(GenerateMissingActionIcons(false, true, "docs/none.md"));
+    EXPECT_EQ(TakeLog(), "Unable to open txt-file: docs/none.md\n");
+    EXPECT_EQ(Logger::GetErrorLineCount(), errors_before);
 }

@@ -16,6 +16,7 @@
 #include "game/application/world/game_world.h"
 #include "game/application/world/iworld_rendering.h"
 #include "game/application/world/world_sprite_layers.h"
+#include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell_factory.h"
@@ -146,6 +147,22 @@ TEST_F(CameraStep, TheCellWorldDrawsTheCameraRectangleTwoCellsWiderOnTheLeft)
     EXPECT_EQ(window.y, static_cast<int32_t>(300.0f - VIRTUAL_RESOLUTION_Y * 0.5f));
     EXPECT_EQ(window.w, VIRTUAL_RESOLUTION_X);
     EXPECT_EQ(window.h, VIRTUAL_RESOLUTION_Y);
+}
+
+// The drawn window is the simulated area that the overlays show and the gameplay checks ask.
+TEST_F(CameraStep, TheCellWorldsWindowIsTheActiveArea)
+{
+    const PhysicsContext previous = GetPhysicsContext();
+    GetPhysicsContext().grid_world = &mWorld->GetGridWorld();
+    mWorld->SetCameraPos({500.25f, 300.0f}, true);
+    const grid::IntRect& window = mWorld->GetGridWorld().GetWorldRect();
+    const PhysicsContext& context = GetPhysicsContext();
+    EXPECT_TRUE(context.has_active_area);
+    EXPECT_EQ(context.active_min.x, static_cast<float>(window.x));
+    EXPECT_EQ(context.active_min.y, static_cast<float>(window.y));
+    EXPECT_EQ(context.active_max.x, static_cast<float>(window.x + window.w));
+    EXPECT_EQ(context.active_max.y, static_cast<float>(window.y + window.h));
+    GetPhysicsContext() = previous;
 }
 
 TEST_F(CameraStep, PlayersFarApartAreJumpedToNearOnesEasedAQuarterAFrame)

@@ -3,6 +3,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/demo_idle.h"
+#include "game/application/session/startup_screens.h"
 #include "game/application/start/intro_sequence.h"
 #include "game/frame_platform.h"
 #include "persistence/magic_numbers.h"
@@ -80,7 +81,7 @@ TEST_F(DeathMatchInput, EscapeIsIgnoredInTheFirstTenFramesUnlessTheReplayEditorI
     EXPECT_EQ(menu_backs, 0);
 }
 
-TEST_F(DeathMatchInput, EscapeQuitsWhenTheTunableSaysSo)
+TEST_F(DeathMatchInput, EscapeQuitsWhenTheTunableSaysSoEvenOverAStartUpScreen)
 {
     DeathMatch application;
     ESC_QUITS_GAME = true;
@@ -88,6 +89,10 @@ TEST_F(DeathMatchInput, EscapeQuitsWhenTheTunableSaysSo)
     application.OnKeyDown(41, 27);
     EXPECT_EQ(mPlatform.exits, 1);
     EXPECT_EQ(menu_backs, 0);
+    SetStartupScreensPending(true, false);
+    application.OnKeyDown(41, 27);
+    SetStartupScreensPending(false, false);
+    EXPECT_EQ(mPlatform.exits, 2);
 }
 
 // A gamepad's start button is the back action, as Escape is; other buttons are not.

@@ -7,6 +7,7 @@
 #include "persistence/magic_numbers.h"
 #include "support/scratch_working_folder.h"
 #include "zoru/fileio/xml_file_io_vfs.h"
+#include "zoru/frame_profiler.h"
 #include "zoru/iplatform.h"
 
 #include <chrono>
@@ -28,6 +29,22 @@ protected:
     bool RunFrameStep(FrameStep step, float dt) override
     {
         steps.push_back(FrameStepName(step));
+        return DeathMatch::RunFrameStep(step, dt);
+    }
+};
+
+// Notes the profiler's frame start as the path-finding wait and the idle countdown begin.
+class ProfiledDeathMatch : public DeathMatch
+{
+public:
+    std::vector<double> starts;
+
+protected:
+    bool RunFrameStep(FrameStep step, float dt) override
+    {
+        if (step == FrameStep::PathFindingWait || step == FrameStep::DemoMode) {
+            starts.push_back(GetFrameProfiler().GetFrameStart());
+        }
         return DeathMatch::RunFrameStep(step, dt);
     }
 };
@@ -144,6 +161,28 @@ TEST_F(FrameOrder, APausedFramePollsTheTunablesByItsOwnLength)
     EXPECT_EQ(DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES, 124);
     DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES = 900;
     zoru::UninstallXmlFileIO();
+// The profiler's frame starts between the path-finding wait and the idle countdown, and not in a frame
+// that a modal screen ends.
+TEST_F(FrameOrder, TheProfilersFrameStartsAfterThePathFindingWaitUnlessAScreenEndsTheFrame)
+{
+    ProfiledDeathMatch application;
+    std::vector<double>& starts = application.starts;
+    mPlatform.time = 5.0;
+    application.Update(1.0f / 60.0f);
+    mPlatform.time = 6.0;
+    application.Update(1.0f / 60.0f);
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_NE(starts[0], 5.0);
+    EXPECT_EQ(starts[1], 5.0);
+    EXPECT_EQ(starts[2], 5.0);
+    EXPECT_EQ(starts[3], 6.0);
+
+    SetGameScreenHooks({{}, {}, [] { return 1; }, {}, {}, {}});
+    GetGameGlobals().load_test_save = true;
+    mPlatform.time = 7.0;
+    application.Update(1.0f / 60.0f);
+    GetGameGlobals().load_test_save = false;
+    EXPECT_EQ(GetFrameProfiler().GetFrameStart(), 6.0) << "the chooser ended the frame first";
 }
 
 TEST_F(FrameOrder, HooksRunInTheirStep)

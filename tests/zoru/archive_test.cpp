@@ -36,11 +36,16 @@ std::map<std::string, std::string> MakeDataTree(const PakTestFolder& folder)
         {"data/empty.txt", ""},
         {"data/sub/b.png", "upper-case source name"},
         {"data/sub/deep/c.bin", AllByteValues(100003)},
+        // Only the exact names of the never-packed folders are left out.
+        {"data/fonts/d.bin", "a folder whose name differs in case"},
+        {"data/translations/e.csv", "a plural"},
     };
     folder.Write("data/a.xml", packed.at("data/a.xml"));
     folder.Write("data/empty.txt", "");
     folder.Write("data/Sub/B.PNG", packed.at("data/sub/b.png"));
     folder.Write("data/Sub/deep/c.bin", packed.at("data/sub/deep/c.bin"));
+    folder.Write("data/Fonts/d.bin", packed.at("data/fonts/d.bin"));
+    folder.Write("data/translations/e.csv", packed.at("data/translations/e.csv"));
     // Left out: the old archive itself and the folders that are never packed.
     folder.Write("data/data.wak", "an older archive");
     folder.Write("data/audio/music.snd", "audio");

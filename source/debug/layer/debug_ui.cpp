@@ -210,6 +210,12 @@ int32_t DebugUI::Frame() const
     return platform ? platform->GetFrameNum() : 0;
 }
 
+int32_t DebugUI::TextFrame()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    return platform ? platform->GetFrameNum() : 0;
+}
+
 void DebugUI::Update(float dt)
 {
     GetDebugSettings()->mSettingWasChanged = mLayer->WasChanged();
@@ -254,7 +260,7 @@ void DebugUI::AddDebugText(const DebugVec2& position, const std::string& text, c
     entry.text = text;
     entry.color = color;
     entry.shape = shape;
-    entry.expiry_frame = frames_to_live < 0 ? -1 : Frame() + frames_to_live;
+    entry.expiry_frame = frames_to_live < 0 ? -1 : TextFrame() + frames_to_live;
     mDebugTexts.push_back(entry);
 }
 
@@ -500,7 +506,7 @@ void DebugUI::ErasePixelSprites(const DebugVec2& p)
     const float radius = std::max(mBrushWidth, mBrushHeight) / 2;
     std::vector<PixelSprite*> touched;
     for (PixelSprite* sprite : *listed) {
-        if (sprite && sprite->OverlapsCircle(p, radius)) {
+        if (sprite && sprite->TouchesCircle(p, radius)) {
             touched.push_back(sprite);
         }
     }

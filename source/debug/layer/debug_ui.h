@@ -158,6 +158,8 @@ private:
     DebugDriverHost DriverHost();
     DebugCamera Camera() const;
     int32_t Frame() const;
+    // The debug texts' clock: the platform's frame number, which runs on while the game is paused.
+    static int32_t TextFrame();
 
     DebugUIHost mHost;
     std::vector<DebugTextEntry> mDebugTexts;

@@ -94,7 +94,6 @@ public:
         result.empty = false;
         result.liquid = cell->IsLiquid() && !material->liquid_sand;
         result.gas = cell->IsGas();
-        result.fire = cell->GetCellKind() == grid::kCellTypeFire;
         result.group = material->audio_physics_material_event != 0 ? material->audio_physics_material_event
                                                                    : material->audio_physics_material_solid;
         return result;
@@ -125,18 +124,12 @@ public:
     ZEF::EntityManager* GetEntities() const override { return GetGlobalEntityManager(); }
     MusicTunables& GetTunables() override
     {
-        mTunables.quiet_fade_down_speed = AUDIO_MUSIC_QUIET_FADE_DOWN_SPEED;
-        mTunables.low_energy_trigger_cooldown = AUDIO_MUSIC_LOW_ENERGY_TRIGGER_COOLDOWN_SECONDS;
-        mTunables.quietness_triggers_after = AUDIO_MUSIC_FORCED_QUIETNESS_TRIGGERS_AFTER_SECONDS;
-        mTunables.quietness_duration = AUDIO_MUSIC_FORCED_QUIETNESS_DURATION_SECONDS;
-        mTunables.music_mute = DEBUG_AUDIO_MUSIC_MUTE;
-        mTunables.normal_fade_down = AUDIO_MUSIC_NORMAL_FADE_DOWN_SPEED;
-        mTunables.normal_fade_up = AUDIO_MUSIC_NORMAL_FADE_UP_SPEED;
-        mTunables.action_fade_down = AUDIO_MUSIC_ACTION_FADE_DOWN_SPEED;
-        mTunables.action_fade_up = AUDIO_MUSIC_ACTION_FADE_UP_SPEED;
-        mTunables.virtual_resolution_x = static_cast<float>(VIRTUAL_RESOLUTION_X);
-        mTunables.ambience_altitude_scale = AUDIO_AMBIENCE_ALTITUDE_SCALE;
+        ReadMusicTunables(mTunables);
         return mTunables;
+    }
+    void OverwriteQuietnessTunables(int32_t triggers_after, int32_t duration) override
+    {
+        OverwriteMusicQuietnessTunables(triggers_after, duration);
     }
 
 private:
@@ -208,6 +201,30 @@ AudioEngineDef MakeAudioEngineDef()
 }
 
 } // namespace
+
+void ReadMusicTunables(MusicTunables& out)
+{
+    out.quiet_fade_down_speed = AUDIO_MUSIC_QUIET_FADE_DOWN_SPEED;
+    out.low_energy_trigger_cooldown = AUDIO_MUSIC_LOW_ENERGY_TRIGGER_COOLDOWN_SECONDS;
+    out.quietness_triggers_after = AUDIO_MUSIC_FORCED_QUIETNESS_TRIGGERS_AFTER_SECONDS;
+    out.quietness_duration = AUDIO_MUSIC_FORCED_QUIETNESS_DURATION_SECONDS;
+    out.music_mute = DEBUG_AUDIO_MUSIC_MUTE;
+    out.normal_fade_down = AUDIO_MUSIC_NORMAL_FADE_DOWN_SPEED;
+    out.normal_fade_up = AUDIO_MUSIC_NORMAL_FADE_UP_SPEED;
+    out.action_fade_down = AUDIO_MUSIC_ACTION_FADE_DOWN_SPEED;
+    out.action_fade_up = AUDIO_MUSIC_ACTION_FADE_UP_SPEED;
+    out.virtual_resolution_x = static_cast<float>(VIRTUAL_RESOLUTION_X);
+    out.ambience_altitude_scale = AUDIO_AMBIENCE_ALTITUDE_SCALE;
+    const DebugSettings* debug = GetDebugSettings();
+    out.debug = debug && debug->mGameMusicDebug;
+    out.debug_fades = debug && debug->mGameMusicDebugFades;
+}
+
+void OverwriteMusicQuietnessTunables(int32_t triggers_after, int32_t duration)
+{
+    AUDIO_MUSIC_FORCED_QUIETNESS_TRIGGERS_AFTER_SECONDS = triggers_after;
+    AUDIO_MUSIC_FORCED_QUIETNESS_DURATION_SECONDS = duration;
+}
 
 void InitGameAudio()
 {

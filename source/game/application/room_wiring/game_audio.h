@@ -7,6 +7,7 @@
 
 class GameMusic;
 class MaterialSounds;
+struct MusicTunables;
 
 // Creates the facade (silent when the user setting audio_fmod is off) and installs its hooks.
 void InitGameAudio();
@@ -35,3 +36,9 @@ void PlayWallCollisionSound(int32_t audio_material, float size, float speed, flo
 
 MaterialSounds* GetMaterialSounds();
 GameMusic* GetGameMusic();
+
+// The music director's tunables as the game gives them, read afresh at each use: the tunables and the
+// debug panel's two music switches (mGameMusicDebug, mGameMusicDebugFades).
+void ReadMusicTunables(MusicTunables& out);
+// Writes the two forced-quietness tunables themselves, so the debug fades' values hold for the run.
+void OverwriteMusicQuietnessTunables(int32_t triggers_after, int32_t duration);

@@ -92,8 +92,6 @@ int RunScreen(const std::function<int()>& screen)
 
 void DeathMatch::Update(float dt)
 {
-    // The profiler's frame: the scopes of the systems below are measured from here.
-    GetFrameProfiler().BeginFrame();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
     StepScenarioSteering({mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded(),
@@ -110,6 +108,11 @@ void DeathMatch::RunFrameSteps(float dt)
 {
     mScreenAnswered = false;
     for (FrameStep step : kLeadingSteps) {
+        // The profiler's frame starts after the audio fades and the path-finding wait, so its timeline
+        // holds the game's own work; a frame a modal screen ended above keeps the last frame's records.
+        if (step == FrameStep::DemoMode) {
+            GetFrameProfiler().BeginFrame();
+        }
         if (RunFrameStep(step, dt)) {
             return;
         }
@@ -309,8 +312,8 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     }
     // The black screen of a fresh load covers the interface too: the HUD shows with the world.
     DrawStartOverlay(graphics);
+    // The debug layer inside it draws the profiler's bars and viewers, under the queued debug texts.
     DrawDebugUI(graphics);
-    GetDebugOverlays().Draw(graphics);
     DrawCursor(graphics);
 }
 

@@ -27,11 +27,11 @@ struct PackedFile
     std::string bytes;
 };
 
+// By the exact name: a folder that differs in case is packed.
 bool IsSkippedFolder(const std::string& folder)
 {
-    const std::string lower = kuvo::StringLower(folder);
     return std::any_of(SKIPPED_FOLDERS.begin(), SKIPPED_FOLDERS.end(),
-                       [&](const char* skipped) { return lower == skipped; });
+                       [&](const char* skipped) { return folder == skipped; });
 }
 
 // The folder's files first, then its sub-folders, depth first.
