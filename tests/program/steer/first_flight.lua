@@ -6,7 +6,7 @@ dofile( "data/scripts/scenario/steer.lua" )
 -- Places by the gantry to fly from, the first with open sky over it taken: the yard west of the gantry,
 -- its ramps' feet.
 local FLIGHT_XS = { 250, 270, 400, 420 }
--- The yard's ground lies about row -125; open sky is this many cells free over it.
+-- The yard's ground lies about row -136; open sky is this many cells free from a little above it.
 local GROUND_Y = -140
 local OPEN_SKY = 320
 local HOLD = 150
@@ -61,7 +61,7 @@ function steer.run()
 	local full = ComponentGetValueFloat( model, "max_hp" )
 	local top = ground_y
 	steer.key_down( "W" )
-	for i = 1, HOLD do
+	for _ = 1, HOLD do
 		local _, y = steer.player_pos()
 		top = math.min( top, y )
 		coroutine.yield()
