@@ -1,7 +1,8 @@
 -- Down the start's shaft into the caverns, where the camera shows the rock's open spaces from below
 -- their roofs: logs, in the records' screen space, the places of the open cells in view that lie under
 -- rock (a roof within ROOF cells above them), away from the player and from the open cells' edges, and
--- takes a screenshot there. The run checks that the picture shows no sky at those places.
+-- takes a screenshot there; a continued game does the same where it starts, below the shaft. The run
+-- checks that the picture shows no sky at those places.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local SHAFT_X = 26
@@ -45,7 +46,8 @@ local function holes_in_view( px, py )
 			local near_player = math.abs( x - px ) < 16 and y > py - 24 and y < py + 8
 			if y > CAVERNS_TOP and not near_player and open_about( x, y ) and under_roof( x, y ) then
 				local sx, sy = SteerScreenOf( x, y )
-				if sx > 8 and sx < 1272 and sy > 8 and sy < 712 then
+				-- The bottom rows are left out: a continued game writes its build and seed there.
+				if sx > 8 and sx < 1272 and sy > 8 and sy < 600 then
 					holes[#holes + 1] = { sx, sy, x, y }
 				end
 			end
@@ -56,8 +58,12 @@ end
 
 function steer.run()
 	local player = steer.wait_for_standing_player()
-	steer.walk_to( SHAFT_X, 4, 900 )
-	steer.down_the_shaft( SHAFT_FOOT_Y, 1500 )
+	-- A continued game starts where the last one was saved, in the caverns.
+	local _, start_y = steer.player_pos()
+	if start_y <= SHAFT_FOOT_Y then
+		steer.walk_to( SHAFT_X, 4, 900 )
+		steer.down_the_shaft( SHAFT_FOOT_Y, 1500 )
+	end
 	local standing = 0
 	steer.wait_until( "the player on the caverns' ground", 600, function()
 		standing = steer.on_ground( player ) and standing + 1 or 0
