@@ -3,6 +3,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_pool.h"
 #include "grid/files/chunk_file.h"
+#include "grid/generation/procedural_terrain.h"
 #include "grid/grid_test_world.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
@@ -1436,6 +1437,48 @@ TEST_F(CellBodyChunksTest, AGeneratedChunkWithASolidRegionFinishesWithOneBodyOfI
     ASSERT_EQ(bodies->GetBodies().size(), 1u);
     EXPECT_EQ(GetPhysicsBridge(bodies->GetBodies()[0])->mCells.size(), 800u);
     EXPECT_NE(world.GetChunkMap()->GetCell(50, 562), nullptr);
+}
+
+// The biome's backdrop is laid behind a chunk whether it was generated or read back from its file.
+TEST_F(CellBodyChunksTest, AFinishedChunkLaysItsBiomesBackdropAlsoWhenLoaded)
+{
+    struct Backdrops : grid::IChunkStreamingHooks
+    {
+        void AddBackgroundRect(const grid::IntRect& chunk, float top, float bottom,
+                               const std::string& image) override
+        {
+            added.push_back(image + " " + std::to_string(chunk.y) + " " + std::to_string(top) + " " +
+                            std::to_string(bottom));
+        }
+        std::vector<std::string> added;
+    };
+    Biome rock;
+    rock.noise_biome_edges = false;
+    rock.big_noise_biome_edges = false;
+    rock.background_image = "data/rock_backdrop.png";
+    rock.background_image_height = 0.0f;
+    FlatProceduralTerrain terrain{nullptr, 0};
+    ASSERT_TRUE(terrain.SetBiomeMap(std::vector<Biome*>(16, &rock), 4, 4, 0.0, 0.0));
+    Backdrops hooks;
+    grid::IChunkStreamingHooks*& installed = world.GetThreadImpl()->GetChunkStreaming().hooks;
+    grid::IChunkStreamingHooks* before = installed;
+    installed = &hooks;
+    for (const bool loaded : {false, true}) {
+        grid::WorldChunkJob job;
+        job.world = &world;
+        job.terrain = &terrain;
+        job.key = ChunkCoord(loaded ? 1 : 0, 1);
+        job.x = loaded ? 512 : 0;
+        job.y = 512;
+        job.width = 512;
+        job.height = 512;
+        job.chunk = new GridChunk(512, 512);
+        job.loaded_from_file = loaded;
+        world.GetThreadImpl()->IMPL_FinishChunk(world.GetChunkMap(), &job);
+    }
+    installed = before;
+    const std::string row = "data/rock_backdrop.png 512 512.000000 1024.000000";
+    EXPECT_EQ(hooks.added, (std::vector<std::string>{row, row}));
 }
 
 TEST(CellBodyLiquidSounds, ABodyPushingWaterAsideIsHeardAndAFastOneSplashes)

@@ -459,19 +459,21 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
         CreateSolidBody(*job);
     }
     PlantVegetation(*job);
-    // Biome scripts, spawn points and backgrounds are world generation's; a loaded chunk gets none.
+    // Biome scripts and spawn points are world generation's; a loaded chunk gets none.
     if (!job->loaded_from_file) {
         DecorateChunkBorder(*map, job->x, job->y, *job->world->GetCellFactory(),
                             job->terrain ? job->terrain->GetWorldSeed() : 0);
         if (job->terrain) {
             job->terrain->OnChunkGenerated(job->world, job->x, job->y, job->width, job->height,
                                            job->spawn_points);
-            ChunkBackground background;
-            if (ChooseChunkBackground(*job->terrain, job->x, job->y, job->width, job->height, background)) {
-                GetChunkStreaming().hooks->AddBackgroundRect(JobRect(*job), background.top, background.bottom,
-                                                             background.image);
-            }
         }
+    }
+    // The biome's backdrop is not saved with the cells: a loaded chunk lays it again.
+    ChunkBackground background;
+    if (job->terrain &&
+        ChooseChunkBackground(*job->terrain, job->x, job->y, job->width, job->height, background)) {
+        GetChunkStreaming().hooks->AddBackgroundRect(JobRect(*job), background.top, background.bottom,
+                                                     background.image);
     }
 }
 
