@@ -242,6 +242,8 @@ TEST(GunActionsTool, ThePickOfAPlaceAddsTheWorldSeedToTheOffset)
     EXPECT_EQ(PickRandomActionId(0.0f, 0.0f, 3, 0), "") << "a level beyond the table";
     world_seed = kept;
     ClearActionSpawnTable();
+}
+
 TEST_F(GunActionsToolLog, AMissingToDoListIsNotedOnTheGeneralLogAndFailsTheJob)
 {
     ScratchWorkingFolder folder("gun_action_todo");

@@ -161,6 +161,8 @@ TEST_F(FrameOrder, APausedFramePollsTheTunablesByItsOwnLength)
     EXPECT_EQ(DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES, 124);
     DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES = 900;
     zoru::UninstallXmlFileIO();
+}
+
 // The profiler's frame starts between the path-finding wait and the idle countdown, and not in a frame
 // that a modal screen ends.
 TEST_F(FrameOrder, TheProfilersFrameStartsAfterThePathFindingWaitUnlessAScreenEndsTheFrame)
