@@ -171,8 +171,7 @@ zoru::FileSystem& ConfigFiles()
 
 std::string GetBuildCaption()
 {
-    // A fixed title rather than the compiler's clock, so every build captions and logs alike.
-    return "Tolvek Early Access - Build Oct  1 2019 - 15:20:17";
+    return std::string("Tolvek Early Access - Build ") + __DATE__ + " - " + __TIME__;
 }
 
 SelkorAppConfig::SelkorAppConfig() : audio_music_volume(AUDIO_MUSIC_VOLUME_DEFAULT)

@@ -9,7 +9,6 @@
 #include "support/log_capture.h"
 
 #include <atomic>
-#include <string>
 #include <box2d/b2_common.h>
 #include <box2d/b2_polygon_shape.h>
 #include <gtest/gtest.h>
@@ -62,8 +61,7 @@ class WorldLockWait : public LogCapture
 {
 };
 
-// Past the report time every further pass of the wait logs the caller's place again.
-TEST_F(WorldLockWait, ALongWaitLogsItsPlaceOnEveryPassAndEndsWhenTheWorldUnlocks)
+TEST_F(WorldLockWait, ALongWaitLogsItsPlaceOnceAndEndsWhenTheWorldUnlocks)
 {
     PhysicsWorld world({0.0f, 10.0f});
     world.mStepJobActive = true;
@@ -74,13 +72,7 @@ TEST_F(WorldLockWait, ALongWaitLogsItsPlaceOnEveryPassAndEndsWhenTheWorldUnlocks
     WaitForUnlockedWorld(&world, "mover.cpp", 65, 0.01);
     unlocker.join();
     EXPECT_FALSE(world.IsLocked());
-    const std::string line = "Locked at: mover.cpp: 65\n";
-    const std::string log = TakeLog();
-    ASSERT_GE(log.size(), 2 * line.size());
-    ASSERT_EQ(log.size() % line.size(), 0u);
-    for (size_t at = 0; at < log.size(); at += line.size()) {
-        EXPECT_EQ(log.substr(at, line.size()), line);
-    }
+    EXPECT_EQ(TakeLog(), "Locked at: mover.cpp: 65\n");
 }
 
 // Joining the step logs the caller's place only when the join took longer than the report time.

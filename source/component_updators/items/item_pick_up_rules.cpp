@@ -34,7 +34,8 @@ bool IsWandEntity(ZEF::EntityManager& manager, ZEF::Entity* entity)
 
 bool IsActionCard(ZEF::EntityManager& manager, ZEF::Entity* entity)
 {
-    return manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(entity) != nullptr;
+    return manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(entity) &&
+           !manager.GetFirstComponentIncludingDisabled<AbilityComponent>(entity);
 }
 
 int CountQuickInventoryItems(ZEF::Entity* holder)

@@ -17,9 +17,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr int32_t kWeldJoint = 8;
-// The place the lock reports name for the weld of a sticking throwable.
-constexpr const char* kStickWaitPlace = "physicsthrowable_system";
-constexpr int32_t kStickWaitLine = 38;
 
 } // namespace
 
@@ -43,7 +40,7 @@ void PhysicsThrowableSystem::UpdateComponent(ZEF::Entity* entity, PhysicsThrowab
     if (!world) {
         return;
     }
-    WaitForUnlockedWorld(&world->GetPhysicsWorld(), kStickWaitPlace, kStickWaitLine);
+    WAIT_FOR_UNLOCKED_WORLD(&world->GetPhysicsWorld());
     auto* own = mEntityManager->GetFirstComponent<PhysicsBodyComponent>(entity);
     if (!own || !IsBodyAlive(own)) {
         return;

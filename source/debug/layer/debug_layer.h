@@ -43,8 +43,7 @@ public:
     void RemoveOverlay(IDebugOverlay* overlay);
 
     void Update(float dt);
-    // The panel, the root sprite (the scroll bar), the profiler bars, the overlays (the capture tool's),
-    // then the profiler's scope table and timeline.
+    // The panel, the root sprite (the scroll bar), then the overlays.
     void Draw(zoru::IGraphics* graphics);
 
     // [SECTION] Inspector

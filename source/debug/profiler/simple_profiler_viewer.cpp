@@ -1,7 +1,5 @@
 #include "debug/profiler/simple_profiler_viewer.h"
 
-#include "zoru/iplatform.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -71,9 +69,7 @@ SimpleProfilerViewer::SimpleProfilerViewer(FrameProfiler& profiler, const Overla
     for (size_t i = 0; i < mHeader.columns.size(); ++i) {
         mHeader.columns[i] = kProfilerColumnTitles[i];
     }
-    // The first rows take their frame share from the platform's measured rate, as every update's do.
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    UpdateRows(platform ? platform->GetFrameRate() : 0);
+    UpdateRows(0);
     SortEntries();
 }
 
@@ -112,10 +108,9 @@ void SimpleProfilerViewer::UpdateRows(int frame_rate)
 void SimpleProfilerViewer::Update(const OverlayInput& input)
 {
     UpdateRows(input.frame_rate);
-    // Wheel-down wins when both went down.
-    if (input.wheel_down || input.wheel < 0) {
+    if (input.wheel < 0) {
         mScroll -= 14.0f;
-    } else if (input.wheel_up || input.wheel > 0) {
+    } else if (input.wheel > 0) {
         mScroll += 14.0f;
     }
 }
@@ -135,7 +130,5 @@ void SimpleProfilerViewer::Draw(zoru::IGraphics* graphics, const OverlayInput& /
     }
     const std::string build = std::string("Build ") + __DATE__ + " " + __TIME__;
     const float width = mText.Width(build, kProfilerRowTextSize);
-    // A part of the table: it scrolls with the rows.
-    mText.Draw(graphics, build, 1024.0f - (width + 10.0f), 748.0f + mScroll, kProfilerRowTextSize,
-               {1, 0, 0, 1});
+    mText.Draw(graphics, build, 1024.0f - (width + 10.0f), 748.0f, kProfilerRowTextSize, {1, 0, 0, 1});
 }

@@ -5,7 +5,6 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/streaming/world_chunk_job.h"
-#include "grid/world/cell_world_sounds.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 
@@ -67,12 +66,6 @@ float GetGridWindowWidth()
 float GetGridWindowHeight()
 {
     return gGridWindowHeight;
-}
-
-CellWorldSounds& GetCellWorldSounds()
-{
-    static CellWorldSounds sounds;
-    return sounds;
 }
 
 int32_t GetFreeCellCount()
@@ -364,7 +357,7 @@ void GridWorld::ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y)
 
 void GridWorld::SpawnEntity(int32_t x, int32_t y, int32_t entity_type)
 {
-    if (mEntitySpawner) {
+    if (mEntitySpawner && entity_type != 0) {
         mEntitySpawner(x, y, entity_type);
     }
 }

@@ -67,12 +67,13 @@ void ApplyDisplay(int32_t mode, std::pair<int, int> size)
     ImGuiRequestFontRelease();
 }
 
-// Restores the opening display and pops the confirmation.
-void RevertDisplay()
+void RevertDisplay(bool pop_confirmation)
 {
     OptionsMenuState& s = GetOptionsMenuState();
     ApplyDisplay(s.opening_window_mode, s.opening_size);
-    PopMenuScreens(1);
+    if (pop_confirmation) {
+        PopMenuScreens(1);
+    }
     s.countdown = 0;
     MarkOptionsFreshlyOpened();
 }
@@ -194,15 +195,22 @@ void DrawDisplayChangeConfirmation(ImGuiContext& context)
     const std::string text =
         GetTranslations().TranslateWithParam("$menuoptions_display_areyousure", std::to_string(seconds));
     bool answered_no = false;
-    // The back action only pops this screen (the menu's own rule): the new setting stays in effect.
+    // Leaving by the back action is a "no": the untried setting does not stay.
+    SetMenuBackCallback([] { RevertDisplay(false); });
     ShowMenuYesNo(
-        context, text, [] { KeepDisplay(); },
+        context, text,
+        [] {
+            SetMenuBackCallback(nullptr);
+            KeepDisplay();
+        },
         [&answered_no] {
+            SetMenuBackCallback(nullptr);
             answered_no = true;
-            RevertDisplay();
+            RevertDisplay(true);
         },
         false);
     if (!answered_no && s.countdown == 0) {
-        RevertDisplay();
+        SetMenuBackCallback(nullptr);
+        RevertDisplay(true);
     }
 }

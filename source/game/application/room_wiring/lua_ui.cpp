@@ -1,6 +1,5 @@
 #include "game/application/room_wiring/lua_ui.h"
 
-#include "game/application/room_wiring/script_clock.h"
 #include "utils/logger/logger.h"
 #include "zoru/iplatform.h"
 
@@ -117,6 +116,7 @@ void LuaUI::OnFileChanged(const std::string& name)
 
 void LuaUI::Update(float dt)
 {
+    mClock += dt;
     as::Sprite::Update(dt);
     mReloader->Update(dt);
     Call(LuaUiCallback::kUpdate);
@@ -133,19 +133,18 @@ void LuaUI::AddTimeout(float delay, const std::string& function)
         return;
     }
     LuaTimeout timeout;
-    timeout.due = PlatformScriptSeconds() + delay;
+    timeout.due = mClock + delay;
     timeout.function = function;
     timeout.state = mLua->GetState();
     // After every record due no later, so equal due times keep their order of arrival.
     auto place = std::upper_bound(mTimeouts.begin(), mTimeouts.end(), timeout.due,
-                                  [](float due, const LuaTimeout& other) { return due < other.due; });
+                                  [](double due, const LuaTimeout& other) { return due < other.due; });
     mTimeouts.insert(place, std::move(timeout));
 }
 
 void LuaUI::RunTimeouts()
 {
-    // The live clock, read afresh for each record.
-    while (!mTimeouts.empty() && PlatformScriptSeconds() > mTimeouts.front().due) {
+    while (!mTimeouts.empty() && mClock > mTimeouts.front().due) {
         const std::string function = mTimeouts.front().function;
         mTimeouts.erase(mTimeouts.begin());
         if (function.empty()) {
