@@ -107,7 +107,8 @@ void BM_TerrainTilesRebuilt(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kTilesPerSide * kTilesPerSide);
-    tiles.ForEachTile([&terrain](grid::TerrainTile& tile) { terrain.ReleaseTileBodies(tile); });
+    tiles.ForEachTile(
+        [&terrain](grid::TerrainTile& tile) { terrain.ReleaseTileBodies(tile, __FILE__, __LINE__); });
 }
 
 // A world of one loaded chunk with its rigid-body side, no gravity, stepped on the calling thread.

@@ -22,6 +22,10 @@
 //   bursts: about 1200 glowing particles crowded into one column (each glow a 72 x 72 quad on the
 //   screen), a third of them faded out. The glow step carries the burst; on many cores its quads fall
 //   into the few tiles the renderer's threads share out, which made the longest frames of the minute.
+// - BM_DrawGameFrameOptions: the first minute's frame with each of the Options page's two rendering
+//   options (low resolution, low quality) beside the default, in turns of a few frames each within one
+//   run, so that a loaded machine weighs on all three alike; the counters give each option's
+//   milliseconds and processor milliseconds per frame and their ratio to the default's.
 // With TOLVEK_DRAW_BENCH_FRAMES naming a folder, BM_DrawFrame and BM_DrawGameFrame save their last frame
 // there as hills_frame.png and game_frame.png, so that a change to the drawing can be compared pixel by
 // pixel with the frames of the code before it.
@@ -48,6 +52,7 @@
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -302,6 +307,16 @@ public:
         post_fx.reset();
     }
 
+    // The options as the Options page sets them: the configuration changed and the targets made again at
+    // once, the renderer's update coming with the next frame.
+    void SetOptions(bool low_resolution, bool low_quality)
+    {
+        mHost.options.rendering_low_resolution = low_resolution;
+        mHost.options.rendering_low_quality = low_quality;
+        post_fx->CreateRenderTargets();
+        post_fx->Update(0.0f, 0.0f);
+    }
+
     void Draw()
     {
         graphics->BeginRendering();
@@ -516,5 +531,54 @@ void BM_DrawGlowBurstSteps(benchmark::State& state)
     MeasureSteps(scene, state);
 }
 BENCHMARK(BM_DrawGlowBurstSteps)->Unit(benchmark::kMillisecond);
+
+struct RenderingOption
+{
+    const char* name;
+    bool low_resolution;
+    bool low_quality;
+};
+
+constexpr std::array<RenderingOption, 3> kRenderingOptions = {
+    {{"default", false, false}, {"low resolution", true, false}, {"low quality", false, true}}};
+
+void BM_DrawGameFrameOptions(benchmark::State& state)
+{
+    constexpr int kFramesPerTurn = 4;
+    FrameScene scene(true);
+    std::array<double, kRenderingOptions.size()> wall{};
+    std::array<double, kRenderingOptions.size()> cpu{};
+    for (const RenderingOption& option : kRenderingOptions) {
+        scene.SetOptions(option.low_resolution, option.low_quality);
+        scene.Draw(); // the device's programs and buffers for this option's targets
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kRenderingOptions.size(); ++i) {
+            scene.SetOptions(kRenderingOptions[i].low_resolution, kRenderingOptions[i].low_quality);
+            scene.Draw(); // the first frame on new targets clears them
+            const auto wall_start = std::chrono::steady_clock::now();
+            const double cpu_start = ProcessCpuMs();
+            for (int frame = 0; frame < kFramesPerTurn; ++frame) {
+                scene.Draw();
+            }
+            cpu[i] += ProcessCpuMs() - cpu_start;
+            wall[i] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_start)
+                    .count();
+        }
+    }
+    const double frames =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) * kFramesPerTurn;
+    for (std::size_t i = 0; i < kRenderingOptions.size(); ++i) {
+        const std::string name = kRenderingOptions[i].name;
+        state.counters[name + " ms"] = wall[i] / frames;
+        state.counters[name + " cpu ms"] = cpu[i] / frames;
+        if (i > 0) {
+            state.counters[name + " / default"] = wall[i] / std::max(wall[0], 1e-9);
+            state.counters[name + " / default cpu"] = cpu[i] / std::max(cpu[0], 1e-9);
+        }
+    }
+}
+BENCHMARK(BM_DrawGameFrameOptions)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,7 +11,6 @@ struct AudioGroundCell
     bool empty = true;   // air, or an area without a loaded chunk
     bool liquid = false; // a liquid that is not a powder
     bool gas = false;
-    bool fire = false; // flames make no ground: the probe looks past them, like past gas
     int32_t group = 0; // the material's physics audio group (its event group, else its solid group)
 };
 

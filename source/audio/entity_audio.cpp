@@ -40,7 +40,7 @@ ProbeResult ProbeGround(ZEF::Entity* entity, int32_t dx, int32_t dy, float offse
     const IAudioContext& context = GetAudioContext();
     for (int32_t step = 0; step < 8; ++step, x += dx, y += dy) {
         const AudioGroundCell cell = context.GetGroundCell(x, y);
-        if (cell.empty || cell.gas || cell.fire) {
+        if (cell.empty || cell.gas) {
             continue;
         }
         if (cell.liquid) {

@@ -38,7 +38,6 @@ constexpr LoopRow kLoops[] = {
     {MaterialSoundCategory::IceCracked, "materials/ice_cracked", 1.0f, 2.5f, false, false, false, false},
     {MaterialSoundCategory::SpinningFast, "materials/fast_spinning_object", 1.0f, 10.0f, false, true, true,
      false},
-    {MaterialSoundCategory::Electricity, "materials/electricity", 1.0f, 2.5f, false, false, false, false},
 };
 
 // The categories the main thread feeds, in the order their groups are folded in.
@@ -46,7 +45,7 @@ constexpr MaterialSoundCategory kFedCategories[] = {
     MaterialSoundCategory::LiquidDisplaced, MaterialSoundCategory::LiquidDisplacedLittle,
     MaterialSoundCategory::IceCracked,      MaterialSoundCategory::Fire,
     MaterialSoundCategory::FireGas,         MaterialSoundCategory::Lava,
-    MaterialSoundCategory::SpinningFast,    MaterialSoundCategory::Electricity};
+    MaterialSoundCategory::SpinningFast};
 
 std::size_t Index(MaterialSoundCategory category)
 {
@@ -130,12 +129,6 @@ void MaterialSounds::AddIceCracked(float x, float y)
 {
     const float w = ListenerFalloff(x, y, 10.0f, 220.0f);
     Feed(MaterialSoundCategory::IceCracked, x, y, w, w);
-}
-
-void MaterialSounds::AddElectricity(float x, float y)
-{
-    const float w = ListenerFalloff(x, y, 10.0f, 220.0f);
-    Feed(MaterialSoundCategory::Electricity, x, y, w, w);
 }
 
 void MaterialSounds::AddFire(float x, float y, float amount)

@@ -77,8 +77,6 @@ public:
     void AddLiquidDisplaced(float x, float y);
     void AddLiquidDisplacedLittle(float x, float y);
     void AddIceCracked(float x, float y);
-    // A crack of current through glass or ice.
-    void AddElectricity(float x, float y);
     void AddFire(float x, float y, float amount);
     void AddLava(float x, float y, float count);
     // size and angular speed in radians per second.

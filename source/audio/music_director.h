@@ -99,8 +99,15 @@ public:
     virtual float SampleCoarseMap(float x, float y) const { return 0.0f; }
     virtual bool IsLineClear(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const { return true; }
     virtual ZEF::EntityManager* GetEntities() const { return nullptr; }
-    // Writable: the debug fades overwrite two of them for the rest of the run.
+    // Read at the moment of use.
     virtual MusicTunables& GetTunables() = 0;
+    // The debug fades' overwrite of the two quietness tunables, kept for the rest of the run. Here: in
+    // the record GetTunables gives; a game that reads its tunables afresh writes them where it reads.
+    virtual void OverwriteQuietnessTunables(int32_t triggers_after, int32_t duration)
+    {
+        GetTunables().quietness_triggers_after = triggers_after;
+        GetTunables().quietness_duration = duration;
+    }
     virtual void SetMusicName(const std::string& /*name*/) {}
     virtual void AddScreenLog(const std::string& /*line*/) {}
 };

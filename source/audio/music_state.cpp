@@ -13,6 +13,10 @@
 
 namespace {
 
+// The debug fades hold a quietness of this many frames and push the next one out of reach (seconds).
+constexpr int32_t kDebugFadesQuietFrames = 900;
+constexpr int32_t kDebugFadesQuietnessTriggersAfter = 1000000;
+
 // Moves value towards target by at most step.
 float MoveTowards(float value, float target, float step)
 {
@@ -195,7 +199,7 @@ bool GameMusicImpl::MayFade(const Biome* player_biome)
 void GameMusicImpl::StepPlaying(float dt, const Biome* player_biome)
 {
     const int32_t frame = mWorld->GetFrame();
-    MusicTunables& tunables = mWorld->GetTunables();
+    const MusicTunables& tunables = mWorld->GetTunables();
     SetEnergyParameter();
     mFadeOutRequested = false;
     mAudio->SetAudioEventParameter(mReverbHandle, "intensity", 0.0f);
@@ -230,11 +234,10 @@ void GameMusicImpl::StepPlaying(float dt, const Biome* player_biome)
     }
     if (tunables.debug_fades) {
         mForcedQuietness = true;
-        mQuietnessEndFrame = frame + 900;
+        mQuietnessEndFrame = frame + kDebugFadesQuietFrames;
         mMusicOnFrames = 0;
         mEnergy = 0.0f;
-        tunables.quietness_triggers_after = 1000000;
-        tunables.quietness_duration = 0;
+        mWorld->OverwriteQuietnessTunables(kDebugFadesQuietnessTriggersAfter, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gameplay_utils/physics_context.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
+#include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@
 namespace {
 
 constexpr int kPhysicsCirclePoints = 16;
+// The velocity lines: seconds of motion shown, the same per unit of mass with the momentum scale, and
+// the head's size (rigid-body units).
+constexpr float kVelocityLineSeconds = 0.2f;
+constexpr float kMomentumLineSeconds = 0.05f;
+constexpr float kVelocityHead = 0.2f;
 const kuvo::CColorFloat kPhysicsCyan(0.0f, 1.0f, 1.0f, 1.0f);
 const kuvo::CColorFloat kPhysicsRed(1.0f, 0.0f, 0.0f, 1.0f);
 const kuvo::CColorFloat kPhysicsWhite(1.0f, 1.0f, 1.0f, 1.0f);
@@ -81,6 +87,26 @@ void DrawJointList(zoru::IGraphics* graphics, const DebugCamera& camera)
     }
 }
 
+// A body's box in world pixels: its bridge's cell box, else the union of its fixtures' boxes; false
+// for a body with neither.
+bool BodyBox(b2Body* body, const grid::PhysicsBridge* bridge, DebugVec2& min, DebugVec2& max)
+{
+    if (bridge) {
+        bridge->GetAABB(min, max);
+        return true;
+    }
+    b2AABB box;
+    bool any = false;
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        const b2AABB& fixture_box = fixture->GetAABB(0);
+        any ? box.Combine(fixture_box) : void(box = fixture_box);
+        any = true;
+    }
+    min = PhysicsToWorld(box.lowerBound);
+    max = PhysicsToWorld(box.upperBound);
+    return any;
+}
+
 void DrawBodyBoxes(zoru::IGraphics* graphics, const DebugCamera& camera,
                    const DebugSettingsToviksDontTouchAndDontMoveToHeader& settings, float width, float height)
 {
@@ -92,28 +118,26 @@ void DrawBodyBoxes(zoru::IGraphics* graphics, const DebugCamera& camera,
     const DebugVec2 view_min = kuvo::math::InverseTransformPoint(camera, DebugVec2(0.0f, 0.0f));
     const DebugVec2 view_max = kuvo::math::InverseTransformPoint(camera, DebugVec2(width, height));
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        b2AABB box;
-        bool any = false;
-        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-            const b2AABB& fixture_box = fixture->GetAABB(0);
-            any ? box.Combine(fixture_box) : void(box = fixture_box);
-            any = true;
-        }
-        if (!any) {
+        grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
+        DebugVec2 min;
+        DebugVec2 max;
+        if (!BodyBox(body, bridge, min, max)) {
             continue;
         }
-        const DebugVec2 min = PhysicsToWorld(box.lowerBound);
-        const DebugVec2 max = PhysicsToWorld(box.upperBound);
         if (max.x < view_min.x || min.x > view_max.x || max.y < view_min.y || min.y > view_max.y) {
             continue;
         }
-        grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
-        DrawBox(graphics, min, max, bridge ? kPhysicsWhite : kPhysicsMagenta, &camera);
+        // White while the bridge waits to be marked changed by its next update.
+        DrawBox(graphics, min, max, bridge && bridge->mNeedsPlacement ? kPhysicsWhite : kPhysicsMagenta,
+                &camera);
         const DebugVec2 p = TransformPoint(camera, PhysicsToWorld(body->GetPosition()));
         if (bridge) {
             DebugDrawCross(graphics, p, 3.0f, kPhysicsBlue);
         }
         const b2Fixture* fixture = body->GetFixtureList();
+        if (!fixture) {
+            continue;
+        }
         if (settings.mDrawBox2DMassDensity) {
             const std::string text = "mass: " + PhysicsText(body->GetMass()) +
                                      ", den: " + PhysicsText(fixture->GetDensity()) +
@@ -240,6 +264,39 @@ void DebugDraw::DrawPoint(const b2Vec2& p, float /*size*/, const b2Color& color)
     DrawCircle(p, 0.05f, color);
 }
 
+void DebugDraw::DrawArrow(const b2Vec2& start, const b2Vec2& end, const b2Color& color, float head)
+{
+    DrawSegment(start, end, color);
+    b2Vec2 direction = end - start;
+    const float angle = direction.Normalize() > 0.0f ? std::atan2(direction.y, direction.x) : 0.0f;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    DrawSegment(end, end - head * b2Vec2(c - s, s + c), color);
+    DrawSegment(end, end - head * b2Vec2(c + s, s - c), color);
+}
+
+void DebugDraw::DrawBodyVelocities(b2World& world)
+{
+    if (!options[0] && !options[1]) {
+        return;
+    }
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_staticBody) {
+            continue;
+        }
+        const b2Vec2 velocity = body->GetLinearVelocity();
+        const float scale = options[1] ? kMomentumLineSeconds * body->GetMass() : kVelocityLineSeconds;
+        const b2Vec2 start = body->GetPosition();
+        const b2Vec2 end = start + scale * velocity;
+        if (end == start) {
+            continue;
+        }
+        const b2Color color =
+            velocity.Length() < 1.0f ? b2Color(0.0f, 1.0f, 0.0f) : b2Color(1.0f, 1.0f, 1.0f);
+        DrawArrow(start, end, color, kVelocityHead);
+    }
+}
+
 void DebugDraw::DrawAABB(const b2AABB& box, const b2Color& color)
 {
     std::vector<DebugVec2> points = {
@@ -266,6 +323,7 @@ int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugC
     draw.SetFlags(b2Draw::e_shapeBit | b2Draw::e_jointBit);
     world->SetDebugDraw(&draw);
     world->DebugDraw();
+    draw.DrawBodyVelocities(*world);
     world->SetDebugDraw(nullptr);
     draw.camera = nullptr;
     draw.batch = nullptr;

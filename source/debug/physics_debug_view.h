@@ -28,6 +28,11 @@ public:
     void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
     // The box's corners in world pixels (no rigid-body conversion), through the camera.
     void DrawAABB(const b2AABB& box, const b2Color& color);
+    // The segment and two head strokes of `head` (rigid-body units) at ±45° back from the end.
+    void DrawArrow(const b2Vec2& start, const b2Vec2& end, const b2Color& color, float head);
+    // With either of the first two options: each moving body's velocity line, 0.2 s of its motion, or
+    // with the second option 0.05 s per unit of its mass (its momentum); green below a speed of 1.
+    void DrawBodyVelocities(b2World& world);
 
     zoru::IGraphics* graphics = nullptr;
     const DebugCamera* camera = nullptr;
@@ -35,6 +40,7 @@ public:
     LineBatch* batch = nullptr;
     // When not 0 x 0, the screen the camera maps to: shapes wholly outside it are not drawn.
     DebugVec2 view = DebugVec2(0.0f, 0.0f);
+    // The velocity lines (first) and their momentum scale (second); the other two are not read.
     bool options[4] = {false, false, false, true};
 
 private:

@@ -3,6 +3,7 @@
 // rotated, scaled rectangle of a sprite, through its corners, its edges, then an even-odd point-in-polygon
 // test for a centre inside. Touching is strict: a circle whose edge just reaches a corner does not touch.
 
+#include "physics/sprite_circle_hit.h"
 #include "utils/math/vector2.h"
 
 #include <vector>
@@ -14,12 +15,6 @@ class PixelSprite;
 namespace zoru {
 class IGraphics;
 }
-
-// Even-odd rule, with a ray towards +x.
-bool PointInPolygon(const kuvo::math::CVector2<float>& point, const kuvo::math::CVector2<float>* vertices,
-                    int count);
-bool PointInPolygon(const kuvo::math::CVector2<float>& point,
-                    const std::vector<kuvo::math::CVector2<float>>& vertices);
 
 // The sprite's rectangle (texture rectangle, else its own size) about its pivot, through its transform.
 bool SpriteTouchesCircle(as::Sprite& sprite, const kuvo::math::CVector2<float>& point, float radius);

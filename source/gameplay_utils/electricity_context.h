@@ -19,8 +19,6 @@ struct ElectricityContext
     std::function<void(const std::string&, float, float)> play_event_at;
     // Keeps the entity's audio loop of the tag playing at the intensity this frame; empty: silent.
     std::function<void(ZEF::Entity*, const std::string&, float)> play_tagged_loop;
-    // Reports crackling current at a world position to the ambient material sounds; empty: silent.
-    std::function<void(float, float)> electricity_sound;
     // Shakes the view with the strength at the position; empty: still.
     std::function<void(float, const kuvo::math::CVector2<float>&)> screen_shake;
     // Tunables the game copies in: the gold picked up in a row that drives the pick-up sound, and the

@@ -15,6 +15,7 @@ namespace grid {
 class CellBodyWorld;
 class GridWorld;
 class ICell;
+class WorldSim;
 } // namespace grid
 
 struct PhysicsContext
@@ -31,8 +32,10 @@ struct PhysicsContext
     float camera_y = 0.0f;
     float camera_w = 0.0f;
     float camera_h = 0.0f;
-    // The game's frame counter; null reads the grid world's, which stamps the bodies' impacts.
+    // The game's frame counter; null reads the grid world's.
     const int32_t* game_frame = nullptr;
+    // The world simulation map, whose sky light scales the wind on verlet bodies; null: no wind.
+    const grid::WorldSim* world_sim = nullptr;
     // Tunables the game copies in: grabbing bodies with Alt and the right button, the chance (one in
     // this many) that a jolted cloth point drops its stain, the spread of a ragdoll's push, and the caps
     // on a ragdoll file's parts, on the pixels of all its part images together and on the joints

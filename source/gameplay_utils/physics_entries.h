@@ -13,9 +13,6 @@
 #include <vector>
 
 class b2Body;
-namespace grid {
-class GridRandomUtility;
-}
 
 // One frame's radial push: centre and radius in pixels, force per unit of closeness.
 struct VerletForcePoint
@@ -41,9 +38,6 @@ struct RagdollRequest
     // so that entry i always belongs to body i.
     std::vector<kuvo::math::CVector2<float>>* joint_positions = nullptr;
     const kuvo::CArray2D<uint32_t>* stains = nullptr; // the figure's stain colours, may be null
-    // The seeded generator the push and the joint kind draw from, so that a death plays out the same in
-    // every run of a seed; null: one seeded from the position.
-    grid::GridRandomUtility* random = nullptr;
 };
 
 class IPhysicsEntries

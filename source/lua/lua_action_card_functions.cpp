@@ -74,8 +74,8 @@ template <typename F> int WithEntity(lua_State* state, const char* signature, F&
     if (ZEF::Entity* entity = EntityAt(state, 1)) {
         regen(*GetGlobalEntityManager(), entity);
     } else {
-        logger_error << "LUA - " << signature << " - couldn't find entity with id: "
-                     << ReadInteger(state, 1) << "\n";
+        logger_error << "LUA - " << signature << " - couldn't find entity with id: " << ReadInteger(state, 1)
+                     << "\n";
     }
     return 0;
 }
@@ -115,7 +115,8 @@ int lua_GetRandomActionWithType(lua_State* state)
     }
     const double x = ReadNumber(state, 1);
     const double y = ReadNumber(state, 2);
-    const int32_t level = ReadInteger(state, 3);
+    // A level below the table's first asks for its first level, as one beyond it asks for its last.
+    const int32_t level = std::max(ReadInteger(state, 3), 0);
     const int32_t type = ReadInteger(state, 4);
     const int32_t index = lua_gettop(state) >= 5 ? ReadInteger(state, 5) : 0;
     worldgen::PositionSeededRandom generator(x, y, ScriptWorldSeed() + static_cast<uint32_t>(index));

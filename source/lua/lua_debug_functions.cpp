@@ -33,7 +33,7 @@ int lua_DEBUG_MARK(lua_State* state)
     if (!x || !y) {
         return 0;
     }
-    const std::string text = lua_type(state, 3) == LUA_TSTRING ? lua_tostring(state, 3) : "";
+    const std::string text = lua_gettop(state) >= 3 ? ReadString(state, 3, kMarkSignature) : std::string();
     const std::optional<float> r = MarkChannel(state, 4, 1.0f);
     const std::optional<float> g = MarkChannel(state, 5, 0.0f);
     const std::optional<float> b = MarkChannel(state, 6, 0.0f);

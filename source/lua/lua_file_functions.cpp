@@ -47,11 +47,9 @@ int lua_selkor_dofile(lua_State* state)
     if (!IsFileAllowedFor(state, "dofile", file)) {
         return 0;
     }
-    // Loading failures give 1 (compile errors are reported by the loader); run errors are reported
-    // here. The script gets nothing back either way.
-    if (RunLuaScript(state, file.c_str()) > 1) {
-        logger << "Lua (dofile) error at '" << file << "': " << LuaErrorText(state) << "\n";
-    }
+    // Compile errors are reported by the loader; an error while the chunk runs stays with it, and the
+    // script gets nothing back either way.
+    RunLuaScript(state, file.c_str());
     return 0;
 }
 

@@ -206,7 +206,7 @@ void LuaManager::AddTimeout(float delay, const std::string& file, const std::str
         return;
     }
     auto timeout = std::make_unique<LuaTimeout>();
-    timeout->due = ScriptGameSeconds() + delay;
+    timeout->due = static_cast<float>(ScriptClockSeconds()) + delay;
     timeout->file = file;
     timeout->function = function;
     mTimeouts.push_back(std::move(timeout));
@@ -219,7 +219,7 @@ void LuaManager::AddTimeout(float delay, const std::string& file, const std::str
 void LuaManager::RunTimeouts()
 {
     while (!mTimeouts.empty()) {
-        if (!(ScriptGameSeconds() > mTimeouts.front()->due)) {
+        if (!(static_cast<float>(ScriptClockSeconds()) > mTimeouts.front()->due)) {
             return;
         }
         const std::string file = mTimeouts.front()->file;

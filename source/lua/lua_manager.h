@@ -23,11 +23,11 @@
 struct lua_State;
 using lua_CFunction = int (*)(lua_State*);
 
-// One pending time-out: run `file` and then call `function` (none when empty) once the game time is
-// past `due` (seconds, ScriptGameSeconds).
+// One pending time-out: run `file` and then call `function` (none when empty) once the clock is past
+// `due` (seconds, ScriptClockSeconds).
 struct LuaTimeout
 {
-    double due = 0.0;
+    float due = 0.0f; // seconds, single precision as the clock is read
     std::string file;
     std::string function;
     lua_State* state = nullptr;
@@ -43,7 +43,7 @@ public:
     LuaManager(const LuaManager&) = delete;
     LuaManager& operator=(const LuaManager&) = delete;
 
-    // Runs every time-out that has fallen due by the game time, in due order.
+    // Runs every time-out that has fallen due by the clock, in due order.
     virtual void RunTimeouts();
     // Runs the file in the state. False for an empty name (nothing logged, the last-load flag kept), a
     // missing file (logged, flag kept), and a load or run error (logged, flag false).
@@ -56,7 +56,7 @@ public:
     void DoFileFuncCall(const std::string& file, const std::string& function, bool* result = nullptr);
     // A fresh sandboxed state with the built-ins; every global of the old one is gone.
     void Reset();
-    // Queues a time-out `delay` seconds of game time from now, after every one due no later; a delay
+    // Queues a time-out `delay` seconds of the clock from now, after every one due no later; a delay
     // that is not finite is refused (logged).
     void AddTimeout(float delay, const std::string& file, const std::string& function);
     // The script named in count-check reports; with DEBUG_LUA on, logs "Lua doing file: ".

@@ -6,6 +6,7 @@
 #include "grid/world/grid_world.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
+#include "lua/script_random.h"
 #include "lua/script_services.h"
 #include "physics/cell_raytracer.h"
 #include "procedural_utils/position_random.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-// Where the generator is seeded when a script draws before any SetRandomSeed of the run.
+// Where the generator is seeded at each game start, and when a script draws before any seeding.
 constexpr double kFirstSeedX = 129.0;
 constexpr double kFirstSeedY = 4385.0;
 constexpr int kShapeTries = 100;
@@ -33,10 +34,15 @@ ScriptRandom& ScriptGenerator()
     return random;
 }
 
+void SeedScriptGenerator(double x, double y, uint32_t world_seed)
+{
+    ScriptGenerator().generator = worldgen::PositionSeededRandom(x, y, world_seed);
+    ScriptGenerator().seeded = true;
+}
+
 void SeedScriptGenerator(double x, double y)
 {
-    ScriptGenerator().generator = worldgen::PositionSeededRandom(x, y, ScriptWorldSeed());
-    ScriptGenerator().seeded = true;
+    SeedScriptGenerator(x, y, ScriptWorldSeed());
 }
 
 double ScriptNext()
@@ -67,6 +73,11 @@ float RandomDistributionShape(float x, float sharpness, float baseline)
 }
 
 } // namespace
+
+void SeedScriptRandomForGame(uint32_t world_seed)
+{
+    SeedScriptGenerator(kFirstSeedX, kFirstSeedY, world_seed);
+}
 
 int lua_Random(lua_State* state)
 {

@@ -31,6 +31,7 @@ namespace {
 
 const std::vector<kuvo::math::CVector2<float>>* gLocations = nullptr;
 std::size_t gCursor = 0;
+DirectorAreaSearch gAreaSearch;
 
 // The search seed and tries every script search uses, so the same world gives the same places.
 constexpr double kSpawnSearchSeed = 12345678.90123;
@@ -64,10 +65,15 @@ bool TakeDirectorSpawnLocation(kuvo::math::CVector2<float>& out)
     return true;
 }
 
+void SetDirectorAreaSearch(DirectorAreaSearch search)
+{
+    gAreaSearch = std::move(search);
+}
+
 int lua_GetSpawnLocation(lua_State* state)
 {
     kuvo::math::CVector2<float> place;
-    const bool found = TakeDirectorSpawnLocation(place);
+    const bool found = gAreaSearch ? gAreaSearch(place) : TakeDirectorSpawnLocation(place);
     return PushSpawnPlace(state, found, place.x, place.y);
 }
 

@@ -27,7 +27,7 @@ int32_t ScriptFrameNumber()
     return Services().frame_number ? Services().frame_number() : 0;
 }
 
-double ScriptGameSeconds()
+double ScriptClockSeconds()
 {
     if (Services().platform_time) {
         return Services().platform_time();

@@ -25,10 +25,10 @@ struct PixelScene;
 
 struct ScriptServices
 {
-    // The game's frame number, the clock of every script schedule (the time-outs too).
+    // The game's frame number.
     std::function<int32_t()> frame_number;
-    // Seconds on a clock of its own for the time-outs, where a tool or a test stands one in for the
-    // game's frames. Unset (the game): frames of 1/60 s.
+    // Seconds on the platform's clock, which the time-outs fall due by (the game sets it). Unset (a
+    // tool or a test): the game's frames of 1/60 s.
     std::function<float()> platform_time;
     // The tunable of that name as text; empty for an unknown name.
     std::function<std::string(const std::string&)> magic_number_text;
@@ -109,10 +109,8 @@ ScriptServices& GetScriptServices();
 
 // [SECTION] The services as the functions use them, each with its neutral answer.
 int32_t ScriptFrameNumber();
-// The time-outs' clock in seconds: the game's frames of 1/60 s (unless a clock of its own is set), so
-// that a time-out falls due at the same frame on a fast and on a loaded machine, and waits while the
-// game is paused.
-double ScriptGameSeconds();
+// The time-outs' clock in seconds: the platform's clock when one is set, else the game's frames.
+double ScriptClockSeconds();
 bool ScriptDebugLua();
 std::string ScriptMaterialName(int32_t material);
 const ProceduralTerrain* ScriptWorldGenerator();

@@ -31,7 +31,7 @@
     X(float, PHYSICS_RAGDOLL_JOINT_MAX_FORCE_MULTIPLIER, 400.0f, Outside)                                    \
     X(float, PHYSICS_RAGDOLL_JOINT_MIN_BREAK_FORCE, 200.0f, Outside)                                         \
     X(float, PHYSICS_RAGDOLL_JOINT_STIFFNESS, 0.05f, Outside)                                                \
-    X(bool, PHYSICS_FIX_SHELF_BUG, false, Here)                                                              \
+    X(bool, PHYSICS_FIX_SHELF_BUG, false, Outside)                                                           \
     X(bool, GAMEDIRECTOR_UPDATE_ENABLED, true, Here)                                                         \
     X(float, GUI_HP_MULTIPLIER, 25.0f, Outside)                                                              \
     X(float, THROW_UI_TIMESTEP_COEFF, 10.0f, Here)                                                           \
@@ -117,9 +117,9 @@
     X(float, VIRTUAL_RESOLUTION_OFFSET_Y, -1.0f, Here)                                                       \
     X(int, GRID_RENDER_BORDER, 2, Here)                                                                      \
     X(int, GRID_RENDER_TILE_SIZE, 32, Here)                                                                  \
-    X(int, GRID_MAX_UPDATES_PER_FRAME, 128, Here)                                                            \
-    X(bool, GRID_FLEXIBLE_MAX_UPDATES, false, Here)                                                          \
-    X(int, GRID_MIN_UPDATES_PER_FRAME, 40, Here)                                                             \
+    X(int, GRID_MAX_UPDATES_PER_FRAME, 128, Outside)                                                         \
+    X(bool, GRID_FLEXIBLE_MAX_UPDATES, false, Outside)                                                       \
+    X(int, GRID_MIN_UPDATES_PER_FRAME, 40, Outside)                                                          \
     X(bool, DRAW_PARALLAX_BACKGROUND, true, Here)                                                            \
     X(float, DRAW_PARALLAX_BACKGROUND_BEFORE_DEPTH, 512.0f, Here)                                            \
     X(bool, RENDER_PARALLAX_BACKGROUND_SHADER_GRADIENT, false, Here)                                         \
@@ -214,7 +214,7 @@
     X(float, UI_DAMAGE_INDICATOR_RANDOM_OFFSET, 5.0f, Here)                                                  \
     X(float, UI_ITEM_STAND_OVER_INFO_BOX_OFFSET_X, 75.0f, Here)                                              \
     X(float, UI_ITEM_STAND_OVER_INFO_BOX_OFFSET_Y, -100.0f, Here)                                            \
-    X(bool, USE_CUSTOM_THREADPOOL, true, Here)                                                               \
+    X(bool, USE_CUSTOM_THREADPOOL, true, Outside)                                                            \
     X(bool, BOX2D_FREEZE_STUCK_BODIES, true, Outside)                                                        \
     X(float, BOX2D_THREAD_MAX_WAIT_IN_MS, 12.0f, Outside)                                                    \
     X(float, CREDITS_SCROLL_SPEED, 25.0f, Here)                                                              \

@@ -171,7 +171,8 @@ zoru::FileSystem& ConfigFiles()
 
 std::string GetBuildCaption()
 {
-    return std::string("Tolvek Early Access - Build ") + __DATE__ + " - " + __TIME__;
+    // A fixed title rather than the compiler's clock, so every build captions and logs alike.
+    return "Tolvek Early Access - Build Oct  1 2019 - 15:20:17";
 }
 
 SelkorAppConfig::SelkorAppConfig() : audio_music_volume(AUDIO_MUSIC_VOLUME_DEFAULT)

@@ -60,7 +60,7 @@ public:
     void MigrateFormat();
 };
 
-// The window caption: the title, " Early Access - Build ", the build date and time.
+// The window caption and the game log's first line: the title and its fixed build label.
 std::string GetBuildCaption();
 
 // Reads the file's "Config" element into config (the element's name is not checked); false, with the

@@ -100,7 +100,8 @@ private:
     [[gnu::always_inline]] int Keeps(__m128i cols, __m128i at)
     {
         const __m128i place = _mm_add_epi32(cols, mRow);
-        const __m128i same = _mm_cmpeq_epi32(_mm_srai_epi32(place, kFractionBits), _mm_sub_epi32(at, mOrigin));
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_srai_epi32(place, kFractionBits), _mm_sub_epi32(at, mOrigin));
         const __m128i part = _mm_and_si128(place, _mm_set1_epi32(kOne - 1));
         const __m128i clear = _mm_and_si128(_mm_cmpgt_epi32(part, _mm_set1_epi32(kMargin - 1)),
                                             _mm_cmpgt_epi32(_mm_set1_epi32(kOne - kMargin + 1), part));
@@ -184,8 +185,9 @@ template <typename Run, typename WorkOut>
 // gets the n cells from the i-th whose bit in `kept` is clear. The least distance (units) of any cell
 // checked from its borders.
 template <typename Run, typename WorkOut>
-int32_t KeepRuns(const Run* runs, size_t count, const BodyCellLattice::Fixed* cols, const BodyCellLattice::Fixed* rows,
-                 BodyCellLattice::Cell* now, const BodyCellLattice::Cell& origin, WorkOut&& work_out)
+int32_t KeepRuns(const Run* runs, size_t count, const BodyCellLattice::Fixed* cols,
+                 const BodyCellLattice::Fixed* rows, BodyCellLattice::Cell* now,
+                 const BodyCellLattice::Cell& origin, WorkOut&& work_out)
 {
     KeptCells kept(origin);
     for (size_t r = 0; r < count; ++r) {
@@ -207,7 +209,8 @@ int32_t KeepRuns(const Run* runs, size_t count, const BodyCellLattice::Fixed* co
 // KeepRuns four cells at once, on processors with the wider vector instructions (asked for at run
 // time): the same test on each cell, so the same cells kept and the same least distance.
 template <typename Run, typename WorkOut>
-[[gnu::target("avx2")]] int32_t KeepRunsWide(const Run* runs, size_t count, const BodyCellLattice::Fixed* cols,
+[[gnu::target("avx2")]] int32_t KeepRunsWide(const Run* runs, size_t count,
+                                             const BodyCellLattice::Fixed* cols,
                                              const BodyCellLattice::Fixed* rows, BodyCellLattice::Cell* now,
                                              const BodyCellLattice::Cell& origin, WorkOut&& work_out)
 {
@@ -229,7 +232,8 @@ template <typename Run, typename WorkOut>
         for (; i + 4 <= run.n; i += 4) {
             const __m256i place =
                 _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(col + i)), row);
-            const __m256i was = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i)), o);
+            const __m256i was =
+                _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i)), o);
             const __m256i same = _mm256_cmpeq_epi32(_mm256_srai_epi32(place, kFractionBits), was);
             const __m256i part = _mm256_and_si256(place, fraction);
             const __m256i clear =
@@ -386,9 +390,9 @@ bool BodyCellLattice::Aim(const b2Transform& pose, const Box2DConverts& converts
         }
     };
 #if defined(TOLVEK_WIDE_LATTICE)
-    const int32_t least = Wide() ? KeepRunsWide(mRuns.data(), mRuns.size(), cols, mRowTerm.data(), now, mOrigin,
-                                                work_out)
-                                 : KeepRuns(mRuns.data(), mRuns.size(), cols, mRowTerm.data(), now, mOrigin, work_out);
+    const int32_t least =
+        Wide() ? KeepRunsWide(mRuns.data(), mRuns.size(), cols, mRowTerm.data(), now, mOrigin, work_out)
+               : KeepRuns(mRuns.data(), mRuns.size(), cols, mRowTerm.data(), now, mOrigin, work_out);
 #else
     const int32_t least = KeepRuns(mRuns.data(), mRuns.size(), cols, mRowTerm.data(), now, mOrigin, work_out);
 #endif

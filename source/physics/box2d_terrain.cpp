@@ -60,10 +60,10 @@ Box2DTerrain::Box2DTerrain(PhysicsWorld* world, grid::TerrainTileMap* tiles, Cel
 {
 }
 
-void Box2DTerrain::ReleaseTileBodies(grid::TerrainTile& tile)
+void Box2DTerrain::ReleaseTileBodies(grid::TerrainTile& tile, const char* wait_place, int32_t wait_line)
 {
+    WaitForUnlockedWorld(mWorld, wait_place, wait_line);
     for (b2Body* body : tile.bodies) {
-        WAIT_FOR_UNLOCKED_WORLD(mWorld);
         mWorld->DestroyBody(body);
     }
     tile.bodies.clear();
@@ -87,7 +87,7 @@ void Box2DTerrain::UpdateDirtyTiles()
         if (!record.tile) {
             continue;
         }
-        ReleaseTileBodies(*record.tile);
+        ReleaseTileBodies(*record.tile, __FILE__, __LINE__);
         if (group) {
             mPool->AddChildJob(group, [&record] { grid::TerrainTileJob(record.tile->support, record); });
         } else {

@@ -34,8 +34,9 @@ public:
     void MarkTileDirty(const ChunkCoord& coord) { mTiles->MarkTileDirty(coord); }
     // Rebuilds every dirty tile and empties the dirty list; main thread, between rigid-body steps.
     void UpdateDirtyTiles();
-    // Destroys the tile's bodies and empties its list.
-    void ReleaseTileBodies(grid::TerrainTile& tile);
+    // Waits for the unlocked world (reporting the given place), destroys the tile's bodies and empties
+    // its list.
+    void ReleaseTileBodies(grid::TerrainTile& tile, const char* wait_place, int32_t wait_line);
     void SetJobPool(JobQueue* pool) { mPool = pool; }
 
 private:

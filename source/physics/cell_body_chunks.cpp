@@ -2,6 +2,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/world/grid_world.h"
+#include "physics/body_queries.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
@@ -41,32 +42,59 @@ ChunkBodyRecord RecordOf(b2Body* body, PhysicsBridge& bridge)
 
 } // namespace
 
+// A chunk that leaves takes every body reaching over it, released at once, so that each is saved once.
 void CellBodyWorld::TakeChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out)
 {
-    for (b2Body* body : SavedBodiesIn(rect, out)) {
+    mPhysics->WaitForStep();
+    for (b2Body* body : SavedBodiesOf(BodiesOverlapping(rect), out)) {
         ReleaseBody(body);
     }
 }
 
+// A save that keeps the world keeps the bodies too: each goes into the file of the chunk under its
+// origin only, or a body over two chunks would come back twice once both are loaded again.
 void CellBodyWorld::CopyChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out)
 {
-    SavedBodiesIn(rect, out);
+    mPhysics->WaitForStep();
+    SavedBodiesOf(BodiesStandingIn(rect), out);
 }
 
-std::vector<b2Body*> CellBodyWorld::SavedBodiesIn(const IntRect& rect, std::vector<ChunkBodyRecord>& out)
+std::vector<b2Body*> CellBodyWorld::BodiesOverlapping(const IntRect& rect)
 {
-    mPhysics->WaitForStep();
-    std::vector<b2Body*> found;
+    const b2Vec2 a = WorldToBox2D(b2Vec2(static_cast<float>(rect.x), static_cast<float>(rect.y)));
+    const b2Vec2 b =
+        WorldToBox2D(b2Vec2(static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)));
+    b2AABB box;
+    box.lowerBound = b2Min(a, b);
+    box.upperBound = b2Max(a, b);
+    std::vector<b2Body*> bodies;
+    QueryPhysicsAABB(box, mPhysics->GetWorld(), true, bodies);
+    return bodies;
+}
+
+std::vector<b2Body*> CellBodyWorld::BodiesStandingIn(const IntRect& rect) const
+{
+    std::vector<b2Body*> bodies;
     for (b2Body* body : mPhysicsBodies) {
+        const b2Vec2 p = Box2DToWorld(body->GetPosition());
+        if (Inside(rect, p.x, p.y)) {
+            bodies.push_back(body);
+        }
+    }
+    return bodies;
+}
+
+std::vector<b2Body*> CellBodyWorld::SavedBodiesOf(const std::vector<b2Body*>& candidates,
+                                                  std::vector<ChunkBodyRecord>& out)
+{
+    std::vector<b2Body*> found;
+    for (b2Body* body : candidates) {
         PhysicsBridge* bridge = GetPhysicsBridge(body);
         if (!bridge || !bridge->mWorldOwned || bridge->mCells.empty()) {
             continue;
         }
-        const b2Vec2 p = Box2DToWorld(body->GetPosition());
-        if (Inside(rect, p.x, p.y)) {
-            out.push_back(RecordOf(body, *bridge));
-            found.push_back(body);
-        }
+        out.push_back(RecordOf(body, *bridge));
+        found.push_back(body);
     }
     return found;
 }

@@ -254,9 +254,10 @@ void CellBodyWorld::RemakeJoints(const std::vector<JointRecord>& kept, const std
             b2Body* body_b = r.cellB ? r.cellB->GetBody() : r.bodyB;
             // Each body is held where the old joint held it, not at its cells' grid slots, which the
             // cells of a turned body only round to; the old joint's bodies keep their place in a split.
-            b2Joint* joint = r.joint ? CreateJointBetweenAt(AnchorOf(r.joint, r.bodyA), AnchorOf(r.joint, r.bodyB),
-                                                            r.cellA, body_a, r.cellB, body_b, r.type, r.is_breakable)
-                                     : CreateJointBetween(r.cellA, body_a, r.cellB, body_b, r.type, r.is_breakable);
+            b2Joint* joint =
+                r.joint ? CreateJointBetweenAt(AnchorOf(r.joint, r.bodyA), AnchorOf(r.joint, r.bodyB),
+                                               r.cellA, body_a, r.cellB, body_b, r.type, r.is_breakable)
+                        : CreateJointBetween(r.cellA, body_a, r.cellB, body_b, r.type, r.is_breakable);
             if (joint && r.joint) {
                 mListener->SayJointReplaced(r.joint, joint);
             }

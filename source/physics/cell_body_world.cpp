@@ -57,6 +57,9 @@ b2Vec2 CellPoint(const CSolidCell* cell)
 
 // Bodies written back in one frame from which on their memory does not stay in the caches.
 constexpr size_t kBodiesOutOfCache = 256;
+// The place the lock reports name for an update area's release of its terrain bodies.
+constexpr const char* kTerrainReleaseWaitPlace = "source/grid/gridworld_threaded";
+constexpr int32_t kTerrainReleaseWaitLine = 807;
 // Bodies written back in one frame from which on a helper works out their aims, where the world has a
 // pool: with fewer, their memory stays in the caches, the walks outrun the helper, and waking it and
 // reading its aims from another core cost more than it takes off (half as much again at 64 bodies,
@@ -125,7 +128,10 @@ void CellBodyWorld::BeginFrame()
 {
     const auto start = std::chrono::steady_clock::now();
     mPhysics->WaitForStep();
-    mListener->ProcessContacts(mGrid.GetFrameNum());
+    if (mStepTimeSink) {
+        mStepTimeSink(mPhysics->GetWorld()->GetProfile().step);
+    }
+    mListener->ProcessContacts(mGameFrame ? *mGameFrame : mGrid.GetFrameNum());
     if (BOX2D_FREEZE_STUCK_BODIES) {
         CountStepContacts();
         if (GetStepWorkMilliseconds() > BOX2D_THREAD_MAX_WAIT_IN_MS) {
@@ -447,12 +453,13 @@ void CellBodyWorld::ReleaseAllBodies()
         ReleaseBody(mPhysicsBodies.back());
     }
     mGrid.mFreeSolids.clear();
-    mGrid.GetTerrainTiles().ForEachTile([this](TerrainTile& tile) { mTerrain->ReleaseTileBodies(tile); });
+    mGrid.GetTerrainTiles().ForEachTile(
+        [this](TerrainTile& tile) { mTerrain->ReleaseTileBodies(tile, __FILE__, __LINE__); });
 }
 
 void CellBodyWorld::ReleaseTerrainBodies(TerrainTile& tile)
 {
-    mTerrain->ReleaseTileBodies(tile);
+    mTerrain->ReleaseTileBodies(tile, kTerrainReleaseWaitPlace, kTerrainReleaseWaitLine);
 }
 
 void CellBodyWorld::WakeBody(b2Body* body)
@@ -460,6 +467,17 @@ void CellBodyWorld::WakeBody(b2Body* body)
     if (PhysicsBridge* bridge = GetPhysicsBridge(body)) {
         bridge->mWakeRequest = true;
     }
+}
+
+void CellBodyWorld::ApplyImpulseAtCell(CSolidCell* cell, float x, float y, float impulse_x, float impulse_y)
+{
+    b2Body* body = cell ? cell->GetBody() : nullptr;
+    if (!body) {
+        return;
+    }
+    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    body->ApplyLinearImpulse(b2Vec2(WorldToBox2DScale(impulse_x), WorldToBox2DScale(impulse_y)),
+                             WorldToBox2D(b2Vec2(x, y)), true);
 }
 
 bool CellBodyWorld::GetBodyVelocity(b2Body* body, float& vx, float& vy)

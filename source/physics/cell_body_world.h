@@ -12,8 +12,10 @@
 #include "physics/physics_world.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CellFactory;
@@ -74,6 +76,9 @@ public:
     std::vector<JointRecord>& GetJoints() { return mJoints; }
     // Null: the rigid-body step runs on the calling thread at EndFrame.
     void SetStepPool(JobQueue* pool) { mStepPool = pool; }
+    // The game's frame counter, which stamps the bodies' impacts (the body system matches the stamps
+    // against the game's frame); null: the grid world's counter stamps them.
+    void SetGameFrame(const int32_t* frame) { mGameFrame = frame; }
     // Pixel sprites bound to bodies of this world copy their body's state before each step starts.
     void AddPixelSprite(PixelSprite* sprite);
     void RemovePixelSprite(PixelSprite* sprite);
@@ -101,6 +106,9 @@ public:
         double end = 0.0;        // EndFrame: the rigid-body step when it runs here
     };
     const FrameSeconds& GetLastFrameSeconds() const { return mFrameSeconds; }
+    // Each frame start hands it the duration of the rigid-body step it waited for, in milliseconds as
+    // the rigid-body library measured it (the game keeps it as its physics step time). Empty: nowhere.
+    void SetStepTimeSink(std::function<void(float milliseconds)> sink) { mStepTimeSink = std::move(sink); }
 
     // [SECTION] Bodies from images
     // A body of one solid material from a mask (non-zero = a cell) at world (x, y). A material index
@@ -162,6 +170,8 @@ public:
     void OnGridWorldGone() override;
     void ReleaseTerrainBodies(TerrainTile& tile) override;
     void WakeBody(b2Body* body) override;
+    // Waits for the unlocked world first: the step may still run.
+    void ApplyImpulseAtCell(CSolidCell* cell, float x, float y, float impulse_x, float impulse_y) override;
     bool GetBodyVelocity(b2Body* body, float& vx, float& vy) override;
     bool GetSolidBodyInfo(b2Body* body, SolidBodyInfo& info) override;
     CSolidCell* GetBodyCell(b2Body* body, int32_t index) override;
@@ -199,8 +209,13 @@ public:
 private:
     // Whether the chunk under the body's centre is loaded.
     bool IsOverLoadedChunk(const b2Body* body) const;
-    // The records of the world's own cell bodies standing in rect, appended to out, and those bodies.
-    std::vector<b2Body*> SavedBodiesIn(const IntRect& rect, std::vector<ChunkBodyRecord>& out);
+    // The records of the world's own cell bodies among the candidates, appended to out, and those bodies.
+    std::vector<b2Body*> SavedBodiesOf(const std::vector<b2Body*>& candidates,
+                                       std::vector<ChunkBodyRecord>& out);
+    // The bodies with a fixture over rect (static ones too), each once, in the query's order.
+    std::vector<b2Body*> BodiesOverlapping(const IntRect& rect);
+    // The bodies whose origin lies in rect.
+    std::vector<b2Body*> BodiesStandingIn(const IntRect& rect) const;
     b2Body* MakeBody(float x, float y, std::vector<b2PolygonShape>& shapes, bool is_static,
                      CellData* material);
     void AddFixtures(b2Body* body, const std::vector<b2PolygonShape>& shapes, CellData* material);
@@ -244,9 +259,11 @@ private:
     std::vector<b2Body*> mPhysicsBodies;
     std::vector<JointRecord> mJoints;
     JobQueue* mStepPool = nullptr;
+    const int32_t* mGameFrame = nullptr;
     std::vector<PixelSprite*> mPixelSprites;
     bool mGridGone = false;
     FrameSeconds mFrameSeconds;
+    std::function<void(float milliseconds)> mStepTimeSink;
     int64_t mStepContacts = 0;
 };
 

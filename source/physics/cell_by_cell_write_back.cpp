@@ -10,12 +10,12 @@
 #include "physics/solid_slot_infos.h"
 
 #include <algorithm>
+#include <box2d/b2_body.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
-#include <box2d/b2_body.h>
 
 namespace grid {
 
@@ -134,8 +134,7 @@ void PrefetchSlot(CSolidCell* cell, int32_t x, int32_t y, ChunkCursor& cursor)
 constexpr size_t kUnheldShare = 8;
 
 // Lists of list places for the walks, which run one at a time, so that none allocates its own.
-template <int N>
-std::vector<uint32_t>& ScratchList()
+template <int N> std::vector<uint32_t>& ScratchList()
 {
     static thread_local std::vector<uint32_t> list;
     return list;
@@ -389,9 +388,8 @@ size_t CellWalk::ListPlace(const CSolidCell* cell, size_t near) const
     const SolidCellAnchor& from = mAt.cells[near]->mAnchor;
     const int64_t apart = (static_cast<int64_t>(cell->mAnchor.imageY) - from.imageY) * mBridge.mWidth +
                           (static_cast<int64_t>(cell->mAnchor.imageX) - from.imageX);
-    const size_t guess =
-        static_cast<size_t>(std::clamp<int64_t>(static_cast<int64_t>(near) + apart, 0,
-                                                static_cast<int64_t>(mCount) - 1));
+    const size_t guess = static_cast<size_t>(
+        std::clamp<int64_t>(static_cast<int64_t>(near) + apart, 0, static_cast<int64_t>(mCount) - 1));
     if (mAt.cells[guess] == cell) {
         return guess;
     }
@@ -553,7 +551,8 @@ void CellWalk::CheckKnownUnheld(const std::vector<uint32_t>& moved)
         }
     }
     if (!same || astray != unheld.places.size()) {
-        std::fprintf(stderr, "write-back: %zu cells known unheld, %zu found, of %zu; partner %zu of %zu astray\n",
+        std::fprintf(stderr,
+                     "write-back: %zu cells known unheld, %zu found, of %zu; partner %zu of %zu astray\n",
                      known.size(), mDue.size(), mCount, astray, unheld.places.size());
         for (size_t i = 0; i < known.size() || i < mDue.size(); ++i) {
             std::fprintf(stderr, "  %d %d\n", i < known.size() ? static_cast<int>(known[i]) : -1,

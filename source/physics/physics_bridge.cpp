@@ -404,7 +404,8 @@ void PhysicsBridge::AimAhead()
 {
     mAhead.set = false;
     // As PlaceCells goes up to its aim, without what it changes on the way (the edge colours, a freeze).
-    if (!mBody || mCells.empty() || static_cast<int32_t>(mCells.size()) != mEdgeCellCount || mFreezeWhenIdle) {
+    if (!mBody || mCells.empty() || static_cast<int32_t>(mCells.size()) != mEdgeCellCount ||
+        mFreezeWhenIdle) {
         return;
     }
     if (RestsUnasked() || StaysUnasked() || (!mNeedsPlacement && MovesNoCell())) {

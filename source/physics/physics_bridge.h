@@ -213,8 +213,11 @@ public:
     int32_t mCellCount = 0;
     kuvo::math::CVector2<float> mAABBMin;
     kuvo::math::CVector2<float> mAABBMax;
-    // The entity that owns the body (0 none).
+    // The entity that owns the body (0 none), and whether that entity is an item.
     int32_t mEntityId = 0;
+    bool mIsItem = false;
+    // Joined to another body by a joint of its entity's.
+    bool mHasJoint = false;
     // The entity whose kick last pushed the body (0 none) and the game frame up to which the body's
     // cells leave that kicker alone: a body flying off its kicker's foot would sweep the kicker along.
     int32_t mKickedBy = 0;

@@ -163,7 +163,8 @@ void PhysicsListener::ProcessRecord(const PhysicsContactRecord& record, int32_t 
 
 void PhysicsListener::ReportKnock(PhysicsBridge& bridge, float x, float y, float speed)
 {
-    if (!mImpactAudio || !bridge.mBody || !bridge.mMaterial || bridge.mMaterial->audio_physics_material_solid == 0) {
+    if (!mImpactAudio || !bridge.mBody || !bridge.mMaterial ||
+        bridge.mMaterial->audio_physics_material_solid == 0) {
         return;
     }
     CollisionAudioInfo info;

@@ -22,6 +22,9 @@ struct BodyRecord
     bool hold = false;
     // The cell world removes the body as housekeeping (buried in the ground), not as its destruction.
     bool cleaned_up = false;
+    // What the body took since the last step (the library's own sums, which it keeps private).
+    b2Vec2 force{0.0f, 0.0f};
+    float torque = 0.0f;
 };
 
 // Body numbers grow for the life of the process; the first body gets 2.
@@ -277,8 +280,19 @@ void PhysicsWorld::Step(float time_step, int32_t velocity_iterations, int32_t po
     // The step runs beside the main thread: its contacts draw from the bodies' own stream only.
     kuvo::ScopedRandomStream stream(kuvo::RandomStreamNamed("rigid bodies"));
     mWorld.Step(time_step, velocity_iterations, position_iterations);
+    ForgetAppliedForces();
     ClampSpeeds();
     mInStep.store(false);
+}
+
+void PhysicsWorld::ForgetAppliedForces()
+{
+    for (b2Body* body = mWorld.GetBodyList(); body; body = body->GetNext()) {
+        if (BodyRecord* record = RecordOf(body)) {
+            record->force.SetZero();
+            record->torque = 0.0f;
+        }
+    }
 }
 
 void PhysicsWorld::ClampSpeeds()
@@ -333,6 +347,12 @@ void ApplyForce(b2Body* body, const b2Vec2& force, const b2Vec2& point, bool wak
         return;
     }
     body->ApplyForce(force, point, wake);
+    // The library adds only to an awake dynamic body.
+    BodyRecord* record = RecordOf(body);
+    if (record && body->GetType() == b2_dynamicBody && body->IsAwake()) {
+        record->force += force;
+        record->torque += b2Cross(point - body->GetWorldCenter(), force);
+    }
 }
 
 void ApplyForceToCenter(b2Body* body, const b2Vec2& force, bool wake)
@@ -353,4 +373,46 @@ void ApplyTorque(b2Body* body, float torque, bool wake)
         return;
     }
     body->ApplyTorque(torque, wake);
+    BodyRecord* record = RecordOf(body);
+    if (record && body->GetType() == b2_dynamicBody && body->IsAwake()) {
+        record->torque += torque;
+    }
+}
+
+b2Vec2 GetAppliedForce(const b2Body* body)
+{
+    const BodyRecord* record = RecordOf(body);
+    return record ? record->force : b2Vec2(0.0f, 0.0f);
+}
+
+float GetAppliedTorque(const b2Body* body)
+{
+    const BodyRecord* record = RecordOf(body);
+    return record ? record->torque : 0.0f;
+}
+
+void CapAppliedForces(b2Body* body, float max_linear, float max_angular)
+{
+    BodyRecord* record = RecordOf(body);
+    if (!record) {
+        return;
+    }
+    b2MassData mass;
+    body->GetMassData(&mass);
+    if (mass.mass > 0.0f) {
+        b2Vec2 acceleration = (1.0f / mass.mass) * record->force;
+        if (acceleration.Length() > max_linear) {
+            acceleration.Normalize();
+            ApplyForceToCenter(body, (max_linear * mass.mass) * acceleration - record->force, false);
+        }
+    }
+    // The library's inertia is about the body's origin; the sums turn about the centre of mass.
+    const float inertia = mass.I - mass.mass * b2Dot(mass.center, mass.center);
+    if (inertia > 0.0f) {
+        const float angular = record->torque / inertia;
+        if (std::fabs(angular) > max_angular) {
+            ApplyTorque(body, (angular > 0.0f ? 1.0f : -1.0f) * inertia * max_angular - record->torque,
+                        false);
+        }
+    }
 }

@@ -116,6 +116,8 @@ public:
 
 private:
     void ClampSpeeds();
+    // The step used up every force and torque the bodies held: their records start again at 0.
+    void ForgetAppliedForces();
 
     b2World mWorld;
     PhysicsWorldListener* mListener = nullptr;
@@ -125,6 +127,16 @@ private:
 };
 
 // [SECTION] Guarded forces: a non-finite force or torque is logged and not applied.
+// What a body takes is also added up in its record until the next step, since the installed
+// rigid-body library keeps its own sums private: all of the game's forces go through here.
 void ApplyForce(b2Body* body, const b2Vec2& force, const b2Vec2& point, bool wake);
 void ApplyForceToCenter(b2Body* body, const b2Vec2& force, bool wake);
 void ApplyTorque(b2Body* body, float torque, bool wake);
+// The force and the torque (about the centre of mass) the body took since the last step; 0 for a body
+// not made through the layer.
+b2Vec2 GetAppliedForce(const b2Body* body);
+float GetAppliedTorque(const b2Body* body);
+// Cuts the body's sums since the last step down to the given accelerations: a force whose
+// acceleration |f / m| exceeds max_linear keeps its direction at that acceleration, a torque whose
+// |t / I| exceeds max_angular keeps its sign at it. A body without mass or inertia is left alone there.
+void CapAppliedForces(b2Body* body, float max_linear, float max_angular);

@@ -6,6 +6,7 @@
 #include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
+#include "physics/sprite_circle_hit.h"
 #include "physics/world_lock.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
@@ -27,6 +28,9 @@ namespace {
 using as::SpriteImage;
 
 constexpr const char* kDefaultMaterial = "wood_loose";
+// The place the lock reports name for a sprite's body destruction.
+constexpr const char* kDestroyWaitPlace = "pixel_sprite";
+constexpr int32_t kDestroyWaitLine = 125;
 // Collision filter of the bodies made from images.
 constexpr uint16_t kImageBodyCategory = 0x0030;
 constexpr uint16_t kImageBodyMask = 0x0005;
@@ -140,7 +144,7 @@ PixelSprite::~PixelSprite()
     }
     if (mBody && mBodies) {
         mBodies->RemovePixelSprite(this);
-        WAIT_FOR_UNLOCKED_WORLD(&mBodies->GetPhysicsWorld());
+        WaitForUnlockedWorld(&mBodies->GetPhysicsWorld(), kDestroyWaitPlace, kDestroyWaitLine);
         mBodies->GetPhysicsWorld().DestroyBody(mBody);
         mBody = nullptr;
     }
@@ -434,34 +438,20 @@ kuvo::math::CVector2<float> ImagePointOf(const as::Sprite& sprite, float x, floa
             (r.ey.x * dx + r.ey.y * dy) / sy + sprite.centre_offset.y};
 }
 
-float ClampedGap(float value, float low, float high)
-{
-    if (low > high) {
-        std::swap(low, high);
-    }
-    return value - std::clamp(value, low, high);
-}
-
 } // namespace
 
-bool PixelSprite::OverlapsCircle(const kuvo::math::CVector2<float>& centre, float radius) const
+bool PixelSprite::TouchesCircle(const kuvo::math::CVector2<float>& centre, float radius)
 {
-    if (mEmptied || !image_data || image_data->GetWidth() <= 0 || image_data->GetHeight() <= 0) {
+    if (mEmptied) {
         return false;
     }
-    // In the rectangle's own axes (world units), the rectangle spans the image less the pivot, scaled.
-    const auto& r = xform.rotation;
-    const float dx = centre.x - xform.position.x;
-    const float dy = centre.y - xform.position.y;
-    const float u = r.ex.x * dx + r.ex.y * dy;
-    const float v = r.ey.x * dx + r.ey.y * dy;
-    const float w = static_cast<float>(image_data->GetWidth());
-    const float h = static_cast<float>(image_data->GetHeight());
-    const float gap_u =
-        ClampedGap(u, -centre_offset.x * xform.scale.x, (w - centre_offset.x) * xform.scale.x);
-    const float gap_v =
-        ClampedGap(v, -centre_offset.y * xform.scale.y, (h - centre_offset.y) * xform.scale.y);
-    return gap_u * gap_u + gap_v * gap_v <= radius * radius;
+    // A sprite whose pixels came without a texture (no graphics device) measures by its picture.
+    kuvo::math::CVector2<float> size = SpriteHitSize(*this);
+    if ((size.x == 0.0f || size.y == 0.0f) && image_data) {
+        size = {static_cast<float>(image_data->GetWidth()), static_cast<float>(image_data->GetHeight())};
+    }
+    SpriteCorners corners;
+    return GetSpriteCorners(*this, size, corners) && CornersTouchCircle(corners, centre, radius);
 }
 
 uint32_t* PixelSprite::GetPixelAt(float x, float y)
@@ -490,7 +480,7 @@ void CollectPixelSpritesInCircle(const kuvo::math::CVector2<float>& centre, floa
         return;
     }
     for (PixelSprite* sprite : *listed) {
-        if (sprite && (!diggable_only || sprite->mDiggable) && sprite->OverlapsCircle(centre, radius)) {
+        if (sprite && (!diggable_only || sprite->mDiggable) && sprite->TouchesCircle(centre, radius)) {
             out.push_back(sprite);
         }
     }
@@ -511,8 +501,10 @@ void PixelSprite::ReleasePiece(const SpriteImage& piece)
         for (int32_t py = 0; py < kept.GetHeight(); ++py) {
             for (int32_t px = 0; px < kept.GetWidth(); ++px) {
                 uint32_t& pixel = At(kept, px, py);
-                if (pixel && mWorld->GetChunkMap()->GetCell(static_cast<int32_t>(x) + px,
-                                                            static_cast<int32_t>(y) + py)) {
+                // Each pixel's own world place, truncated: not the truncated origin plus the column.
+                if (pixel &&
+                    mWorld->GetChunkMap()->GetCell(static_cast<int32_t>(x + static_cast<float>(px)),
+                                                   static_cast<int32_t>(y + static_cast<float>(py)))) {
                     pixel = 0;
                 }
                 any = any || pixel != 0;

@@ -135,9 +135,10 @@ public:
     void UpdateEdits(zoru::IGraphics* graphics);
 
     // [SECTION] World lookups
-    // False once the pixels are gone (or when there are none); else whether the rotated, scaled
-    // rectangle of the image comes within the radius of the point (touching counts).
-    bool OverlapsCircle(const kuvo::math::CVector2<float>& centre, float radius) const;
+    // False once the pixels are gone; else whether the circle touches the rotated, scaled rectangle of
+    // the sprite (its texture rectangle, else its own size, else its picture's): strictly, a rim that
+    // just reaches it does not touch.
+    bool TouchesCircle(const kuvo::math::CVector2<float>& centre, float radius);
     // The set pixel under the world point, as the address SetPixel takes; null off the image or
     // where its pixel is empty.
     uint32_t* GetPixelAt(float x, float y);

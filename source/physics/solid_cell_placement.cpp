@@ -232,9 +232,10 @@ void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t
                 occ->SetColor(LerpColor(0, occ->GetColor(), world.RandomFloat(0.3f, 0.75f), true));
                 movable = true;
             }
-            // The accumulated force and torque are private to the installed Box2D, so the drag is not
-            // followed by the caps on them.
+            // Driving through static ground, the body's forces are capped: the drag alone would grow
+            // with every cell it meets.
             Drag(body, x, y);
+            CapAppliedForces(body, kPassThroughMaxAcceleration, kPassThroughMaxAngularAcceleration);
             const b2Vec2 v = 0.995f * body->GetLinearVelocity();
             explode = v.Length() > 5.0f && v.Length() * body->GetMass() > 200.0f && material &&
                       material->solid_on_collision_explode;

@@ -18,6 +18,10 @@ class PhysicsBridge;
 
 // Drag factor of bodies moving through liquids and loose powder.
 inline constexpr float kBodyDragFriction = 0.05f;
+// The caps on what a body driving through static ground (passing through it, or about to explode on
+// it) holds since the last step: its acceleration and its angular acceleration.
+inline constexpr float kPassThroughMaxAcceleration = 5000.0f;
+inline constexpr float kPassThroughMaxAngularAcceleration = 2000.0f;
 // The drag coefficient in use (kBodyDragFriction until set): the game keeps it equal to its developers'
 // setting. Read on any thread.
 float GetBodyDragFriction();
@@ -40,8 +44,8 @@ ICell* const* SlotAt(GridChunkMap& map, int32_t x, int32_t y);
 // the body's own write-back, it is no solid slot change (GridChunkMap::SetBodyCell).
 void RemoveSolidCellFromGrid(CSolidCell& cell, GridChunkMap& chunk_map, bool force, bool counted = true);
 // Writes the cell into the grid at (x, y), dealing with the occupant (a write of the body's write-back: a
-// body whose cell it takes is told, and the writes are no solid slot changes). A body cell still waiting for its
-// own write-back (see PhysicsBridge::BeginWriteBack) is no occupant: it is lifted first. Before an impact
+// body whose cell it takes is told, and the writes are no solid slot changes). A body cell still waiting for
+// its own write-back (see PhysicsBridge::BeginWriteBack) is no occupant: it is lifted first. Before an impact
 // explosion the waiting cells of `awaiting` (may be null) leave the grid, so that it meets the grid a
 // full lift would have left.
 void PlaceSolidCellInGrid(CSolidCell& cell, GridWorld& world, int32_t x, int32_t y,

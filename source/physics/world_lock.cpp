@@ -14,13 +14,11 @@ void WaitForUnlockedWorld(const PhysicsWorld* world, const char* file, int32_t l
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    bool reported = false;
     while (world->IsLocked()) {
         std::this_thread::yield();
         const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-        if (!reported && waited.count() > report_after_seconds) {
+        if (waited.count() > report_after_seconds) {
             logger << "Locked at: " << file << ": " << line << "\n";
-            reported = true;
         }
     }
 }

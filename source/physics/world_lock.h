@@ -1,7 +1,7 @@
 #pragma once
 // Main-thread code that changes bodies or joints first waits until the world is unlocked; one wait
-// covers every change of the same call. A wait that lasts longer than 3.5 s logs "Locked at: " with
-// the caller's place, once per wait.
+// covers every change of the same call. Once a wait has lasted longer than 3.5 s, every further pass
+// logs "Locked at: " with the caller's place, so a stuck world keeps showing who waits on it.
 
 #include <cstdint>
 

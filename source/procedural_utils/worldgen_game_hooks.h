@@ -6,11 +6,17 @@
 // run without a game. Main thread only.
 
 #include "grid/core/igrid_world.h"
+#include "grid/generation/vegetation_rule.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+class GameWorld;
+namespace grid {
+class GridWorld;
+}
 
 namespace worldgen {
 
@@ -26,7 +32,7 @@ struct BackgroundRequest
 };
 
 // A developer's text at a world position, shown for `frames` frames after this one: 0 this frame only,
-// -1 until the debug interface is cleared.
+// -1 until the debug interface is cleared; with a box it labels the box from (x, y) to (box_x, box_y).
 struct DebugText
 {
     int32_t x = 0;
@@ -34,6 +40,20 @@ struct DebugText
     std::string text;
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
     int32_t frames = 0;
+    bool box = false;
+    int32_t box_x = 0;
+    int32_t box_y = 0;
+};
+
+// An image tree that chunk finishing tried while the trees are debugged, placed or not.
+struct TreeDebugMark
+{
+    GameWorld* game_world = nullptr;
+    grid::GridWorld* world = nullptr;
+    const VegetationRule* rule = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+    bool placed = false;
 };
 
 struct WorldgenGameHooks
@@ -48,6 +68,10 @@ struct WorldgenGameHooks
 
     // Shows a debug text; empty: nothing is shown.
     std::function<void(const DebugText& text)> debug_text;
+    // The game's frame number, for debug texts; empty: 0.
+    std::function<int32_t()> frame_number;
+    // Marks a tried tree from its rule's record alone, whatever the biome under it; empty: nothing.
+    std::function<void(const TreeDebugMark& mark)> debug_tree;
 
     std::vector<BackgroundRequest> backgrounds;
 
@@ -55,6 +79,14 @@ struct WorldgenGameHooks
     {
         if (debug_text) {
             debug_text(text);
+        }
+    }
+
+    int32_t GetFrameNumber() const { return frame_number ? frame_number() : 0; }
+    void MarkTreeWhileDebugging(const TreeDebugMark& mark) const
+    {
+        if (debug_tree) {
+            debug_tree(mark);
         }
     }
 

@@ -8,12 +8,12 @@
 // GetConfigSliders (generated for every reflected class) visits the members in declaration order: saved
 // numbers, strings and flags get editors bound to the live member; a nested record declared as an
 // object adds its own rows in place; a component's unsaved member gets a text row of its value at that
-// moment; custom members and types without an editor get no row.
+// moment; custom members and saved members of any other type (vectors, ranges, boxes, containers,
+// pointers) get no row.
 
 #include "reflection/config_base.h"
 #include "reflection/meta_data.h"
 #include "utils/any/any_value.h"
-#include "utils/math/aabb.h"
 #include "utils/math/value_range.h"
 #include "utils/math/vector2.h"
 
@@ -49,7 +49,8 @@ public:
     virtual void AddValueText(const kuvo::CAnyValue& value, const std::string& name,
                               const IMetaData& metadata) = 0;
 
-    // Compound members: one slider per component, each with the member's metadata.
+    // Two sliders for a 2D vector or a range, each with the member's metadata: for records that want
+    // them (the member visitor gives these types no row of its own).
     void AddVec2Sliders(kuvo::math::CVector2<float>& member, const std::string& name,
                         const IMetaData& metadata)
     {
@@ -69,11 +70,6 @@ public:
     {
         AddSlider(member.min, name + ".mini", metadata);
         AddSlider(member.max, name + ".maxi", metadata);
-    }
-    void AddBoxSliders(types::aabb& member, const std::string& name, const IMetaData& metadata)
-    {
-        AddVec2Sliders(member.min_x, member.min_y, name + ".mini", metadata);
-        AddVec2Sliders(member.max_x, member.max_y, name + ".maxi", metadata);
     }
 
     virtual IConfigSlidersListener* GetListener() const = 0;
@@ -105,23 +101,6 @@ constexpr bool kHasConfigEditor =
     std::is_same_v<T, double> || std::is_same_v<T, std::string> || std::is_same_v<T, bool>;
 
 template <typename T>
-constexpr bool kHasCompoundEditor =
-    std::is_same_v<T, kuvo::math::CVector2<float>> || std::is_same_v<T, ValueRange> ||
-    std::is_same_v<T, ValueRangeInt> || std::is_same_v<T, types::aabb>;
-
-template <typename T>
-void AddCompoundEditor(ConfigSliders* panel, T& member, const std::string& name, const IMetaData& metadata)
-{
-    if constexpr (std::is_same_v<T, kuvo::math::CVector2<float>>) {
-        panel->AddVec2Sliders(member, name, metadata);
-    } else if constexpr (std::is_same_v<T, types::aabb>) {
-        panel->AddBoxSliders(member, name, metadata);
-    } else {
-        panel->AddRangeSliders(member, name, metadata);
-    }
-}
-
-template <typename T>
 void AddConfigEditor(ConfigSliders* panel, T& member, const std::string& name, const IMetaData& metadata)
 {
     if constexpr (std::is_same_v<T, std::string>) {
@@ -140,9 +119,7 @@ void ConfigSlidersMember(ConfigSliders* panel, T& member, const std::string& nam
 {
     using Meta = std::remove_cvref_t<M>;
     if constexpr (std::is_base_of_v<IMetaCustom, Meta>) {
-        if constexpr (kHasCompoundEditor<T>) {
-            AddCompoundEditor(panel, member, name, metadata);
-        }
+        // A member with its own XML handling has no editor here, whatever its type.
     } else if constexpr (std::is_base_of_v<IMetaObject, Meta>) {
         if constexpr (std::is_base_of_v<IConfigBase, T>) {
             member.GetConfigSliders(panel, panel->GetListener());
@@ -157,8 +134,6 @@ void ConfigSlidersMember(ConfigSliders* panel, T& member, const std::string& nam
         }
     } else if constexpr (kHasConfigEditor<T>) {
         AddConfigEditor(panel, member, name, metadata);
-    } else if constexpr (kHasCompoundEditor<T>) {
-        AddCompoundEditor(panel, member, name, metadata);
     }
 }
 

@@ -596,6 +596,11 @@ bool ExpandSkyColors(const std::string& input, const std::string& output, int ke
     for (int y = 0; key_spacing > 0 && row_step > 0 && y < image.GetHeight(); y += row_step) {
         ExpandRow(image, y, key_spacing, steps);
     }
+    // The map holds red in the low byte; the image writer takes it from bits 16-23.
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
+        std::uint32_t& pixel = image.GetData()[i];
+        pixel = (pixel & 0xff00ff00u) | (pixel & 0xffu) << 16 | (pixel >> 16 & 0xffu);
+    }
     return zoru::SaveImage(output, image);
 }
 

@@ -20,6 +20,9 @@ const std::uint8_t* Bytes(const std::uint32_t* pixels)
 }
 
 constexpr float kNowhere = std::numeric_limits<float>::infinity();
+// The cells' shadow: its offset in pixels, right and down, and its opacity.
+constexpr float kShadowOffset = 1.0f;
+constexpr float kShadowAlpha = 0.25f;
 
 // The first row holding a cell (alpha above 0); the height when none does.
 int FirstRowWithCells(const grid::WorldTexture& texture)
@@ -76,6 +79,18 @@ GridWorldSprite::OpaqueRun NoRun()
     return GridWorldSprite::OpaqueRun{0.0f, 0.0f, kNowhere, kNowhere};
 }
 
+// The cells' texture one pixel right and down, in black at a quarter opacity.
+as::Sprite* MakeShadowSprite(zoru::ITexture* cells, int width, int height)
+{
+    auto* shadow = new as::Sprite();
+    shadow->texture = cells;
+    shadow->texture_size = as::Vec2(static_cast<float>(width), static_cast<float>(height));
+    shadow->SetPosition(kShadowOffset, kShadowOffset);
+    shadow->color = {0.0f, 0.0f, 0.0f, kShadowAlpha};
+    shadow->blend_mode = zoru::BLEND_MODE::NORMAL_ADD_ALPHA;
+    return shadow;
+}
+
 } // namespace
 
 GridWorldSprite::GridWorldSprite()
@@ -107,6 +122,9 @@ void GridWorldSprite::SetGridWorld(zoru::IGraphics* graphics, grid::GridWorld* w
     mBackParticles = new GridParticleSprite(mParticles.get(), false);
     mBackParticles->blend_mode = zoru::BLEND_MODE::NORMAL_ADD_ALPHA;
     AddChild(mBackParticles);
+    if (mShadow) {
+        AddChild(MakeShadowSprite(mCellTexture, width, height));
+    }
     mCellSprite = new grid::GridCellSprite(graphics, mCellTexture, host);
     mCellSprite->blend_mode = zoru::BLEND_MODE::NORMAL_ADD_ALPHA;
     AddChild(mCellSprite);

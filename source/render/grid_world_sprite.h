@@ -71,6 +71,9 @@ public:
     zoru::ITexture* GetCellTexture() const { return mCellTexture; }
     zoru::ITexture* GetSecondCellTexture() const { return mGlowTexture; }
     void SetPostFxDisabled(bool disabled) { mPostFxDisabled = disabled; }
+    // Before SetGridWorld: the cells cast a shadow, their texture one pixel right and down in black at
+    // a quarter opacity, drawn between the back particles and the cells.
+    void SetShadow(bool shadow) { mShadow = shadow; }
 
 private:
     void FindOpaqueRuns(const grid::WorldTexture& cells, const grid::IntRect& window);
@@ -83,6 +86,7 @@ private:
     GridParticleSprite* mBackParticles = nullptr;  // a child
     grid::GridCellSprite* mCellSprite = nullptr;   // a child
     GridParticleSprite* mFrontParticles = nullptr; // a child
+    bool mShadow = false;
     bool mPostFxDisabled = false;
     bool mUploaded = false; // Upload ran since the last draw
     std::array<OpaqueRun, kOpaqueStrips> mOpaqueRuns;

@@ -1,5 +1,6 @@
 #include "render/post_fx.h"
 
+#include "utils/logger/logger.h"
 #include "zoru/igraphics.h"
 #include "zoru/irender_texture.h"
 
@@ -104,6 +105,10 @@ void PostFx::DestroyRenderTargets()
 
 void PostFx::CreateRenderTargets()
 {
+    // The options pages change the configuration and make the targets at once, before the next frame's
+    // update: options read then would size the targets for the option just left.
+    mOptions = mHost->GetOptions();
+    mShaders.Select(mOptions);
     DestroyRenderTargets();
     const zoru::GraphicsVec2 internal = mGraphics->GetInternalSize();
     const RenderTargetSizes sizes =
@@ -122,6 +127,7 @@ void PostFx::CreateRenderTargets()
     mGlowParticlesClear = true;
     mLightsClear = true;
     const RenderTargetSize& pipeline = sizes[static_cast<int>(RenderTarget::kBackground)];
+    logger << "Rendering - the world is drawn at " << pipeline.width << " x " << pipeline.height << "\n";
     const RecorderCaps caps{mOptions.replay_recorder_max_resolution_x,
                             mOptions.replay_recorder_max_resolution_y, mOptions.backbuffer_width,
                             mOptions.backbuffer_height};

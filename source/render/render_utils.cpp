@@ -26,6 +26,7 @@ ImageValueMap GenerateMapFromImage(const std::string& file_name,
     std::uint8_t* pixels =
         zoru::DecodeImageFile(*zoru::GetImageFileSystem(), file_name, &width, &height, nullptr, 4);
     if (!pixels) {
+        logger_error << "GetTexture - Couldn't load file: " << file_name << "\n";
         logger << "GenerateMapFromImage() - Failed to load image: " << file_name << "\n";
         return {};
     }

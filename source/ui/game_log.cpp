@@ -58,17 +58,6 @@ void AddBox(std::vector<zoru::Vertex_PosColor>& out, float x0, float y0, float x
     }
 }
 
-void AddToScreenBox(GuiScreenBox& box, const GuiVec2& screen, const ImGuiWidgetResult& text)
-{
-    if (screen.x <= 0.0f || screen.y <= 0.0f) {
-        return;
-    }
-    box.left = std::min(box.left, text.x / screen.x);
-    box.top = std::min(box.top, text.y / screen.y);
-    box.right = std::max(box.right, (text.x + text.w) / screen.x);
-    box.bottom = std::max(box.bottom, (text.y + text.h) / screen.y);
-}
-
 float FadeAlpha(const GameLogLine& line, int32_t now, float alpha)
 {
     const int32_t left = line.expiry_frame - now;
@@ -169,9 +158,6 @@ void GameLog::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& sta
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(mLock);
-    if (mode == 1) {
-        GetGuiEnvironment().game_log_lines = GuiScreenBox{};
-    }
     if (environment.gui_disabled || (mode == 1 && !environment.game_log_enabled) ||
         (mode == 0 && environment.debug_log_level == 0)) {
         return;
@@ -216,8 +202,6 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
         DrawLineBoxes(graphics, state);
     }
     std::map<std::string, std::unique_ptr<as::TextSprite>> still_shown;
-    GuiScreenBox drawn{1.0f, 1.0f, 0.0f, 0.0f};
-    const GuiVec2 screen = mContext->GetVirtualScreenSize();
     for (size_t i = 0; i < mLines.size(); ++i) {
         const GameLogLine& line = mLines[i];
         if (!ShowsLine(line)) {
@@ -227,10 +211,8 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
             kuvo::CColorFloat colour = line.colour;
             colour.a = FadeAlpha(line, now, colour.a);
             if (colour.a > 0.0f) {
-                const ImGuiWidgetResult text =
-                    mContext->Text(kLineId, left, tops[i], line.text, ImGuiFlags::kHalfAlpha, kTextDepth,
-                                   1.0f, ImGuiFontRef{}, colour);
-                AddToScreenBox(drawn, screen, text);
+                mContext->Text(kLineId, left, tops[i], line.text, ImGuiFlags::kHalfAlpha, kTextDepth, 1.0f,
+                               ImGuiFontRef{}, colour);
             }
         } else if (graphics) {
             // Sprite texts stay opaque to the end.
@@ -247,9 +229,6 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
         y += kSpriteLineSpacing;
     }
     mSpriteTexts = std::move(still_shown);
-    if (mode == 1) {
-        GetGuiEnvironment().game_log_lines = drawn;
-    }
 }
 
 // The debug log's lines stay readable over a bright world on dark boxes, drawn before any text.

@@ -16,14 +16,6 @@ namespace zoru {
 class IShader;
 }
 
-// A rectangle in fractions of the virtual screen, (0, 0) at the top left; empty when it has no area.
-struct GuiScreenBox
-{
-    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-
-    bool Empty() const { return right <= left || bottom <= top; }
-};
-
 // One gamepad as the navigation reads it.
 struct GuiGamepad
 {
@@ -79,11 +71,6 @@ struct GuiEnvironment
     float important_message_title_scale = 2.0f;
     bool show_mouse_material = false;
     bool text_work_mode = false;
-
-    // [SECTION] Layout that one context keeps clear of another's
-    // Where the game log's lines were drawn last (empty when none were): the interaction hints stand
-    // above it rather than over it.
-    GuiScreenBox game_log_lines;
 
     // [SECTION] Current language
     std::string font_default = "data/fonts/font_pixel.xml";

@@ -1,5 +1,6 @@
 #include "game_utils/actionscript/display_object_container.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -244,4 +245,22 @@ TEST(DisplayObjectSelfTest, DisplayListSelfTestsAreRegisteredAndPass)
                              "EventDispatcherTest [OK]\n"}) {
         EXPECT_NE(report.find(line), std::string::npos) << line;
     }
+}
+
+// The twelve self-tests keep one order whichever of them this program links and registers first: here
+// the sprite tree's and the tweens' come with the base library's.
+TEST(DisplayObjectSelfTest, TheSelfTestsOfBothLibrariesStandInTheirFixedOrder)
+{
+    const std::vector<std::string> order = {
+        "AnimationsTest",      "SheetTest",         "DisplayObjectContainerTest",
+        "EventDispatcherTest", "VectorTest",        "CInterpolator_Test",
+        "GTween_Test",         "CFunctionPtr_Test", "IGenericFunctionPtr_Test",
+        "AnyCast_Test",        "Easing_Test",       "CSafeArray_Test"};
+    std::vector<size_t> places;
+    for (const kuvo::test::TestEntry& test : kuvo::test::GetRegisteredTests()) {
+        places.push_back(
+            static_cast<size_t>(std::find(order.begin(), order.end(), test.name) - order.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+    EXPECT_GE(places.size(), 5u);
 }

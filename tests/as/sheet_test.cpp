@@ -28,7 +28,9 @@ TEST(SheetFormat, EntriesReadFromTheirOwnElementsWithDefaults)
                                             "</TextureSheet></Sheets>");
     ASSERT_EQ(sheets.sheets.size(), 1u);
     const auto& entries = sheets.sheets[0].entries;
-    ASSERT_EQ(entries.size(), 2u); // the entry with 0 columns is refused
+    ASSERT_EQ(entries.size(), 3u); // one entry per element, an unplayable strip included
+    EXPECT_EQ(entries[2].name, "bad");
+    EXPECT_EQ(entries[2].columns, 0);
     EXPECT_EQ(entries[0].framerate, 30.0f);
     EXPECT_EQ(entries[0].right, 1.0f);
     EXPECT_EQ(entries[0].bottom, 1.0f);
@@ -84,6 +86,17 @@ TEST_F(SheetSprites, SingleEntryIsTheLastOfItsName)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->centre_offset.x, 7.0f);
     EXPECT_EQ(sheet.AsSprite("data/", "absent", true), nullptr);
+}
+
+TEST_F(SheetSprites, EntryWithoutColumnsGivesItsSpriteWithoutAnimation)
+{
+    sheet.entries.push_back(sheet.entries[2]);
+    sheet.entries.back().name = "strip";
+    sheet.entries.back().columns = 0;
+    std::unique_ptr<as::Sprite> strip(sheet.AsSprite("data/", "strip", true));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->current_rect_animation, nullptr);
+    EXPECT_EQ(strip->centre_offset.x, 7.0f);
 }
 
 TEST(SheetAnimation, FrameRateGivesTheFrameWait)

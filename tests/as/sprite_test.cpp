@@ -2,8 +2,12 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
+#include "support/scratch_working_folder.h"
+#include "zoru/image_file.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -271,6 +275,49 @@ TEST(SpriteNode, ScreenPositionAndItsInverse)
     const Vec2 unscaled = child->LocalToScreenUnscaled(Vec2(1.0f, 0.0f));
     EXPECT_FLOAT_EQ(unscaled.x, 16.0f);
     EXPECT_FLOAT_EQ(unscaled.y, 21.0f);
+}
+
+// A 4 x 2 image drawn twice its size from (10, 20) under a parent at (100, 0): a point over an opaque
+// pixel gives it, one over a transparent pixel or off the sprite gives none, and the image read at the
+// first ask stays with the sprite when its file goes.
+TEST(SpriteNode, TheOpaquePixelUnderAScreenPointComesFromTheImageReadOnce)
+{
+    ScratchWorkingFolder folder("sprite_opaque_pixel");
+    std::vector<std::uint8_t> rgba(4 * 2 * 4, 0);
+    rgba[(0 * 4 + 1) * 4 + 0] = 200; // (1, 0) opaque red
+    rgba[(0 * 4 + 1) * 4 + 3] = 255;
+    rgba[(1 * 4 + 3) * 4 + 2] = 90; // (3, 1) blue, nearly clear
+    rgba[(1 * 4 + 3) * 4 + 3] = 1;
+    const std::vector<std::uint8_t> png = zoru::EncodePng(4, 2, 4, rgba.data(), 16);
+    std::ofstream("hit.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    as_test::FakeTexture texture(4, 2, "hit.png");
+    Sprite parent;
+    parent.SetPosition(100.0f, 0.0f);
+    auto* sprite = new Sprite();
+    sprite->texture = &texture;
+    sprite->texture_size = Vec2(4.0f, 2.0f);
+    sprite->SetPosition(10.0f, 20.0f);
+    sprite->SetScale(2.0f, 2.0f);
+    parent.AddChild(sprite);
+
+    const std::uint32_t* red = sprite->GetOpaquePixelAt(Vec2(113.0f, 21.0f));
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(*red, 0xffc80000u);
+    std::filesystem::remove("hit.png");
+    const std::uint32_t* blue = sprite->GetOpaquePixelAt(Vec2(117.5f, 23.5f));
+    ASSERT_NE(blue, nullptr) << "the image is kept after the first read";
+    EXPECT_EQ(*blue, 0x0100005au);
+    for (const Vec2& none :
+         {Vec2(111.0f, 21.0f), Vec2(109.9f, 21.0f), Vec2(118.0f, 21.0f), Vec2(113.0f, 24.0f)}) {
+        EXPECT_EQ(sprite->GetOpaquePixelAt(none), nullptr) << none.x << ", " << none.y;
+    }
+    Sprite empty;
+    empty.texture = &texture;
+    EXPECT_EQ(empty.GetOpaquePixelAt(Vec2(0.0f, 0.0f)), nullptr) << "a sprite of zero size";
+    Sprite bare;
+    bare.texture_size = Vec2(4.0f, 2.0f);
+    EXPECT_EQ(bare.GetOpaquePixelAt(Vec2(1.0f, 1.0f)), nullptr) << "a sprite without an image";
 }
 
 TEST(SpriteNode, UpdateReachesEveryChildAndClearsAnimationEnded)

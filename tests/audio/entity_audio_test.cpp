@@ -35,7 +35,6 @@ public:
         AudioGroundCell cell;
         if (y >= fire_from && y < 10) {
             cell.empty = false;
-            cell.fire = true;
             cell.group = 1;
         } else if (y >= liquid_from && y < 10) {
             cell.empty = false;
@@ -49,7 +48,7 @@ public:
 
     float fog = 0.0f;
     int32_t liquid_from = 1000;
-    int32_t fire_from = 1000; // burning cells of rock from here down to the wood
+    int32_t fire_from = 1000; // flames of the rock group from here down to the wood
 };
 
 class EntityAudioTest : public audio_test::AudioBankTest
@@ -134,9 +133,9 @@ TEST_F(EntityAudioTest, TwoLiquidCellsSelectTheLiquidGroupAndGroundWithoutAGroup
     EXPECT_FALSE(FindMaterialSuffix(At(0.0f, -50.0f), 2, true, suffix)) << "nothing within eight cells";
 
     mContext.liquid_from = 1000;
-    mContext.fire_from = 6; // flames between the entity and the wood are not its ground
+    mContext.fire_from = 6; // flames between the entity and the wood end the walk, as any cell does
     ASSERT_TRUE(FindMaterialSuffix(entity, 2, true, suffix));
-    EXPECT_EQ(suffix, "_T");
+    EXPECT_EQ(suffix, "_wr");
 }
 
 TEST_F(EntityAudioTest, OnlyVisibleComponentsAreSilentInFogAndOutsideTheWindow)

@@ -84,19 +84,4 @@ TEST_F(MaterialSoundsTest, SplashesAddUpAndPlayAtMostEvery16Frames)
     EXPECT_EQ(sounds.GetSplash().x, 10.0f);
 }
 
-TEST_F(MaterialSoundsTest, CracklingCurrentIsHeardWhereItIsAndNotFrom230Away)
-{
-    const std::pair<float, float> cases[] = {{5.0f, 0.75f}, {120.0f, 0.375f}, {230.0f, 0.0f}};
-    for (const auto& [distance, intensity] : cases) {
-        MaterialSounds sounds(nullptr);
-        sounds.AddElectricity(distance, 0.0f);
-        sounds.Update({}, 1.0f / 60.0f);
-        const MaterialSoundSource& current = sounds.GetSource(MaterialSoundCategory::Electricity);
-        EXPECT_FLOAT_EQ(current.intensity, intensity) << distance;
-        if (intensity > 0.0f) {
-            EXPECT_FLOAT_EQ(current.target_x, distance);
-        }
-    }
-}
-
 } // namespace

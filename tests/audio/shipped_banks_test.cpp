@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,4 +46,18 @@ TEST(ShippedBanks, TheUiBankHoldsEveryCueTheInterfacePlays)
           "ui/item_move_over_new_slot", "ui/item_move_success", "ui/item_remove", "ui/item_switch_places"}) {
         EXPECT_NE(audio.PlayEvent(bank, event, AudioPlayParams(0.0f, 0.0f)), -1) << event;
     }
+}
+
+// A crack of current carries its own crackle: the loop its entity file names plays from the bank.
+TEST(ShippedBanks, TheCracksCrackleLoopPlaysFromTheMaterialsBank)
+{
+    std::ifstream file(std::string(TOLVEK_DATA_DIR) + "/entities/misc/crack.xml");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<AudioLoopComponent file=\"data/audio/Desktop/materials.snd\" "
+                        "event_name=\"materials/electricity\" auto_play=\"1\""),
+              std::string::npos);
+    AudioEngine audio(true, ShippedData());
+    EXPECT_NE(audio.PlayEvent("data/audio/Desktop/materials.snd", "materials/electricity",
+                              AudioPlayParams(0.0f, 0.0f)),
+              -1);
 }

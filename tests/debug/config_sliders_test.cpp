@@ -114,6 +114,16 @@ public:
     KUVO_REFLECTED_RECORD(CompoundPanelProbe, COMPOUND_PANEL_PROBE_MEMBERS)
 };
 
+#define SAVED_VECTOR_PROBE_MEMBERS(X)                                                                        \
+    X((kuvo::math::CVector2<float>), at, (kuvo::math::CVector2<float>(1.0f, 2.0f)), kuvo::meta::Plain(), "") \
+    X(float*, target, nullptr, kuvo::meta::Plain(), "")
+
+class SavedVectorProbe : public kuvo::IConfigBase
+{
+public:
+    KUVO_REFLECTED_RECORD(SavedVectorProbe, SAVED_VECTOR_PROBE_MEMBERS)
+};
+
 struct CountingListener : IConfigSlidersListener
 {
     void OnConfigChanged() override { ++changed; }
@@ -185,17 +195,24 @@ TEST_F(ConfigPanelTest, ARecordFillsOneRowPerEditableMember)
     delete panel;
 }
 
-// Vectors, ranges and boxes get a slider per component, named after the member and the component,
-// each moving its own component.
-TEST_F(ConfigPanelTest, VectorsRangesAndBoxesGetOneSliderPerComponent)
+// Vectors, ranges and boxes get no row of their own; a record that wants sliders for a vector or a range
+// adds them itself, one slider per component, each moving its own component.
+TEST_F(ConfigPanelTest, VectorsAndRangesGetSlidersOnlyWhenTheRecordAddsThem)
 {
     InstallConfigSlidersFactory();
     CompoundPanelProbe probe;
     auto* panel = dynamic_cast<DebugConfigSliders*>(probe.GetConfigSliders(nullptr, &listener));
     ASSERT_NE(panel, nullptr);
-    const std::vector<std::string> names = {"offset.x",    "offset.y",   "speed.mini",  "speed.maxi",
-                                            "count.mini",  "count.maxi", "area.mini.x", "area.mini.y",
-                                            "area.maxi.x", "area.maxi.y"};
+    EXPECT_TRUE(panel->mRows.empty());
+    SavedVectorProbe saved;
+    EXPECT_EQ(saved.GetConfigSliders(panel, &listener), panel);
+    EXPECT_TRUE(panel->mRows.empty());
+
+    panel->AddVec2Sliders(probe.offset, "offset", IMetaData::Plain());
+    panel->AddRangeSliders(probe.speed, "speed", IMetaData::Plain());
+    panel->AddRangeSliders(probe.count, "count", IMetaData::Plain());
+    const std::vector<std::string> names = {"offset.x",   "offset.y",   "speed.mini",
+                                            "speed.maxi", "count.mini", "count.maxi"};
     ASSERT_EQ(panel->mRows.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         auto* slider = Row<SimpleSlider>(*panel, i);
@@ -211,9 +228,6 @@ TEST_F(ConfigPanelTest, VectorsRangesAndBoxesGetOneSliderPerComponent)
     EXPECT_FLOAT_EQ(probe.speed.min, 1.0f);
     panel->OnSliderValueChanged(Row<SimpleSlider>(*panel, 4), 0.0f);
     EXPECT_EQ(probe.count.min, 0);
-    panel->OnSliderValueChanged(Row<SimpleSlider>(*panel, 9), 0.5f);
-    EXPECT_FLOAT_EQ(probe.area.max_y, 4.0f);
-    EXPECT_FLOAT_EQ(probe.area.min_x, -1.0f);
     delete panel;
 }
 

@@ -8,6 +8,8 @@
 #include "debug/layer/config_slider_panel.h"
 #include "debug/layer/debug_keys.h"
 #include "debug/layer/debug_layer.h"
+#include "debug/profiler/debug_overlays.h"
+#include "debug/profiler/frame_profiler_viewer.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "zoru/gfx_test_support.h"
@@ -244,6 +246,33 @@ TEST_F(DebugKeysTest, TheHelpToggleShowsThenHidesAndAThirdCallShowsAgain)
     EXPECT_EQ(CountNamed("debug_keys"), 1);
     EXPECT_EQ(ReadWholeTextFile("debug_keys.txt"), "F5 debug mode\n");
     EXPECT_EQ(ReadWholeTextFile("no_such_file.txt"), "");
+}
+
+} // namespace
+
+namespace {
+
+using DebugLayerDrawTest = gfx_test::GfxTest;
+
+// The layer draws the profiler's viewers itself, after its sprites and the capture overlay: the
+// timeline drawn there hovers its bar under the mouse.
+TEST_F(DebugLayerDrawTest, TheLayerDrawsTheProfilersTimelineAfterItsOwnSprites)
+{
+    DebugOverlays& overlays = GetDebugOverlays();
+    overlays.CreateFrameProfilerViewer();
+    FrameProfilerViewer* viewer = overlays.GetFrameViewer();
+    viewer->mFrozen = true;
+    viewer->mFrozenCopyTaken = true;
+    viewer->mFrozenFrame = {{ProfilerEntry{0.0, 0.010, "drawn by the layer", 1}}};
+    OverlayInput input;
+    input.mouse_x = 300.0f;
+    input.mouse_y = 28.0f;
+    overlays.Update(false, input, false, false, false);
+    overlays.GetSelection().name.clear();
+    DebugLayer layer;
+    layer.Draw(graphics);
+    EXPECT_EQ(overlays.GetSelection().name, "drawn by the layer");
+    overlays.CloseAll();
 }
 
 } // namespace

@@ -1,9 +1,17 @@
 // The overlays' line primitives: colour packing, stroke-text measuring, the arrow's head, and lines
 // drawn through the real graphics device (a line fading to alpha 0.01 disappears).
 #include "debug/debug_lines.h"
+#include "debug/debug_settings.h"
 #include "debug/physics_debug_view.h"
 #include "debug/stroke_font.h"
+#include "gameplay_utils/physics_context.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/world/grid_world.h"
 #include "physics/box2d_converts.h"
+#include "physics/cell_body_world.h"
+#include "physics/physics_bridge.h"
+#include "physics/physics_world.h"
+#include "support/data_set_materials.h"
 #include "zoru/gfx_test_support.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +173,67 @@ TEST_F(DebugLinesDrawTest, ThePhysicsViewOutlinesABodyThroughTheCamera)
     camera.position = DebugVec2(-1000.0f, 0.0f);
     EXPECT_EQ(LitPixels([&] { DrawBodyOutlines(&world, graphics, camera); }), 0);
     EXPECT_EQ(DrawBodyOutlines(nullptr, graphics, camera), 0);
+}
+
+// With the velocity option, a moving body gets its velocity line; a resting one and a static one none.
+TEST_F(DebugLinesDrawTest, ThePhysicsViewDrawsTheVelocityLinesOfMovingBodiesWhenAsked)
+{
+    SetBox2DConvertsForWorld(512, 512);
+    b2World world(b2Vec2(0.0f, 10.0f));
+    b2PolygonShape box;
+    box.SetAsBox(0.05f, 0.05f);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = WorldToBox2D(b2Vec2(8.0f, 8.0f));
+    b2Body* body = world.CreateBody(&def);
+    body->CreateFixture(&box, 1.0f);
+    DebugCamera camera;
+    DebugDraw& draw = GetDebugDraw();
+    const auto lit = [&](bool velocities) {
+        draw.options[0] = velocities;
+        const int pixels = LitPixels([&] { DrawBodyOutlines(&world, graphics, camera); });
+        draw.options[0] = false;
+        return pixels;
+    };
+    const int resting = lit(true);
+    EXPECT_EQ(resting, lit(false)) << "no motion, no line";
+    body->SetLinearVelocity(b2Vec2(200.0f, 0.0f));
+    EXPECT_GT(lit(true), lit(false) + 10);
+    body->SetType(b2_staticBody);
+    EXPECT_EQ(lit(true), lit(false));
+}
+
+// The box view outlines a body with cells white only while its bridge waits to be marked changed.
+TEST_F(DebugLinesDrawTest, TheBoxViewShowsABridgedBodyWhiteOnlyWhileItWaitsToBeMarked)
+{
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials());
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    grid::CellBodyWorld bodies(world);
+    grid::IntMap mask(8, 8);
+    mask.Fill(1);
+    b2Body* body = bodies.CreatePhysicsBody(20, 20, mask, DataSetMaterials().GetType("wood"), true, nullptr);
+    ASSERT_NE(body, nullptr);
+    grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
+    ASSERT_NE(bridge, nullptr);
+    bridge->UpdateAABB();
+    const PhysicsContext previous = GetPhysicsContext();
+    GetPhysicsContext().bodies = &bodies;
+    DebugSettingsToviksDontTouchAndDontMoveToHeader settings;
+    settings.mDrawBox2DAABB = true;
+    const auto green = [&] {
+        const std::vector<uint8_t> rgb =
+            Frame([&] { DrawPhysicsDebugView(graphics, DebugCamera(), settings, 64, 48); });
+        int count = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            count += rgb[i + 1] > 0 ? 1 : 0;
+        }
+        return count;
+    };
+    bridge->mNeedsPlacement = true;
+    EXPECT_GT(green(), 20) << "white";
+    bridge->mNeedsPlacement = false;
+    EXPECT_EQ(green(), 0) << "magenta and the blue cross";
+    GetPhysicsContext() = previous;
 }
 
 // Given the screen's size, the view leaves out the outlines wholly off it and draws the same picture.

@@ -1,5 +1,5 @@
-// The debug UI's own logic: paint strokes along a fast mouse move, the debug-text queue's expiry, and the
-// sprite circle hit test.
+// The debug UI's own logic: paint strokes along a fast mouse move and the overlay that shows them, the
+// debug-text queue's expiry by the platform's frames, and the sprite circle hit test.
 #include "debug/debug_settings.h"
 #include "debug/layer/config_slider_panel.h"
 #include "debug/layer/debug_ui.h"
@@ -7,8 +7,11 @@
 #include "game_utils/actionscript/sprite.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/gfx_test_support.h"
+#include "zoru/iplatform.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,20 +37,42 @@ TEST(PaintStroke, BrushPartsOutsideTheOverlayAreDropped)
     EXPECT_EQ(PaintStroke(overlay, {-50.0f, -50.0f}, {-50.0f, -50.0f}, 4.0f, 4.0f, 1), 0);
 }
 
+// A platform that only counts frames, which the test moves on.
+class TextFramePlatform : public zoru::IPlatform
+{
+public:
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return nullptr; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    std::string GetKeyName(int) override { return ""; }
+    int GetFrameNum() override { return frame; }
+
+    int frame = 0;
+};
+
 class DebugTextQueueTest : public ::testing::Test
 {
 protected:
-    DebugUIHost Host()
+    void SetUp() override { mPrevious = zoru::IPlatform::SetInstance(&mPlatform); }
+    void TearDown() override { zoru::IPlatform::SetInstance(mPrevious); }
+    // The game's frame stands still, as while paused: the texts count the platform's frames.
+    static DebugUIHost Host()
     {
         DebugUIHost host;
-        host.frame_number = [this] { return frame; };
+        host.frame_number = [] { return 7; };
         return host;
     }
-    int32_t frame = 100;
+
+    TextFramePlatform mPlatform;
+    zoru::IPlatform* mPrevious = nullptr;
+    int32_t& frame = mPlatform.frame;
 };
 
 TEST_F(DebugTextQueueTest, EntriesLeaveAfterTheirLastFrameAndPermanentOnesStay)
 {
+    frame = 100;
     DebugUI ui(Host());
     const kuvo::CColorFloat red(1.0f, 0.0f, 0.0f, 1.0f);
     ui.AddDebugText({10.0f, 20.0f}, "", red, 0, -5, 5.0f);
@@ -57,6 +82,7 @@ TEST_F(DebugTextQueueTest, EntriesLeaveAfterTheirLastFrameAndPermanentOnesStay)
     ui.AddDebugText({-11.0f, 20.0f}, "left", red, 0, 0, 5.0f);
     EXPECT_EQ(ui.GetDebugTexts().front().expiry_frame, -1);
     EXPECT_FLOAT_EQ(ui.GetDebugTexts().front().extent.x, 5.0f);
+    EXPECT_EQ(ui.GetDebugTexts()[2].expiry_frame, 101);
     ui.DrawDebugTexts(nullptr, DebugCamera(), frame, 100.0f, 100.0f);
     EXPECT_EQ(ui.GetDebugTexts().size(), 2u);
     ++frame;
@@ -69,6 +95,44 @@ TEST_F(DebugTextQueueTest, EntriesLeaveAfterTheirLastFrameAndPermanentOnesStay)
     ui.AddDebugEntry(late);
     ui.DrawDebugTexts(nullptr, DebugCamera(), frame, 100.0f, 100.0f);
     EXPECT_EQ(ui.GetDebugTexts().size(), 1u);
+}
+
+class PaintOverlayDrawTest : public gfx_test::GfxTest
+{
+protected:
+    void TearDown() override { GetDebugSettingsToviks()->mDebugEnabled = false; }
+    // Lit pixels of one drawn frame of the debug UI.
+    int LitPixels(DebugUI& ui)
+    {
+        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+        graphics->BeginRendering();
+        ui.Draw(graphics);
+        std::vector<uint8_t> rgb(static_cast<size_t>(64 * 48 * 3));
+        graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+        int lit = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            lit += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0 ? 1 : 0;
+        }
+        return lit;
+    }
+};
+
+// While the mouse paints, each painted cell shows white and counts once more; air shows nothing.
+TEST_F(PaintOverlayDrawTest, PaintedCellsShowWhiteAndAirShowsNothing)
+{
+    GetDebugSettingsToviks()->mDebugEnabled = true;
+    DebugUI ui{DebugUIHost()};
+    constexpr uint32_t kLeftButton = 1;
+    ui.OnMouseDown({-100.0f, -100.0f}, kLeftButton);
+    ASSERT_TRUE(ui.IsMouseHeld());
+    DebugPaintOverlay& overlay = ui.GetPaintOverlay();
+    overlay.Resize(64, 48);
+    overlay.At(10, 10) = 3;
+    overlay.At(20, 30) = 5;
+    overlay.At(40, 5) = 0;
+    const int32_t before = ui.GetPaintedCount();
+    EXPECT_EQ(LitPixels(ui), 2);
+    EXPECT_EQ(ui.GetPaintedCount(), before + 2);
 }
 
 class PauseBoxTest : public gfx_test::GfxTest

@@ -1,12 +1,15 @@
 // The gun-actions tool: its options, the spawn table it exports, the script it imports into, the to-do
 // list and the placeholder icons.
 
+#include "component_updators/items/action_spawn_table.h"
 #include "debug/tools/gun_actions_import.h"
 #include "debug/tools/gun_actions_tool.h"
+#include "gameplay_utils/item_context.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,4 +214,41 @@ TEST_F(GunActionsToolLog, PlaceholderIconsAreWrittenOnlyUnderData)
     EXPECT_NE(log.find("Missing icon - refused data/../outside.png: icons are written only under data/"),
               std::string::npos);
     EXPECT_NE(log.find("Missing icon - could not write data/no_such_folder/x.png"), std::string::npos);
+}
+
+// A place's pick adds the world seed to the offset, as a chest's draw does.
+TEST(GunActionsTool, ThePickOfAPlaceAddsTheWorldSeedToTheOffset)
+{
+    ClearActionSpawnTable();
+    ActionSpawnTable& table = GetActionSpawnTable();
+    table.levels = {{{"LIGHT", -1, 0, 0, 1.0f, ""}, {"HEAVY", -1, 0, 0, 1.0f, ""}}};
+    table.totals = {2.0f};
+    std::function<uint32_t()>& world_seed = GetItemContext().world_seed;
+    const std::function<uint32_t()> kept = world_seed;
+    int moved = 0;
+    for (int i = 0; i < 64; ++i) {
+        const float x = static_cast<float>(i * 97 - 3000);
+        const float y = static_cast<float>(i * 31);
+        world_seed = [] { return 0u; };
+        const std::string unseeded = PickRandomActionId(x, y, 0, 2);
+        const std::string offset_by_the_seed = PickRandomActionId(x, y, 0, 2 + 40);
+        world_seed = [] { return 40u; };
+        const std::string seeded = PickRandomActionId(x, y, 0, 2);
+        EXPECT_EQ(seeded, offset_by_the_seed) << i;
+        EXPECT_FALSE(seeded.empty()) << i;
+        moved += seeded != unseeded ? 1 : 0;
+    }
+    EXPECT_GT(moved, 0) << "the world seed changes what some places give";
+    EXPECT_EQ(PickRandomActionId(0.0f, 0.0f, 3, 0), "") << "a level beyond the table";
+    world_seed = kept;
+    ClearActionSpawnTable();
+}
+
+TEST_F(GunActionsToolLog, AMissingToDoListIsNotedOnTheGeneralLogAndFailsTheJob)
+{
+    ScratchWorkingFolder folder("gun_action_todo");
+    const long errors_before = Logger::GetErrorLineCount();
+    EXPECT_FALSE(GenerateMissingActionIcons(false, true, "docs/none.md"));
+    EXPECT_EQ(TakeLog(), "Unable to open txt-file: docs/none.md\n");
+    EXPECT_EQ(Logger::GetErrorLineCount(), errors_before);
 }

@@ -9,6 +9,7 @@
 #include "zoru/gfx_test_support.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,32 @@ TEST_F(JoystickAppTest, ErasingACratesAnchorKeepsTheRestOfTheCrate)
         set += crate->image_data->GetData()[i] != 0 ? 1 : 0;
     }
     EXPECT_GT(set, 100);
+}
+
+// Every tested sprite shows its rectangle in red, touched by the test radius or not.
+TEST_F(JoystickAppTest, EveryTestedSpriteIsOutlinedInRed)
+{
+    const auto red_pixels = [&] {
+        graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+        graphics->BeginRendering();
+        joystick.Draw(graphics);
+        std::vector<uint8_t> rgb(static_cast<size_t>(64 * 48 * 3));
+        graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+        int red = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            red += rgb[i] > 100 && rgb[i + 1] < 40 && rgb[i + 2] < 40 ? 1 : 0;
+        }
+        return red;
+    };
+    for (PixelSprite* sprite : joystick.GetSprites()) {
+        sprite->SetPosition(-5000.0f, -5000.0f);
+    }
+    joystick.MouseMove({-3000.0f, -3000.0f});
+    const int none = red_pixels();
+    PixelSprite* crate = joystick.GetSprites().front();
+    crate->SetScale(0.5f, 0.5f);
+    crate->SetPosition(32.0f, 24.0f);
+    EXPECT_GT(red_pixels(), none + 10) << "far from the test point, still outlined";
 }
 
 } // namespace

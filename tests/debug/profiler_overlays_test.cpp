@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -182,6 +184,44 @@ TEST(FrameProfilerViewer, TheNarrowestBarUnderTheMouseIsHoveredAndSelected)
     EXPECT_EQ(selection.name, "wide");
 }
 
+// A wheel step is one zoom step, written by the update and kept until a draw consumes it, also while
+// the viewer is hidden; when both wheel buttons went down the step down is the one kept.
+TEST(FrameProfilerViewer, AWheelStepWaitsForTheNextDrawAndCountsOnce)
+{
+    FrameProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    OverlayInput still;
+    OverlayInput up;
+    up.wheel = 1;
+    up.wheel_up = true;
+    viewer.mVisible = false;
+    viewer.Update(up);
+    viewer.Draw(nullptr, up);
+    viewer.mVisible = true;
+    viewer.Update(still);
+    viewer.Draw(nullptr, still);
+    EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.25f) << "the step made while hidden";
+    viewer.Update(still);
+    viewer.Draw(nullptr, still);
+    EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.25f) << "consumed once";
+    OverlayInput both;
+    both.wheel_up = both.wheel_down = true;
+    viewer.Update(both);
+    viewer.Draw(nullptr, both);
+    EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.0f);
+}
+
+TEST(FrameProfilerViewer, TheSpikeFileEndsEachLineWithACarriageReturnAndALineFeed)
+{
+    ScratchWorkingFolder folder("profiler_spike");
+    FrameProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    viewer.mLargestSpike = -1.0f;
+    viewer.DumpSpike();
+    std::ifstream in("profiler_data_spike.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(text.size() - 5), " ms\r\n") << text;
+}
+
 TEST(FrameProfilerViewer, SpikeLinesListTheScopesLongestFirst)
 {
     const ProfilerFrame frame = {
@@ -245,6 +285,18 @@ TEST(ProfilerBars, TheParticlesRowCountsTheWorldsParticleLayer)
         std::find_if(lines.begin(), lines.end(), [](const auto& line) { return line.first == 601; });
     ASSERT_NE(row, lines.end());
     EXPECT_EQ(row->second, "particles: 2");
+}
+
+TEST(SimpleProfilerViewer, TheWheelScrollsTheTableAndDownWinsOverUp)
+{
+    SimpleProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    OverlayInput input;
+    input.wheel_up = true;
+    viewer.Update(input);
+    EXPECT_EQ(viewer.mScroll, 14.0f);
+    input.wheel_down = true;
+    viewer.Update(input);
+    EXPECT_EQ(viewer.mScroll, 0.0f);
 }
 
 TEST(SimpleProfilerViewer, RowShowsRollingValuesOfTheLast30Slots)

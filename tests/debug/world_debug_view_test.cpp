@@ -166,4 +166,25 @@ TEST_F(WorldDebugViewDrawTest, TheBiomeLineCrossesTheScreenInsideTheBiomesSpan)
         << "the caves' line at 1484.8 is below the screen";
 }
 
+// Where a noisy border lends a point of the hills' last row to the caves, the line follows the caves.
+TEST_F(WorldDebugViewDrawTest, TheBiomeLineTakesTheBiomeOfTheNoisyBorder)
+{
+    Biome hills;
+    Biome caves;
+    FlatProceduralTerrain terrain(nullptr, 0);
+    ASSERT_TRUE(terrain.SetBiomeMap({&hills, &hills, &caves, &caves}, 1, 4, 0.0, 0.0));
+    double lent = -1.0;
+    for (double y = 1023.0; y > 990.0 && lent < 0.0; y -= 1.0) {
+        lent = terrain.GetBiomeAt(10.0, y) == &caves ? y : -1.0;
+    }
+    ASSERT_GT(lent, 0.0) << "no point of the hills' last row lent to the caves";
+    float top = 0.0f;
+    float bottom = 0.0f;
+    ASSERT_TRUE(terrain.GetBiomeSpanAt(10.0, lent, &top, &bottom));
+    EXPECT_EQ(top, 1024.0f);
+    EXPECT_EQ(bottom, 2048.0f);
+    ASSERT_TRUE(terrain.GetBiomeSpanAt(10.0, 600.0, &top, &bottom));
+    EXPECT_EQ(top, 0.0f) << "inside the hills, their own span";
+}
+
 } // namespace

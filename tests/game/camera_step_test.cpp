@@ -8,12 +8,15 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "debug/debug_settings.h"
+#include "game/application/game_state/game_globals.h"
+#include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/player_marker.h"
 #include "game/application/world/game_world.h"
 #include "game/application/world/iworld_rendering.h"
 #include "game/application/world/world_sprite_layers.h"
+#include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/world_sprites.h"
 #include "grid/cells/cell_factory.h"
@@ -74,6 +77,22 @@ TEST(GameCamera, LowResolutionSnapsTheDrawnCentreAndKeepsTheRequestedOne)
     EXPECT_EQ(camera.Center().x, 10.5f);
 }
 
+// The world's coarse map records the game frame it was made on, before its first refresh.
+TEST(GameWorldMaps, TheWorldMapIsStampedWithTheFrameItIsMadeOn)
+{
+    InitEntitySystem(false);
+    DataSetRoot root;
+    CellFactory cells;
+    cells.LoadMaterials("data/materials.xml");
+    GetGameGlobals().frame_number = 321;
+    {
+        GameWorld world(&cells, 1u, GetGlobalEntityManager());
+        EXPECT_EQ(world.GetWorldSim().mFrameStamp, 321);
+    }
+    GetGameGlobals().frame_number = 0;
+    GetGlobalEntityManager()->DestroyAllEntities();
+}
+
 class CameraStep : public ::testing::Test
 {
 protected:
@@ -110,7 +129,7 @@ protected:
     void Frame()
     {
         mApplication.RunFrameStep(FrameStep::Camera, 1.0f / 60.0f);
-        mWorld->EndFrame();
+        mWorld->EndFrame(1.0f / 60.0f);
     }
 
     std::unique_ptr<DataSetRoot> mRoot;
@@ -130,10 +149,26 @@ TEST_F(CameraStep, TheCellWorldDrawsTheCameraRectangleTwoCellsWiderOnTheLeft)
     EXPECT_EQ(window.h, VIRTUAL_RESOLUTION_Y);
 }
 
+// The drawn window is the simulated area that the overlays show and the gameplay checks ask.
+TEST_F(CameraStep, TheCellWorldsWindowIsTheActiveArea)
+{
+    const PhysicsContext previous = GetPhysicsContext();
+    GetPhysicsContext().grid_world = &mWorld->GetGridWorld();
+    mWorld->SetCameraPos({500.25f, 300.0f}, true);
+    const grid::IntRect& window = mWorld->GetGridWorld().GetWorldRect();
+    const PhysicsContext& context = GetPhysicsContext();
+    EXPECT_TRUE(context.has_active_area);
+    EXPECT_EQ(context.active_min.x, static_cast<float>(window.x));
+    EXPECT_EQ(context.active_min.y, static_cast<float>(window.y));
+    EXPECT_EQ(context.active_max.x, static_cast<float>(window.x + window.w));
+    EXPECT_EQ(context.active_max.y, static_cast<float>(window.y + window.h));
+    GetPhysicsContext() = previous;
+}
+
 TEST_F(CameraStep, PlayersFarApartAreJumpedToNearOnesEasedAQuarterAFrame)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     ZEF::Entity* first = Player(0, {1000.0f, 0.0f});
     ZEF::Entity* second = Player(1, {3000.0f, 200.0f});
     Frame();
@@ -150,7 +185,7 @@ TEST_F(CameraStep, PlayersFarApartAreJumpedToNearOnesEasedAQuarterAFrame)
 TEST_F(CameraStep, ASinglePlayerWithoutAPlayerComponentIsFollowedAndNoPlayerFreesTheCamera)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     Player(0, {40.0f, 0.0f});
     Frame();
     EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, 10.0f);
@@ -164,7 +199,7 @@ TEST_F(CameraStep, ASinglePlayerWithoutAPlayerComponentIsFollowedAndNoPlayerFree
 TEST_F(CameraStep, AFreedCameraStaysWhereItIsUntilScriptsTakeTheirHandOff)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     Player(0, {40.0f, 0.0f});
     mApplication.SetCameraFree(true);
     Frame();
@@ -175,22 +210,20 @@ TEST_F(CameraStep, AFreedCameraStaysWhereItIsUntilScriptsTakeTheirHandOff)
 }
 
 // The spawn runs after the frame's camera step; the frame it shows the new player in must already be
-// centred on it, and no frame before it is drawn (the camera would show the load position).
-TEST_F(CameraStep, TheWorldIsFirstDrawnWithTheCameraOnTheSpawnedPlayer)
+// centred on it.
+TEST_F(CameraStep, TheSpawnFramesCameraIsOnTheSpawnedPlayer)
 {
     mWorld->SetCameraPos({-128.0f, -216.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     mApplication.RequestSpawnAfterLoad();
     ZEF::Entity* player = nullptr;
     for (int frame = 0; frame < 30 && player == nullptr; ++frame) {
-        EXPECT_FALSE(mApplication.IsWorldDrawn()) << "frame " << frame;
         mApplication.RunFrameStep(FrameStep::Camera, 1.0f / 60.0f);
         mApplication.RunFrameStep(FrameStep::Spawning, 1.0f / 60.0f);
         player = mApplication.GetPlayers()[0];
-        mWorld->EndFrame();
+        mWorld->EndFrame(1.0f / 60.0f);
     }
     ASSERT_NE(player, nullptr);
-    EXPECT_TRUE(mApplication.IsWorldDrawn());
     EXPECT_FLOAT_EQ(mWorld->GetCameraPos().x, player->GetPosition().x);
     EXPECT_FLOAT_EQ(mWorld->GetCameraPos().y, player->GetPosition().y);
 }
@@ -200,7 +233,7 @@ TEST_F(CameraStep, TheWorldIsFirstDrawnWithTheCameraOnTheSpawnedPlayer)
 TEST_F(CameraStep, TheDeathCameraCreepsAboveTheDeathAndFollowsAFlungRagdoll)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     CreateWorldStateEntity(GetGlobalEntityManager());
     ZEF::Entity* player = Player(0, {0.0f, 100.0f});
     mApplication.GetPlayers()[0] = nullptr;
@@ -221,12 +254,46 @@ TEST_F(CameraStep, TheDeathCameraCreepsAboveTheDeathAndFollowsAFlungRagdoll)
     EXPECT_FLOAT_EQ(mApplication.GetDeathCameraTarget().x, 300.0f);
 }
 
+// After the run a player without a player component is no longer followed, unless a developer has the
+// debug keys on (and is not filming a trailer).
+TEST_F(CameraStep, AfterTheRunTheBoxIsFollowedOnlyWithTheDebugKeys)
+{
+    DebugSettingsToviksDontTouchAndDontMoveToHeader& toviks = *GetDebugSettingsToviks();
+    const bool kept = toviks.mDebugEnabled;
+    // The debug interface is made by its first frame step.
+    InstallDebugUI();
+    RunFrameStepHook(FrameStep::DebugUI, 1.0f / 60.0f);
+    ASSERT_NE(GetDebugUI(), nullptr);
+    CreateWorldStateEntity(GetGlobalEntityManager());
+    ZEF::Entity* gone = Player(0, {0.0f, 0.0f});
+    mApplication.GetPlayers()[0] = nullptr;
+    mApplication.OnPlayerDeath(gone, 0);
+    ASSERT_TRUE(mApplication.HasRunEnded());
+    struct Case
+    {
+        bool debug;
+        bool trailer;
+        bool follows;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+        toviks.mDebugEnabled = c.debug;
+        GetDebugSettings()->mTrailerMode = c.trailer;
+        mWorld->SetCameraPos({0.0f, 0.0f}, true);
+        mWorld->EndFrame(1.0f / 60.0f);
+        Player(1, {40.0f, 0.0f});
+        Frame();
+        EXPECT_EQ(mWorld->GetCameraPos().x == 10.0f, c.follows) << c.debug << c.trailer;
+        mApplication.GetPlayers()[1] = nullptr;
+    }
+    toviks.mDebugEnabled = kept;
+}
+
 // The light comes with the free camera's first frame and stays with the camera; it shines only with
 // camera_light on (or while the players are out for debugging), and is never saved.
 TEST_F(CameraStep, TheFreeCameraCarriesALightThatShinesWithTheCameraLightSwitch)
 {
     mWorld->SetCameraPos({200.0f, 50.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     DebugSettings* debug = GetDebugSettings();
     debug->mCameraIsLockedInGameplay = true;
     debug->mAllowCameraMoveWhenLocked = true;
@@ -286,12 +353,15 @@ class MarkerRendering final : public IWorldRendering
 public:
     MarkerRendering() : mSprites(mContainer, mSpecial, mList, mParticles, mTop) {}
     void Update(float /*dt*/) override {}
+    void EndFrame(float /*dt*/) override { ++frames_ended; }
     void Draw(zoru::IGraphics* /*graphics*/, const std::vector<ZEF::Entity*>& /*players*/) override {}
     render::PostFx* GetPostFx() const override { return nullptr; }
     render::BackgroundRenderer* GetBackground() const override { return nullptr; }
     as::Sprite* GetBackgroundContainer() const override { return &mContainer; }
     WorldSpriteLayers& GetSprites() const override { return mSprites; }
     as::Sprite* GetTopLayer() const override { return &mTop; }
+
+    int frames_ended = 0;
 
 private:
     mutable as::Sprite mContainer;
@@ -339,12 +409,27 @@ protected:
     std::vector<PlatformShooterPlayerComponent*> mShooters;
 };
 
+// The end of a frame, paused or not, steps the rendering (its post-processing) and ends the jump.
+TEST_F(CameraStep, TheFramesEndStepsTheRenderingAndEndsTheCameraJump)
+{
+    as_test::TestPlatform platform;
+    auto owned = std::make_unique<MarkerRendering>();
+    MarkerRendering* rendering = owned.get();
+    mWorld->SetRendering(std::move(owned));
+    mWorld->SetCameraPos({mWorld->GetCameraPos().x + 5000.0f, 0.0f}, false);
+    ASSERT_TRUE(mWorld->GetCamera().jumped);
+    mWorld->EndFrame(1.0f / 60.0f);
+    EXPECT_EQ(rendering->frames_ended, 1);
+    EXPECT_FALSE(mWorld->GetCamera().jumped);
+    mWorld->SetRendering(nullptr);
+}
+
 // With two players the camera keeps between them; the one beyond the screen's edge gets an arrow at
 // the edge, which goes once the player is back on the screen, or when only one player lives.
 TEST_F(CameraMarkers, APlayerOffTheScreenHasAnArrowUntilItComesBack)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     Shooter(0, {0.0f, 0.0f});
     ZEF::Entity* far = Shooter(1, {2000.0f, 0.0f});
     FrameWithCameraBetween({0.0f, 0.0f}, {2000.0f, 0.0f}); // both are 1000 from the camera
@@ -372,7 +457,7 @@ TEST_F(CameraMarkers, APlayerOffTheScreenHasAnArrowUntilItComesBack)
 TEST_F(CameraMarkers, TwoPlayersAreFollowedToTheMiddleThoughTheirDesiredPositionStaysWhereCoopBegan)
 {
     mWorld->SetCameraPos({0.0f, 0.0f}, true);
-    mWorld->EndFrame();
+    mWorld->EndFrame(1.0f / 60.0f);
     Shooter(0, {0.0f, 0.0f});
     ZEF::Entity* walker = Shooter(1, {0.0f, 0.0f});
     for (PlatformShooterPlayerComponent* shooter : mShooters) {

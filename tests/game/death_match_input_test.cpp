@@ -3,6 +3,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/demo_idle.h"
+#include "game/application/session/startup_screens.h"
 #include "game/application/start/intro_sequence.h"
 #include "game/frame_platform.h"
 #include "persistence/magic_numbers.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,7 +81,7 @@ TEST_F(DeathMatchInput, EscapeIsIgnoredInTheFirstTenFramesUnlessTheReplayEditorI
     EXPECT_EQ(menu_backs, 0);
 }
 
-TEST_F(DeathMatchInput, EscapeQuitsWhenTheTunableSaysSo)
+TEST_F(DeathMatchInput, EscapeQuitsWhenTheTunableSaysSoEvenOverAStartUpScreen)
 {
     DeathMatch application;
     ESC_QUITS_GAME = true;
@@ -86,6 +89,10 @@ TEST_F(DeathMatchInput, EscapeQuitsWhenTheTunableSaysSo)
     application.OnKeyDown(41, 27);
     EXPECT_EQ(mPlatform.exits, 1);
     EXPECT_EQ(menu_backs, 0);
+    SetStartupScreensPending(true, false);
+    application.OnKeyDown(41, 27);
+    SetStartupScreensPending(false, false);
+    EXPECT_EQ(mPlatform.exits, 2);
 }
 
 // A gamepad's start button is the back action, as Escape is; other buttons are not.
@@ -197,6 +204,26 @@ TEST(GameGlobalsStep, PausedSimulationStopsTheGameTimeButNotTheFrameClock)
     GetDebugSettings()->mPauseSimulation = false;
     globals.Update(false);
     EXPECT_EQ(globals.game_time, time + 0.016666668f);
+}
+
+// The globals' frame steps the scripts' time-outs and then the music by 1/60 s, also before a world is
+// loaded; the director's step comes before them once it is.
+TEST(GameGlobalsStep, TheScriptsTimeOutsThenTheMusicStepWithTheGlobals)
+{
+    GameGlobals& globals = GetGameGlobals();
+    std::vector<std::string> steps;
+    const auto kept_scripts =
+        std::exchange(globals.script_timeouts, [&steps] { steps.push_back("scripts"); });
+    const auto kept_music = std::exchange(globals.music_step, [&steps](float dt) {
+        steps.push_back(dt == 1.0f / 60.0f ? "music 1/60" : "music " + std::to_string(dt));
+    });
+    for (const bool loaded : {false, true}) {
+        steps.clear();
+        globals.Update(loaded);
+        EXPECT_EQ(steps, (std::vector<std::string>{"scripts", "music 1/60"})) << loaded;
+    }
+    globals.script_timeouts = kept_scripts;
+    globals.music_step = kept_music;
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include "debug/debug_settings.h"
 #include "debug/layer/debug_ui.h"
 #include "game/application/game_state/frame_steps.h"
-#include "game/application/game_state/game_globals.h"
 #include "game/application/room_wiring/debug_ui_install.h"
 #include "gameplay_utils/debug_text_queue.h"
+#include "zoru/iplatform.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,8 @@ TEST(DebugTextWiring, QueuedTextsReachTheDebugInterfaceOnlyInDebugMode)
     EXPECT_FLOAT_EQ(shown.position.y, 40.0f);
     EXPECT_EQ(shown.color.r, 1.0f);
     EXPECT_EQ(shown.color.g, 0.0f);
-    // Shown in the game's current frame only.
-    EXPECT_EQ(shown.expiry_frame, GetGameGlobals().frame_number);
+    // Shown in the current frame only, by the platform's frame count that debug texts expire by.
+    EXPECT_EQ(shown.expiry_frame, zoru::IPlatform::Instance()->GetFrameNum());
 
     debug.mDebugEnabled = false;
     RunFrameStepHook(FrameStep::DebugUI, 1.0f / 60.0f);

@@ -1,11 +1,18 @@
+#include "audio/audio_engine.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/session_hooks.h"
 #include "game/application/session/startup_screens.h"
 #include "game/frame_test.h"
 #include "persistence/magic_numbers.h"
+#include "support/scratch_working_folder.h"
+#include "zoru/fileio/xml_file_io_vfs.h"
+#include "zoru/frame_profiler.h"
 #include "zoru/iplatform.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -22,6 +29,22 @@ protected:
     bool RunFrameStep(FrameStep step, float dt) override
     {
         steps.push_back(FrameStepName(step));
+        return DeathMatch::RunFrameStep(step, dt);
+    }
+};
+
+// Notes the profiler's frame start as the path-finding wait and the idle countdown begin.
+class ProfiledDeathMatch : public DeathMatch
+{
+public:
+    std::vector<double> starts;
+
+protected:
+    bool RunFrameStep(FrameStep step, float dt) override
+    {
+        if (step == FrameStep::PathFindingWait || step == FrameStep::DemoMode) {
+            starts.push_back(GetFrameProfiler().GetFrameStart());
+        }
         return DeathMatch::RunFrameStep(step, dt);
     }
 };
@@ -94,6 +117,74 @@ TEST_F(FrameOrder, PausedFrameRunsOnlyThePausedBranchFromFrameOne)
     mPlatform.frame = 0;
     application.Update(1.0f / 60.0f);
     EXPECT_EQ(application.steps, Join(kLeading, kGame));
+}
+
+// The effects fade back in every frame, paused ones too: a pause menu opened at once does not hold them.
+TEST_F(FrameOrder, TheEffectsFadeInAlsoWhilePaused)
+{
+    AudioEngineDef def;
+    def.root = std::filesystem::temp_directory_path().string() + "/tolvek_no_banks/";
+    def.open_device = false;
+    AudioEngine audio(true, def);
+    ASSERT_TRUE(audio.IsAvailable());
+    AudioEngine* previous = GetAudioEngine();
+    SetAudioEngine(&audio);
+    audio.effects_fade = 0.0f;
+    RecordingDeathMatch application;
+    mPause = 4;
+    application.Update(1.0f / 60.0f);
+    ASSERT_GT(AUDIO_GAME_START_FADE_SPEED, 0.0f);
+    EXPECT_FLOAT_EQ(audio.effects_fade, AUDIO_GAME_START_FADE_SPEED / 60.0f);
+    SetAudioEngine(previous);
+}
+
+// A paused frame polls the tunables' files by its own length: one long frame is enough for a change
+// to be read.
+TEST_F(FrameOrder, APausedFramePollsTheTunablesByItsOwnLength)
+{
+    ScratchWorkingFolder folder("paused_tunables");
+    zoru::InstallXmlFileIO(folder.Files());
+    std::filesystem::create_directories("data");
+    std::ofstream("data/magic_numbers.xml")
+        << "<MagicNumbers DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES=\"123\" >\n</MagicNumbers>\n";
+    GetMagicNumbersImpl().Load();
+    std::ofstream("data/magic_numbers.xml")
+        << "<MagicNumbers DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES=\"124\" >\n</MagicNumbers>\n";
+    std::filesystem::last_write_time("data/magic_numbers.xml",
+                                     std::filesystem::last_write_time("data/magic_numbers.xml") +
+                                         std::chrono::seconds(5));
+    RecordingDeathMatch application;
+    mPause = 4;
+    application.Update(1.0f / 60.0f);
+    EXPECT_EQ(DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES, 123) << "a sixtieth of a second is no poll";
+    application.Update(2.0f);
+    EXPECT_EQ(DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES, 124);
+    DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES = 900;
+    zoru::UninstallXmlFileIO();
+}
+
+// The profiler's frame starts between the path-finding wait and the idle countdown, and not in a frame
+// that a modal screen ends.
+TEST_F(FrameOrder, TheProfilersFrameStartsAfterThePathFindingWaitUnlessAScreenEndsTheFrame)
+{
+    ProfiledDeathMatch application;
+    std::vector<double>& starts = application.starts;
+    mPlatform.time = 5.0;
+    application.Update(1.0f / 60.0f);
+    mPlatform.time = 6.0;
+    application.Update(1.0f / 60.0f);
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_NE(starts[0], 5.0);
+    EXPECT_EQ(starts[1], 5.0);
+    EXPECT_EQ(starts[2], 5.0);
+    EXPECT_EQ(starts[3], 6.0);
+
+    SetGameScreenHooks({{}, {}, [] { return 1; }, {}, {}, {}});
+    GetGameGlobals().load_test_save = true;
+    mPlatform.time = 7.0;
+    application.Update(1.0f / 60.0f);
+    GetGameGlobals().load_test_save = false;
+    EXPECT_EQ(GetFrameProfiler().GetFrameStart(), 6.0) << "the chooser ended the frame first";
 }
 
 TEST_F(FrameOrder, HooksRunInTheirStep)
@@ -207,6 +298,8 @@ TEST_F(FrameOrder, IdleDemoModeRestartsClean)
     DEBUG_DEMO_MODE = true;
     const int timeout = DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES;
     DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES = 3;
+    int warnings = 0;
+    SetFrameStepHook(FrameStep::DemoMode, [&warnings](float) { ++warnings; });
     application.OnKeyDown(4, 97);
     for (int i = 0; i < 2; ++i) {
         application.Update(1.0f / 60.0f);
@@ -214,6 +307,7 @@ TEST_F(FrameOrder, IdleDemoModeRestartsClean)
     EXPECT_EQ(mPlatform.exits, 0);
     application.Update(1.0f / 60.0f);
     EXPECT_EQ(mPlatform.exits, 1);
+    EXPECT_EQ(warnings, 3) << "the warning shows in the reset's own frame too";
     EXPECT_EQ(GetGameGlobals().restart_mode, 3);
     GetGameGlobals().restart_mode = 0;
     DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES = timeout;

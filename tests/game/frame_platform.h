@@ -1,6 +1,6 @@
 #pragma once
-// A platform whose frame number the test sets and which counts exits; the application asks it nothing
-// else here (the frame profiler's frame start reads its clock, which stands still).
+// A platform whose frame number, clock and playback flag the test sets and which counts exits; the
+// application asks it nothing else here (the clock stands still unless the test moves it).
 
 #include "zoru/iplatform.h"
 
@@ -17,11 +17,14 @@ public:
     std::string GetKeyName(int) override { return ""; }
     int GetJoystickCount() override { return 0; }
     int GetFrameNum() override { return frame; }
-    double GetTime() override { return 0.0; }
+    double GetTime() override { return time; }
+    bool IsPlayingBack() override { return playing_back; }
     void Exit() override { exits += 1; }
     zoru::AppConfig* GetApplicationConfig() override { return config; }
 
     zoru::AppConfig* config = nullptr; // not owned
     int frame = 0;
+    double time = 0.0; // seconds
+    bool playing_back = false;
     int exits = 0;
 };

@@ -1,6 +1,7 @@
 // The game director: which frames run the event scripts (a new block's eight neighbours in turn, the
 // generated areas newest first, nothing while the camera stands still or the director is switched
-// off), and the spawn places the scripts read.
+// off), the spawn places the scripts read (gathered, or searched in a generated area), and the
+// scripts' draws each game starts afresh.
 
 #include "game/application/game_state/game_director.h"
 #include "lua/lua_manager.h"
@@ -119,6 +120,24 @@ TEST_F(GameDirectorTest, ASecondWorldInOneProgramListsAndRunsEachScriptOnce)
     EXPECT_EQ(Global("runs"), "0,0;30,40;") << "nothing of the last world's queue";
 }
 
+TEST_F(GameDirectorTest, EachGameStartsTheScriptsDrawsAfreshFromItsSeed)
+{
+    Write("data/scripts/director_init.lua", "first_draw = Random(1000000)\n"
+                                            "function wake_up_waiting_threads(n) end\n");
+    auto first_draw = [this](uint32_t seed) {
+        mDirector->Init("data/events.txt", seed);
+        for (int i = 0; i < 5; ++i) {
+            luaL_dostring(mDirector->GetLuaManager()->GetState(), "Random()");
+        }
+        return Global("first_draw");
+    };
+    Start();
+    const std::string first = Global("first_draw");
+    EXPECT_EQ(first_draw(1234), first) << "a later game of the same program draws as the first did";
+    EXPECT_NE(first_draw(99), first) << "another seed, other draws";
+    EXPECT_EQ(first_draw(1234), first);
+}
+
 TEST_F(GameDirectorTest, GeneratedAreasRunTheScriptsOneAFrameNewestFirst)
 {
     Start();
@@ -147,6 +166,24 @@ TEST_F(GameDirectorTest, SpawnPlacesAreTheGatheredCandidatesThenNone)
     mCamera = {600.0f, 700.0f};
     Frames(1);
     EXPECT_EQ(Global("places"), "true 88 189;true 88 190;true 88 191;true 88 192;true 88 193;false 0 0;");
+}
+
+TEST_F(GameDirectorTest, InAGeneratedAreaEverySpawnPlaceIsSearchedFromTheAreasMiddle)
+{
+    mWorld.find_spawn = [this](const kuvo::math::CVector2<int>& centre, kuvo::math::CVector2<int>& out) {
+        out = centre;
+        return ++mSearches != 3;
+    };
+    Start();
+    lua_State* state = mDirector->GetLuaManager()->GetState();
+    lua_pushboolean(state, 1);
+    lua_setfield(state, LUA_GLOBALSINDEX, "read_places");
+    mSearches = 0;
+    Frames(2, {{1024, -512, false, "hills"}});
+    EXPECT_EQ(Global("places"),
+              "true 1280 -256;true 1280 -256;false 0 0;true 1280 -256;true 1280 -256;true 1280 -256;")
+        << "each call searches anew, with no list to run out";
+    EXPECT_EQ(mSearches, 6);
 }
 
 TEST_F(GameDirectorTest, AScriptRunningPastItsTimeLimitTwiceStopsTheDirectorForTheGame)

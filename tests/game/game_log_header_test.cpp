@@ -12,7 +12,8 @@ TEST(GameLogHeader, TheBuildThenTheSeedHeadTheLog)
     AddGameLogHeader(log, 4294967295u);
     const std::deque<GameLogLine> lines = log.GetLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, GetBuildCaption());
-    EXPECT_EQ(lines[0].text.rfind("Tolvek Early Access - Build ", 0), 0u);
+    // One fixed title in every build, so logs and captures of two builds read alike.
+    EXPECT_EQ(lines[0].text, "Tolvek Early Access - Build Oct  1 2019 - 15:20:17");
+    EXPECT_EQ(GetBuildCaption(), lines[0].text) << "the window caption carries the same title";
     EXPECT_EQ(lines[1].text, "Seed: 4294967295") << "the seed is unsigned";
 }

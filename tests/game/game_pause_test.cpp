@@ -1,7 +1,11 @@
+#include "audio/audio_engine.h"
+#include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/game_pause.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +94,44 @@ TEST_F(Pause, ReticlesStayHiddenWithoutAGamepadAndNothingReachesMissingAudio)
     // A negative mask is not paused.
     mask = -4;
     EXPECT_FALSE(pause.IsPaused());
+}
+
+// The game's own targets on a running engine without banks: any reason holds the game's sounds, and
+// only the pause menu's reason holds the music bus.
+TEST(PauseAudio, OnlyThePauseMenuStopsTheMusic)
+{
+    AudioEngineDef def;
+    def.root = std::filesystem::temp_directory_path().string() + "/tolvek_no_banks/";
+    def.open_device = false;
+    AudioEngine audio(true, def);
+    ASSERT_TRUE(audio.IsAvailable());
+    AudioEngine* previous = GetAudioEngine();
+    SetAudioEngine(&audio);
+    int32_t mask = 0;
+    int32_t* old_mask = std::exchange(GetGameGlobals().pause_state, &mask);
+    struct Step
+    {
+        bool set;
+        int32_t reason;
+        bool sfx_paused;
+        bool music_paused;
+    };
+    const Step steps[] = {
+        {true, PAUSE_REASON::REPLAY_EDITOR, true, false}, {true, PAUSE_REASON::MENU, true, true},
+        {false, PAUSE_REASON::MENU, true, false},         {true, PAUSE_REASON::OPTIONS, true, false},
+        {false, PAUSE_REASON::OPTIONS, true, false},      {false, PAUSE_REASON::REPLAY_EDITOR, false, false},
+    };
+    for (const Step& step : steps) {
+        if (step.set) {
+            GetGamePause().SetFlag(step.reason);
+        } else {
+            GetGamePause().ClearFlag(step.reason);
+        }
+        EXPECT_EQ(audio.sfx_paused, step.sfx_paused) << step.set << " " << step.reason;
+        EXPECT_EQ(audio.music_paused, step.music_paused) << step.set << " " << step.reason;
+    }
+    GetGameGlobals().pause_state = old_mask;
+    SetAudioEngine(previous);
 }
 
 } // namespace

@@ -51,6 +51,7 @@ public:
     void AddPersistentFlag(const std::string& flag) override { flags.insert(flag); }
     int32_t Frame() override { return 100; }
     std::vector<ZEF::Entity*> PlayerUnits() override { return players; }
+    bool PlayerTagKnown() override { return player_tag_known || !players.empty(); }
     void PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority) override
     {
         auto* animator = mManager.GetFirstComponent<SpriteAnimatorComponent>(entity);
@@ -84,6 +85,7 @@ public:
     std::map<std::string, IntroVec2> loaded_at;
     std::set<std::string> flags;
     std::vector<ZEF::Entity*> players;
+    bool player_tag_known = false;
     std::vector<std::string> cues;
     IntroValues written;
 
@@ -221,6 +223,20 @@ TEST_F(IntroSequence, ThePlayerSleepsThenStandsUpAndGetsTheControlsWhichEndsTheI
     EXPECT_EQ(world->cues, (std::vector<std::string>{"event_cues/intro_enable_controls/create"}));
     intro.Update(1.0f / 60.0f, *world);
     EXPECT_FALSE(intro.table) << "the open step ends on the frame after it is finished";
+}
+
+// Once the player tag is known the sleep block runs once, even over no player: one made later keeps
+// its controls and is not curled up.
+TEST_F(IntroSequence, WithThePlayerTagKnownAndNoPlayerTheSleepIsDoneOnce)
+{
+    intro.frame_timer_mode = true;
+    RunUntilStep(kClosingStep);
+    world->player_tag_known = true;
+    intro.Update(1.0f / 60.0f, *world);
+    ZEF::Entity* player = Player();
+    intro.Update(1.0f / 60.0f, *world);
+    EXPECT_TRUE(mManager->GetFirstComponent<ControlsComponent>(player)->enabled);
+    EXPECT_TRUE(mManager->GetFirstComponent<SpriteAnimatorComponent>(player)->mStates.empty());
 }
 
 TEST_F(IntroSequence, TheMusicsBeatsMoveTheSteps)

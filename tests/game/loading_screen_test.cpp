@@ -35,9 +35,11 @@ public:
     double GetTime() override { return time; }
     std::uint32_t GetRandomSeed() override { return 7; }
     bool IsPlayingBack() override { return playing_back; }
+    void Exit() override { exits += 1; }
 
     double time = 100.0;
     bool playing_back = false;
+    int exits = 0;
 };
 
 class CountingDeathMatch : public DeathMatch
@@ -144,6 +146,19 @@ TEST_F(LoadingScreenTest, TheGameTakesOverInTheLoadingScreensFrameOnceTheSplashI
     EXPECT_TRUE(skipping.HasHandedOver());
     skipping.Update(1.0f / 60.0f);
     EXPECT_EQ(game.updates, 1) << "the loading screen is not used again";
+}
+
+TEST_F(LoadingScreenTest, OnItsOwnTheScreenStaysUpAfterTheLogos)
+{
+    LoadingScreen screen;
+    mPlatform.SetApplication(&screen);
+    screen.Init();
+    for (int frame = 0; frame < 10 * 60; ++frame) {
+        screen.Update(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(IsLogoSplashRunning());
+    EXPECT_EQ(mPlatform.exits, 0) << "only closing the window ends it";
+    EXPECT_EQ(mPlatform.GetApplication(), &screen);
 }
 
 // The way out of a hung load waits 30 seconds: of the clock for a player, of frames in a playback, so that

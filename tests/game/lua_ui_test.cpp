@@ -1,8 +1,9 @@
 // The scripted screen: its state and the registry, the ids its script gets for sprites and sliders,
-// the callbacks of mouse, keys and updates, time-outs on the screen's own clock, a reload that keeps the
+// the callbacks of mouse, keys and updates, time-outs on the platform's clock, a reload that keeps the
 // stored values, and errors inside callbacks and time-outs that are logged while the screen goes on.
 
 #include "game/application/room_wiring/lua_ui.h"
+#include "game/frame_platform.h"
 #include "lua/lua_binding.h"
 #include "lua/script_services.h"
 #include "support/log_capture.h"
@@ -15,7 +16,6 @@
 #include <lua.hpp>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -28,11 +28,13 @@ protected:
         mFolder = std::make_unique<ScratchWorkingFolder>(
             std::string("lua_ui_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories("data/ui");
+        mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
         mUi = std::make_unique<LuaUI>();
     }
     void TearDown() override
     {
         mUi.reset();
+        zoru::IPlatform::SetInstance(mPrevious);
         SetScriptServices({});
         mFolder.reset();
         LogCapture::TearDown();
@@ -56,6 +58,8 @@ protected:
     void GiveSize(int id, float side) { mUi->GetSprite(id)->texture_size = as::Vec2(side, side); }
 
     std::unique_ptr<ScratchWorkingFolder> mFolder;
+    FramePlatform mPlatform;
+    zoru::IPlatform* mPrevious = nullptr;
     std::unique_ptr<LuaUI> mUi;
 };
 
@@ -173,8 +177,9 @@ TEST_F(LuaUiTest, PointerAndButtonsCallTheScriptInOrder)
               "over(1) gdown(1) up(0) down(1) gup(1) up(1) down(0) out(1) over(0) gdown(2) key(44) ");
 }
 
-TEST_F(LuaUiTest, TimeOutsRunInDueOrderOnceTheScreensUpdatesArePastThem)
+TEST_F(LuaUiTest, TimeOutsRunInDueOrderOnceThePlatformsClockIsPastThem)
 {
+    mPlatform.time = 10.0;
     Load(R"(
         order = ""
         function a() order = order .. "a" end
@@ -192,19 +197,36 @@ TEST_F(LuaUiTest, TimeOutsRunInDueOrderOnceTheScreensUpdatesArePastThem)
     )");
     EXPECT_EQ(Global("not_a_name"), "nil");
     EXPECT_EQ(mUi->GetTimeoutCount(), 6u);
-    // Time on the clock is not the screen's time: without an update nothing falls due.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    mUi->Update(5.0f);
+    EXPECT_EQ(Global("order"), "") << "the screen's updates are not its clock";
+    mPlatform.time = 10.0 + static_cast<double>(0.2f);
     mUi->RunTimeouts();
-    EXPECT_EQ(Global("order"), "");
-    mUi->Update(0.2f);
     EXPECT_EQ(Global("order"), "d") << "a time-out runs only once the clock is strictly past it";
     TakeLog();
-    mUi->Update(0.4f);
+    mPlatform.time = 10.6;
+    mUi->RunTimeouts();
     EXPECT_EQ(Global("order"), "dbca");
     const std::string log = TakeLog();
     EXPECT_NE(log.find("boom"), std::string::npos) << log;
     EXPECT_NE(log.find("Couldn't find function: missing"), std::string::npos) << log;
     EXPECT_EQ(mUi->GetTimeoutCount(), 0u);
+}
+
+TEST_F(LuaUiTest, InAPlaybackTimeOutsFallDueByThePlatformsFrames)
+{
+    mPlatform.playing_back = true;
+    mPlatform.time = 50.0;
+    mPlatform.frame = 120;
+    Load(R"(
+        function done() ran = "yes" end
+        LUI_SetTimeOut(0.5, "done")
+    )");
+    mPlatform.time = 60.0;
+    mUi->RunTimeouts();
+    EXPECT_EQ(Global("ran"), "nil") << "the clock is not read in a playback";
+    mPlatform.frame += 31;
+    mUi->Update(0.0f);
+    EXPECT_EQ(Global("ran"), "yes");
 }
 
 TEST_F(LuaUiTest, AReloadRebuildsTheScreenAndKeepsItsValuesAndCallbacks)

@@ -13,12 +13,15 @@
 #include "persistence/selkor_app_config.h"
 #include "persistence/translations.h"
 #include "ui/gui_test_support.h"
+#include "ui/imgui_text.h"
 #include "ui/menus/input_listener.h"
 #include "ui/menus/menu_gui.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +76,7 @@ constexpr uint64_t kReleaseNotesWarningId = 79;
 constexpr uint64_t kReleaseNotesTextId = 81;
 constexpr uint64_t kReleaseNotesNoneId = 83;
 constexpr uint64_t kProgressButton = 239;
+constexpr uint64_t kYesButton = 69;
 constexpr uint64_t kNoButton = 71;
 constexpr uint64_t kKickPrimary = 99 + 2 * 7;
 
@@ -326,7 +330,42 @@ TEST_F(Menus, AWindowModeChangeCountsDownFifteenSecondsAndRevertsOnFrameNineHund
     EXPECT_TRUE(GetGamePause().HasFlags(PAUSE_REASON::OPTIONS));
 }
 
-TEST_F(Menus, NoAndTheBackActionBothRestoreTheOpeningDisplay)
+// The shipped display question counts down on a line of its own, under a wider line that never changes:
+// the box, as wide as its widest line and centred, stands still while the figures go from "15" to "9".
+TEST_F(Menus, TheShippedDisplayQuestionCountsDownOnALineNarrowerThanItsFixedOne)
+{
+    std::ifstream csv(std::string(TOLVEK_DATA_DIR) + "/translations/common.csv");
+    std::vector<std::string> lines{"key,en,,"};
+    for (std::string line; std::getline(csv, line);) {
+        if (line.rfind("menuoptions_display_areyousure,", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    GetTranslations().ReadCsvLines(lines, true);
+    ImGuiContext& context = GetMenuGui();
+    const auto width = [&context](const std::string& text) {
+        return context.GetTextDimensions(text, 1.0f, ImGuiFontRef{}, 2.0f).x;
+    };
+    const std::vector<std::string> at15 =
+        SplitGuiLines(GetTranslations().TranslateWithParam("$menuoptions_display_areyousure", "15"));
+    const std::vector<std::string> at9 =
+        SplitGuiLines(GetTranslations().TranslateWithParam("$menuoptions_display_areyousure", "9"));
+    ASSERT_EQ(at15.size(), at9.size());
+    float fixed = 0.0f;
+    float counting = 0.0f;
+    for (std::size_t i = 0; i < at15.size(); ++i) {
+        if (at15[i] == at9[i]) {
+            fixed = std::max(fixed, width(at15[i]));
+        } else {
+            counting = std::max({counting, width(at15[i]), width(at9[i])});
+        }
+    }
+    EXPECT_GT(counting, 0.0f);
+    EXPECT_GT(fixed, counting);
+}
+
+TEST_F(Menus, NoRestoresTheOpeningDisplayAndTheBackActionKeepsTheNewOne)
 {
     platform.config.backbuffer_width = 1280;
     platform.config.backbuffer_height = 720;
@@ -341,13 +380,27 @@ TEST_F(Menus, NoAndTheBackActionBothRestoreTheOpeningDisplay)
         } else {
             Click(kNoButton);
         }
-        EXPECT_EQ(platform.graphics.size, (std::pair<int, int>{1280, 720})) << by_back;
-        EXPECT_EQ(platform.config.backbuffer_width, 1280) << by_back;
-        EXPECT_EQ(GetMenuScreenStack().size(), 1u) << by_back;
-        Frame();
+        const std::pair<int, int> shown =
+            by_back ? std::pair<int, int>{1920, 1080} : std::pair<int, int>{1280, 720};
+        EXPECT_EQ(platform.graphics.size, shown) << by_back;
+        EXPECT_EQ(platform.config.backbuffer_width, shown.first) << by_back;
+        ASSERT_EQ(GetMenuScreenStack().size(), 1u) << "the options page shows again " << by_back;
+        // The countdown does not run on behind the page.
+        for (int frame = 0; frame < 900; ++frame) {
+            Frame();
+        }
+        EXPECT_EQ(platform.graphics.size, shown) << by_back;
+        if (by_back) {
+            // Leaving again asks again, and yes keeps the size.
+            LeaveOptionsMenu();
+            Frame();
+            Click(kYesButton);
+            EXPECT_EQ(platform.graphics.size, shown);
+        } else {
+            MenuBack();
+        }
         MenuBack();
-        MenuBack();
-        EXPECT_EQ(mask, 0);
+        EXPECT_EQ(mask, 0) << by_back;
     }
 }
 

@@ -47,8 +47,9 @@ protected:
         mFolder.reset();
         LogCapture::TearDown();
     }
-    // A player whose quick inventory holds the given items (each a wand unless told otherwise).
-    Entity* Player(int wands, int consumed, int removed_on_death)
+    // A player whose quick inventory holds the given items (each a wand unless told otherwise); without
+    // `known` the items carry no creature knowledge yet.
+    Entity* Player(int wands, int consumed, int removed_on_death, bool known = true)
     {
         Entity* player = mManager->CreateEntity();
         mManager->AddTag(player, "player_unit");
@@ -61,9 +62,11 @@ protected:
             component->remove_on_death = i >= wands + consumed;
             mManager->AddComponent(item, component, true);
             mManager->AddComponent(item, CreateComponentByName("AbilityComponent"), true);
-            auto* knowledge = new ItemAIKnowledgeComponent();
-            knowledge->is_consumed = i >= wands && i < wands + consumed;
-            mManager->AddComponent(item, knowledge, true);
+            if (known) {
+                auto* knowledge = new ItemAIKnowledgeComponent();
+                knowledge->is_consumed = i >= wands && i < wands + consumed;
+                mManager->AddComponent(item, knowledge, true);
+            }
             quick->AddChild(item);
         }
         return player;
@@ -109,6 +112,19 @@ TEST_F(PlayerDeath, ConsumedAndDeathRemovedItemsAreNoBonesAndNoWorldStateMeansNo
     application.OnPlayerDeath(Player(0, 1, 1), 0);
     EXPECT_TRUE(application.HasRunEnded());
     EXPECT_EQ(BonesFiles(), 0);
+}
+
+TEST_F(PlayerDeath, AnItemWithoutKnowledgeGetsAnUnconsumedOneAndGoesToTheBones)
+{
+    CreateWorldStateEntity(mManager);
+    DeathMatch application;
+    Entity* player = Player(1, 0, 0, false);
+    Entity* wand = (*FindChildEntityByName(player, "inventory_quick")->mChildren)[0];
+    application.OnPlayerDeath(player, 0);
+    const auto* knowledge = mManager->GetFirstComponentIncludingDisabled<ItemAIKnowledgeComponent>(wand);
+    ASSERT_NE(knowledge, nullptr);
+    EXPECT_FALSE(knowledge->is_consumed);
+    EXPECT_EQ(BonesFiles(), 1);
 }
 
 TEST_F(PlayerDeath, AFileNameIsDrawnAgainWhileTheFileExists)

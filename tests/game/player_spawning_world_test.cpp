@@ -14,6 +14,7 @@
 #include "components/status/wallet_component.h"
 #include "components/wands/ability_component.h"
 #include "components/world_props/world_state_component.h"
+#include "debug/debug_settings.h"
 #include "game/application/game_state/frame_steps.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/player/player_placement.h"
@@ -239,6 +240,28 @@ TEST_F(PlayerSpawningInAWorld, ATestSavesPlayerInsideAHillIsPutOnTheHillsTop)
     EXPECT_FLOAT_EQ(player->GetPosition().y, -165.0f);
 }
 
+// Nothing below the start in any of the three boxes: the player keeps its place's column and stands 5
+// above it.
+TEST_F(PlayerSpawningInAWorld, AStartWithNoGroundBelowPutsThePlayerFiveAboveIt)
+{
+    LoadYardGround();
+    mWorld->GetTerrain().GetPixelScenes().mBufferedPixelScenes.clear();
+    PlayerFileOverride& chosen = GetGameGlobals().player_file_override;
+    chosen.file = "data/entities/player.xml";
+    chosen.position = kuvo::math::CVector2<float>(300.5f, -300.0f);
+    DeathMatch application;
+    application.LoadPlayer(0, nullptr, false);
+    ZEF::Entity* player = application.GetPlayers()[0];
+    ASSERT_NE(player, nullptr);
+    InstallPlayerPlacement(application.GetPlayerSlots(), *mWorld);
+    RunFrameStepHook(FrameStep::PlacePlayers, 1.0f / 60.0f);
+    ReleasePlayerPlacement();
+    GetGameGlobals().camera_snap_requested = false;
+    EXPECT_FLOAT_EQ(player->GetPosition().x, 300.5f);
+    EXPECT_FLOAT_EQ(player->GetPosition().y, -305.0f);
+    EXPECT_NE(TakeLog().find("Finding player pos: "), std::string::npos);
+}
+
 // The kept player is the one taken out, with what it carried and how it stood; the toggle gives the life
 // that its death takes (the world state's system takes it).
 TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsInventoryAndItsLives)
@@ -259,7 +282,10 @@ TEST_F(PlayerSpawningInAWorld, TheReturnKeyTwiceBringsBackTheSamePlayerWithItsIn
     mEntities->GetFirstComponent<DamageModelComponent>(player)->hp = 2.5f;
 
     TakeLog();
+    GetDebugSettings()->mPostFxDisabled = false;
     application.ToggleDebugPlayerRemoval({600.0f, -300.0f});
+    EXPECT_TRUE(GetDebugSettings()->mPostFxDisabled) << "the key switches the post-processing off";
+    GetDebugSettings()->mPostFxDisabled = false;
     EXPECT_TRUE(player->IsKilled());
     EXPECT_EQ(GetPlayerStatsEntity(*mEntities, 0)->lives, lives + 1);
     mEntities->DestroyEntity(player);

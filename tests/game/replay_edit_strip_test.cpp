@@ -4,6 +4,8 @@
 #include "game/application/replay_edit/replay_edit_model.h"
 #include "game/application/replay_edit/replay_edit_strip.h"
 
+#include <vector>
+
 namespace {
 
 using replay_edit::ReplayEditModel;
@@ -79,6 +81,34 @@ TEST_F(ReplayEditStripTest, MouseClicksPickTheClipOnTheHoveredThumbnail)
     Release(35.0f, 12.0f);
     Frame(gui, model);
     EXPECT_EQ(model.GetClipStart(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Every thumbnail has its faint mark; one inside the clip has a second, full one over it.
+TEST_F(ReplayEditStripTest, EveryThumbnailIsMarkedAndOneInsideTheClipTwice)
+{
+    ImGuiContext gui(70, "Replay edit gui");
+    NextFrame(gui);
+    ImGuiWidgetResult thumb;
+    thumb.x = 10.0f;
+    thumb.y = 10.0f;
+    thumb.w = 16.0f;
+    thumb.h = 9.0f;
+    for (const bool in_clip : {false, true}) {
+        GetImGuiDrawQueue().clear();
+        replay_edit::DrawThumbnailMarkers(gui, thumb, in_clip, "data/ui_gfx/replay_edit/crop_box_colors.png");
+        std::vector<float> opacities;
+        for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+            opacities.push_back(command.colour.a);
+        }
+        const std::vector<float> expected =
+            in_clip ? std::vector<float>{0.3f, 1.0f} : std::vector<float>{0.3f};
+        EXPECT_EQ(opacities, expected) << (in_clip ? "inside" : "outside");
+    }
+    GetImGuiDrawQueue().clear();
 }
 
 } // namespace

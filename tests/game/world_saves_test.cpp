@@ -4,6 +4,7 @@
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
+#include "component_framework/entityserializer/component_schema.h"
 #include "component_framework/entityserializer/entity_binary.h"
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/explosions/polymorph_candidates.h"
@@ -409,6 +410,16 @@ TEST_F(WorldSaves, StreamInfoRoundTripsAndADamagedFileChangesNothing)
     EXPECT_EQ(ReadStreamInfo(31), 777u);
     EXPECT_EQ(globals.frame_number, 4321);
     EXPECT_EQ(globals.game_time, 72.5f);
+    EXPECT_TRUE(IsSameBuildWorld());
+    // The same file as another build wrote it: one character of its schema hash differs.
+    const std::size_t hash_at = saver.mBuffer.find(ComponentSchemaHash());
+    ASSERT_FALSE(ComponentSchemaHash().empty());
+    ASSERT_NE(hash_at, std::string::npos);
+    std::string other_build = saver.mBuffer;
+    other_build[hash_at] = other_build[hash_at] == 'x' ? 'y' : 'x';
+    ASSERT_TRUE(grid::WriteCompressedFile(mFolder->Files(), kStreamInfoFile, other_build));
+    EXPECT_EQ(ReadStreamInfo(31), 777u);
+    EXPECT_FALSE(IsSameBuildWorld()) << "saved with another component schema: the start asks first";
     globals.frame_number = 0;
     globals.game_time = 0.0f;
 }
@@ -572,6 +583,12 @@ TEST_F(SaveClearing, NewGameClearsTheSessionAndEveryPlayerButKeepsTheTunables)
         EXPECT_FALSE(Exists(gone)) << gone;
     }
     EXPECT_TRUE(Exists("world/magic_numbers.xml"));
+    // The session's files that were not there are named in the log; the other players' are not.
+    const std::string log = TakeLog();
+    for (const char* missing : {"player.xml) file failed - error code: ", "world_state.xml) file failed"}) {
+        EXPECT_NE(log.find(missing), std::string::npos) << missing;
+    }
+    EXPECT_EQ(log.find("player2.vadiriruv"), std::string::npos);
 }
 
 } // namespace

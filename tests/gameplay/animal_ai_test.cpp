@@ -16,6 +16,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/genome_relations.h"
 #include "gameplay_utils/path_services.h"
+#include "grid/particles/grid_particles.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "support/test_paths.h"
 #include "utils/random/random.h"
@@ -535,9 +536,51 @@ TEST_F(AnimalAITest, ABruteBesideAGrazerClubsItOnTheActionFrameAndPausesBetweenB
     }
 }
 
-// A grazer near food stops to eat now and then, but not while the next step of its route is over open
-// air.
-TEST_F(AnimalAITest, AGrazerEatsOnlyWhereItsNextStepIsNotOverOpenAir)
+// Crumbs fly from the very grass cells being eaten, and the pee from inside the animal's own spot: the
+// particles are made on taken cells too, and they meet the ground they fly into.
+TEST_F(AnimalAITest, AGrazersCrumbsAndPeeAreMadeOnTakenCellsAndCollide)
+{
+    Fill(90, 230, 21, 10, "grass");
+    ZEF::Entity* animal = mEntities->CreateEntity();
+    animal->SetPosition(Vec2f(100.0f, 236.0f));
+    AnimalAIComponent* ai = Animal(animal, "ai_quarry", 1.0f, false);
+    ai->food_material = Material("grass");
+    ai->food_particle_effect_material = Material("grass");
+    ai->eating_area_radius_x = 2;
+    ai->eating_area_radius_y = 2;
+    ai->mouth_offset_x = 0;
+    ai->mouth_offset_y = 0;
+    ai->butt_offset_x = 0;
+    ai->butt_offset_y = 0;
+    std::vector<as::RectAnimation> animations(1);
+    animations[0].name = "eat";
+    animations[0].frame_count = 4;
+    as::Sprite sprite;
+    sprite.SetRectAnimations(&animations);
+    sprite.SetRectAnimation(&animations[0]);
+    sprite.current_frame = 2;
+    auto* look = new SpriteComponent();
+    look->mSprite = &sprite;
+    look->rect_animation = "eat";
+    mEntities->AddComponent(animal, look, true);
+
+    const std::vector<grid::CellParticle>& made = mWorld->GetGridParticles()->mParticles;
+    for (int32_t i = 0; i < 12 && made.empty(); ++i) {
+        mAI->UpdateEating(animal, ai);
+    }
+    ASSERT_FALSE(made.empty()) << "crumbs over the grass being eaten";
+    const size_t crumbs = made.size();
+    ai->ai_state_timer = mFrame + 600;
+    mAI->UpdatePeeing(animal, ai);
+    ASSERT_EQ(made.size(), crumbs + 1) << "a drop of urine from the spot the animal stands in";
+    EXPECT_EQ(made.back().mMaterial, Material("urine"));
+    for (const grid::CellParticle& p : made) {
+        EXPECT_TRUE(p.mFlags2 & grid::particle_flags2::kCollides);
+    }
+}
+
+// A grazer near food stops to eat now and then, but not while the next step of its route is a swim.
+TEST_F(AnimalAITest, AGrazerEatsOnlyWhereItsNextStepIsNotInLiquid)
 {
     grid::PathFindingGrid path_grid;
     path_grid.InsertChunk(std::make_unique<grid::PathFindingNodeChunk>(0, 0));
@@ -549,24 +592,87 @@ TEST_F(AnimalAITest, AGrazerEatsOnlyWhereItsNextStepIsNotOverOpenAir)
     ai->mHasStartedAttacking = true;
     auto* finder = new PathFindingComponent();
     mEntities->AddComponent(animal, finder, true);
-    PathFindingNodeHandle under;
-    path_grid.GetNodeIndexAt(100, 244, under);
     path_grid.GetNodeIndexAt(100, 240, finder->path_next_node.node);
-    for (const bool ground : {false, true}) {
-        path_grid.Resolve(under)->terrain_flags.store(ground ? grid::kPathSolid : 0);
+    // The next node is over open air (nothing under it), then in a pool.
+    for (const bool liquid : {false, true}) {
+        path_grid.Resolve(finder->path_next_node.node)->terrain_flags.store(liquid ? grid::kPathLiquid : 0);
         int32_t meals = 0;
         for (int32_t i = 0; i < 30; ++i) {
             ai->mNearbyFoodCount = 3;
             mAI->UpdateJobDefault(animal, ai);
             meals += ai->mNearbyFoodCount == 0 ? 1 : 0;
         }
-        if (ground) {
-            EXPECT_GT(meals, 0) << "beside food on the ground it eats at times";
+        if (liquid) {
+            EXPECT_EQ(meals, 0) << "on its way through liquid it never stops to eat";
         } else {
-            EXPECT_EQ(meals, 0) << "over open air it never stops to eat";
+            EXPECT_GT(meals, 0) << "beside food it eats at times, over open air too";
         }
     }
     SetLivePathFindingGrid(nullptr);
+}
+
+// Up and down are pressed towards a liquid node only, and an animal off the ground walks only towards
+// one; over open air it keeps its hands off.
+TEST_F(AnimalAITest, AnAnimalPressesUpOrDownAndWalksInMidAirOnlyTowardsALiquidNode)
+{
+    grid::PathFindingGrid path_grid;
+    path_grid.InsertChunk(std::make_unique<grid::PathFindingNodeChunk>(0, 0));
+    SetLivePathFindingGrid(&path_grid);
+    ZEF::Entity* animal = mEntities->CreateEntity();
+    animal->SetPosition(Vec2f(100.0f, 200.0f));
+    AnimalAIComponent* ai = Animal(animal, "ai_hunters", 10.0f, true);
+    auto* finder = new PathFindingComponent();
+    mEntities->AddComponent(animal, finder, true);
+    auto* body = new CharacterDataComponent();
+    mEntities->AddComponent(animal, body, true);
+    mEntities->AddComponent(animal, new CharacterPlatformingComponent(), true);
+    auto* controls = new ControlsComponent();
+    mEntities->AddComponent(animal, controls, true);
+    const struct
+    {
+        const char* what;
+        bool liquid;
+        float to_y;
+        bool down, up, right;
+    } cases[] = {{"a pool node below", true, 20.0f, true, false, true},
+                 {"a pool node above", true, -20.0f, false, true, true},
+                 {"a pool node level", true, 3.0f, false, false, true},
+                 {"an open-air node below", false, 20.0f, false, false, false},
+                 {"an open-air node above", false, -20.0f, false, false, false}};
+    for (const auto& c : cases) {
+        finder->path.assign(1, PathFindingResultNode{});
+        finder->path_next_node = PathFindingResultNode{};
+        path_grid.GetNodeIndexAt(120, static_cast<int32_t>(200.0f + c.to_y), finder->path_next_node.node);
+        path_grid.Resolve(finder->path_next_node.node)->terrain_flags.store(c.liquid ? grid::kPathLiquid : 0);
+        finder->path_next_node_vector_to = Vec2f(20.0f, c.to_y);
+        controls->mButtonDownRight = controls->mButtonDownLeft = false;
+        mAI->FollowPath(animal, ai, 0);
+        EXPECT_EQ(controls->mButtonDownDown, c.down) << c.what;
+        EXPECT_EQ(controls->mButtonDownUp, c.up) << c.what;
+        EXPECT_EQ(controls->mButtonDownRight, c.right) << c.what;
+    }
+    SetLivePathFindingGrid(nullptr);
+}
+
+// With no attack to make the decision draws no hesitation: the random numbers after it are those of a
+// decision taken right after a state change, which never hesitates.
+TEST_F(AnimalAITest, NoHesitationIsDrawnWhenNoAttackQualifies)
+{
+    ZEF::Entity* prey = Creature(Vec2f(400.0f, 100.0f), "ai_quarry", 1.0f, false);
+    ZEF::Entity* hunter = Creature(Vec2f(100.0f, 100.0f), "ai_hunters", 20.0f, true);
+    AnimalAIComponent* ai = Animal(hunter, "ai_hunters", 20.0f, true);
+    ai->attack_melee_enabled = false;
+    ai->attack_dash_enabled = false;
+    ai->attack_ranged_enabled = false;
+    ai->mGreatestPrey = EntityRegistry::AddEntity(prey);
+    ai->mHasNoticedPlayer = true;
+    const auto next_draw_after_decision = [&](int32_t frames_since_switch) {
+        SeedEngineRandom(77);
+        ai->mAiStateLastSwitchFrame = mFrame - frames_since_switch;
+        mAI->TryStartAttack(hunter, ai, false, true, true, true);
+        return RandomInRange(0, 1 << 30);
+    };
+    EXPECT_EQ(next_draw_after_decision(100), next_draw_after_decision(0));
 }
 
 // A healer does not shoot at a prey in full health, but goes on following it as after any attack that

@@ -1,5 +1,6 @@
 // Our three-biome data set through the world generator: biome materials read from the biome files, and
 // the material of every generated cell, the same for a seed however many workers build the world.
+#include "component_framework/entity_manager.h"
 #include "component_updators/world_props/entity_biome_materials.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -107,10 +109,11 @@ TEST_F(BiomeDataSet, EveryBiomeLoadsWithItsMapAndMaterials)
     EXPECT_EQ(ruins->type, BIOME_TYPE::BIOME_BITMAP);
     ASSERT_NE(ruins->bitmap_data, nullptr);
     EXPECT_EQ(ruins->bitmap_data->GetWidth(), 512);
-    // The big wang map replaced the caverns' own, and their materials follow it.
+    // The big wang map replaced the caverns' own; their materials keep the map their file gave them.
     ASSERT_NE(caverns->mBitmapNoise, nullptr);
     EXPECT_EQ(caverns->mBitmapNoise->GetWidth(), WangColumnOfTile(8));
-    EXPECT_EQ(caverns->mBiomeMaterials->mBitmapNoise, caverns->mBitmapNoise);
+    ASSERT_NE(caverns->mBiomeMaterials->mBitmapNoise, nullptr);
+    EXPECT_NE(caverns->mBiomeMaterials->mBitmapNoise, caverns->mBitmapNoise);
     EXPECT_EQ(hills->mBiomeMaterials->mMaterials.size(), 3u);
     EXPECT_EQ(terrain->GetBiomeAtTile(0, 0), map.Get(4, 2));
     // The caverns' layout carries spawn pixels of the wang script table.
@@ -181,7 +184,7 @@ TEST_F(BiomeDataSet, TheHillsAroundTheStartLeaveNoLoosePowderHangingOverAir)
     EXPECT_EQ(hanging, 0) << "the first at " << first_hanging.x << ", " << first_hanging.y;
 }
 
-TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
+TEST_F(BiomeDataSet, MaterialsElementTakesDisabledComponentsTooAndExpandsFileRanges)
 {
     // Read through the file system from the folder the test started in.
     const std::string too_wide = "tolvek_fossil_" + std::to_string(::getpid()) + ".png";
@@ -204,8 +207,8 @@ TEST_F(BiomeDataSet, MaterialsElementTakesEnabledComponentsAndExpandsFileRanges)
     EntityBiomeMaterials materials(&mCells, 7);
     materials.Read(*parser.root);
     kuvo::CXmlNode::FreeNode(parser.root);
-    ASSERT_EQ(materials.mMaterials.size(), 1u);
-    EXPECT_EQ(materials.mValueMax, 1.0f);
+    ASSERT_EQ(materials.mMaterials.size(), 2u) << "the disabled record places its material as well";
+    EXPECT_EQ(materials.mValueMax, 9.0f);
     ASSERT_EQ(materials.mVegetation.size(), 4u);
     EXPECT_EQ(materials.mVegetation[0]->tree_image_file, "data/no_tree_1.png");
     EXPECT_FLOAT_EQ(materials.mVegetation[1]->rand_seed, 10.0f + 2 * 501.0f);
@@ -241,6 +244,35 @@ TEST(NumberRangeNames, SecondRangeFollowsTheWorldSeed)
         names.insert(name);
     }
     EXPECT_GT(names.size(), 1u);
+}
+
+TEST_F(BiomeDataSet, MaterialsFromAnEntityFileKeepTheEntityAtXTwenty)
+{
+    const std::string name = "tolvek_materials_" + std::to_string(::getpid()) + ".xml";
+    const std::filesystem::path written = mRoot->GetScratchFolder() / name;
+    {
+        std::ofstream file(written);
+        file << "<Entity><_Transform position.x=\"-300\" position.y=\"45\" />"
+                "<MaterialComponent material_name=\"rock\" material_min=\"0\" material_max=\"2\"/>"
+                "<MaterialComponent _enabled=\"0\" material_name=\"sand\" material_min=\"0\" "
+                "material_max=\"9\"/>"
+                "</Entity>";
+    }
+    InitEntitySystem(false);
+    ZEF::EntityManager* manager = GetGlobalEntityManager();
+    EntityBiomeMaterials materials(nullptr, 7);
+    materials.LoadFromEntityFile(name, manager, &mCells);
+    ZEF::Entity* entity = materials.GetEntity();
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->GetPosition().x, 20.0f);
+    EXPECT_EQ(entity->GetPosition().y, 45.0f);
+    EXPECT_TRUE(materials.mLoaded);
+    // A disabled record is read as well: its flag belongs to the component, not to the biome's list.
+    ASSERT_EQ(materials.mMaterials.size(), 2u);
+    EXPECT_EQ(materials.mMaterials[0].celldata, mCells.GetCellData(mCells.GetType("rock")));
+    EXPECT_EQ(materials.mValueMax, 9.0f);
+    manager->DestroyAllEntities();
+    std::filesystem::remove(written);
 }
 
 TEST_F(BiomeDataSet, GrassThatNamesNoImageLoadsNone)

@@ -1,8 +1,12 @@
 // The building tool: where an aim point places, how the rotation steps wrap, which materials the stamp
 // writes (and which it refuses without spending a use), and a preview destroyed elsewhere made anew.
 
+#include "component_framework/entity_manager_templates.h"
 #include "component_updators/world_props/building_ui_system.h"
+#include "components/items/item_component.h"
 #include "components/player/controls_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/sprite.h"
 #include "grid/cells/cell.h"
 #include "physics_systems_fixture.h"
 #include "vector2_compare.h"
@@ -91,7 +95,7 @@ TEST_F(BuildingToolTest, TheStampWritesOpaquePixelsInTheirColoursMakesABodyOfASo
     EXPECT_TRUE(StampCellsFromImage(200, 50, image, "wood"));
     EXPECT_EQ(Count("wood", 199, 49, 203, 52), 4);
     EXPECT_EQ(mBodies->GetPhysicsWorld().GetWorld()->GetBodyCount(), bodies_before + 1);
-    EXPECT_NE(TakeLog().find("unknown stamp material 'no_such_material'"), std::string::npos);
+    EXPECT_NE(TakeLog().find("couldn't find material: no_such_material"), std::string::npos);
 }
 
 TEST_F(BuildingToolTest, APreviewDestroyedElsewhereIsMadeAnew)
@@ -118,6 +122,76 @@ TEST_F(BuildingToolTest, APreviewDestroyedElsewhereIsMadeAnew)
     building->SetEnabled(tool, false);
     EXPECT_EQ(building->mPlacedObject, nullptr);
     EXPECT_TRUE(second->IsKilled());
+}
+
+// A plank turned a quarter in four steps: each new step is rasterised at its own angle (the sprite is
+// turned before the image is taken), the image is centred on the aim point by half its size, and the
+// stamp lands where the blit target shows it, one right and two down at the quarter turn.
+TEST_F(BuildingToolTest, ARotatedPlankIsCachedAtItsAngleCentredAndStampedWhereItIsShown)
+{
+    int32_t frame = 100;
+    GetPhysicsContext().game_frame = &frame;
+    ZEF::Entity* holder = mEntities->CreateEntity();
+    auto* controls = new ControlsComponent();
+    controls->mMousePosition = {100.0f, 100.0f};
+    mEntities->AddComponent(holder, controls, true);
+    ZEF::Entity* tool = mEntities->CreateEntity();
+    holder->AddChild(tool);
+    auto* item = new ItemComponent();
+    item->uses_remaining = 5;
+    mEntities->AddComponent(tool, item, true);
+    auto* building = new BuildingUIComponent();
+    building->entity_filenames = "data/entities/items/building_plank_preview.xml";
+    mEntities->AddComponent(tool, building, true);
+    HandBuffer<BuildingUIComponent>(*mSystem);
+    mSystem->UpdateComponent(tool, building);
+    ASSERT_NE(building->mPlacedObject, nullptr);
+    // The sprite system is not running: the two sprites get a 12 x 3 opaque plank by hand.
+    std::vector<SpriteComponent*> sprites;
+    ZEF::ComponentIterator<SpriteComponent> walk =
+        mEntities->GetComponentIterator<SpriteComponent>(building->mPlacedObject);
+    while (SpriteComponent* sprite = walk.Next()) {
+        sprite->mSprite = new as::Sprite();
+        sprite->AddAutoDeleter(sprite->mSprite);
+        auto plank = std::make_shared<as::SpriteImage>(12, 3);
+        plank->Fill(0xff2050a0u);
+        sprite->mSprite->image_data = plank;
+        sprite->mSprite->texture_size = {12.0f, 3.0f};
+        sprite->mSprite->centre_offset = {sprite->offset_x, sprite->offset_y};
+        sprites.push_back(sprite);
+    }
+    ASSERT_EQ(sprites.size(), 2u);
+    for (int32_t step = 1; step <= 4; ++step) {
+        ++frame;
+        controls->mButtonDownTransformRight = true;
+        controls->mButtonFrameTransformRight = frame;
+        mSystem->UpdateComponent(tool, building);
+    }
+    controls->mButtonDownTransformRight = false;
+    ASSERT_EQ(building->mRotations, 4);
+    const auto found = mSystem->GetImageCache().find("data/entities/items/building_plank.png::4");
+    ASSERT_NE(found, mSystem->GetImageCache().end());
+    const BuildingUIStampImage& quarter = found->second;
+    EXPECT_LT(quarter.width, quarter.height) << "the plank stands upright at the quarter turn";
+    EXPECT_FLOAT_EQ(quarter.offset_x, -quarter.width / 2.0f);
+    EXPECT_FLOAT_EQ(quarter.offset_y, -quarter.height / 2.0f);
+    const int32_t x = static_cast<int32_t>(100.0f + quarter.offset_x) + 1;
+    const int32_t y = static_cast<int32_t>(100.0f + quarter.offset_y) + 2;
+    const as::Sprite& shown = *sprites[1]->mSprite;
+    EXPECT_FLOAT_EQ(shown.xform.position.x, static_cast<float>(x));
+    EXPECT_FLOAT_EQ(shown.xform.position.y, static_cast<float>(y));
+    EXPECT_FLOAT_EQ(shown.xform.rotation.ex.x, 1.0f) << "the blit target is not turned again";
+
+    ++frame;
+    controls->mButtonDownFire = true;
+    controls->mButtonFrameFire = frame;
+    mSystem->UpdateComponent(tool, building);
+    const int32_t stamped = Count("wood_player", 80, 80, 120, 120);
+    EXPECT_GT(stamped, 0);
+    EXPECT_EQ(Count("wood_player", x, y, x + quarter.width - 1, y + quarter.height - 1), stamped)
+        << "every stamped cell lies under the image shown";
+    EXPECT_EQ(item->uses_remaining, 4);
+    GetPhysicsContext().game_frame = nullptr;
 }
 
 // The tool's system takes one mouse listener from the game on its first update and lets it go with

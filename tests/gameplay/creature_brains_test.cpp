@@ -19,6 +19,7 @@
 #include "components/world_props/config_npc_party.h"
 #include "damage_fixture.h"
 #include "gameplay_utils/gun_action_table.h"
+#include "grid/cells/cell.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "physics/cell_raytracer.h"
 #include "physics/physics_world.h"
@@ -348,6 +349,37 @@ TEST_F(CrawlerTest, AFallFromRestStaysPutForFourFramesThenDrops)
     Update(entity, crawler);
     EXPECT_GT(entity->GetPosition().y, 100.0f);
     EXPECT_GT(crawler->mVelocityY, 0.0f);
+}
+
+// A body's cells are no ground to a crawler: it falls through a loose plank to the rock below, and on
+// the rock beside a crate it keeps its underside to the rock.
+TEST_F(CrawlerTest, ABodysCellsNeitherStopItsFallNorTurnIt)
+{
+    Fill(0, 200, 512, 20, "rock");
+    const auto body_cells = [this](int32_t x0, int32_t y0, int32_t w, int32_t h) {
+        Fill(x0, y0, w, h, "wood");
+        for (int32_t y = y0; y < y0 + h; ++y) {
+            for (int32_t x = x0; x < x0 + w; ++x) {
+                static_cast<grid::CSolidCell*>(mWorld->GetChunkMap()->GetCell(x, y))->SetPlatformType(0);
+            }
+        }
+    };
+    body_cells(80, 140, 40, 2);
+    ZEF::Entity* entity = nullptr;
+    CrawlerAnimalComponent* crawler = Crawler(entity, Vec2f(100.0f, 120.0f));
+    for (int i = 0; i < 240 && entity->GetPosition().y < 190.0f; ++i) {
+        Update(entity, crawler);
+    }
+    EXPECT_GT(entity->GetPosition().y, 190.0f) << "it stopped on the plank";
+    EXPECT_LE(entity->GetPosition().y, 200.0f);
+
+    body_cells(301, 190, 10, 10);
+    ZEF::Entity* beside = nullptr;
+    CrawlerAnimalComponent* next_to_crate = Crawler(beside, Vec2f(300.0f, 199.0f));
+    next_to_crate->speed = 0.1f;
+    Update(beside, next_to_crate);
+    const kuvo::math::CMat22& r = beside->GetTransform().rotation;
+    EXPECT_NEAR(std::atan2(r.ex.y, r.ex.x), 0.0f, 1e-4f) << "turned towards the crate";
 }
 
 TEST_F(CrawlerTest, ItDropsOnlyOnCreaturesOfAnotherHerdFartherThanThirtyCellsBelow)

@@ -710,3 +710,34 @@ TEST(DeclaredComponentsB, SpriteStainsAreLetterTextInXmlOnlyAndNotCopied)
     EXPECT_EQ(refused.mData, nullptr);
     // Each component frees its own record.
 }
+
+// The binary form holds no stains: loading gives a new, empty record, also over one the component held.
+TEST(DeclaredComponentsB, SpriteStainsLoadFromBinaryAsANewEmptyRecord)
+{
+    InitEntitySystem(false);
+    SpriteStainsComponent written;
+    written.mData = new SpriteStains();
+    written.mData->stain_colors.SetSize(2, 1);
+    written.mData->stain_colors[0][0] = 0xff0000ffu;
+    network_utils::CSerialSaver bare;
+    SpriteStainsComponent().Serialize(&bare);
+    network_utils::CSerialSaver saver;
+    written.Serialize(&saver);
+    EXPECT_EQ(saver.mBuffer.size(), bare.mBuffer.size()) << "the stains add nothing to the stream";
+    for (const bool held_one : {false, true}) {
+        network_utils::CSerialLoader loader(saver.mBuffer);
+        SpriteStainsComponent from_binary;
+        if (held_one) {
+            from_binary.mData = new SpriteStains();
+            from_binary.mData->stain_colors.SetSize(3, 3);
+        }
+        from_binary.Serialize(&loader);
+        EXPECT_FALSE(loader.HasFailed());
+        ASSERT_NE(from_binary.mData, nullptr) << held_one;
+        EXPECT_EQ(from_binary.mData->stain_colors.GetWidth(), 0) << held_one;
+    }
+    network_utils::CSerialLoader field_loader(saver.mBuffer);
+    SpriteStainsComponent by_field;
+    EXPECT_TRUE(by_field.SerializeField(&field_loader, "mData"));
+    EXPECT_NE(by_field.mData, nullptr);
+}

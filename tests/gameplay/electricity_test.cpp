@@ -187,7 +187,8 @@ TEST_F(ElectricityTest, SearchPrefersTheFreeConductorAheadAndElectrifiesAroundWh
     EXPECT_EQ(bolt->mAvgDir.y, 0.0f);
     EXPECT_EQ(Cell(101, 100)->GetFrameStamp(), mFrame);
     EXPECT_EQ(Cell(100, 101)->GetFrameStamp(), mFrame) << "the block around the old place is stamped";
-    EXPECT_TRUE(IsCellElectrified(Cell(100, 101), mFrame)) << "real current overrides a magic cell's stamp";
+    EXPECT_FALSE(IsCellElectrified(Cell(100, 101), mFrame)) << "a cell kept active never counts as electrified";
+    EXPECT_EQ(Cell(100, 101)->mKeepActive, 1) << "and it keeps its update area awake after the bolt";
     EXPECT_EQ(bolt->energy, 9);
 }
 
@@ -246,10 +247,8 @@ TEST_F(ElectricityTest, SetFireBoltIgnitesTheCellUnderItUntilItsEnergyEnds)
     }
 }
 
-TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsCracklesAndBreaksThemOffTheBody)
+TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsAndBreaksThemOffTheBody)
 {
-    std::vector<kuvo::math::CVector2<float>> crackles;
-    GetElectricityContext().electricity_sound = [&crackles](float x, float y) { crackles.push_back({x, y}); };
     grid::IntMap mask(40, 40);
     for (int32_t i = 0; i < 40 * 40; ++i) {
         mask.GetData()[i] = 1;
@@ -273,9 +272,6 @@ TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsCracklesAndBreaksThemOffTheBo
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetHp(), first->GetCellData()->hp - 1) << "the cell the first sub-step started from";
     EXPECT_NE(first->GetColor(), color_before);
-    ASSERT_FALSE(crackles.empty()) << "every cracked cell crackles";
-    EXPECT_EQ(crackles.front().x, 220.0f);
-    EXPECT_EQ(crackles.front().y, 220.0f);
     for (int32_t frame = 0; frame < 60 && !LiveBolts().empty(); ++frame) {
         Step();
     }
@@ -293,7 +289,6 @@ TEST_F(ElectricityTest, CrackDamagesAndWhitensCellsCracklesAndBreaksThemOffTheBo
     }
     EXPECT_LT(cells_after, cells_before) << "the damaged cells broke off";
     EXPECT_EQ(damaged_left, 0);
-    GetElectricityContext().electricity_sound = nullptr;
 }
 
 TEST_F(ElectricityTest, ChargeBuildsInWaterEmitsOnTheIntervalAndDrainsOutside)

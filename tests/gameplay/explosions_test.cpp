@@ -225,6 +225,8 @@ TEST_F(ExplosionFixture, OpenAirBlastCarvesADiscOfSoilStainsTheRingShakesItsPlan
     EXPECT_NE(Cell(224, 215)->GetColor(), before);
     EXPECT_EQ(Cell(231, 215)->GetColor(), far);
     EXPECT_TRUE(TweenIsTweening(plant.get())) << "the plant in the ring sways";
+    UpdateAllTweens(1.5f);
+    EXPECT_NEAR(plant->GetRotation(), 0.0f, 1e-4f) << "the sway settles back upright";
     static_cast<grid::CLiquidCell*>(Cell(218, 205))->SetAttachedSprite(nullptr);
 }
 

@@ -35,6 +35,16 @@ TEST_F(ItemPickUpTest, AFifthWandIsRefusedAndSpellsNeedTheFullInventory)
     EXPECT_FALSE(CanPickUpItem(*mEntities, player, Wand())) << "the fifth";
     EXPECT_TRUE(CanPickUpItem(*mEntities, player, Plain())) << "a plain item always has room";
     EXPECT_TRUE(CanPickUpItem(*mEntities, player, Card("DIGGER")));
+    // A card with an ability that is no wand is still a card: its room is the full inventory's, not the
+    // quick bar's, which four other items fill here.
+    for (int i = 0; i < 4; ++i) {
+        ZEF::Entity* tool = Plain();
+        Add<AbilityComponent>(tool, "enabled_in_hand");
+        Quick(player)->AddChild(tool);
+    }
+    ZEF::Entity* card_with_ability = Card("DIGGER");
+    Add<AbilityComponent>(card_with_ability, "enabled_in_hand");
+    EXPECT_TRUE(CanPickUpItem(*mEntities, player, card_with_ability));
     Full(player)->RemoveFromParent();
     EXPECT_FALSE(CanPickUpItem(*mEntities, player, Card("DIGGER")));
 }

@@ -83,6 +83,19 @@ TEST_F(MotionSystemsTest, OneVelocityFrameFromRestFallsOverEmptySpaceOnlyAndWate
     EXPECT_NEAR(fall, 6.606f, 1e-3f);
 }
 
+// Only a sand of the liquid class holds an entity up: static ground of the class that is no sand is
+// liquid to the velocity, which counts it, drags in it and lets the entity fall.
+TEST_F(MotionSystemsTest, StaticLiquidClassGroundThatIsNoSandCountsAsLiquid)
+{
+    mMaterials.GetCellData("rock")->liquid_sand = false;
+    Fill(40, 101, 3, 1, "rock");
+    VelocitySystem system(GetGlobalEventManager(), mEntities.get());
+    auto* over_rock = Give<VelocityComponent>(At(41.0f, 100.0f));
+    Run<VelocityComponent>(system);
+    EXPECT_EQ(over_rock->mLatestLiquidHitCount, 3);
+    EXPECT_GT(over_rock->mVelocity.y, 0.0f) << "nothing holds it up";
+}
+
 TEST_F(MotionSystemsTest, VelocityIsClampedToTheTerminalSpeedAndMirrorsABody)
 {
     VelocitySystem system(GetGlobalEventManager(), mEntities.get());

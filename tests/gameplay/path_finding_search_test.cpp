@@ -3,6 +3,7 @@
 // unreachable goals, getting stuck and clearing the restrictions.
 
 #include "component_updators/path_finding/path_finding_logic.h"
+#include "components/creatures/animal_ai_component.h"
 #include "path_finding_fixture.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,73 @@ TEST_F(PathFindingSearchTest, MoveRestrictionsRefuseOnlyTheMarkedDirections)
     EXPECT_TRUE(base.MoveQuery());
     PathFindingLogic_None none;
     EXPECT_FALSE(none.IsActive());
+}
+
+// The queries no search asks: the base's answers, the attempt hints, and the goal nodes and prey of the
+// attacking and going-to logics.
+TEST_F(PathFindingSearchTest, TheLogicsAnswerTheQueriesOutsideTheSearch)
+{
+    PathFindingLogic base;
+    PathFindingLogic_None none;
+    PathFindingLogic_Attacking attacking;
+    PathFindingLogic_Goto go_to;
+    PathFindingLogic_RandomMove random;
+    impl::PathFindingLogic_LimbBoss_Hunt hunt;
+    PathFindingComponent component;
+    const PathFindingNode* some = mGrid.GetNodeAt(100, 100);
+    const struct
+    {
+        const char* name;
+        PathFindingLogic* logic;
+        int32_t kind;
+        bool finishes;
+        int32_t count_hint;
+    } logics[] = {{"base", &base, 0, false, 1000},         {"none", &none, 0, false, 1000},
+                  {"attacking", &attacking, 2, true, 3},   {"goto", &go_to, 2, true, 10},
+                  {"random move", &random, 1, true, 1000}, {"limb boss", &hunt, 1, true, 1000},
+                  {"default", &mLogic, 1, true, 1000}};
+    for (const auto& l : logics) {
+        EXPECT_EQ(l.logic->mKind, l.kind) << l.name;
+        EXPECT_EQ(l.logic->CanFinishRoute(some, component), l.finishes) << l.name;
+        EXPECT_EQ(l.logic->GetCountHint(), l.count_hint) << l.name;
+        EXPECT_TRUE(l.logic->NodeCheck(some, some)) << l.name;
+        EXPECT_FALSE(l.logic->FlagQuery()) << l.name;
+    }
+    PathFindingNode* found = nullptr;
+    EXPECT_FALSE(base.FindGoalNode(100.0f, 236.0f, found));
+
+    Floor();
+    Paint(400, 160, 16, 80, kWall); // a pillar 80 pixels high on the floor
+    EXPECT_TRUE(go_to.FindGoalNode(100.0f, 236.0f, found));
+    EXPECT_EQ(found, mGrid.GetNodeAt(100, 236)) << "a free node is its own goal";
+    EXPECT_TRUE(go_to.FindGoalNode(100.0f, 244.0f, found));
+    EXPECT_EQ(found, mGrid.GetNodeAt(100, 236)) << "in the floor: the free node above";
+    EXPECT_FALSE(go_to.FindGoalNode(404.0f, 230.0f, found)) << "deeper in the pillar than 32 pixels";
+
+    EXPECT_FALSE(attacking.FindGoalNode(100.0f, 236.0f, found)) << "no marker around";
+    mGrid.GetNodeAt(92, 236)->herd_id.store(3);
+    mGrid.GetNodeAt(104, 236)->herd_id.store(4);
+    mGrid.GetNodeAt(132, 236)->herd_id.store(5);
+    EXPECT_TRUE(attacking.FindGoalNode(100.0f, 236.0f, found));
+    EXPECT_EQ(found, mGrid.GetNodeAt(104, 236)) << "the nearest marked node";
+
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* animal = entities->CreateEntity();
+    auto* ai = new AnimalAIComponent();
+    entities->AddComponent(animal, ai, true);
+    ZEF::Entity* far_predator = entities->CreateEntity();
+    far_predator->SetPosition({160.0f, 236.0f});
+    entities->AddTag(far_predator, "predator");
+    attacking.AcquirePrey(animal, mGrid.GetNodeAt(100, 236));
+    EXPECT_EQ(ai->mGreatestPrey, 0u) << "the predator is beyond 16 pixels";
+    ZEF::Entity* predator = entities->CreateEntity();
+    predator->SetPosition({110.0f, 230.0f});
+    entities->AddTag(predator, "predator");
+    attacking.AcquirePrey(animal, mGrid.GetNodeAt(100, 236));
+    EXPECT_EQ(EntityRegistry::GetEntity(ai->mGreatestPrey), predator);
+    entities->DestroyEntity(animal);
+    entities->DestroyEntity(far_predator);
+    entities->DestroyEntity(predator);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // lists through which everyone learns that a body is gone.
 
 #include "component_framework/entityserializer/entity_binary.h"
+#include "component_framework/message_handler.h"
+#include "component_framework/message_types_world.h"
 #include "component_updators/player/character_box_step.h"
 #include "component_xml_support.h"
 #include "components/physics/physics_image_shape_component.h"
@@ -55,6 +57,58 @@ TEST_F(PhysicsBodySystemTest, TheCrateFallsOntoTerrainRestsAndItsEntityFollowsTh
     const b2Vec2 point = Box2DToWorld(b2Mul(body->mBody->GetTransform(), body->mLocalPosition));
     EXPECT_FLOAT_EQ(crate->GetPosition().x, point.x);
     EXPECT_FLOAT_EQ(crate->GetPosition().y, point.y);
+}
+
+// A body's grid record names its entity and whether that entity is an item, and forgets both when the
+// component goes.
+TEST_F(PhysicsBodySystemTest, TheGridRecordNamesItsEntityAndMarksAnItemUntilTheComponentGoes)
+{
+    Entity* flask = Load("data/entities/items/potion.xml", 150.0f, 100.0f);
+    Entity* crate = Load("data/entities/props/crate.xml", 250.0f, 100.0f);
+    ASSERT_NE(flask, nullptr);
+    ASSERT_NE(crate, nullptr);
+    PhysicsBodyComponent* flask_body = BodyOf(*mEntities, flask);
+    grid::PhysicsBridge* flask_record = GetPhysicsBridge(flask_body->mBody);
+    grid::PhysicsBridge* crate_record = GetPhysicsBridge(BodyOf(*mEntities, crate)->mBody);
+    ASSERT_NE(flask_record, nullptr);
+    ASSERT_NE(crate_record, nullptr);
+    EXPECT_TRUE(flask_record->mIsItem);
+    EXPECT_NE(flask_record->mEntityId, 0);
+    EXPECT_FALSE(crate_record->mIsItem);
+    EXPECT_NE(crate_record->mEntityId, 0);
+    flask_body->on_death_really_leave_body = true;
+    mEntities->RemoveComponent(flask, flask_body);
+    EXPECT_FALSE(flask_record->mIsItem);
+    EXPECT_EQ(flask_record->mEntityId, 0);
+}
+
+// The bodies' impacts carry the game's frame, which the body system matches in the next frame: a crate
+// falling onto rock is told of its landing although the game's frame runs far ahead of the cell world's.
+TEST_F(PhysicsBodySystemTest, ACrateLandingOnRockHearsOfTheImpactByTheGamesFrame)
+{
+    int32_t game_frame = 5000;
+    GetPhysicsContext().game_frame = &game_frame;
+    mBodies->SetGameFrame(&game_frame);
+    struct Impacts : public IMessageHandler<Message_PhysicsBodyCollision>
+    {
+        void HandleMessage(Entity* entity, Message_PhysicsBodyCollision* message) override
+        {
+            receivers.push_back(entity);
+            speeds.push_back(std::hypot(message->collision_velocity.x, message->collision_velocity.y));
+        }
+        std::vector<Entity*> receivers;
+        std::vector<float> speeds;
+    } impacts;
+    Fill(100, 300, 200, 12, "rock");
+    Entity* crate = Load("data/entities/props/crate.xml", 200.0f, 200.0f);
+    for (int32_t i = 0; i < 120; ++i) {
+        ++game_frame;
+        Frame();
+    }
+    ASSERT_FALSE(impacts.receivers.empty()) << "no impact reached the crate";
+    EXPECT_EQ(impacts.receivers[0], crate);
+    EXPECT_GT(impacts.speeds[0], 100.0f) << "the landing, after a fall of about 80 pixels";
+    mBodies->SetGameFrame(nullptr);
 }
 
 // A generator whose one pixel scene, while it waits, covers the box it is given.

@@ -5,11 +5,11 @@
 #include "component_updators/physics/physics_ragdoll_system.h"
 #include "component_updators/physics/physics_throwable_system.h"
 #include "components/physics/velocity_component.h"
-#include "grid/core/grid_random.h"
 #include "physics/box2d_converts.h"
 #include "physics/physics_bridge.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
+#include "utils/random/random_stream.h"
 #include "vector2_compare.h"
 
 #include <box2d/b2_weld_joint.h>
@@ -187,18 +187,18 @@ TEST_F(PhysicsHandlingTest, ARagdollFileKeepsAtMostTheCappedPartsAndJointsPerPai
     ClearRagdollCache();
 }
 
-// A death's push and joint kind come from the generator it is given: the same seed gives the same
-// velocities, and the program's global generator (which the workers' draws would reorder) is not drawn.
-TEST_F(PhysicsHandlingTest, ARagdollsPushDrawsOnlyFromTheGivenGenerator)
+// A death's push and joint kind draw from the engine generators, that is from the random stream current
+// on the thread (the running system's): the same stream gives the same velocities, another stream other
+// ones, and the draws step that stream alone.
+TEST_F(PhysicsHandlingTest, ARagdollsPushDrawsFromTheCurrentRandomStream)
 {
-    auto velocities = [this](uint32_t seed) {
-        grid::GridRandomUtility random(seed);
+    auto velocities = [this](kuvo::RandomStream& stream) {
+        kuvo::ScopedRandomStream scope(&stream);
         RagdollRequest request;
         request.file = kDots;
         request.position = Vec2(100.0f, 50.0f);
         request.material = "wood";
         request.impulse_velocity = Vec2(300.0f, -200.0f);
-        request.random = &random;
         std::vector<b2Body*> bodies;
         PhysicsRagdollSystem::LoadRagdoll(request, bodies);
         std::vector<float> out;
@@ -211,11 +211,17 @@ TEST_F(PhysicsHandlingTest, ARagdollsPushDrawsOnlyFromTheGivenGenerator)
     SetFastRandSeed(77);
     const int expected = FastRand();
     SetFastRandSeed(77);
-    const std::vector<float> first = velocities(1234u);
-    EXPECT_EQ(FastRand(), expected) << "the global generator was drawn";
+    const kuvo::RandomStream start = kuvo::MakeRandomStream(1234u, "ragdoll");
+    kuvo::RandomStream stream = start;
+    const std::vector<float> first = velocities(stream);
+    EXPECT_EQ(FastRand(), expected) << "the default generator was drawn";
+    EXPECT_TRUE(stream.fast != start.fast || stream.park_miller != start.park_miller)
+        << "the stream was not drawn";
     ASSERT_EQ(first.size(), 4u);
-    EXPECT_EQ(velocities(1234u), first);
-    EXPECT_NE(velocities(999u), first) << "the spread follows the seed";
+    kuvo::RandomStream again = start;
+    EXPECT_EQ(velocities(again), first);
+    kuvo::RandomStream other = kuvo::MakeRandomStream(999u, "ragdoll");
+    EXPECT_NE(velocities(other), first) << "the spread follows the stream";
 }
 
 TEST_F(PhysicsHandlingTest, ARagdollEntityFollowsItsFirstBodyWhileItLives)

@@ -95,6 +95,23 @@ TEST_F(PhysicsJointSystemTest, TheSecondBodyMakesTheJointAndTheMotorFollowsContr
     EXPECT_EQ(mBodies->GetPhysicsWorld().GetWorld()->GetJointCount(), 1);
 }
 
+// The motor is set every frame, and each setting wakes both bodies, even when nothing changed.
+TEST_F(PhysicsJointSystemTest, EveryFramesMotorSettingWakesBothBodies)
+{
+    PhysicsJointComponent* joint = nullptr;
+    Pair(&joint);
+    ASSERT_NE(joint->mJoint, nullptr);
+    b2Body* a = joint->mJoint->GetBodyA();
+    b2Body* b = joint->mJoint->GetBodyB();
+    for (int frame = 0; frame < 2; ++frame) {
+        a->SetAwake(false);
+        b->SetAwake(false);
+        JointFrame();
+        EXPECT_TRUE(a->IsAwake()) << frame;
+        EXPECT_TRUE(b->IsAwake()) << frame;
+    }
+}
+
 TEST_F(PhysicsJointSystemTest, AJointGoneWithItsBodyRemovesTheComponentWithOneJointBreak)
 {
     PhysicsJointComponent* joint = nullptr;

@@ -82,8 +82,17 @@ TEST_F(PhysicsScriptBodiesTest, JointsJoinScriptBodiesTheGroundOrFailForUnknownU
         mBodySystem->AddPhysicsImage(entity, false, false, 8, 2, Filled(10, 10, 0xFFFFFFFFu), "wood");
     ASSERT_NE(a, 0);
     ASSERT_NE(b, 0);
+    std::vector<grid::PhysicsBridge*> records;
+    ZEF::ComponentIterator<PhysicsBodyComponent> bodies =
+        mEntities->GetComponentIterator<PhysicsBodyComponent>(entity);
+    while (PhysicsBodyComponent* body = bodies.Next()) {
+        records.push_back(GetPhysicsBridge(body->mBody));
+    }
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_FALSE(records[0]->mHasJoint || records[1]->mHasJoint);
     EXPECT_EQ(mBodySystem->AddJointBetweenBodies(entity, a, b, nullptr, JOINT_TYPE::REVOLUTE_JOINT, false),
               0);
+    EXPECT_TRUE(records[0]->mHasJoint && records[1]->mHasJoint) << "both grid records carry the joint mark";
     PhysicsJointComponent* joint = mEntities->GetFirstComponent<PhysicsJointComponent>(entity);
     ASSERT_NE(joint, nullptr);
     ASSERT_NE(joint->mJoint, nullptr);

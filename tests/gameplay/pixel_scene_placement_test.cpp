@@ -210,6 +210,55 @@ TEST_F(PixelScenePlacement, AWaitingSceneShowsTheStateOfItsCornersChunksWhenDebu
     }
 }
 
+// With the debugging on, a scene given up across biomes names the biome at each corner (cyan where the
+// next corner of the ring shares it, red where not), and a placed scene leaves a green box over itself
+// labelled with its file, place and the game's frame; both stay.
+TEST_F(PixelScenePlacement, GivenUpAndPlacedScenesLeaveTheirMarksWhenDebugging)
+{
+    std::vector<worldgen::DebugText> shown;
+    terrain.GetGameHooks().debug_text = [&shown](const worldgen::DebugText& text) { shown.push_back(text); };
+    terrain.GetGameHooks().frame_number = [] { return 77; };
+    const std::vector<std::vector<uint32_t>> wide(3, std::vector<uint32_t>(30, ColorOf("sand")));
+    worldgen::GetWorldgenTunables().DEBUG_PIXEL_SCENES = true;
+    const PlacementResult across = Place(Make(490, 10, wide));
+    const PlacementResult placed = Place(Make(100, 20, wide));
+    worldgen::GetWorldgenTunables().DEBUG_PIXEL_SCENES = false;
+    EXPECT_EQ(across, PlacementResult::kGivenUp);
+    EXPECT_EQ(placed, PlacementResult::kPlaced);
+    ASSERT_EQ(shown.size(), 5u);
+    // The ring top-left, bottom-left, top-right, bottom-right: the left pair and the right pair agree.
+    const struct
+    {
+        int32_t x, y;
+        const char* biome;
+        bool same_as_next;
+    } corners[] = {{490, 10, "left", true}, {490, 13, "left", false}, {520, 10, "right", true},
+                   {520, 13, "right", false}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].x, corners[i].x);
+        EXPECT_EQ(shown[i].y, corners[i].y);
+        EXPECT_EQ(shown[i].text, corners[i].biome);
+        EXPECT_EQ(shown[i].r, corners[i].same_as_next ? 0.0f : 1.0f);
+        EXPECT_EQ(shown[i].g, corners[i].same_as_next ? 1.0f : 0.0f);
+        EXPECT_EQ(shown[i].b, corners[i].same_as_next ? 1.0f : 0.0f);
+        EXPECT_EQ(shown[i].frames, -1);
+        EXPECT_FALSE(shown[i].box);
+    }
+    const worldgen::DebugText& box = shown[4];
+    EXPECT_TRUE(box.box);
+    EXPECT_EQ(box.frames, -1);
+    EXPECT_EQ(box.x, 100);
+    EXPECT_EQ(box.y, 20);
+    EXPECT_EQ(box.box_x, 130);
+    EXPECT_EQ(box.box_y, 23);
+    EXPECT_EQ(box.text, "data/test_scene.png at pos (100, 20) - at (77)\n");
+    EXPECT_EQ(box.r, 0.0f);
+    EXPECT_EQ(box.g, 1.0f);
+    EXPECT_EQ(box.b, 0.0f);
+    EXPECT_EQ(TakeLog().rfind("PIXEL SCENE SUCCESS! data/test_scene.png - at pos( 100, 20 )\n", 0), 0u);
+}
+
 TEST_F(PixelScenePlacement, TheQueueStepPlacesThroughTheTerrainAndRecordsTheBackground)
 {
     PixelScene scene = Make(30, 30, {{ColorOf("sand")}});

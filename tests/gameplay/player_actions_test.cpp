@@ -135,6 +135,9 @@ TEST_F(PlayerActionsTest, AKickSwaysThePlantsOnTheGroundAtTheFeet)
     ExecuteKick(mEntities.get(), kicker, *controls, 118);
     EXPECT_TRUE(TweenIsTweening(at_feet.get()));
     EXPECT_FALSE(TweenIsTweening(beyond.get()));
+    UpdateAllTweens(1.5f);
+    EXPECT_FALSE(TweenIsTweening(at_feet.get()));
+    EXPECT_NEAR(at_feet->GetRotation(), 0.0f, 1e-4f) << "the sway settles back where it started";
     ForgetTweensOf(at_feet.get());
     under->SetAttachedSprite(nullptr);
     away->SetAttachedSprite(nullptr);

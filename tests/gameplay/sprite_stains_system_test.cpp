@@ -16,6 +16,7 @@
 #include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/sprite_world_context.h"
 #include "gameplay_utils/status_effect_table.h"
+#include "grid/particles/grid_particles.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 
@@ -273,6 +274,26 @@ TEST_F(SpriteStainsTest, ShakingDropsStainsAndStandingStillOrJumpingKeepsThem)
         EXPECT_EQ(stains->mData->stain_colors.Get(1, 1) == 0u, c.drops) << c.name;
         mEntities->DestroyAllEntities();
         ZEF::FlushDeferredComponentDeletes();
+    }
+}
+
+// A stain shaken off a sprite that stands in rock still drips, and the drop meets what it falls on.
+TEST_F(SpriteStainsTest, AShakenStainDripsFromATakenCellAndTheDropCollides)
+{
+    Fill(static_cast<int32_t>(kX) - 4, static_cast<int32_t>(kY) - 4, 8, 8, "rock");
+    UVMap(2, 2);
+    SpriteStainsComponent* stains = Stained(2, 2);
+    mEntities->AddComponent(mEntity, new DamageModelComponent(), true);
+    SampleFrame();
+    stains->mData->stain_colors.Fill(0xFF0000FFu);
+    stains->mData->stain_materials.Fill(static_cast<uint16_t>(Material("blood")));
+    stains->stain_shaken_drop_chance_multiplier.value = 100;
+    const std::vector<grid::CellParticle>& drops = mWorld->GetGridParticles()->mParticles;
+    const size_t before = drops.size();
+    SampleFrame();
+    ASSERT_EQ(drops.size(), before + 4) << "one drop a stained pixel";
+    for (size_t i = before; i < drops.size(); ++i) {
+        EXPECT_TRUE(drops[i].mFlags2 & grid::particle_flags2::kCollides);
     }
 }
 

@@ -172,6 +172,32 @@ TEST_F(PressurePlateTest, MoreNonGasCellsThanThreeQuartersOfTheBoxPressItOnce)
     }
 }
 
+// Matter on the plate is logged at every check it is counted, also while the plate stays down; the
+// change reaches the enabled sprites only, so a hidden variant keeps its own animation.
+TEST_F(PressurePlateTest, MatterIsLoggedAtEveryCheckAndOnlyEnabledSpritesSwitch)
+{
+    FillAround(0);
+    FillScan(0, 40, "rock");
+    PressurePlateComponent* plate = Plate();
+    auto* hidden = new SpriteComponent();
+    hidden->rect_animation = "idle";
+    Add(mPlateEntity, hidden);
+    hidden->SetEnabledRaw(false);
+    TakeLog();
+    Step(4);
+    ASSERT_EQ(plate->state, 1);
+    EXPECT_EQ(mChanges.received.size(), 1u);
+    const std::string log = TakeLog();
+    size_t lines = 0;
+    for (size_t at = log.find("Material on top of - 40 > 36\n"); at != std::string::npos;
+         at = log.find("Material on top of - 40 > 36\n", at + 1)) {
+        ++lines;
+    }
+    EXPECT_GE(lines, 2u) << log;
+    EXPECT_EQ(mSprite->rect_animation, "down");
+    EXPECT_EQ(hidden->rect_animation, "idle");
+}
+
 // The scan reads a row a chunk at a time: a box across the loaded chunk's edge, into the chunks left of
 // it, or wholly outside counts just the loaded cells in it.
 TEST_F(PressurePlateTest, TheMatterCountStopsAtTheLoadedChunksEdges)
@@ -271,7 +297,7 @@ TEST_F(PressurePlateTest, OnlyAnotherCreatureWithAHitBoxHoldsItDownAndLeavingLif
 // log nothing until its box leaves the plate, and the plate stays down until then.
 TEST_F(PressurePlateTest, ACreatureWalkingAlongThePlatesTopEdgeIsNotLookedAtEachStep)
 {
-    PressurePlateComponent* plate = Plate(); // box x 92..108, y 197..200
+    PressurePlateComponent* plate = Plate();       // box x 92..108, y 197..200
     ZEF::Entity* walker = Creature(99.0f, 196.0f); // hit box y 195..197
     Step(2);
     ASSERT_EQ(plate->state, 1);
@@ -877,16 +903,20 @@ TEST_F(AreaIndexTest, EntitiesHeadingPastSparsePropsGiveTheScansResults)
 // results.
 TEST_F(AreaIndexTest, HitBoxesSteppingOnAndOffTouchingEdgesGiveTheScansResults)
 {
-    const PropShapeIndex::Box props[] = {{92.0f, 197.0f, 108.0f, 200.0f},
-                                         {128.0f, 100.0f, 140.0f, 130.0f},
-                                         {40.0f, 40.0f, 64.0f, 64.0f}};
+    const PropShapeIndex::Box props[] = {
+        {92.0f, 197.0f, 108.0f, 200.0f}, {128.0f, 100.0f, 140.0f, 130.0f}, {40.0f, 40.0f, 64.0f, 64.0f}};
     // Hit boxes +-1: each base puts a box edge on a prop edge (outside and inside) or a bucket line.
     std::vector<kuvo::math::CVector2<float>> bases;
     for (const PropShapeIndex::Box& b : props) {
         const float mx = (b.x0 + b.x1) * 0.5f;
         const float my = (b.y0 + b.y1) * 0.5f;
-        bases.insert(bases.end(), {{b.x0 - 1.0f, my}, {b.x1 + 1.0f, my}, {mx, b.y0 - 1.0f}, {mx, b.y1 + 1.0f},
-                                   {b.x0 + 1.0f, my}, {b.x1 - 1.0f, my}, {b.x0 - 1.0f, b.y0 - 1.0f}});
+        bases.insert(bases.end(), {{b.x0 - 1.0f, my},
+                                   {b.x1 + 1.0f, my},
+                                   {mx, b.y0 - 1.0f},
+                                   {mx, b.y1 + 1.0f},
+                                   {b.x0 + 1.0f, my},
+                                   {b.x1 - 1.0f, my},
+                                   {b.x0 - 1.0f, b.y0 - 1.0f}});
     }
     bases.insert(bases.end(), {{97.0f, 300.0f}, {95.0f, 300.0f}, {300.0f, 33.0f}}); // on bucket lines
     std::vector<ZEF::Entity*> creatures;
@@ -908,7 +938,8 @@ TEST_F(AreaIndexTest, HitBoxesSteppingOnAndOffTouchingEdgesGiveTheScansResults)
                 index.SetShape(q, props[q]);
             }
             index.TrimShapes(3);
-            index.Record(*mEntities, mEntities->GetEntitiesWithTag("mortal"), PropShapeIndex::Extent::kHitboxes);
+            index.Record(*mEntities, mEntities->GetEntitiesWithTag("mortal"),
+                         PropShapeIndex::Extent::kHitboxes);
             for (int q = 0; q < 3; ++q) {
                 const kuvo::math::CVector2<float> min(props[q].x0, props[q].y0);
                 const kuvo::math::CVector2<float> max(props[q].x1, props[q].y1);

@@ -2,12 +2,16 @@
 // room and ground under their whole base, the developer's marks of a tried tree, and records with
 // unknown materials touch nothing.
 
+#include "component_framework/entity_manager_templates.h"
 #include "component_updators/world_props/vegetation_planting.h"
+#include "components/sprites/pixel_sprite_component.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
+#include "physics/pixel_sprite.h"
 #include "procedural_utils/worldgen_tunables.h"
 #include "support/data_set_materials.h"
+#include "support/data_set_root.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +231,25 @@ TEST_F(VegetationPlanting, UnknownMaterialsAreLoggedAndTouchNothing)
     plain.is_visual = false;
     EXPECT_TRUE(InsertVegetationCeilingPlant(Site(30, 30), plain));
     EXPECT_EQ(At(30, 30), nullptr);
+}
+
+// A planted tree's pixel sprite keeps the component's default: pixels that land on cells are cleaned off
+// what it releases, so cutting the tree never writes over the ground round its buried foot.
+TEST(VegetationTreeEntity, ATreesPixelSpriteCleansThePixelsOverlappingCells)
+{
+    DataSetRoot root;
+    InitEntitySystem(false);
+    grid::GridWorld world{nullptr, false, 512, 512, nullptr, &DataSetMaterials()};
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    ZEF::Entity* tree = CreateTreeEntity(world, "data/vegetation/tree_1.png", 4, 8, 100.0f, 100.0f, "wood",
+                                         "data/entities/vegetation/tree_entity.xml");
+    ASSERT_NE(tree, nullptr);
+    auto* sprite = GetGlobalEntityManager()->GetFirstComponent<PixelSpriteComponent>(tree);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->mPixelSprite, nullptr);
+    EXPECT_TRUE(sprite->mPixelSprite->mCleanOverlappingPixels);
+    GetGlobalEntityManager()->DestroyAllEntities();
+    ZEF::FlushDeferredComponentDeletes();
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "component_updators/physics/verlet_sprite.h"
 #include "component_updators/physics/verlet_world_joint_system.h"
 #include "components/physics/verlet_world_joint_component.h"
+#include "components/world_props/world_state_component.h"
+#include "grid/files/world_sim.h"
+#include "grid/files/world_tree.h"
 #include "named_events_probe.h"
 #include "physics_systems_fixture.h"
 #include "utils/jobs/job_queue.h"
@@ -279,6 +282,44 @@ TEST_F(VerletTest, PinsPushesTeleportsAndTheEndOfTheFrame)
     mEntities->SendMessage(mVerlet->GetComponentBuffer()->mEntities[rope->mSlotIndex], &teleport);
     EXPECT_EQ(rope->positions[4], Vec2(p.x + 100.0f, p.y + 20.0f));
     EXPECT_EQ(rope->positions_prev[4], Vec2(q.x + 100.0f, q.y + 20.0f));
+}
+
+// The world wind is scaled by the sky light over a body's first point: a cloth under the open sky (the
+// refreshed strip over an empty world tree) blows, one where the sky light is 0 hangs as in still air.
+TEST_F(VerletTest, TheWindBlowsClothsUnderTheOpenSkyOnly)
+{
+    grid::WorldTree tree;
+    grid::WorldSim sim;
+    sim.mSkyLight.Refresh(tree, 0.0f);
+    ASSERT_EQ(sim.GetBlockValueAt(Vec2(100.0f, 40.0f)), 1.0f);
+    ASSERT_EQ(sim.GetBlockValueAt(Vec2(5000.0f, 40.0f)), 0.0f);
+    GetPhysicsContext().world_sim = &sim;
+    Entity* world = mEntities->CreateEntity();
+    mEntities->AddTag(world, "world_state");
+    auto* state = new WorldStateComponent();
+    mEntities->AddComponent(world, state, true);
+    auto run = [this](float wind_strength, WorldStateComponent* world_state) {
+        world_state->wind = wind_strength;
+        std::vector<VerletPhysicsComponent*> cloths = {Body(100.0f, 40.0f, Made(VERLET_TYPE::CLOTH, 30, 5)),
+                                                       Body(5000.0f, 40.0f, Made(VERLET_TYPE::CLOTH, 30, 5))};
+        for (int frame = 0; frame < 20; ++frame) {
+            Step();
+        }
+        std::vector<std::vector<Vec2>> points;
+        for (VerletPhysicsComponent* c : cloths) {
+            points.emplace_back(c->positions.begin(), c->positions.begin() + c->num_points);
+            mEntities->DestroyEntity(mVerlet->GetComponentBuffer()->mEntities[c->mSlotIndex]);
+        }
+        ZEF::FlushDeferredComponentDeletes();
+        return points;
+    };
+    SetFastRandSeed(7);
+    const std::vector<std::vector<Vec2>> still = run(0.0f, state);
+    SetFastRandSeed(7);
+    const std::vector<std::vector<Vec2>> windy = run(300.0f, state);
+    EXPECT_NE(windy[0], still[0]) << "the cloth in the open blows";
+    EXPECT_EQ(windy[1], still[1]) << "the cloth without sky light hangs still";
+    GetPhysicsContext().world_sim = nullptr;
 }
 
 TEST_F(VerletTest, OneWorkerAndManyGiveTheSameBodies)

@@ -17,6 +17,20 @@ namespace pf2 = grid::particle_flags2;
 
 using CellParticleTest = ParticleWorldTest;
 
+TEST_F(CellParticleTest, AFlyingCellFallsAtTheGravityOfBodies)
+{
+    // 10 rigid-body units per second squared at the world's 10 cells per unit: half a second of free
+    // fall from rest gives 50 cells per second.
+    grid::CellParticle* p = Particles().CreateParticle(Id("water"), 10.0f, 2.0f, 0.0f, 0.0f, false, 0, false);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->mGravityY, 100.0f);
+    for (int frame = 0; frame < 30; ++frame) {
+        world.UpdateGridParticles(kStep);
+    }
+    ASSERT_EQ(ParticleCount(), 1);
+    EXPECT_NEAR(Particles().mParticles[0].mVelY, 50.0f, 0.5f);
+}
+
 TEST_F(CellParticleTest, FallsUnderGravityAndGoesBackIntoTheGridOnTheGround)
 {
     for (const bool check_place : {true, false}) {

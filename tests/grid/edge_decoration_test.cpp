@@ -187,7 +187,7 @@ TEST_F(EdgeDecorationTest, OnlyCellsWithTwoForeignNeighboursTryTheirRules)
     }
 }
 
-TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndGoesOn)
+TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndDecoratesNothing)
 {
     grid::EdgeGraphics rule = ColorRule(0xff0000ffu);
     rule.require_same_material = false;
@@ -207,7 +207,7 @@ TEST_F(EdgeDecorationTest, RuleWithoutRequireFlagWarnsForEveryCellAndGoesOn)
     }
     EXPECT_EQ(count, 3u) << log;
     for (int32_t x = 50; x < 53; ++x) {
-        EXPECT_TRUE(IsDecorated(chunk[x][50]));
+        EXPECT_FALSE(IsDecorated(chunk[x][50]));
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(EdgeDecorationTest, CardinalRuleWithAFullMaskTakesAngleZero)
     EXPECT_EQ(chunk[101][100]->GetColor(), 0xff010000u);
 }
 
-TEST_F(EdgeDecorationTest, SameTypeRuleStampsOnlyItsOwnMaterial)
+TEST_F(EdgeDecorationTest, SameTypeRuleStampsCellsOfItsMaterialClassOnly)
 {
     grid::EdgeGraphics rule;
     rule.type = EDGE_STYLE::EVERYWHERE;
@@ -243,15 +243,68 @@ TEST_F(EdgeDecorationTest, SameTypeRuleStampsOnlyItsOwnMaterial)
     Materials({rule});
     Pictures({MakeImage(3, 1, {0xff000001u, 0xff000002u, 0xff000003u})});
     GridChunk chunk(kEdgeChunk, kEdgeChunk);
+    // Rock, of the ground's class, left of it; mud, a loose material, right of it.
+    grid::CellData* mud = factory.NewCellData();
+    mud->name = "mud";
+    mud->wang_color = 0xff00aa03u;
+    mud->graphics.color = 0xff303030u;
+    factory.AddCellData(mud);
     Fill(chunk, 0, 0, 100, 100, 103, 102, rock);
     chunk[101][100] = nullptr;
+    chunk[102][100] = nullptr;
     Fill(chunk, 0, 0, 101, 100, 102, 101, ground);
+    Fill(chunk, 0, 0, 102, 100, 103, 101, mud);
 
     grid::DecorateChunkInterior(chunk, 0, 0, factory);
 
     EXPECT_EQ(chunk[101][100]->GetColor(), 0xff020000u);
-    EXPECT_EQ(chunk[100][100]->GetColor(), 0xff202020u);
-    EXPECT_EQ(chunk[102][100]->GetColor(), 0xff202020u);
+    EXPECT_EQ(chunk[100][100]->GetColor(), 0xff010000u);
+    EXPECT_EQ(chunk[102][100]->GetColor(), 0xff303030u);
+}
+
+TEST_F(EdgeDecorationTest, SameTypeMeansTheSameSettleState)
+{
+    Materials({});
+    grid::CellData* sand = factory.NewCellData();
+    sand->name = "sand";
+    sand->liquid_sand = true;
+    sand->wang_color = 0xff00aa03u;
+    factory.AddCellData(sand);
+    grid::CellData* dust = factory.NewCellData();
+    dust->name = "dust";
+    dust->liquid_sand = true;
+    dust->wang_color = 0xff00aa04u;
+    factory.AddCellData(dust);
+    GridChunk chunk(kEdgeChunk, kEdgeChunk);
+    Fill(chunk, 0, 0, 0, 0, 1, 1, sand);
+    Fill(chunk, 0, 0, 1, 0, 2, 1, dust);
+    auto* a = static_cast<grid::CLiquidCell*>(chunk[0][0]);
+    auto* b = static_cast<grid::CLiquidCell*>(chunk[1][0]);
+    grid::EdgeGraphics rule;
+    rule.require_same_material_type = true;
+
+    struct Case
+    {
+        uint8_t state_a, counter_a, state_b, counter_b;
+        bool same;
+    };
+    // A resting powder is static either way; only a long rest (counter 20 or more) makes it a support.
+    const Case cases[] = {
+        {grid::kLiquidResting, 25, grid::kLiquidResting, 30, true},
+        {grid::kLiquidResting, 25, grid::kLiquidResting, 5, false},
+        {grid::kLiquidFalling, 0, grid::kLiquidSideways, 0, true},
+    };
+    for (const Case& c : cases) {
+        a->mState = c.state_a;
+        a->mSettleCounter = c.counter_a;
+        b->mState = c.state_b;
+        b->mSettleCounter = c.counter_b;
+        EXPECT_EQ(grid::IsMatchingEdgeCell(a, rule, b), c.same)
+            << int(c.counter_a) << " " << int(c.counter_b);
+    }
+    rule.require_same_material_type = false;
+    b->mSettleCounter = 30;
+    EXPECT_FALSE(grid::IsMatchingEdgeCell(a, rule, b));
 }
 
 TEST_F(EdgeDecorationTest, NormalBasedStripeMovesOffARightFace)

@@ -1,5 +1,5 @@
-// Small services of the grid world for other code: rectangles of material, loaded-chunk tests and the
-// world tree's marks.
+// Small services of the grid world for other code: rectangles of material, loaded-chunk tests, kicks,
+// entity spawns and the world tree's marks.
 #include "grid/cells/cell_factory.h"
 #include "grid/files/world_tree.h"
 #include "grid/grid_test_world.h"
@@ -8,7 +8,9 @@
 #include "grid/world/grid_world.h"
 #include "support/data_set_materials.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -52,7 +54,8 @@ TEST(GridWorldServices, ABlobEmitsAFadingPuffOverEveryConvertedCell)
 {
     grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials());
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
-    world.ConvertBlob(100, 100, DataSetMaterials().GetType("water"), 2, false, 0, DataSetMaterials().GetType("steam"));
+    world.ConvertBlob(100, 100, DataSetMaterials().GetType("water"), 2, false, 0,
+                      DataSetMaterials().GetType("steam"));
     std::vector<const grid::CellParticle*> puffs;
     GridParticles* particles = world.GetGridParticles();
     for (const auto* list :
@@ -73,6 +76,62 @@ TEST(GridWorldServices, ABlobEmitsAFadingPuffOverEveryConvertedCell)
                   particles->mGlowParticles.size(),
               9u)
         << "particle material 0: no puffs";
+}
+
+std::vector<const grid::CellParticle*> AllParticles(GridParticles& particles)
+{
+    std::vector<const grid::CellParticle*> all;
+    for (const auto* list : {&particles.mParticles, &particles.mFrontParticles, &particles.mGlowParticles}) {
+        for (const grid::CellParticle& p : *list) {
+            all.push_back(&p);
+        }
+    }
+    return all;
+}
+
+TEST(GridWorldServices, AKickThrowsLiquidAndGasCellsAsParticlesAndLeavesStaticGround)
+{
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials());
+    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
+    grid::ICell* water = world.CreateCell(100, 100, DataSetMaterials().GetType("water"), true);
+    grid::ICell* steam = world.CreateCell(120, 100, DataSetMaterials().GetType("steam"), true);
+    grid::ICell* rock = world.CreateCell(140, 100, DataSetMaterials().GetType("rock"), true);
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(steam, nullptr);
+    ASSERT_NE(rock, nullptr);
+    world.ApplyImpulseToCell(100, 100, 50.0f, -80.0f);
+    world.ApplyImpulseToCell(120, 100, -30.0f, 0.0f);
+    world.ApplyImpulseToCell(140, 100, 50.0f, -80.0f);
+    world.ApplyImpulseToCell(160, 100, 50.0f, -80.0f); // nothing there
+    EXPECT_EQ(world.GetChunkMap()->GetCell(100, 100), nullptr);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(120, 100), nullptr);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(140, 100), rock) << "static ground is not kicked loose";
+    const std::vector<const grid::CellParticle*> flying = AllParticles(*world.GetGridParticles());
+    ASSERT_EQ(flying.size(), 2u);
+    for (const grid::CellParticle* p : flying) {
+        const bool is_water = p->mCell == water;
+        EXPECT_TRUE(is_water || p->mCell == steam);
+        EXPECT_EQ(p->mState, grid::kParticleThrown);
+        EXPECT_FLOAT_EQ(p->mX, is_water ? 100.0f : 120.0f) << "from the cell's own corner";
+        EXPECT_FLOAT_EQ(p->mY, 100.0f);
+        const float expected_x = is_water ? 50.0f : -30.0f;
+        EXPECT_NEAR(p->mVelX, expected_x, std::abs(expected_x) * 0.02f + 1e-4f);
+        if (is_water) {
+            EXPECT_NEAR(p->mVelY, -80.0f, 1.6f + 1e-4f);
+        } else {
+            EXPECT_FLOAT_EQ(p->mGravityY, -100.0f) << "a kicked gas rises";
+        }
+    }
+}
+
+TEST(GridWorldServices, EveryEntityTypeReachesTheSpawnerTypeZeroIncluded)
+{
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials());
+    std::vector<int32_t> spawned;
+    world.SetEntitySpawner([&spawned](int32_t, int32_t, int32_t type) { spawned.push_back(type); });
+    world.SpawnEntity(10, 20, 0);
+    world.SpawnEntity(10, 20, 7);
+    EXPECT_EQ(spawned, (std::vector<int32_t>{0, 7}));
 }
 
 TEST(WorldTreeMarks, AChunkMarkedTwiceIsQueuedOnceAndSlotsCanBeForgotten)

@@ -1,5 +1,6 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/files/chunk_file.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
@@ -253,6 +254,29 @@ TEST_F(GridWorldTest, MarksAndQueuesOfTheWorld)
     EXPECT_TRUE(world.mConnectedConversions.empty());
     world.ConvertConnected(1, 1, Id("sand"), Id("water"), false);
     EXPECT_EQ(world.mConnectedConversions.size(), 1u);
+}
+
+// A loose region goes back through the image form: without its colours only its opaque cells are
+// refilled, in the new material's colours; with them each keeps its colour and counts as recoloured.
+TEST_F(GridWorldTest, RegionConversionRefillsThroughTheColourImage)
+{
+    for (int32_t x = 10; x < 13; ++x) {
+        Put(x, 10, "water");
+        Put(x, 20, "water");
+    }
+    At(11, 10)->SetColor(0x00123456u);
+    world.ConvertRegionToMaterial({10, 10, Id("water"), Id("oil"), false});
+    EXPECT_EQ(MaterialAt(10, 10), Id("oil"));
+    EXPECT_EQ(At(11, 10), nullptr);
+    EXPECT_EQ(MaterialAt(12, 10), Id("oil"));
+    EXPECT_EQ(At(12, 10)->GetColor(), At(12, 10)->GetOriginalColor());
+
+    const uint32_t kept = At(12, 20)->GetColor();
+    world.ConvertRegionToMaterial({12, 20, Id("water"), Id("oil"), true});
+    EXPECT_EQ(Count("water"), 0);
+    ASSERT_EQ(MaterialAt(12, 20), Id("oil"));
+    EXPECT_EQ(At(12, 20)->GetColor(), kept);
+    EXPECT_EQ(At(12, 20)->GetOriginalColor(), grid::NudgeColor(kept));
 }
 
 // Cells converted to another kind are replaced through the world's CreateCell and release.

@@ -2,9 +2,12 @@
 // frames, and the same result whatever the number of worker threads.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/generation/biome.h"
+#include "grid/generation/procedural_terrain.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
+#include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/data_set_materials.h"
@@ -94,6 +97,38 @@ public:
     grid::GridWorld world;
 };
 
+// A tunable set for a scope.
+template <typename T> class Tunable
+{
+public:
+    Tunable(T& variable, T value) : mVariable(variable), mKept(variable) { mVariable = value; }
+    ~Tunable() { mVariable = mKept; }
+    Tunable(const Tunable&) = delete;
+    Tunable& operator=(const Tunable&) = delete;
+
+private:
+    T& mVariable;
+    T mKept;
+};
+
+// A platform whose clock and measured frame rate the test sets.
+class PacedPlatform final : public zoru::IPlatform
+{
+public:
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return nullptr; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    std::string GetKeyName(int /*keycode*/) override { return {}; }
+    uint32_t GetRandomSeed() override { return 77; }
+    double GetTime() override { return time; }
+    int GetFrameRate() override { return fps; }
+
+    double time = 0.0;
+    int fps = 60;
+};
+
 class GridWorldUpdateTest : public LogCapture
 {
 protected:
@@ -177,9 +212,10 @@ TEST_F(GridWorldUpdateTest, ABodysBoxMarkedInOneWalkMarksAsTheThreeMarksDo)
         bool wake;
         bool changed;
     };
-    const std::vector<Box> boxes{{{0, 0}, {11 * 64, 12 * 64}, true, true}, {{70, 70}, {90, 92}, true, true},
-                                 {{120, 50}, {140, 70}, true, true},      {{300, 300}, {310, 330}, true, true},
-                                 {{10, 200}, {30, 260}, false, true},     {{200, 20}, {230, 40}, true, false}};
+    const std::vector<Box> boxes{
+        {{0, 0}, {11 * 64, 12 * 64}, true, true}, {{70, 70}, {90, 92}, true, true},
+        {{120, 50}, {140, 70}, true, true},       {{300, 300}, {310, 330}, true, true},
+        {{10, 200}, {30, 260}, false, true},      {{200, 20}, {230, 40}, true, false}};
     const auto run = [&boxes](UpdateWorld& w, bool one_walk) {
         grid::GridWorldThreadImpl& impl = w.Impl();
         impl.GetAreaMap()->world = &w.world;
@@ -245,6 +281,82 @@ TEST_F(GridWorldUpdateTest, QuietAreaLeavesTheActiveListUnlessMarkedAgain)
     EXPECT_EQ(w.ActiveKeys().count({4, 4}), 0u);
 }
 
+TEST_F(GridWorldUpdateTest, TheAreasThatRanReachTheSoundsAtTheEndAtTheUpdatesOwnStep)
+{
+    UpdateWorld w(512, 512, &pool);
+    std::vector<std::vector<grid::GridWorldThreaded*>> handed;
+    std::vector<float> steps;
+    grid::GetCellWorldSounds().areas = [&](grid::GridWorldThreaded* const* areas, int32_t count, float dt) {
+        handed.emplace_back(areas, areas + count);
+        steps.push_back(dt);
+    };
+    w.world.MarkDirty(300, 300, 1);
+    w.world.Update(1.0f / 30.0f); // a slow frame: the cell update still stands for 1/60 s
+    ASSERT_EQ(handed.size(), 1u);
+    grid::CountedList<grid::GridWorldThreaded*>& ran = w.Impl().GetActiveList();
+    EXPECT_EQ(handed[0], std::vector<grid::GridWorldThreaded*>(ran.begin(), ran.begin() + ran.count));
+    EXPECT_GE(handed[0].size(), 2u) << "the marked area and the woken one";
+    EXPECT_EQ(steps[0], 1.0f / 60.0f);
+
+    // Without a loaded chunk no area runs, and the sounds hear nothing of the frame.
+    grid::GridWorld unloaded(nullptr, false, 512, 512, nullptr, &DataSetMaterials(), {&pool, nullptr});
+    unloaded.MarkDirty(300, 300, 1);
+    unloaded.Update(1.0f / 60.0f);
+    EXPECT_EQ(handed.size(), 1u);
+    grid::GetCellWorldSounds().areas = nullptr;
+}
+
+TEST_F(GridWorldUpdateTest, TheFlexibleBudgetFollowsThePlatformsFrameRateBetweenTheTunables)
+{
+    PacedPlatform platform;
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    {
+        UpdateWorld w(256, 256, &pool);
+        const Tunable<bool> flexible(GRID_FLEXIBLE_MAX_UPDATES, true);
+        const Tunable<int> most(GRID_MAX_UPDATES_PER_FRAME, 100);
+        const Tunable<int> least(GRID_MIN_UPDATES_PER_FRAME, 40);
+        const auto second = [&](int fps) {
+            platform.time += 1.5;
+            platform.fps = fps;
+            w.world.Update(1.0f / 60.0f);
+            return w.Impl().GetBudget();
+        };
+        // 128 at the start, divided by 1.5 each slow second down to the floor.
+        EXPECT_EQ(second(30), 85);
+        EXPECT_EQ(second(30), 56);
+        EXPECT_EQ(second(30), 40);
+        EXPECT_EQ(second(30), 40);
+        // Times 1.4 each fast second, up to the ceiling; within a second nothing changes.
+        EXPECT_EQ(second(60), 56);
+        platform.time -= 1.0;
+        EXPECT_EQ(second(60), 56);
+        EXPECT_EQ(second(60), 78);
+        EXPECT_EQ(second(60), 100);
+    }
+    zoru::IPlatform::SetInstance(previous);
+}
+
+TEST(GridAreaBiomes, ANewAreaTakesTheCoarseMapFlagOfTheBiomeAtItsCentre)
+{
+    struct EmptyTerrain : ProceduralTerrain
+    {
+        grid::CellData* GetMaterialAt(int32_t /*x*/, int32_t /*y*/) override { return nullptr; }
+    } terrain;
+    Biome quiet;
+    Biome plain;
+    for (Biome* biome : {&quiet, &plain}) {
+        biome->noise_biome_edges = false;
+        biome->big_noise_biome_edges = false;
+    }
+    quiet.coarse_map_cell_count_always_zero = true;
+    ASSERT_TRUE(terrain.SetBiomeMap({&quiet, &plain}, 2, 1, 0.0, 0.0));
+    grid::GridWorld world(nullptr, false, 512, 512, &terrain, &DataSetMaterials());
+    world.Update(1.0f / 60.0f); // the area map learns its world
+    grid::GridAreaMap& areas = *world.GetThreadImpl()->GetAreaMap();
+    EXPECT_TRUE(areas.GetOrCreateArea(7, 0)->mBiomeFlag) << "centre x 480, in the first tile";
+    EXPECT_FALSE(areas.GetOrCreateArea(8, 0)->mBiomeFlag) << "centre x 544, in the second";
+}
+
 // The route searches run beside the frame's first steps. A slow worker (a loaded machine) must not let
 // the update return first: the creatures would then get their routes a frame later, and the node refresh
 // would write what the searches read.
@@ -265,7 +377,7 @@ TEST_F(GridWorldUpdateTest, UpdateReturnsOnlyOnceTheRouteSearchesHaveEnded)
 TEST_F(GridWorldUpdateTest, BudgetKeepsTheNearestAreasAndRotatesThePostponed)
 {
     UpdateWorld w(512, 512, &pool);
-    w.Impl().GetSettings().max_updates_per_frame = 10;
+    const Tunable<int> budget(GRID_MAX_UPDATES_PER_FRAME, 10);
     for (int32_t y = 8; y < 500; y += 64) {
         for (int32_t x = 8; x < 500; x += 64) {
             w.world.MarkDirty(x, y, 1);

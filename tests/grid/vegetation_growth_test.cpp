@@ -152,7 +152,7 @@ class VegetationGrowth : public LogCapture
 {
 };
 
-TEST_F(VegetationGrowth, SettledPowderGetsOneSpriteAtItsCellAndLiquidNone)
+TEST_F(VegetationGrowth, FallingPowderGetsOneSpriteThatLandsWithItAndLiquidNone)
 {
     PlantWorld w;
     for (int32_t x = 10; x < 70; x += 6) {
@@ -161,10 +161,13 @@ TEST_F(VegetationGrowth, SettledPowderGetsOneSpriteAtItsCellAndLiquidNone)
     }
     w.Run(60);
     ASSERT_EQ(w.sprites->grown.size(), 10u);
-    for (const RecordingSprites::Grown& g : w.sprites->grown) {
-        grid::CLiquidCell* cell = w.At(g.x, g.y);
-        ASSERT_EQ(cell, g.cell) << g.x << ", " << g.y;
-        EXPECT_EQ(g.y, 99) << "grown once settled on the floor";
+    for (size_t i = 0; i < w.sprites->grown.size(); ++i) {
+        const RecordingSprites::Grown& g = w.sprites->grown[i];
+        EXPECT_LT(g.y, 99) << "grown on the way down";
+        const grid::IntPoint at = w.sprites->LastMove(w.sprites->sprites[i].get());
+        grid::CLiquidCell* cell = w.At(at.x, at.y);
+        ASSERT_EQ(cell, g.cell) << at.x << ", " << at.y;
+        EXPECT_EQ(at.y, 99) << "the sprite lies with its grain on the floor";
         EXPECT_EQ(g.file, "data/vegetation/mushroom.xml");
         EXPECT_EQ(PlantMaterials().GetName(cell->GetMaterial()), "spores");
         EXPECT_NE(cell->GetAttachedSprite(), nullptr);
@@ -320,7 +323,7 @@ TEST_F(VegetationGrowth, ASpriteFollowsItsCellWhereverTheWorldMovesIt)
     EXPECT_TRUE(w.sprites->grown.empty()) << "held cells grow no second sprite";
 }
 
-TEST_F(VegetationGrowth, OnlyAPowderLyingOnSomethingGrowsASprite)
+TEST_F(VegetationGrowth, EveryPowderGrowsASpriteWhateverLiesBelowIt)
 {
     PlantWorld w;
     grid::CLiquidCell* liquid = w.Put(10, 99, "sap");
@@ -334,10 +337,13 @@ TEST_F(VegetationGrowth, OnlyAPowderLyingOnSomethingGrowsASprite)
         w.world.GrowVegetation(cell, at.x, at.y);
     }
     w.world.GrowVegetation(nullptr, 0, 0);
-    ASSERT_EQ(w.sprites->grown.size(), 1u);
-    EXPECT_EQ(w.sprites->grown[0].cell, lying);
-    EXPECT_EQ(w.sprites->grown[0].x, 30);
-    EXPECT_EQ(w.sprites->grown[0].y, 99);
+    ASSERT_EQ(w.sprites->grown.size(), 2u);
+    EXPECT_EQ(w.sprites->grown[0].cell, in_the_air);
+    EXPECT_EQ(w.sprites->grown[0].x, 20);
+    EXPECT_EQ(w.sprites->grown[0].y, 50);
+    EXPECT_EQ(w.sprites->grown[1].cell, lying);
+    EXPECT_EQ(w.sprites->grown[1].x, 30);
+    EXPECT_EQ(w.sprites->grown[1].y, 99);
 }
 
 TEST_F(VegetationGrowth, WithoutInstalledSpritesNothingGrows)

@@ -1,10 +1,11 @@
 // The world texture: which tiles a frame redraws, the tile grid of a window that is not a multiple of
-// the tile size, the pixels and material map of a drawn tile, and the cosmetic bursts the drawing asks
-// for.
+// the tile size, the pixels and material map of a drawn tile, the cosmetic bursts the drawing asks for
+// and the lava it hands to the sounds.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/update/grid_world_thread_impl.h"
+#include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "grid/world/world_texture.h"
 #include "grid_test_world.h"
@@ -13,12 +14,16 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
 constexpr char kMaterials[] = R"(<Materials>
   <CellData name="air" wang_color="ff000000" />
   <CellData name="stone" cell_type="liquid" liquid_static="1" wang_color="ff405060" />
+  <CellData name="lava" cell_type="liquid" liquid_static="1" wang_color="ffff6010"
+    audio_materialaudio_type="LAVA" />
   <CellData name="moss" cell_type="liquid" liquid_static="1" wang_color="ff20a030">
     <ParticleEffect probability="1" count.min="3" count.max="3" lifetime.min="1" lifetime.max="1"
       cosmetic_force_create="1" />
@@ -110,6 +115,26 @@ TEST(WorldTexture, OnlyTilesTouchedByChangedCellsAreRedrawn)
     EXPECT_NE(w.world.GetTexture().ColorAt(5, 5), 0xFF0000FFu);
     w.Frame();
     EXPECT_TRUE(w.world.GetTexture().GetLastTiles().empty());
+}
+
+TEST(WorldTexture, TheLavaOfTheLastFullRedrawIsHeardEveryFrame)
+{
+    TextureWorld w(64, 64);
+    for (int32_t x = 10; x < 15; ++x) {
+        w.Put(x, 10, "lava");
+    }
+    w.Put(40, 40, "stone");
+    using Heard = std::tuple<float, float, int32_t>;
+    std::vector<Heard> heard;
+    grid::GetCellWorldSounds().lava = [&heard](float x, float y, int32_t count) {
+        heard.emplace_back(x, y, count);
+    };
+    w.Frame(); // the first frame redraws the whole window
+    EXPECT_EQ(heard, (std::vector<Heard>{{16.0f, 16.0f, 5}})) << "the tile's centre and its lava cells";
+    heard.clear();
+    w.Frame(); // nothing redrawn: the lava still sounds
+    EXPECT_EQ(heard, (std::vector<Heard>{{16.0f, 16.0f, 5}}));
+    grid::GetCellWorldSounds().lava = nullptr;
 }
 
 TEST(WorldTexture, CosmeticBurstStartsOneCellAboveTheDrawnCellUnlessPaused)

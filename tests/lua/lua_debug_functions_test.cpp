@@ -1,5 +1,6 @@
 // The developer's script functions: DEBUG_MARK hands its marker (red and textless by default) to the
-// game, refuses too few arguments, and DEBUG_GetMouseWorld gives the mouse's world position.
+// game, reads its message as any text argument is read, refuses too few arguments, and DEBUG_GetMouseWorld
+// gives the mouse's world position.
 
 #include "lua_test_fixture.h"
 
@@ -49,10 +50,21 @@ TEST_F(LuaDebugFunctionsTest, MarksTakeTheirTextAndColourWithRedByDefault)
     EXPECT_EQ(marks[1].text, "here");
     EXPECT_EQ(marks[1].g, 0.5f);
     EXPECT_EQ(marks[1].b, 1.0f);
-    EXPECT_EQ(marks[2].text, "") << "a message that is no string is left out";
-    EXPECT_NE(TakeLog().find("DEBUG_MARK( x, y, string message, color_r=1, color_g=0, color_b=0 ) requires 2 "
-                             "params, only 1 given"),
+    EXPECT_EQ(marks[2].text, "99") << "a number is shown as its text";
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("DEBUG_MARK( x, y, string message, color_r=1, color_g=0, color_b=0 ) requires 2 "
+                       "params, only 1 given"),
               std::string::npos);
+    EXPECT_EQ(log.find("wasn't a string"), std::string::npos) << "a missing message is no fault";
+}
+
+TEST_F(LuaDebugFunctionsTest, AMessageThatIsNoTextIsReportedAndLeftEmpty)
+{
+    LuaManager manager("test");
+    ASSERT_TRUE(Run(manager, "DEBUG_MARK(3, 4, {})\n"));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].text, "");
+    EXPECT_NE(TakeLog().find("param 3 wasn't a string, string was expected"), std::string::npos);
 }
 
 TEST_F(LuaDebugFunctionsTest, TheMouseInTheWorldAndTheOriginWithoutAGame)

@@ -102,6 +102,17 @@ TEST_F(LuaSpawningFunctionsTest, RandomActionOfATypeRepeatsForThePlaceAndTheSeed
     EXPECT_NE(other, picks) << "another world, other picks";
 }
 
+TEST_F(LuaSpawningFunctionsTest, RandomActionOfATypeBelowTheFirstLevelDrawsFromTheFirst)
+{
+    ActionSpawnTable& table = GetActionSpawnTable();
+    table.levels = {{{"SPARK", -1, 0, 1, 1.0f, ""}}, {{"BOLT", -1, 0, 1, 1.0f, ""}}};
+    table.totals = {1.0f, 1.0f};
+    ASSERT_TRUE(Run(mLua, "below = GetRandomActionWithType(0, 0, -1, 0)\n"
+                          "beyond = GetRandomActionWithType(0, 0, 7, 0)\n"));
+    EXPECT_EQ(Global(mLua, "below"), "SPARK");
+    EXPECT_EQ(Global(mLua, "beyond"), "BOLT");
+}
+
 TEST_F(LuaSpawningFunctionsTest, ApparitionCountersWalkPerLevelAndANegativeLevelIsRefused)
 {
     ZEF::EntityManager* entities = GetGlobalEntityManager();

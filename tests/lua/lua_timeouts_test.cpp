@@ -1,4 +1,5 @@
-// dofile, loadfile and the time-outs of the global state, on the game's frames, which the test drives.
+// dofile, loadfile and the time-outs of the global state, on the game's frames (the clock a test stands in
+// for the platform's), which the test drives.
 
 #include "lua_test_fixture.h"
 
@@ -79,17 +80,18 @@ TEST_F(LuaTimeouts, DoFileAndLoadFileReadThroughTheGameFileSystem)
     LuaManager manager("test");
     Write("data/lib.lua", "lib_loaded = (lib_loaded or 0) + 1 return 'result'");
     Write("data/bad.lua", "x = = 2");
-    Write("data/raises.lua", "partly = true error('midway')");
+    Write("data/raises.lua", "partly = 1 error('midway')");
     TakeLog();
     EXPECT_TRUE(Run(manager, "r = dofile('data/lib.lua') dofile('data/lib.lua')"));
     EXPECT_EQ(Global(manager, "lib_loaded"), "2");
     EXPECT_EQ(Global(manager, "r"), ""); // dofile gives nothing back
     EXPECT_EQ(TakeLog(), "");
 
-    // A run error is logged; the script still gets nothing and goes on.
+    // A run error stays inside dofile: nothing is written and the script gets nothing and goes on.
     EXPECT_TRUE(Run(manager, "r = dofile('data/raises.lua') went_on = 1"));
+    EXPECT_EQ(Global(manager, "partly"), "1");
     EXPECT_EQ(Global(manager, "went_on"), "1");
-    EXPECT_EQ(TakeLog(), "Lua (dofile) error at 'data/raises.lua': [string \"data/raises.lua\"]:1: midway\n");
+    EXPECT_EQ(TakeLog(), "");
 
     EXPECT_TRUE(Run(manager, "ok = type(loadfile('data/lib.lua'))"));
     EXPECT_EQ(Global(manager, "ok"), "function");

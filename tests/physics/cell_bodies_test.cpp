@@ -3,6 +3,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_pool.h"
 #include "grid/files/chunk_file.h"
+#include "grid/generation/procedural_terrain.h"
 #include "grid/grid_test_world.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
@@ -230,6 +231,29 @@ TEST(CellBodyTerrain, GoThroughSandBodiesPassPowderAndStopOnGround)
     EXPECT_NEAR(through, 104.0f, 2.0f) << "passes the powder, rests on the ground";
 }
 
+TEST_F(CellBodiesTest, ABodyDrivingThroughStaticGroundHasItsDragCapped)
+{
+    for (int32_t y = 100; y < 110; ++y) {
+        for (int32_t x = 100; x < 110; ++x) {
+            scene->world.CreateCell(x, y, scene->Id("rock"), true);
+        }
+    }
+    b2Body* body = scene->bodies->CreatePhysicsBody(40, 40, Rect(10, 10), scene->Id("wood"), true, nullptr);
+    ASSERT_NE(body, nullptr);
+    PhysicsBridge* bridge = GetPhysicsBridge(body);
+    bridge->mPassThrough = 1;
+    body->SetLinearVelocity({0.0f, 100.0f}); // each cell's drag alone: 0.05 x 100^2 = 500 per unit mass
+    const std::vector<CSolidCell*> cells = bridge->mCells;
+    bridge->LiftCells(scene->world);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        grid::PlaceSolidCellInGrid(*cells[i], scene->world, 100 + static_cast<int32_t>(i % 10),
+                                   100 + static_cast<int32_t>(i / 10));
+    }
+    const b2Vec2 force = GetAppliedForce(body);
+    EXPECT_NEAR(force.Length() / body->GetMass(), 5000.0f, 1.0f) << "a hundred cells' drag, cut to the cap";
+    EXPECT_LT(force.y, 0.0f) << "against the motion";
+}
+
 TEST(CellBodyTerrain, ALoneCellMakesNoBodyAndAPairDoes)
 {
     PhysicsWorld physics(b2Vec2(0.0f, 12.0f));
@@ -334,6 +358,19 @@ TEST_F(CellBodiesTest, ASolidCellIsTheOneCellOfANewBody)
     ASSERT_NE(cell->GetBody(), nullptr);
     EXPECT_EQ(GetPhysicsBridge(cell->GetBody())->mCells.size(), 1u);
     EXPECT_EQ(scene->world.GetChunkMap()->GetCell(50, 60), cell);
+}
+
+TEST_F(CellBodiesTest, AKickedBodyCellPushesItsBodyAHundredthOfTheImpulseTheOtherWay)
+{
+    b2Body* body = scene->bodies->CreatePhysicsBody(40, 40, Rect(10, 10), scene->Id("wood"), true, nullptr);
+    ASSERT_NE(body, nullptr);
+    body->SetAwake(false);
+    const float mass = body->GetMass();
+    scene->world.ApplyImpulseToCell(45, 45, 1000.0f, 0.0f);
+    EXPECT_TRUE(body->IsAwake());
+    const b2Vec2 v = body->GetLinearVelocity();
+    EXPECT_NEAR(v.x * mass, WorldToBox2DScale(-10.0f), 1e-4f);
+    EXPECT_NEAR(v.y, 0.0f, 0.2f) << "a push near the centre hardly turns it";
 }
 
 // [SECTION] Splitting
@@ -1260,6 +1297,32 @@ TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
     }
 }
 
+// A chunk that leaves takes every body that reaches over it, wherever its origin is, and only those;
+// a save that keeps the world writes a body only with the chunk under its origin.
+TEST_F(CellBodyChunksTest, ALeavingChunkTakesTheBodiesReachingOverIt)
+{
+    Load(1, 0);
+    const int32_t wood = DataSetMaterials().GetType("wood");
+    b2Body* across = bodies->CreatePhysicsBody(480, 100, Rect(64, 6), wood, true, nullptr);
+    b2Body* west = bodies->CreatePhysicsBody(100, 100, Rect(10, 6), wood, true, nullptr);
+    b2Body* east = bodies->CreatePhysicsBody(800, 100, Rect(10, 6), wood, true, nullptr);
+    ASSERT_TRUE(across && west && east);
+    const int32_t origin_chunk = Box2DToWorld(across->GetPosition()).x < 512.0f ? 0 : 1;
+    const grid::IntRect other{(1 - origin_chunk) * 512, 0, 512, 512};
+
+    std::vector<grid::ChunkBodyRecord> copied;
+    bodies->CopyChunkBodies(other, copied);
+    EXPECT_EQ(copied.size(), 1u) << "only the body standing in the chunk";
+
+    std::vector<grid::ChunkBodyRecord> taken;
+    bodies->TakeChunkBodies(other, taken);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].image.GetWidth() + taken[1].image.GetWidth(), 64 + 10);
+    const std::vector<b2Body*>& left = bodies->GetBodies();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], origin_chunk == 0 ? west : east);
+}
+
 // The loose cells a body pushed aside wait outside the grid until they find a place. A save writes
 // them with their chunk: a kept save keeps them queued and has them in the file, a chunk that leaves
 // takes them along, and the bodies placed again push them aside as before.
@@ -1374,6 +1437,48 @@ TEST_F(CellBodyChunksTest, AGeneratedChunkWithASolidRegionFinishesWithOneBodyOfI
     ASSERT_EQ(bodies->GetBodies().size(), 1u);
     EXPECT_EQ(GetPhysicsBridge(bodies->GetBodies()[0])->mCells.size(), 800u);
     EXPECT_NE(world.GetChunkMap()->GetCell(50, 562), nullptr);
+}
+
+// The biome's backdrop is laid behind a chunk whether it was generated or read back from its file.
+TEST_F(CellBodyChunksTest, AFinishedChunkLaysItsBiomesBackdropAlsoWhenLoaded)
+{
+    struct Backdrops : grid::IChunkStreamingHooks
+    {
+        void AddBackgroundRect(const grid::IntRect& chunk, float top, float bottom,
+                               const std::string& image) override
+        {
+            added.push_back(image + " " + std::to_string(chunk.y) + " " + std::to_string(top) + " " +
+                            std::to_string(bottom));
+        }
+        std::vector<std::string> added;
+    };
+    Biome rock;
+    rock.noise_biome_edges = false;
+    rock.big_noise_biome_edges = false;
+    rock.background_image = "data/rock_backdrop.png";
+    rock.background_image_height = 0.0f;
+    FlatProceduralTerrain terrain{nullptr, 0};
+    ASSERT_TRUE(terrain.SetBiomeMap(std::vector<Biome*>(16, &rock), 4, 4, 0.0, 0.0));
+    Backdrops hooks;
+    grid::IChunkStreamingHooks*& installed = world.GetThreadImpl()->GetChunkStreaming().hooks;
+    grid::IChunkStreamingHooks* before = installed;
+    installed = &hooks;
+    for (const bool loaded : {false, true}) {
+        grid::WorldChunkJob job;
+        job.world = &world;
+        job.terrain = &terrain;
+        job.key = ChunkCoord(loaded ? 1 : 0, 1);
+        job.x = loaded ? 512 : 0;
+        job.y = 512;
+        job.width = 512;
+        job.height = 512;
+        job.chunk = new GridChunk(512, 512);
+        job.loaded_from_file = loaded;
+        world.GetThreadImpl()->IMPL_FinishChunk(world.GetChunkMap(), &job);
+    }
+    installed = before;
+    const std::string row = "data/rock_backdrop.png 512 512.000000 1024.000000";
+    EXPECT_EQ(hooks.added, (std::vector<std::string>{row, row}));
 }
 
 TEST(CellBodyLiquidSounds, ABodyPushingWaterAsideIsHeardAndAFastOneSplashes)

@@ -9,6 +9,7 @@
 #include "support/log_capture.h"
 
 #include <atomic>
+#include <string>
 #include <box2d/b2_common.h>
 #include <box2d/b2_polygon_shape.h>
 #include <gtest/gtest.h>
@@ -61,7 +62,8 @@ class WorldLockWait : public LogCapture
 {
 };
 
-TEST_F(WorldLockWait, ALongWaitLogsItsPlaceOnceAndEndsWhenTheWorldUnlocks)
+// Past the report time every further pass of the wait logs the caller's place again.
+TEST_F(WorldLockWait, ALongWaitLogsItsPlaceOnEveryPassAndEndsWhenTheWorldUnlocks)
 {
     PhysicsWorld world({0.0f, 10.0f});
     world.mStepJobActive = true;
@@ -72,7 +74,13 @@ TEST_F(WorldLockWait, ALongWaitLogsItsPlaceOnceAndEndsWhenTheWorldUnlocks)
     WaitForUnlockedWorld(&world, "mover.cpp", 65, 0.01);
     unlocker.join();
     EXPECT_FALSE(world.IsLocked());
-    EXPECT_EQ(TakeLog(), "Locked at: mover.cpp: 65\n");
+    const std::string line = "Locked at: mover.cpp: 65\n";
+    const std::string log = TakeLog();
+    ASSERT_GE(log.size(), 2 * line.size());
+    ASSERT_EQ(log.size() % line.size(), 0u);
+    for (size_t at = 0; at < log.size(); at += line.size()) {
+        EXPECT_EQ(log.substr(at, line.size()), line);
+    }
 }
 
 // Joining the step logs the caller's place only when the join took longer than the report time.

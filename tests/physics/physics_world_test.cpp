@@ -1,5 +1,5 @@
 // The rigid-body layer around b2World: body numbers, refusals while locked, the destruction order,
-// the density rule, the shape checks and the guards around the step.
+// the density rule, the shape checks, the guards around the step and the force sums kept for the caps.
 #include "physics/body_reference.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
@@ -252,6 +252,36 @@ TEST(PhysicsWorldStep, SpeedIsClampedTo250AlongTheSameDirection)
     EXPECT_NEAR(fast->GetLinearVelocity().y, 200.0f, 1e-3f);
     EXPECT_EQ(limit->GetLinearVelocity(), b2Vec2(0.0f, 250.0f));
     EXPECT_FALSE(world.IsLocked());
+}
+
+TEST(PhysicsWorldForceSums, TheSumsSinceTheStepAreCappedInDirectionAndSignAndStartAgainAfterIt)
+{
+    PhysicsWorld world({0.0f, 0.0f});
+    b2Body* body = MakeBody(world);
+    AddBox(world, body, 0.5f, 1.0f); // mass 1, inertia 1/6 about the centre
+    const float inertia = body->GetInertia();
+    ApplyForce(body, {12000.0f, 16000.0f}, body->GetWorldCenter() + b2Vec2(0.0f, 0.5f), true);
+    ApplyTorque(body, 1000.0f, true);
+    EXPECT_EQ(GetAppliedForce(body), b2Vec2(12000.0f, 16000.0f));
+    EXPECT_FLOAT_EQ(GetAppliedTorque(body), -0.5f * 12000.0f + 1000.0f);
+
+    CapAppliedForces(body, 5000.0f, 2000.0f);
+    EXPECT_NEAR(GetAppliedForce(body).x, 3000.0f, 0.05f) << "20000 along (0.6, 0.8), cut to 5000";
+    EXPECT_NEAR(GetAppliedForce(body).y, 4000.0f, 0.05f);
+    EXPECT_NEAR(GetAppliedTorque(body), -2000.0f * inertia, 1e-3f);
+    world.Step(kPhysicsTimeStep, kPhysicsVelocityIterations, kPhysicsPositionIterations);
+    EXPECT_NEAR(body->GetLinearVelocity().x, 3000.0f / 60.0f, 1e-2f) << "the library took the capped sum";
+    EXPECT_NEAR(body->GetAngularVelocity(), -2000.0f / 60.0f, 1e-2f);
+    EXPECT_EQ(GetAppliedForce(body), b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(GetAppliedTorque(body), 0.0f);
+
+    // Within the caps nothing changes; a static body takes nothing and sums nothing.
+    ApplyForceToCenter(body, {100.0f, 0.0f}, true);
+    CapAppliedForces(body, 5000.0f, 2000.0f);
+    EXPECT_EQ(GetAppliedForce(body), b2Vec2(100.0f, 0.0f));
+    b2Body* ground = MakeBody(world, b2_staticBody);
+    ApplyForceToCenter(ground, {100.0f, 0.0f}, true);
+    EXPECT_EQ(GetAppliedForce(ground), b2Vec2(0.0f, 0.0f));
 }
 
 // The statistics panel's rigid-body wait: how long the last join of a queued step waited. A step held

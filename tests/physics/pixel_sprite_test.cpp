@@ -217,6 +217,27 @@ TEST_F(PixelSprites, CuttingASpriteKeepsTheAnchoredPieceAndReleasesTheOther)
     EXPECT_TRUE(sprite.mEmptied);
 }
 
+// A released piece loses the pixels over occupied cells, each found at its own world place truncated:
+// left of x = 0 the origin is not truncated first.
+TEST_F(PixelSprites, AReleasedPieceIsClearedWhereItsPixelsLieOverCells)
+{
+    world.GetChunkMap()->SetChunk(ChunkCoord(-1, 0), new GridChunk(512, 512));
+    PixelSprite& sprite = Make(Block(7, 2), 0, 0, -2.5f, 50.0f);
+    sprite.SetMaterial("sand");
+    sprite.mCleanOverlappingPixels = true;
+    sprite.UpdatePixels(nullptr);
+    const int32_t sand = DataSetMaterials().GetType("sand");
+    ASSERT_NE(world.CreateCell(0, 50, sand, true), nullptr);
+    as::SpriteImage& image = *sprite.image_data;
+    sprite.SetPixel(&image.GetData()[1], 0);
+    sprite.SetPixel(&image.GetData()[1 + 7], 0);
+    sprite.UpdatePixels(nullptr);
+    // Column 3 of the top row lies at x = 0.5, over the cell at 0: it is not placed at 1.
+    EXPECT_EQ(world.GetChunkMap()->GetCell(1, 50), nullptr);
+    ASSERT_NE(world.GetChunkMap()->GetCell(1, 51), nullptr);
+    ASSERT_NE(world.GetChunkMap()->GetCell(4, 50), nullptr);
+}
+
 // The stand-alone update after a column is cut out: the piece with the anchor stays, else the largest,
 // the first found (from the top row, each row from the left) among equals; lone pixels do not count
 // as pieces, so a bar cut into two of them stays as it is.
@@ -369,7 +390,7 @@ std::unique_ptr<PixelSprite> FreeSprite(int32_t w, int32_t h, float ax, float ay
     return sprite;
 }
 
-TEST_F(PixelSprites, ACircleOverlapsTheTurnedRectangleOfALiveSprite)
+TEST_F(PixelSprites, ACircleTouchesTheTurnedRectangleOfALiveSprite)
 {
     constexpr float kQuarter = 1.5707963f;
     struct Case
@@ -381,20 +402,20 @@ TEST_F(PixelSprites, ACircleOverlapsTheTurnedRectangleOfALiveSprite)
     // A 10 x 4 block pivoted at its top-left corner at (100, 100): unturned it covers x 100..110,
     // y 100..104; a quarter turn lays it along y 100..110, x 96..100.
     const Case cases[] = {
-        {0.0f, 95.0f, 102.0f, 4.9f, false},      {0.0f, 95.0f, 102.0f, 5.0f, true},  // touching counts
+        {0.0f, 95.0f, 102.0f, 5.0f, false},      {0.0f, 95.0f, 102.0f, 5.1f, true},  // a rim on the edge: no
         {0.0f, 105.0f, 102.0f, 0.1f, true},                                          // centre inside
         {0.0f, 113.0f, 108.0f, 4.9f, false},     {0.0f, 113.0f, 108.0f, 5.1f, true}, // the corner, 5 away
         {kQuarter, 105.0f, 102.0f, 4.9f, false}, {kQuarter, 98.0f, 108.0f, 0.5f, true},
     };
     for (const Case& c : cases) {
         auto sprite = FreeSprite(10, 4, 0.0f, 0.0f, 100.0f, 100.0f, c.angle);
-        EXPECT_EQ(sprite->OverlapsCircle({c.x, c.y}, c.radius), c.overlaps)
+        EXPECT_EQ(sprite->TouchesCircle({c.x, c.y}, c.radius), c.overlaps)
             << c.angle << " " << c.x << "," << c.y << " r " << c.radius;
     }
     auto emptied = FreeSprite(10, 4, 0.0f, 0.0f, 100.0f, 100.0f, 0.0f);
     emptied->mEmptied = true;
-    EXPECT_FALSE(emptied->OverlapsCircle({105.0f, 102.0f}, 10.0f));
-    EXPECT_FALSE(PixelSprite().OverlapsCircle({0.0f, 0.0f}, 100.0f)) << "no picture, no outline";
+    EXPECT_FALSE(emptied->TouchesCircle({105.0f, 102.0f}, 10.0f));
+    EXPECT_FALSE(PixelSprite().TouchesCircle({0.0f, 0.0f}, 100.0f)) << "no size, no outline";
 }
 
 TEST_F(PixelSprites, TheWorldPointFindsThePixelUnderItThroughPivotTurnAndScale)

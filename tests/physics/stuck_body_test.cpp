@@ -1,5 +1,6 @@
 // The body that holds up the rigid-body step is frozen: the step's work is its touching contacts at a
-// fixed rate, and the moving body in most of them becomes static once the work passes the tunable.
+// fixed rate, and the moving body in most of them becomes static once the work passes the tunable. The
+// frame start also hands on how long the step it waited for took.
 #include "grid/world/grid_world.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,18 @@ TEST_F(StuckBodyTest, WithoutContactsOfMovingBodiesNothingFreezes)
     EXPECT_EQ(bodies->GetStepWorkMilliseconds(), 0.0);
     EXPECT_EQ(bodies->FreezeStuckBody(), nullptr);
     EXPECT_EQ(falling->GetType(), b2_dynamicBody);
+}
+
+TEST_F(StuckBodyTest, EachFrameStartHandsOnTheDurationOfTheStepItWaitedFor)
+{
+    ASSERT_NE(Box(100, 100, 8, 8, "stone"), nullptr);
+    std::vector<float> handed;
+    bodies->SetStepTimeSink([&handed](float milliseconds) { handed.push_back(milliseconds); });
+    Frames(3);
+    const float last_step = bodies->GetBox2DWorld()->GetProfile().step;
+    bodies->BeginFrame();
+    ASSERT_EQ(handed.size(), 4u);
+    EXPECT_EQ(handed.back(), last_step);
 }
 
 } // namespace

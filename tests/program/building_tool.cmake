@@ -5,7 +5,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_run(build SEED 12345 ARGS -single_threaded_loading TUNABLES DESIGN_PLAYER_START_POS_X=228
     STEER building_tool.lua FILES ${CMAKE_CURRENT_LIST_DIR}/data/building_hills.lua data/scripts/biomes/hills.lua)
-scenario_expect_not_in_log("Lua error" "Couldn't load entity" "unknown stamp material")
+scenario_expect_not_in_log("Lua error" "Couldn't load entity" "couldn't find material")
 scenario_expect_log("BuildingUI - cached: 'data/entities/items/building_plank.png::0'")
 scenario_player(player)
 string(REGEX MATCH "uses_remaining=\"([0-9-]+)\"[^>]*item_name=\"\\$item_building_tool\"" tool "${player}")

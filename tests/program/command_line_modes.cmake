@@ -50,7 +50,7 @@ foreach(option -play -steer -magic_numbers -no_logo_splashes -daily_run -windowe
 endforeach()
 # The modes for developers say what they do in this build.
 expect_in("${out}" "this build collects no samples" "--help on -bench")
-expect_in("${out}" "LoadingScreen (the logos, then exits)" "--help on -t")
+expect_in("${out}" "LoadingScreen (the logos, then stays)" "--help on -t")
 expect_no_file(${WORK_DIR}/help/save_shared/config.xml)
 
 # A steering script decides input only in a playback: without -play it is refused, and the game starts

@@ -1,4 +1,4 @@
-# Electricity in the running game. A sea of water pours onto the hills with a generator in its middle,
+# Electricity in the running game. A spring pours water onto the hills round a generator in its middle,
 # and a receiver at the pool's edge prints when current reaches it: within the 120 frames the game runs
 # (the pool is made while the world loads). The same generator without the water never trips it.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)

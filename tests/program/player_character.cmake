@@ -19,9 +19,10 @@ scenario_expect_number("the placed player's y" "${y}" GREATER -300)
 # where it stalls, as over the yard's barrels under the gantry: bodies are ground, and a run east without
 # a hop stood against them at x 292 for good, too near for the crate to be put aside.
 file(READ ${DATA_DIR}/entities/player.xml swift)
-string(REPLACE "run_velocity=\"60\" velocity_min_x=\"-57\" velocity_max_x=\"57\" fly_velocity_x=\"52\""
-    "run_velocity=\"600\" velocity_min_x=\"-600\" velocity_max_x=\"600\" fly_velocity_x=\"600\"" swift "${swift}")
-string(REPLACE "fly_time_max=\"3\"" "fly_time_max=\"1000\"" swift "${swift}")
+string(REPLACE "run_velocity=\"60\" velocity_min_x=\"-57\" velocity_max_x=\"57\" velocity_min_y=\"-100\""
+    "run_velocity=\"600\" velocity_min_x=\"-600\" velocity_max_x=\"600\" velocity_min_y=\"-200\"" swift "${swift}")
+string(REPLACE "fly_velocity_x=\"52\"" "fly_velocity_x=\"600\"" swift "${swift}")
+string(REPLACE "fly_time_max=\"1.5\"" "fly_time_max=\"1000\"" swift "${swift}")
 file(WRITE ${WORK_DIR}/swift_player.xml "${swift}")
 scenario_run(crate SEED 12345 FRAMES 1500 ARGS -single_threaded_loading
     FILES ${WORK_DIR}/swift_player.xml data/entities/player.xml

@@ -13,3 +13,9 @@ scenario_expect_number("the saved world state's is_initialized" "${initialized}"
 scenario_stats(stats)
 scenario_xml_value(dead "${stats}" session dead)
 scenario_expect_number("the session's dead flag" "${dead}" EQUAL 0)
+# The tunables are read from their files at the start and again for the world the start loads.
+string(FIND "${SCENARIO_LOG}" "Loading 1 : " world_made)
+string(SUBSTRING "${SCENARIO_LOG}" 0 ${world_made} before_world)
+string(REGEX MATCHALL "Loading MagicNumbers \\(data/magic_numbers.xml\\)\n" reads "${before_world}")
+list(LENGTH reads read_count)
+scenario_expect_number("the tunables' reads before the world is made" "${read_count}" EQUAL 2)

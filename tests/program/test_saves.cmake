@@ -52,3 +52,18 @@ scenario_run(buried SEED 1498456392 FRAMES 1500 SHIPPED_WINDOW ARGS -single_thre
     FILES ${saves}/${rich} _test_saves/${rich} STEER test_save_open.lua)
 scenario_expect_log("Loading player: ??SAV/player\n")
 scenario_expect_not_in_log("Loading player (new)")
+
+# A player who packed the data with -selkor_pak starts from a folder whose data/data.wak the game reads
+# first: the browser still lists the two files beside data/ (the archive holds only data/), and its
+# ruins save starts the game as above. The archive is packed from the run's own prepared data, so that
+# it holds the run's tunables.
+scenario_run(packed FRAMES 30 SHIPPED_WINDOW ARGS -single_threaded_loading -load_test_save
+    FILES ${saves}/${ruins} _test_saves/${ruins} ${saves}/${rich} _test_saves/${rich})
+run_program(${SCENARIO_DIR} out -always_store_userdata_in_workdir -selkor_pak)
+expect_file(${SCENARIO_DIR}/data/data.wak)
+scenario_run(packed AGAIN FRAMES 1500 ARGS -single_threaded_loading -load_test_save STEER test_saves.lua)
+scenario_expect_log("Loading player: ??SAV/player\n")
+scenario_expect_not_in_log("Loading player (new)")
+scenario_player(player)
+scenario_xml_value(money "${player}" WalletComponent money)
+scenario_expect_number("the prepared player's gold, from the packed data" "${money}" EQUAL 120)

@@ -167,12 +167,12 @@ endif()
 expect_tool_failure(${joystick} "-profiler_file into no folder" -t TestJoystick -play input.txt
                     -profiler_file no_folder/profile)
 
-# The loading screen on its own plays the logos and then ends the program with 0 (it has no game to hand
-# over to). A window that stays up past the limit fails the run.
+# The loading screen on its own plays the logos (under 3 s) and then stays up, with no game to hand over
+# to, until it is told to quit: still running when the quit request comes 15 s later, it ends on it.
 set(loading ${WORK_DIR}/loading_screen)
 linked_game_folder(${loading})
-execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -t LoadingScreen WORKING_DIRECTORY ${loading}
-                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 120)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "-t LoadingScreen ended with '${rc}', not 0, within 120 s: ${err}")
+execute_process(COMMAND timeout -s TERM 15 ${PROGRAM} -always_store_userdata_in_workdir -t LoadingScreen
+                WORKING_DIRECTORY ${loading} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 124)
+    message(FATAL_ERROR "-t LoadingScreen ended with '${rc}' before the quit request (timeout's 124): ${err}")
 endif()

@@ -95,6 +95,10 @@ TEST_F(Background, UnreadableColourImageIsLoggedAndKeepsTheSkyBlack)
 {
     BackgroundRenderer renderer(&device, kInternalWidth, kVirtualWidth);
     const std::string log = TakeLog();
+    const std::size_t texture_line = log.find(std::string("GetTexture - Couldn't load file: ") + kColors);
+    EXPECT_NE(texture_line, std::string::npos);
+    EXPECT_LT(texture_line,
+              log.find(std::string("GenerateMapFromImage() - Failed to load image: ") + kColors));
     EXPECT_NE(log.find(std::string("Error loading sky colors from file: ") + kColors), std::string::npos);
     EXPECT_NE(log.find(" - Image isn't a bmp. We don't support other formats at the moment"),
               std::string::npos);
@@ -342,9 +346,10 @@ std::vector<int> ExpandedReds(const std::vector<int>& reds, int spacing, int row
     std::vector<int> out;
     for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i) {
         const std::uint32_t pixel = image.GetData()[i];
-        EXPECT_EQ(pixel & 0xffffu, 0x0709u) << "the other channels blend between equal keys";
+        // Read back red in the low byte, then green 7 and blue 9 in place: no channel is exchanged.
+        EXPECT_EQ(pixel >> 8 & 0xffffu, 0x0907u) << "the other channels blend between equal keys";
         EXPECT_EQ(pixel >> 24, 0xffu);
-        out.push_back(static_cast<int>(pixel >> 16 & 0xffu));
+        out.push_back(static_cast<int>(pixel & 0xffu));
     }
     std::remove(input.c_str());
     std::remove(output.c_str());

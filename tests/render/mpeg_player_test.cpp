@@ -2,7 +2,10 @@
 // its planes, only the first of several pictures of one update shown, and the end reached.
 #include "movie_files.h"
 #include "render/video/mpeg_player.h"
+#include "render_gl_support.h"
 #include "zoru/gfx_test_support.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -56,6 +59,24 @@ TEST_F(MpegPlayerTest, DrawsTheFirstPictureOfAnUpdateOverTheScreenUntilTheEnd)
     EXPECT_TRUE(render::MpegPlayer_IsDone(player));
     render::MpegPlayer_Destroy(player);
     render::mpeg::MpegDecoder_Destroy(reference);
+}
+
+} // namespace
+
+namespace {
+
+// The timing plays the working folder's "intro.mpg" to its end and logs the seconds; without the file
+// it does nothing.
+TEST_F(MpegPlayerTest, TheBenchmarkPlaysTheWorkingFoldersMovieThroughAndLogsItsTime)
+{
+    render_test::ScopedLog log;
+    std::filesystem::remove("intro.mpg");
+    render::MpegPlayer_Benchmark(graphics);
+    EXPECT_EQ(log.TakeLog().find("done  "), std::string::npos);
+    std::filesystem::copy_file(kSmall, "intro.mpg");
+    render::MpegPlayer_Benchmark(graphics);
+    EXPECT_NE(log.TakeLog().find("done  "), std::string::npos);
+    std::filesystem::remove("intro.mpg");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game_utils/actionscript/render_state.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
+#include "grid/world/grid_cell_sprite.h"
 #include "render/cell_sprite_host.h"
 #include "render/grid_world_sprite.h"
 #include "render/world_post_fx_scene.h"
@@ -286,6 +287,37 @@ TEST_F(ParticlesAndLights, FogOfWarDarkensWhatWasNeverSeenWhereDaylightDoesNotRe
     const auto [half_fogged_r, half_fogged_g] = draw(0.5f, 255);
     EXPECT_NEAR(half_fogged_r, half_r / 2, 3) << "half the daylight: the fog takes half of what is seen";
     EXPECT_NEAR(half_fogged_g, half_g / 2, 3);
+}
+
+} // namespace
+
+namespace {
+
+// With the shadow on, the cells' texture is drawn a pixel right and down in black at a quarter opacity,
+// between the back particles and the cells; without it the sprite has no such child.
+TEST_F(ParticlesAndLights, TheCellsShadowLiesBetweenTheBackParticlesAndTheCells)
+{
+    MakeRenderer();
+    render_test::FixtureWorld fixture(kWidth, kHeight);
+    render::CellSpriteHost sprite_host(*post_fx);
+    for (const bool shadow : {false, true}) {
+        render::GridWorldSprite cells;
+        cells.SetShadow(shadow);
+        cells.SetGridWorld(graphics, &fixture.world, &sprite_host);
+        const auto& children = cells.GetChildren();
+        ASSERT_EQ(children.size(), shadow ? 4u : 3u);
+        if (!shadow) {
+            continue;
+        }
+        auto* cast = dynamic_cast<as::Sprite*>(children[1]);
+        ASSERT_NE(cast, nullptr);
+        EXPECT_EQ(cast->texture, cells.GetCellTexture());
+        EXPECT_FLOAT_EQ(cast->GetX(), 1.0f);
+        EXPECT_FLOAT_EQ(cast->GetY(), 1.0f);
+        EXPECT_EQ(cast->color, (std::vector<float>{0.0f, 0.0f, 0.0f, 0.25f}));
+        EXPECT_NE(dynamic_cast<grid::GridCellSprite*>(children[2]), nullptr)
+            << "the cells come after their shadow";
+    }
 }
 
 } // namespace

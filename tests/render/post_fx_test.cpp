@@ -53,6 +53,25 @@ TEST_F(PostFxSetUp, TargetSizesFollowTheBackBufferOrTheVirtualResolution)
     EXPECT_EQ(device.live_targets, 0);
 }
 
+// The Options page changes the configuration and makes the targets again in the same frame, before the
+// renderer's next update: the targets follow the option as it now stands, both ways.
+TEST_F(PostFxSetUp, TargetsMadeAgainFollowTheOptionBeforeTheNextUpdate)
+{
+    PostFx post_fx(&device, &host);
+    const struct
+    {
+        bool low_resolution;
+        std::pair<int, int> size;
+    } turns[] = {{true, {426, 240}}, {false, {1280, 720}}, {true, {426, 240}}};
+    for (const auto& turn : turns) {
+        host.options.rendering_low_resolution = turn.low_resolution;
+        post_fx.CreateRenderTargets();
+        EXPECT_EQ(Size(post_fx, RenderTarget::kBackground), turn.size) << turn.low_resolution;
+        EXPECT_EQ(Size(post_fx, RenderTarget::kForeground), turn.size) << turn.low_resolution;
+        EXPECT_EQ(post_fx.GetOptions().rendering_low_resolution, turn.low_resolution);
+    }
+}
+
 TEST_F(PostFxSetUp, CrashedSetUpTurnsTheRecorderOffBeforeItIsAllocated)
 {
     host.flags.insert(PostFx::kInitFlag);

@@ -293,6 +293,7 @@ TEST_F(ScreenshotterTest, AnimatedCaptureSavesEvenFramesOrEveryFrameAt60)
 // frame late, and the stop hands on the last one before it closes the pipe.
 TEST_F(ScreenshotterTest, VideoCaptureNamesFramesByCounterAndFeedsTheEncoder)
 {
+    fs::remove_all("screenshots_video");
     std::ofstream("encoder.sh") << "#!/bin/sh\nfor last; do :; done\ncat > \"$last\"\n";
     chmod("encoder.sh", 0755);
     host.options.DEBUG_SCREENSHOTTER_FFMPEG_PATH = (fs::current_path() / "encoder.sh").string();
@@ -312,13 +313,16 @@ TEST_F(ScreenshotterTest, VideoCaptureNamesFramesByCounterAndFeedsTheEncoder)
     EXPECT_FALSE(tool.GetVideo().HasPendingFrame());
     EXPECT_FALSE(tool.GetVideo().IsEncoderOpen());
 
-    const std::vector<std::string> videos = FilesIn(fs::path(recordings) / "screenshots_video", "video_");
+    // With no path prefix the capture lies under the working folder, not among the recordings.
+    EXPECT_FALSE(fs::exists(fs::path(recordings) / "screenshots_video"));
+    const std::vector<std::string> videos = FilesIn("screenshots_video", "video_");
     ASSERT_EQ(videos.size(), 2u); // the frame folder and the encoder's file
-    const fs::path folder = fs::path(recordings) / "screenshots_video" / videos[0];
+    const fs::path folder = fs::path("screenshots_video") / videos[0];
     EXPECT_EQ(FilesIn(folder, "frame_"),
               (std::vector<std::string>{"frame_00000041.ppng", "frame_00000042.ppng"}));
     // Both frames reached the encoder, 64 x 48 RGB each.
-    EXPECT_EQ(fs::file_size(fs::path(recordings) / "screenshots_video" / videos[1]), 2u * 64 * 48 * 3);
+    EXPECT_EQ(fs::file_size(fs::path("screenshots_video") / videos[1]), 2u * 64 * 48 * 3);
+    fs::remove_all("screenshots_video");
 }
 
 // The game frame stands still (paused) and the mouse does not move: shots taken within one second get

@@ -137,7 +137,7 @@ TEST_F(GameLogTest, LinesFadeOverTheirLastSixtyFramesAndTheMessageShowsFromItsEl
 // The pixel-font lines stack up from the bottom margin, newest lowest, each a whole line of the font above
 // the next (the test font's line is 8 units, more than half the sprite spacing); the screen box they
 // report covers them all.
-TEST_F(GameLogTest, PixelFontLinesStandAWholeLineApartAndReportWhereTheyDrew)
+TEST_F(GameLogTest, PixelFontLinesStandAWholeLineApart)
 {
     GameLog log;
     AtFrame(0);
@@ -154,15 +154,6 @@ TEST_F(GameLogTest, PixelFontLinesStandAWholeLineApartAndReportWhereTheyDrew)
     }
     const GuiVec2 screen = log.GetContext().GetVirtualScreenSize();
     EXPECT_NEAR(queue.back().position.y + 8.0f, screen.y * 0.95f, 0.5f) << "the newest line on the margin";
-    const GuiScreenBox& box = GetGuiEnvironment().game_log_lines;
-    EXPECT_NEAR(box.top * screen.y, queue.front().position.y, 0.5f);
-    EXPECT_NEAR(box.bottom * screen.y, screen.y * 0.95f, 0.5f);
-    EXPECT_NEAR(box.left * screen.x, screen.x * 0.05f, 0.5f);
-    EXPECT_NEAR(box.right * screen.x, screen.x * 0.05f + 18 * 6.0f, 0.5f) << "the longest line's end";
-
-    GetGuiEnvironment().game_log_enabled = false;
-    log.Draw(nullptr, 0, state);
-    EXPECT_TRUE(GetGuiEnvironment().game_log_lines.Empty()) << "a log not drawn keeps nothing clear";
 }
 
 TEST_F(GameLogTest, DestroyingTheLogRemovesItsMouseListener)

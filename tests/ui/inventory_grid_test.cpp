@@ -27,6 +27,7 @@
 #include "gameplay_utils/status_effect_table.h"
 #include "gui_test_support.h"
 #include "support/data_set_root.h"
+#include "support/test_paths.h"
 #include "ui/game_log.h"
 #include "ui/game_mouse.h"
 #include "ui/imgui_context.h"
@@ -44,8 +45,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -765,8 +769,8 @@ TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheGamepadStartsOnTheOfferedWandO
     settings = saved;
 }
 
-// Of two wands that claim one slot the choice screen shows, and so replaces, the first.
-TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheFirstOfTwoWandsInASlotIsTheOneReplaced)
+// Of two wands that claim one slot the choice screen shows, and so replaces, the later one.
+TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheLaterOfTwoWandsInASlotIsTheOneReplaced)
 {
     InventoryGuiSettings& settings = GetInventoryGuiSettings();
     const InventoryGuiSettings saved = settings;
@@ -788,8 +792,8 @@ TEST_F(InventoryGridTest, OnTheWandChoiceScreenTheFirstOfTwoWandsInASlotIsTheOne
         input.time += 1.0 / 60.0;
     }
     EXPECT_EQ(offered->mParent, mQuick);
-    EXPECT_NE(wands[0]->mParent, mQuick) << "the first wand of the slot makes way";
-    EXPECT_EQ(wands[4]->mParent, mQuick);
+    EXPECT_NE(wands[4]->mParent, mQuick) << "the later wand of the slot makes way";
+    EXPECT_EQ(wands[0]->mParent, mQuick);
     settings = saved;
 }
 
@@ -937,6 +941,36 @@ TEST_F(InventoryGridTest, AClickOnTheClosedHudsOwnIconsBringsItBack)
     EXPECT_GT(component->mAlpha, 0.9f) << "clicked, it comes back";
     frames(60);
     EXPECT_LT(component->mAlpha, 0.5f) << "and fades again a second later";
+    settings = kept;
+}
+
+// Having the inventory open is no interaction of its own: once it closes, the HUD left alone fades at
+// once instead of staying a second longer.
+TEST_F(InventoryGridTest, AClosedInventoryLetsTheHudFadeAtOnce)
+{
+    InventoryGuiSettings& settings = GetInventoryGuiSettings();
+    const InventoryGuiSettings kept = settings;
+    settings.always_visible = false;
+    Wand(2);
+    InventoryGuiSystem system(GetGlobalEventManager(), mEntities.get());
+    system.InitSelf();
+    auto* component = Add<InventoryGuiComponent>(mPlayer);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            GetGuiEnvironment().game_frame += 1;
+            system.UpdateComponent(mPlayer, component);
+            input.frame += 1;
+            input.time += 1.0 / 60.0;
+        }
+    };
+    GetGuiEnvironment().game_frame = 1000;
+    frames(90);
+    component->mActive = true;
+    frames(60);
+    EXPECT_GT(component->mAlpha, 0.9f) << "shown while open";
+    component->mActive = false;
+    frames(30);
+    EXPECT_LT(component->mAlpha, 0.2f) << "closed and left alone, it fades";
     settings = kept;
 }
 
@@ -1262,22 +1296,42 @@ TEST_F(InventoryGridTest, TheStatusColumnStacksItsRowsWithoutOverlap)
     settings = saved;
 }
 
-// A wet player who flies and carries gold: the effect column's own top lies among the status rows (the
-// shipped one under the gold row once the rows stack); it starts under the rows, the drop not on the gold.
-TEST_F(InventoryGridTest, TheEffectIconsStandUnderTheStatusRowsWhereverTheirColumnIsSet)
+// The fullest status column (short of breath, hurt, flying, a wand with mana and a reload, gold and an
+// orb) ends above the shipped tunable's top of the effect column: a wet player's drop never stands on
+// the gold, and the column stays where its tunable puts it.
+TEST_F(InventoryGridTest, TheShippedEffectColumnStartsBelowTheFullestStatusColumn)
 {
     InventoryGuiSettings& settings = GetInventoryGuiSettings();
     const InventoryGuiSettings saved = settings;
-    settings.full_stats_pos_y = settings.bars_pos_y + 10.0f;
+    std::ifstream tunables(std::string(TOLVEK_DATA_DIR) + "/magic_numbers.xml");
+    std::stringstream text;
+    text << tunables.rdbuf();
+    const std::string shipped = text.str();
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(shipped, found, std::regex("UI_PLAYER_FULL_STATS_POS_Y=\"([0-9.]+)\"")))
+        << "the shipped tunable is set";
+    const float shipped_top = std::stof(found[1].str());
+    settings.full_stats_pos_y = shipped_top;
+    settings.orbs_collected = []() { return 1; };
     FillStatusEffectTable();
     const std::string wet = GetStatusEffectInfo(1).ui_icon;
     ASSERT_FALSE(wet.empty());
-    for (const std::string& icon : {std::string("data/ui_gfx/hud/money.png"), wet}) {
+    for (const std::string& icon :
+         {std::string("data/ui_gfx/hud/health.png"), std::string("data/ui_gfx/hud/jetpack.png"),
+          std::string("data/ui_gfx/hud/mana.png"), std::string("data/ui_gfx/hud/reload.png"),
+          std::string("data/ui_gfx/hud/money.png"), std::string("data/ui_gfx/hud/orbs.png"), wet}) {
         SetGuiImage(icon, gui_test::SizedSprite(7.0f, 7.0f));
     }
-    Add<DamageModelComponent>(mPlayer);
+    auto* damage = Add<DamageModelComponent>(mPlayer);
+    damage->air_in_lungs = damage->air_in_lungs_max * 0.5f;
     Add<CharacterDataComponent>(mPlayer)->flying_needs_recharge = true;
     Add<WalletComponent>(mPlayer)->money = 0;
+    ZEF::Entity* wand = Wand(2);
+    auto* ability = mEntities->GetFirstComponent<AbilityComponent>(wand);
+    ability->mana_max = 100.0f;
+    ability->reload_time_frames = 30;
+    ability->mReloadFramesLeft = 10;
+    mInventory->mActiveItem = EntityRegistry::AddEntity(wand);
     auto* status = Add<StatusEffectDataComponent>(mPlayer);
     status->stain_effects.assign(kStatusEffectSlots, 0.0f);
     status->stain_effects[1] = 0.5f;
@@ -1285,44 +1339,45 @@ TEST_F(InventoryGridTest, TheEffectIconsStandUnderTheStatusRowsWhereverTheirColu
     GetImGuiDrawQueue().clear();
     NextFrame(mGui, 1);
     const float bottom = DrawHud(mPlayer, component, mGui, 4, {-1, -1});
-    DrawEffectIconColumn(*mEntities, mPlayer, component, mGui, bottom);
+    DrawEffectIconColumn(*mEntities, mPlayer, component, mGui);
 
-    float gold_bottom = -1.0f;
     float drop_top = -1.0f;
     for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
-        if (command.sprite == GetGuiImage("data/ui_gfx/hud/money.png")) {
-            gold_bottom = command.position.y + 7.0f;
-        } else if (command.sprite == GetGuiImage(wet)) {
+        if (command.sprite == GetGuiImage(wet)) {
             drop_top = command.position.y;
         }
     }
-    ASSERT_GE(gold_bottom, 0.0f) << "no gold icon";
     ASSERT_GE(drop_top, 0.0f) << "no wet icon";
-    EXPECT_GE(bottom, gold_bottom);
-    EXPECT_GE(drop_top, gold_bottom) << "the drop stands on the gold";
+    EXPECT_GE(drop_top, bottom) << "the drop stands on the status rows; their bottom is " << bottom;
+
+    // A column set higher stays where it is set, over the rows: the tunable alone places it.
+    settings.full_stats_pos_y = settings.bars_pos_y + 10.0f;
+    GetImGuiDrawQueue().clear();
+    NextFrame(mGui, 1);
+    DrawHud(mPlayer, component, mGui, 4, {-1, -1});
+    DrawEffectIconColumn(*mEntities, mPlayer, component, mGui);
+    float high_drop_top = -1.0f;
+    for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
+        if (command.sprite == GetGuiImage(wet)) {
+            high_drop_top = command.position.y;
+        }
+    }
+    EXPECT_NEAR(high_drop_top, drop_top - (shipped_top - settings.full_stats_pos_y), 0.5f);
     settings = saved;
 }
 
-// The hint of the item at hand stands above the game log's lines where the log reaches into its place
-// under the hint (a long build line), and where the log does not (short lines, or no log), on its own
-// line at 11 % of the height above the bottom.
-TEST_F(InventoryGridTest, TheInteractionHintStandsAboveTheGameLogsLinesThatReachUnderIt)
+// The hints of a frame stand on lines of their own at 11 %, 15 %, ... of the height above the bottom,
+// whatever the game log shows under them (a long build line included).
+TEST_F(InventoryGridTest, InteractionHintsStandAtTheirFixedLinesWhateverTheGameLogShows)
 {
     Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
-    const std::string hint = "Close the inventory to pick up Whip";
-    struct Case
-    {
-        std::vector<std::string> lines;
-        bool lifted;
-    };
     const std::string build = "Tolvek Early Access - Build Jan  2 2027 - 23:00:50 and more";
-    for (const Case& c :
-         {Case{{build, "Seed: 1975191845", "Equipped Bolt wand"}, true},
-          Case{{"Seed: 1975191845", "Equipped Bolt wand", "Picked up Whip"}, false}, Case{{}, false}}) {
-        // A frame of its own: the hints of a frame stack.
+    for (const std::vector<std::string>& lines :
+         {std::vector<std::string>{build, "Seed: 1975191845", "Equipped Bolt wand"},
+          std::vector<std::string>{}}) {
         GetGuiEnvironment().game_frame += 1;
         GameLog log;
-        for (const std::string& line : c.lines) {
+        for (const std::string& line : lines) {
             log.AddLine(line, GameLogKind::kBlue);
         }
         GetImGuiDrawQueue().clear();
@@ -1330,24 +1385,14 @@ TEST_F(InventoryGridTest, TheInteractionHintStandsAboveTheGameLogsLinesThatReach
         log.Update(0.0f);
         RenderState state;
         log.Draw(nullptr, 0, state);
-        const std::vector<ImGuiDrawCommand> lines = GetImGuiDrawQueue();
-        ASSERT_EQ(lines.size(), c.lines.size());
-        ShowInteractionHint(*mEntities, mPlayer, hint, true, {1.0f, 1.0f, 1.0f, 1.0f});
-        ASSERT_EQ(GetImGuiDrawQueue().size(), lines.size() + 1);
-        const ImGuiDrawCommand& drawn = GetImGuiDrawQueue().back();
+        ASSERT_EQ(GetImGuiDrawQueue().size(), lines.size());
         const GuiVec2 screen = mGui.GetVirtualScreenSize();
-        const float hint_left = drawn.position.x;
-        const float hint_right = hint_left + 6.0f * static_cast<float>(hint.size());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const float line_right = lines[i].position.x + 6.0f * static_cast<float>(c.lines[i].size());
-            const bool across = hint_left < line_right && lines[i].position.x < hint_right;
-            const bool overlaps = drawn.position.y < lines[i].position.y + 8.0f &&
-                                  lines[i].position.y < drawn.position.y + 8.0f;
-            EXPECT_FALSE(across && overlaps) << "the hint over the log line " << c.lines[i];
-        }
-        EXPECT_EQ(drawn.position.y < screen.y * 0.89f - 0.5f, c.lifted) << drawn.position.y;
-        if (!c.lifted) {
-            EXPECT_NEAR(drawn.position.y, screen.y * 0.89f, 0.5f);
+        for (int hint = 0; hint < 2; ++hint) {
+            ShowInteractionHint(*mEntities, mPlayer, "Close the inventory to pick up Whip", true,
+                                {1.0f, 1.0f, 1.0f, 1.0f});
+            const ImGuiDrawCommand& drawn = GetImGuiDrawQueue().back();
+            EXPECT_NEAR(drawn.position.y, screen.y * (0.89f - 0.04f * static_cast<float>(hint)), 0.5f)
+                << lines.size() << " log lines, hint " << hint;
         }
     }
 }

@@ -38,8 +38,8 @@ protected:
     }
 
     // One file per process: CTest runs this fixture's tests at the same time.
-    std::filesystem::path mScript = std::filesystem::temp_directory_path() /
-                                    ("tolvek_spawn_script_" + std::to_string(getpid()) + ".lua");
+    std::filesystem::path mScript =
+        std::filesystem::temp_directory_path() / ("tolvek_spawn_script_" + std::to_string(getpid()) + ".lua");
 
 private:
     WangScriptTable mTable;
@@ -110,9 +110,12 @@ TEST_F(SpawnScripts, RefusedCallsAndATableLoadedTwice)
     const size_t rows = GetWangScriptTable().rows.size();
     ASSERT_TRUE(scripts.LoadScriptTable("data/scripts/wang_scripts.csv"));
     EXPECT_EQ(GetWangScriptTable().rows.size(), rows);
-    // A table of five columns loads nothing.
+    // A table of five columns, or none at all, loads nothing and keeps the table loaded before.
     std::ofstream(folder.Root() / "narrow.csv") << "FF00C8FF,a,,,\n";
     EXPECT_FALSE(scripts.LoadScriptTable("narrow.csv"));
-    EXPECT_TRUE(GetWangScriptTable().rows.empty());
+    EXPECT_EQ(GetWangScriptTable().rows.size(), rows);
     EXPECT_NE(TakeLog().find("failed! The width should be 6"), std::string::npos);
+    EXPECT_FALSE(scripts.LoadScriptTable("data/scripts/none.csv"));
+    EXPECT_EQ(GetWangScriptTable().rows.size(), rows);
+    EXPECT_NE(TakeLog().find("Unable to open csv-file: data/scripts/none.csv\n"), std::string::npos);
 }

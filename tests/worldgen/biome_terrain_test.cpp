@@ -114,28 +114,48 @@ TEST_F(BiomeTerrainTest, MapTilesTakeTheFirstListedBiomeAndFailedFilesLeaveTiles
     EXPECT_EQ(WangColumnOfTile(4) - 1, 203);
 }
 
-TEST_F(BiomeTerrainTest, MapPixelsWithoutABiomeAreReportedInOneLineWithTheirCount)
+// A biome file that lacks its "Topology" or its "Materials" still gives both records, the missing one
+// with its defaults; only a file that is not there is reported.
+TEST_F(BiomeTerrainTest, ABiomeFileWithoutTopologyOrMaterialsGivesDefaultRecords)
+{
+    const std::string no_materials = Write("t.xml", "<Biome><Topology name=\"t\"/></Biome>");
+    const std::string no_topology = Write("m.xml", "<Biome><Materials/></Biome>");
+    const std::string list = Write("list.xml", "<BiomesToLoad><Biome biome_filename=\"" + no_materials +
+                                                   "\" color=\"ffff0000\"/><Biome biome_filename=\"" +
+                                                   no_topology + "\" color=\"ff00ff00\"/></BiomesToLoad>");
+    BiomeTerrain terrain(5);
+    terrain.Init(&mCells, list, "", nullptr);
+    ASSERT_EQ(terrain.GetBiomes().size(), 2u);
+    EXPECT_EQ(terrain.GetBiomes()[0]->name, "t");
+    ASSERT_NE(terrain.GetBiomes()[0]->mBiomeMaterials, nullptr);
+    EXPECT_TRUE(terrain.GetBiomes()[0]->mBiomeMaterials->mMaterials.empty());
+    EXPECT_EQ(terrain.GetBiomes()[1]->type, BIOME_TYPE::BIOME_PROCEDURAL);
+    EXPECT_NE(terrain.GetBiomes()[1]->mBitmapNoise, nullptr) << "a default biome gets the shared map";
+    EXPECT_EQ(TakeLog().find("Couldn't load biome"), std::string::npos);
+}
+
+// Each map pixel of a colour without a biome is reported on its own line.
+TEST_F(BiomeTerrainTest, EveryMapPixelWithoutABiomeIsReported)
 {
     const std::string list =
         Write("list.xml", "<BiomesToLoad><Biome biome_filename=\"" + Biome("a.xml", "name=\"a\"") +
                               "\" color=\"ffff0000\"/></BiomesToLoad>");
-    // Every pixel but the first of a colour of its own, none of them a biome's.
-    std::vector<uint32_t> pixels(64 * 32);
-    for (uint32_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = i == 0 ? kRed : 0xFF000000u | (i * 2654435761u >> 8);
-    }
+    // Four pixels of two colours without a biome, taking turns.
+    std::vector<uint32_t> pixels(8 * 4, kRed);
+    pixels[1] = pixels[3] = kBlue;
+    pixels[2] = pixels[4] = kGreen;
     BiomeTerrain terrain(5);
-    const std::string map = Map(64, 32, pixels);
-    terrain.Init(&mCells, list, map, nullptr);
+    terrain.Init(&mCells, list, Map(8, 4, pixels), nullptr);
     EXPECT_EQ(terrain.GetBiomeMapGrid().Get(0, 0)->name, "a");
     EXPECT_EQ(terrain.GetBiomeMapGrid().Get(1, 0), nullptr);
     const std::string log = TakeLog();
-    const std::size_t at = log.find("couldn't find biome for color");
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find("couldn't find biome for color", at + 1), std::string::npos) << log.substr(0, 400);
-    EXPECT_NE(log.find(" at 1, 0 of " + map + " - 2047 pixels of 2047 colours have no biome\n"),
-              std::string::npos)
-        << log.substr(0, 400);
+    const std::string line = "Biome load error - couldn't find biome for color: ";
+    size_t lines = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 4u) << log.substr(0, 600);
+    EXPECT_NE(log.find(line + "ff0000ff\n" + line + "ff00ff00\n"), std::string::npos) << log.substr(0, 600);
 }
 
 TEST_F(BiomeTerrainTest, WangAreasOfFourMapRowsSkipThePathCheck)
@@ -238,4 +258,17 @@ TEST_F(BiomeTerrainTest, GeneratedChunksQueueInitAndTheirSpawnsUnlessTheSafetySe
     }
     // The world ended: its queued calls are gone.
     EXPECT_EQ(GetBiomeSpawnScripts().GetPendingCount(), 0);
+}
+
+// The plant order's seed is r x 9999 + 1 worked in single precision, as the noise offsets are: the
+// same world seed then gives the same plants wherever the arithmetic's precision would differ.
+TEST(BiomeTerrainSeeds, TheVegetationSeedIsASinglePrecisionValueFromOneToTenThousand)
+{
+    for (uint32_t seed : {1u, 2u, 5u, 77u, 1234u, 987654321u, 4294967295u}) {
+        const BiomeTerrain terrain(seed);
+        const double value = terrain.GetVegetationSeedValue();
+        EXPECT_EQ(static_cast<double>(static_cast<float>(value)), value) << seed;
+        EXPECT_GE(value, 1.0) << seed;
+        EXPECT_LT(value, 10000.0) << seed;
+    }
 }

@@ -15,6 +15,7 @@
 #include "utils/jobs/job_queue.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -41,14 +42,8 @@ public:
         ceiling.emplace_back(x, y, &rule);
         return true;
     }
-    void ShowTreeWhileDebugging(GameWorld*, grid::GridWorld*, const VegetationRule& rule, int32_t x,
-                                int32_t y, bool placed) override
-    {
-        shown.emplace_back(Planted(x, y, &rule), placed);
-    }
     std::vector<Planted> trees;
     std::vector<Planted> ceiling;
-    std::vector<std::pair<Planted, bool>> shown; // with whether the tree was placed
 };
 
 // The trees' debugging on for a scope.
@@ -211,6 +206,38 @@ TEST_F(ChunkVegetation, CeilingPlantsNeverHangInAChunksLastTwoRows)
     }
 }
 
+// Five caves stacked in every column: a ceiling candidate hangs from the first ceiling whose draw passes
+// and is gone for the ceilings below, so the plants hang mostly from the upper caves.
+TEST_F(ChunkVegetation, ACeilingPlantHangsFromTheFirstCeilingItsDrawPasses)
+{
+    class StackedCaves : public worldgen::BiomeTerrain
+    {
+    public:
+        StackedCaves() : BiomeTerrain(99) {}
+        grid::CellData* GetMaterialAt(int32_t, int32_t y) override
+        {
+            return y < 400 && (y / 40) % 2 == 0 ? DataSetMaterials().GetCellData(Id("rock")) : nullptr;
+        }
+    };
+    StackedCaves caves;
+    caves.SetBiomeMap({&biome}, 1, 1, 0.0, 0.0);
+    VegetationRule ceiling = Rule(4.0f, 30.0f);
+    ceiling.is_ceiling_plant = true;
+    materials.mVegetationRules = {ceiling};
+    grid::GridWorld world{nullptr, false, 64, 64, &caves, &DataSetMaterials()};
+    Load(world, 0);
+    ASSERT_GT(materials.ceiling.size(), 40u);
+    std::set<int32_t> columns;
+    int64_t depth = 0;
+    for (const auto& [x, y, rule] : materials.ceiling) {
+        EXPECT_TRUE(columns.insert(x).second) << "two plants in column " << x;
+        EXPECT_EQ(y % 80, 40) << "right under a ceiling";
+        depth += y;
+    }
+    const int64_t mean_y = depth / static_cast<int64_t>(materials.ceiling.size());
+    EXPECT_LT(mean_y, 200) << "the third cave's ceiling is at 200";
+}
+
 TEST_F(ChunkVegetation, ATreeWaitsForItsChunksAndForBeingOffScreen)
 {
     VegetationRule safe = Rule(40.0f, 1.0f);
@@ -258,10 +285,14 @@ TEST_F(ChunkVegetation, WhileTreesAreDebuggedEachTriedImageTreeShowsWhetherItWas
     safe.check_safety = true;
     VegetationRule visual = Rule(40.0f, 2.0f);
     visual.is_visual = true;
+    std::vector<std::pair<Planted, bool>> shown; // with whether the tree was placed
+    terrain.GetGameHooks().debug_tree = [&shown](const worldgen::TreeDebugMark& mark) {
+        shown.emplace_back(Planted(mark.x, mark.y, mark.rule), mark.placed);
+    };
     grid::GridWorld world{nullptr, false, 64, 64, nullptr, &DataSetMaterials()};
     world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), new GridChunk(512, 512));
     EXPECT_TRUE(terrain.TryInsertTree(nullptr, &world, plain, 100, 300));
-    EXPECT_TRUE(materials.shown.empty()) << "nothing while not debugging";
+    EXPECT_TRUE(shown.empty()) << "nothing while not debugging";
     {
         DebuggingTrees debugging;
         EXPECT_TRUE(terrain.TryInsertTree(nullptr, &world, plain, 100, 300));
@@ -271,10 +302,15 @@ TEST_F(ChunkVegetation, WhileTreesAreDebuggedEachTriedImageTreeShowsWhetherItWas
         world.GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
         terrain.RetryPendingTrees(&world, true);
         EXPECT_TRUE(terrain.GetPendingTrees().empty());
+        // A biome without materials plants nothing, and the refused tree is marked all the same.
+        biome.mBiomeMaterials = nullptr;
+        EXPECT_FALSE(terrain.TryInsertTree(nullptr, &world, plain, 300, 300));
+        biome.mBiomeMaterials = &materials;
     }
     const std::vector<std::pair<Planted, bool>> expected = {{Planted(100, 300, &plain), true},
-                                                            {Planted(510, 300, &safe), false}};
-    EXPECT_EQ(materials.shown, expected);
+                                                            {Planted(510, 300, &safe), false},
+                                                            {Planted(300, 300, &plain), false}};
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(materials.trees.size(), 4u) << "the visual plant and the pending tree were planted";
 }
 

@@ -318,6 +318,17 @@ TEST_F(Wang, ScriptTableRowsAndIndexes)
     EXPECT_EQ(functions.FindSpawnFunction("first"), 0); // the smaller colour
     EXPECT_EQ(functions.FindSpawnFunction("later"), 1);
     EXPECT_EQ(functions.FindSpawnFunctionByColor(0x0000FF00u), -1); // alpha counts
+    // Cells are trimmed of blanks and tabs: a blank after a comma still names the function, and a
+    // comment may be indented.
+    WangScriptTable spaced;
+    ASSERT_TRUE(ParseWangScriptTable(
+        "color, function, a, b, c, d\n \t# a comment,x,1,1,1,1\nFF00C8FF, spawn_small_enemies\t, 3 ,,,\n",
+        "s.csv", spaced));
+    ASSERT_EQ(spaced.rows.size(), 2u) << "the first line is a row like any other";
+    EXPECT_EQ(spaced.rows[1].function, "spawn_small_enemies");
+    EXPECT_EQ(spaced.rows[1].min_reachable, 3);
+    EXPECT_EQ(spaced.rows[1].max_reachable, -1);
+    TakeLog();
     WangScriptTable narrow;
     EXPECT_FALSE(ParseWangScriptTable("a,b,c,d,e\nFF000000,x,1,1,1\n", "narrow.csv", narrow));
     EXPECT_TRUE(narrow.rows.empty());

@@ -36,11 +36,16 @@ std::map<std::string, std::string> MakeDataTree(const PakTestFolder& folder)
         {"data/empty.txt", ""},
         {"data/sub/b.png", "upper-case source name"},
         {"data/sub/deep/c.bin", AllByteValues(100003)},
+        // Only the exact names of the never-packed folders are left out.
+        {"data/fonts/d.bin", "a folder whose name differs in case"},
+        {"data/translations/e.csv", "a plural"},
     };
     folder.Write("data/a.xml", packed.at("data/a.xml"));
     folder.Write("data/empty.txt", "");
     folder.Write("data/Sub/B.PNG", packed.at("data/sub/b.png"));
     folder.Write("data/Sub/deep/c.bin", packed.at("data/sub/deep/c.bin"));
+    folder.Write("data/Fonts/d.bin", packed.at("data/fonts/d.bin"));
+    folder.Write("data/translations/e.csv", packed.at("data/translations/e.csv"));
     // Left out: the old archive itself and the folders that are never packed.
     folder.Write("data/data.wak", "an older archive");
     folder.Write("data/audio/music.snd", "audio");
@@ -236,7 +241,7 @@ TEST(ArchiveDevice, LooksUpAnyCaseListsOnlyItsFolderAndAnswersAsAPackedDevice)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "PAK - GetFullPath data/a.xml\n");
 }
 
-TEST(ArchiveDevice, HandlesListingOnlyOfUnrootedWorkingDirectoryPaths)
+TEST(ArchiveDevice, HandlesListingOnlyOfWorkingDirectoryFoldersItPacks)
 {
     PakTestFolder folder;
     folder.Write("data/a.xml", "a");
@@ -246,8 +251,32 @@ TEST(ArchiveDevice, HandlesListingOnlyOfUnrootedWorkingDirectoryPaths)
 
     EXPECT_FALSE(device.HandlesListing(1, "??SAV/"));
     EXPECT_FALSE(device.HandlesListing(0, "data/"));
-    EXPECT_TRUE(device.HandlesListing(1, "??"));
+    EXPECT_FALSE(device.HandlesListing(1, "??"));
+    EXPECT_FALSE(device.HandlesListing(1, "_test_saves/"));
+    EXPECT_FALSE(device.HandlesListing(1, "database/"));
     EXPECT_TRUE(device.HandlesListing(1, "data/"));
+    EXPECT_TRUE(device.HandlesListing(1, "Data/Sub/"));
+}
+
+// A folder beside data/ is never packed: with the archive installed it still lists from the disk, where
+// an archive that answered for it would list nothing.
+TEST(ArchiveRoundTrip, ArchiveInstalledListsFoldersBesideDataFromTheDisk)
+{
+    PakTestFolder folder;
+    folder.Write("data/a.xml", "packed");
+    zoru::FileSystem file_system;
+    ASSERT_TRUE(zoru::SelkorPak(file_system));
+    folder.Write("_test_saves/01,rich_start,hills,190,-130.xml", "<Entity/>");
+    std::unique_ptr<zoru::SelkorPakFileDevice> device = zoru::CreateSelkorPakFileDevice(file_system);
+    ASSERT_NE(device, nullptr);
+    std::vector<zoru::IFileDevice*> devices = file_system.GetDevices();
+    devices.insert(devices.begin(), device.get());
+    file_system.SetDevices(devices);
+
+    EXPECT_THAT(file_system.GetFiles(zoru::LOCATION_WORKING_DIR, "_test_saves/"),
+                UnorderedElementsAre("_test_saves/01,rich_start,hills,190,-130.xml"));
+    EXPECT_THAT(file_system.GetFiles(zoru::LOCATION_WORKING_DIR, "data/"),
+                UnorderedElementsAre("data/a.xml"));
 }
 
 TEST(ArchiveDevice, EmptyArchiveOpensAndFindsNothing)

@@ -7,6 +7,10 @@
 //
 // The ruins are a 512 x 512 chunk: brick walls of a few rooms in rock, with sand on the floors and a
 // coal seam, in the materials' wang colours; open space is left transparent (no material).
+//
+// The underground's backdrop is a seamless tile of dark rock that the chunks below the surface lay behind
+// their cells (the biomes' background image), so that an open space in the rock shows rock further back,
+// darker than the cells in front.
 #include "utils/random/random.h"
 
 #include <algorithm>
@@ -121,6 +125,64 @@ Image DrawRuins()
     return chunk;
 }
 
+constexpr int kBackdrop = 128;
+
+// Smooth noise of a period that divides the tile, so that the tile's edges meet.
+class WrappedNoise
+{
+public:
+    WrappedNoise(kuvo::RandomGenerator& random, int period) : mPeriod(period), mValues(period * period)
+    {
+        for (float& v : mValues) {
+            v = static_cast<float>(random.Next());
+        }
+    }
+    float At(int x, int y) const
+    {
+        const float cell = static_cast<float>(kBackdrop) / static_cast<float>(mPeriod);
+        const float fx = static_cast<float>(x) / cell;
+        const float fy = static_cast<float>(y) / cell;
+        const int x0 = static_cast<int>(fx);
+        const int y0 = static_cast<int>(fy);
+        const float tx = Smooth(fx - static_cast<float>(x0));
+        const float ty = Smooth(fy - static_cast<float>(y0));
+        const float top = Lerp(Value(x0, y0), Value(x0 + 1, y0), tx);
+        const float bottom = Lerp(Value(x0, y0 + 1), Value(x0 + 1, y0 + 1), tx);
+        return Lerp(top, bottom, ty);
+    }
+
+private:
+    static float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+    static float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+    float Value(int x, int y) const { return mValues[(x % mPeriod) + (y % mPeriod) * mPeriod]; }
+
+    int mPeriod;
+    std::vector<float> mValues;
+};
+
+uint8_t Channel(float value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
+}
+
+Image DrawBackdrop()
+{
+    kuvo::RandomGenerator random;
+    random.SetSeed(2027.0);
+    const WrappedNoise coarse(random, 4);
+    const WrappedNoise fine(random, 16);
+    Image tile(kBackdrop, kBackdrop, kOpen);
+    for (int y = 0; y < kBackdrop; ++y) {
+        for (int x = 0; x < kBackdrop; ++x) {
+            const float shade = 0.55f * coarse.At(x, y) + 0.35f * fine.At(x, y) +
+                                0.1f * static_cast<float>(random.Next());
+            const float light = 26.0f + 26.0f * shade;
+            tile.Set(x, y, {Channel(light * 1.12f), Channel(light), Channel(light * 0.9f), 0xff});
+        }
+    }
+    return tile;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,7 +194,8 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "biome_impl";
     std::filesystem::create_directories(folder);
     const bool saved = DrawMap().Save((folder / "biome_map.png").string()) &&
-                       DrawRuins().Save((folder / "ruins.png").string());
+                       DrawRuins().Save((folder / "ruins.png").string()) &&
+                       DrawBackdrop().Save((folder / "underground_background.png").string());
     if (!saved) {
         std::fprintf(stderr, "make_biome_map: could not write into %s\n", folder.string().c_str());
         return 1;

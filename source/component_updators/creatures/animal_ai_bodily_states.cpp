@@ -38,6 +38,8 @@ constexpr float kParticleLifeMin = 5.0f;
 constexpr float kParticleLifeMax = 10.0f;
 constexpr int32_t kBurningJumpOdds = 100; // in 2001
 
+// A taken cell does not refuse the particle (crumbs fly from the grass being eaten); it is made only
+// inside the world, where it collides.
 void EmitCosmetic(int32_t material, const Vec2f& at, const Vec2f& velocity)
 {
     grid::GridWorld* world = GetPhysicsContext().grid_world;
@@ -45,8 +47,7 @@ void EmitCosmetic(int32_t material, const Vec2f& at, const Vec2f& velocity)
         return;
     }
     world->GetGridParticles()->CreateCosmeticParticle(material, at.x, at.y, velocity.x, velocity.y, 0,
-                                                      kParticleLifeMin, kParticleLifeMax, false, false,
-                                                      false);
+                                                      kParticleLifeMin, kParticleLifeMax, true, false, true);
 }
 
 Vec2f RotateBy(const Vec2f& v, float angle)

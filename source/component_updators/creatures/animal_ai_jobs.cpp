@@ -125,9 +125,9 @@ void AnimalAISystem::UpdateJobDefault(ZEF::Entity* entity, AnimalAIComponent* c)
     }
     auto* finder = mEntityManager->GetFirstComponent<PathFindingComponent>(entity);
     const int32_t frame = Frame();
-    // An animal on its way over open air does not stop to graze there.
+    // An animal whose next step is a swim does not stop to graze.
     if (c->needs_food && c->mNearbyFoodCount > 0 && d > kEatingMinPreyDistance && RandomInRange(0, 2) == 0 &&
-        c->ai_state != AnimalAIStateId::RaisingHead && !IsNextNodeInAir(entity)) {
+        c->ai_state != AnimalAIStateId::RaisingHead && !IsNextNodeLiquid(entity)) {
         PushState(entity, c, AnimalAIStateId::Eating, kEatingFrames);
         c->mNearbyFoodCount = 0;
         c->mFrameNextGiveUp = frame + kEatingGiveUpFrames;
@@ -303,7 +303,8 @@ void AnimalAISystem::TryStartAttack(ZEF::Entity* entity, AnimalAIComponent* c, b
         o.landing = CanLandAndShoot(entity->GetPosition(), eye_offset, eye, target);
     }
     const bool any = o.melee || o.dash || o.ranged || o.landing;
-    const bool hesitates = frame - c->mAiStateLastSwitchFrame >= kHesitationFrames &&
+    // The hesitation is drawn only when there is an attack to hold back.
+    const bool hesitates = any && frame - c->mAiStateLastSwitchFrame >= kHesitationFrames &&
                            !(RandomInRange(0, 100) < kHesitationChancePercent);
     bool attacked = false;
     if (any && !hesitates) {

@@ -43,15 +43,10 @@ grid::PathFindingNode* ResolvePathNode(const PathFindingNodeHandle& handle)
     return path_grid->Resolve(handle);
 }
 
-// A node in the open: neither the node nor the one below it holds ground.
-bool IsAirNode(const grid::PathFindingNode* node)
+// A node of the liquid class: the animal swims there, pressing up or down towards it.
+bool IsLiquidNode(const grid::PathFindingNode* node)
 {
-    grid::PathFindingGrid* path_grid = GetLivePathFindingGrid();
-    if (!node || !path_grid || node->HasTerrain(grid::kPathSolid)) {
-        return false;
-    }
-    const grid::PathFindingNode* below = path_grid->Below(node);
-    return below && !below->HasTerrain(grid::kPathSolid | grid::kPathFull);
+    return node && node->HasTerrain(grid::kPathLiquid);
 }
 
 bool RayHits(const Vec2f& from, const Vec2f& to, Vec2f& hit)
@@ -97,10 +92,10 @@ bool AnimalAISystem::IsPathUsable(ZEF::Entity* entity)
     return finder && ResolvePathNode(finder->path_next_node.node) && !finder->path.empty();
 }
 
-bool AnimalAISystem::IsNextNodeInAir(ZEF::Entity* entity)
+bool AnimalAISystem::IsNextNodeLiquid(ZEF::Entity* entity)
 {
     auto* finder = mEntityManager->GetFirstComponent<PathFindingComponent>(entity);
-    return finder && IsAirNode(ResolvePathNode(finder->path_next_node.node));
+    return finder && IsLiquidNode(ResolvePathNode(finder->path_next_node.node));
 }
 
 void AnimalAISystem::FollowPath(ZEF::Entity* entity, AnimalAIComponent* c, int32_t direction)
@@ -116,13 +111,13 @@ void AnimalAISystem::FollowPath(ZEF::Entity* entity, AnimalAIComponent* c, int32
     controls->mButtonDownUp = false;
     controls->mButtonDownDown = false;
     SetAutoTurnAround(entity, false);
-    const bool air_node = IsAirNode(next);
+    const bool liquid_node = IsLiquidNode(next);
     const Vec2f to = finder->path_next_node_vector_to;
     if (direction == 0) {
         direction = static_cast<int32_t>(SignOf(to.x));
     }
     PathFindingResultNode& step = finder->path_next_node;
-    if (c->can_fly || body->is_on_ground || air_node) {
+    if (c->can_fly || body->is_on_ground || liquid_node) {
         const float dx = std::fabs(to.x);
         if (dx > 0.0f) {
             SetControls(entity, direction, false);
@@ -141,7 +136,7 @@ void AnimalAISystem::FollowPath(ZEF::Entity* entity, AnimalAIComponent* c, int32
         step.unused = true;
         return;
     }
-    if (air_node) {
+    if (liquid_node) {
         controls->mButtonDownDown = to.y > kVerticalPress;
         controls->mButtonDownUp = to.y < -kVerticalPress;
     }

@@ -197,8 +197,8 @@ public:
     void UpdateGoNearHome(ZEF::Entity* entity, AnimalAIComponent* c);
     // Whether the path finder's next node resolves and its route is not empty.
     bool IsPathUsable(ZEF::Entity* entity);
-    // Whether the path finder's next node resolves to a node in the open air.
-    bool IsNextNodeInAir(ZEF::Entity* entity);
+    // Whether the path finder's next node resolves to a node of the liquid class.
+    bool IsNextNodeLiquid(ZEF::Entity* entity);
 
     // [SECTION] Jobs and the attack decision (animal_ai_jobs.cpp)
     void UpdateJobDefault(ZEF::Entity* entity, AnimalAIComponent* c);

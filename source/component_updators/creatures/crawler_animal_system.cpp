@@ -242,7 +242,8 @@ void CrawlerAnimalSystem::Orient(ZEF::Entity* entity, CrawlerAnimalComponent* c,
     if (cells) {
         CellRaytracer tracer = Tracer(cells);
         Vec2f normal;
-        if (tracer.GetSurfaceNormal(at, normal, c->ray_length, c->ray_count, true)) {
+        // Only ground counts, as only ground is walked on: a body's cells neither turn nor hold it.
+        if (tracer.GetSurfaceNormal(at, normal, c->ray_length, c->ray_count, false)) {
             n = normal;
             const float angle = n.x == 0.0f && n.y == 0.0f ? -kHalfPi : std::atan2(n.y, n.x) - kHalfPi;
             entity->SetRotationAngle(angle);
@@ -274,7 +275,7 @@ void CrawlerAnimalSystem::Fall(ZEF::Entity* entity, CrawlerAnimalComponent* c, G
     if (cells) {
         CellRaytracer tracer = Tracer(cells);
         Vec2f hit;
-        const bool landed = tracer.Raytrace(at, target, hit, true, -1);
+        const bool landed = tracer.Raytrace(at, target, hit, false, -1);
         // A step too short to walk stays at the start, landed or not.
         result = hit;
         if (landed) {

@@ -218,7 +218,6 @@ RagdollParts LoadDeathRagdoll(const std::string& file, const std::string& materi
     request.create_joints = join;
     request.joint_positions = &parts.joint_positions;
     request.stains = stains;
-    request.random = &GetDamageContext().random;
     PhysicsEntries().LoadRagdoll(request, parts.bodies);
     parts.joint_positions.resize(parts.bodies.size(), Vec2(0.0f, 0.0f));
     return parts;

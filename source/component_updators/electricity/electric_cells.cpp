@@ -33,7 +33,6 @@ bool IsCellElectrified(grid::ICell* cell, int32_t frame)
 void StampCell(grid::ICell* cell, int32_t frame)
 {
     cell->SetFrameStamp(frame);
-    cell->mKeepActive = 0;
 }
 
 void CrackCell(grid::ICell* cell)

@@ -22,8 +22,8 @@ constexpr const char* kElectricityFile = "data/entities/misc/electricity.xml";
 bool IsCellConductive(grid::ICell* cell);
 bool IsCellLiquidNotSand(grid::ICell* cell);
 bool IsCellElectrified(grid::ICell* cell, int32_t frame);
-// Current runs through the cell in this frame. A cell made by magic is kept active and its stamp is
-// its creation frame, which must not read as current; real current overrides that, so the flag clears.
+// Current runs through the cell in this frame. A cell kept active (made by magic or by a sea) never
+// reads as electrified, whatever its stamp: its stamp is its creation frame.
 void StampCell(grid::ICell* cell, int32_t frame);
 // One hit point less and 60% of the way to opaque white, every channel alpha included.
 void CrackCell(grid::ICell* cell);

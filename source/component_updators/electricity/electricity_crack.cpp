@@ -6,7 +6,6 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/electricity/electric_cells.h"
 #include "component_updators/electricity/electricity_system.h"
-#include "gameplay_utils/electricity_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
@@ -108,9 +107,6 @@ bool ElectricitySystem::CrackSubStep(ZEF::Entity* entity, ElectricityComponent* 
         if (IsCrackable(corner)) {
             CrackCell(corner);
             box.Add(o.x, p.y);
-        }
-        if (GetElectricityContext().electricity_sound) {
-            GetElectricityContext().electricity_sound(static_cast<float>(o.x), static_cast<float>(o.y));
         }
     }
     if (bolt->mSplittingsLeft > 0 && bolt->energy == bolt->mSplittingEnergy) {

@@ -175,9 +175,9 @@ void PushExplosionBodies(ExplosionRun& run)
         const Vec2 force = WorldToBox2DScale(Vec2{delta.x * strength, delta.y * strength});
         const float torque = random.RandomFloat(-15.0f, 15.0f);
         if (body->GetType() == b2_dynamicBody) {
-            body->ApplyForce({force.x * kExplosionImpulseScale, force.y * kExplosionImpulseScale}, {c.x, c.y},
-                             true);
-            body->ApplyTorque(torque, true);
+            ApplyForce(body, {force.x * kExplosionImpulseScale, force.y * kExplosionImpulseScale}, {c.x, c.y},
+                       true);
+            ApplyTorque(body, torque, true);
         }
     }
 }

@@ -231,7 +231,7 @@ void ShakeHoleVegetation(const HoleCell& c, grid::ICell* cell)
         return;
     }
     static const kuvo::easing::IEasingFunc* easing =
-        kuvo::easing::GetEasingByName("TovikHacks::DimishingShakeBack");
+        kuvo::easing::GetEasingByName("TovikHacks::dimishingShakeBack");
     grid::GridRandomUtility& random = GetExplosionContext().random;
     ForgetTweensOf(plant);
     plant->SetRotation(0.0f);

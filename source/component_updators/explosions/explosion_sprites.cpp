@@ -34,7 +34,7 @@ void PixelSpriteGrid::Build(const Vec2& centre, float outer_radius, const std::v
                               static_cast<float>(mCentreY + kPixelSpriteSquare * row + 8 - mReach)};
             std::vector<PixelSprite*>& square = mSquares[static_cast<size_t>(row * mSide + col)];
             for (PixelSprite* sprite : sprites) {
-                if (sprite->OverlapsCircle(middle, kSpriteSquareListRadius)) {
+                if (sprite->TouchesCircle(middle, kSpriteSquareListRadius)) {
                     square.push_back(sprite);
                 }
             }

@@ -34,8 +34,7 @@ bool IsWandEntity(ZEF::EntityManager& manager, ZEF::Entity* entity)
 
 bool IsActionCard(ZEF::EntityManager& manager, ZEF::Entity* entity)
 {
-    return manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(entity) &&
-           !manager.GetFirstComponentIncludingDisabled<AbilityComponent>(entity);
+    return manager.GetFirstComponentIncludingDisabled<ItemActionComponent>(entity) != nullptr;
 }
 
 int CountQuickInventoryItems(ZEF::Entity* holder)

@@ -9,7 +9,7 @@ class EntityManager;
 
 // The item is a wand: it has an ability (enabled or not) that uses the gun script.
 bool IsWandEntity(ZEF::EntityManager& manager, ZEF::Entity* entity);
-// The item is an action card: an action component and no ability.
+// The item is an action card: it has an action component (a wand is told apart first).
 bool IsActionCard(ZEF::EntityManager& manager, ZEF::Entity* entity);
 // Items of both containers that are not in the full inventory.
 int CountQuickInventoryItems(ZEF::Entity* holder);

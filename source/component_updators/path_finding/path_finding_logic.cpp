@@ -2,11 +2,15 @@
 
 #include "component_updators/path_finding/path_finding_logic.h"
 
+#include "component_framework/entity_manager_templates.h"
 #include "component_updators/path_finding/path_finding_searches.h"
+#include "components/creatures/animal_ai_component.h"
 #include "gameplay_utils/path_services.h"
+#include "grid/path_finding/path_finding_grid.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 using grid::PathFindingNode;
 
@@ -18,6 +22,9 @@ constexpr float kGotoReachSq = 8.0f;
 constexpr float kNearTargetX = 8.0f;
 constexpr float kNearTargetY = 256.0f;
 constexpr float kEscapeAnchorShare = 0.2f; // the escaping logic keeps within this share of r²
+constexpr int32_t kGoalSearchExtent = 16;  // pixels: nodes at offsets -14 .. 14 around the position
+constexpr float kPreyReach = 16.0f;        // pixels either side of the node
+constexpr int32_t kGotoClimbPixels = 32;
 
 float DistanceSq(const PathFindingNode* node, float x, float y)
 {
@@ -89,16 +96,78 @@ bool PathFindingLogic::CanMoveBetweenNodes(const PathFindingNode* to, const Path
              (bits & 8 && ty < fy));
 }
 
-bool PathFindingLogic_Unoccupied::CanMoveBetweenNodes(const PathFindingNode* to, const PathFindingNode* from,
+// The move test of the logics that keep off other creatures: the request's restrictions, and no marker on
+// the node moved to.
+static bool CanMoveUnoccupied(const PathFindingLogic& logic, const PathFindingNode* to,
+                              const PathFindingNode* from, const PathFindingJob& job)
+{
+    return logic.PathFindingLogic::CanMoveBetweenNodes(to, from, job) && !HasMarker(to);
+}
+
+bool PathFindingLogic_Escaping::CanMoveBetweenNodes(const PathFindingNode* to, const PathFindingNode* from,
+                                                    const PathFindingJob& job) const
+{
+    return CanMoveUnoccupied(*this, to, from, job);
+}
+
+bool PathFindingLogic_EscapingPrey::CanMoveBetweenNodes(const PathFindingNode* to,
+                                                        const PathFindingNode* from,
+                                                        const PathFindingJob& job) const
+{
+    return CanMoveUnoccupied(*this, to, from, job);
+}
+
+bool PathFindingLogic_RandomMove::CanMoveBetweenNodes(const PathFindingNode* to, const PathFindingNode* from,
                                                       const PathFindingJob& job) const
 {
-    return PathFindingLogic::CanMoveBetweenNodes(to, from, job) && !HasMarker(to);
+    return CanMoveUnoccupied(*this, to, from, job);
 }
 
 bool PathFindingLogic_Attacking::IsAcceptableGoal(const PathFindingNode* node,
                                                   const PathFindingJob& job) const
 {
     return IsWithinAnchor(node, job);
+}
+
+bool PathFindingLogic_Attacking::FindGoalNode(float x, float y, PathFindingNode*& node) const
+{
+    PathFindingSearches* searches = GetPathFindingSearches();
+    if (!searches) {
+        return false;
+    }
+    std::vector<PathFindingNode*> around;
+    searches->GetGrid().GatherPathFindingNodesAround(static_cast<int32_t>(x), static_cast<int32_t>(y),
+                                                     kGoalSearchExtent, around, true);
+    PathFindingNode* nearest = nullptr;
+    float nearest_d2 = 0.0f;
+    for (PathFindingNode* n : around) {
+        const float d2 = DistanceSq(n, x, y);
+        if (HasMarker(n) && (!nearest || d2 < nearest_d2)) {
+            nearest = n;
+            nearest_d2 = d2;
+        }
+    }
+    if (!nearest) {
+        return false;
+    }
+    node = nearest;
+    return true;
+}
+
+void PathFindingLogic_Attacking::AcquirePrey(ZEF::Entity* entity, const PathFindingNode* node)
+{
+    ZEF::EntityManager* em = GetGlobalEntityManager();
+    auto* animal = em && entity ? em->GetFirstComponent<AnimalAIComponent>(entity) : nullptr;
+    if (!animal || !node) {
+        return;
+    }
+    const kuvo::math::CVector2<float> at(static_cast<float>(grid::NodeX(node)),
+                                         static_cast<float>(grid::NodeY(node)));
+    const kuvo::math::CVector2<float> reach(kPreyReach, kPreyReach);
+    ZEF::Entity* predator = em->GetClosestWithTagInBox(at, "predator", at - reach, at + reach, nullptr);
+    if (predator) {
+        animal->mGreatestPrey = EntityRegistry::AddEntity(predator);
+    }
 }
 
 void PathFindingLogic_Burning::OnSearchQueued()
@@ -165,6 +234,33 @@ bool PathFindingLogic_EscapingPrey::IsAcceptableGoal(const PathFindingNode* node
 bool PathFindingLogic_Goto::IsAcceptableGoal(const PathFindingNode* node, const PathFindingJob& job) const
 {
     return DistanceSq(node, job.input.target_x, job.input.target_y) < kGotoReachSq;
+}
+
+bool PathFindingLogic_Goto::FindGoalNode(float x, float y, PathFindingNode*& node) const
+{
+    PathFindingSearches* searches = GetPathFindingSearches();
+    PathFindingNode* at =
+        searches ? searches->GetGrid().GetNodeAt(static_cast<int32_t>(x), static_cast<int32_t>(y)) : nullptr;
+    if (!at) {
+        return false;
+    }
+    if (!at->HasTerrain(grid::kPathSolid)) {
+        node = at;
+        return true;
+    }
+    grid::PathFindingRay up;
+    up.x0 = grid::NodeX(at);
+    up.y0 = grid::NodeY(at);
+    up.x1 = up.x0;
+    up.y1 = up.y0 - kGotoClimbPixels;
+    up.test_solid = true;
+    up.mode = 1;
+    const grid::PathFindingRayResult result = searches->GetGrid().FindPath(up);
+    if (result.reached_end || !result.stop_node) {
+        return false;
+    }
+    node = result.stop_node;
+    return true;
 }
 
 bool PathFindingLogic_MoveNearTarget::IsAcceptableGoal(const PathFindingNode* node,

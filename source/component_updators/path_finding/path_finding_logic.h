@@ -46,11 +46,27 @@ public:
     {
         return false;
     }
+    // The queries below are answered for any caller; no search or update of the system asks them.
+    virtual bool NodeCheck(const grid::PathFindingNode* /*a*/, const grid::PathFindingNode* /*b*/) const
+    {
+        return true;
+    }
+    virtual bool FlagQuery() const { return false; }
     virtual bool MoveQuery() const { return true; }
     // Whether a walker may drop straight down through air.
     virtual bool AllowsFalling() const { return true; }
     // False: the system never searches with this logic.
     virtual bool IsActive() const { return true; }
+    // The node a route to the position would end on; false when the logic names none.
+    virtual bool FindGoalNode(float /*x*/, float /*y*/, grid::PathFindingNode*& /*node*/) const
+    {
+        return false;
+    }
+    // Lets the logic take a target for the entity from around the node.
+    virtual void AcquirePrey(ZEF::Entity* /*entity*/, const grid::PathFindingNode* /*node*/) {}
+    virtual void NodeNotice(ZEF::Entity* /*entity*/, const grid::PathFindingNode* /*node*/) {}
+    // How many tries a caller may make with the logic.
+    virtual int32_t GetCountHint() const { return 1000; }
 
     int32_t mKind = 0;
     uint8_t mFlag = 0;
@@ -73,88 +89,107 @@ public:
     bool IsActive() const override { return false; }
 };
 
-// Every logic below finishes its routes.
-class PathFindingLogic_Finishing : public PathFindingLogic
-{
-public:
-    PathFindingLogic_Finishing() { mKind = 1; }
-    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
-};
+// Every logic below finishes its routes (CanFinishRoute true). Escaping, EscapingPrey and RandomMove never
+// move onto a node where a marker stands.
 
-class PathFindingLogic_Attacking : public PathFindingLogic_Finishing
+class PathFindingLogic_Attacking : public PathFindingLogic
 {
 public:
     PathFindingLogic_Attacking() { mKind = 2; }
     bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
+    // The nearest node within 16 pixels that holds a marker.
+    bool FindGoalNode(float x, float y, grid::PathFindingNode*& node) const override;
+    // The closest "predator" within 16 pixels of the node becomes the animal's prey.
+    void AcquirePrey(ZEF::Entity* entity, const grid::PathFindingNode* node) override;
+    int32_t GetCountHint() const override { return 3; }
 };
 
-class PathFindingLogic_Burning : public PathFindingLogic_Finishing
+class PathFindingLogic_Burning : public PathFindingLogic
 {
 public:
+    PathFindingLogic_Burning() { mKind = 1; }
     void OnSearchQueued() override;
     bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
 
     const grid::PathFindingGrid* mChunks = nullptr;
 };
 
-class PathFindingLogic_Charmed : public PathFindingLogic_Finishing
+class PathFindingLogic_Charmed : public PathFindingLogic
 {
 public:
+    PathFindingLogic_Charmed() { mKind = 1; }
     bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
 };
 
-class PathFindingLogic_Default : public PathFindingLogic_Finishing
+class PathFindingLogic_Default : public PathFindingLogic
 {
 public:
+    PathFindingLogic_Default() { mKind = 1; }
     bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
 };
 
-// Never moves through a node where another marker stands.
-class PathFindingLogic_Unoccupied : public PathFindingLogic_Finishing
+class PathFindingLogic_Escaping : public PathFindingLogic
 {
 public:
+    PathFindingLogic_Escaping() { mKind = 1; }
     bool CanMoveBetweenNodes(const grid::PathFindingNode* to, const grid::PathFindingNode* from,
                              const PathFindingJob& job) const override;
+    bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
 };
 
-class PathFindingLogic_Escaping : public PathFindingLogic_Unoccupied
+class PathFindingLogic_EscapingPrey : public PathFindingLogic
 {
 public:
+    PathFindingLogic_EscapingPrey() { mKind = 1; }
+    bool CanMoveBetweenNodes(const grid::PathFindingNode* to, const grid::PathFindingNode* from,
+                             const PathFindingJob& job) const override;
     bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
 };
 
-class PathFindingLogic_EscapingPrey : public PathFindingLogic_Unoccupied
-{
-public:
-    bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
-};
-
-class PathFindingLogic_Goto : public PathFindingLogic_Finishing
+class PathFindingLogic_Goto : public PathFindingLogic
 {
 public:
     PathFindingLogic_Goto() { mKind = 2; }
     bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
+    // The node at the position, or inside ground the first free one within 32 pixels above it.
+    bool FindGoalNode(float x, float y, grid::PathFindingNode*& node) const override;
+    int32_t GetCountHint() const override { return 10; }
 };
 
-class PathFindingLogic_MoveNearTarget : public PathFindingLogic_Finishing
+class PathFindingLogic_MoveNearTarget : public PathFindingLogic
 {
 public:
+    PathFindingLogic_MoveNearTarget() { mKind = 1; }
     bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
 };
 
-class PathFindingLogic_RandomMove : public PathFindingLogic_Unoccupied
+class PathFindingLogic_RandomMove : public PathFindingLogic
 {
 public:
+    PathFindingLogic_RandomMove() { mKind = 1; }
+    bool CanMoveBetweenNodes(const grid::PathFindingNode* to, const grid::PathFindingNode* from,
+                             const PathFindingJob& job) const override;
     bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
     bool MoveQuery() const override { return false; }
     bool AllowsFalling() const override { return false; }
 };
 
 namespace impl {
-class PathFindingLogic_LimbBoss_Hunt : public PathFindingLogic_Finishing
+class PathFindingLogic_LimbBoss_Hunt : public PathFindingLogic
 {
 public:
+    PathFindingLogic_LimbBoss_Hunt() { mKind = 1; }
     bool IsAcceptableGoal(const grid::PathFindingNode* node, const PathFindingJob& job) const override;
+    bool CanFinishRoute(const grid::PathFindingNode*, PathFindingComponent&) override { return true; }
 
     float mHostilityThreshold = 0.0f;
 };

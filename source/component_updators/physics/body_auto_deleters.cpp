@@ -4,12 +4,18 @@
 #include "physics/physics_world.h"
 #include "physics/world_lock.h"
 
+namespace {
+// The place the body system's lock reports name for an auto-deleter's wait.
+constexpr const char* kAutoDeleterWaitPlace = "source/component_updators/physicsbody_system";
+constexpr int32_t kAutoDeleterWaitLine = 65;
+} // namespace
+
 b2BodyAutoDeleter::~b2BodyAutoDeleter()
 {
     if (!mBodyMember || !*mBodyMember || !mWorld) {
         return;
     }
-    WAIT_FOR_UNLOCKED_WORLD(mWorld);
+    WaitForUnlockedWorld(mWorld, kAutoDeleterWaitPlace, kAutoDeleterWaitLine);
     mWorld->DestroyBody(*mBodyMember);
     *mBodyMember = nullptr;
 }

@@ -39,7 +39,7 @@ Vec2f TraceMove(const Vec2f& from, const Vec2f& to, bool can_go_up, Vec2f* veloc
     }
     GridChunkMap* map = world->GetChunkMap();
     grid::ICell* cell = map->GetCell(hit.x, hit.y);
-    if (!cell || IsFlowingLiquid(cell)) {
+    if (!cell || IsLiquidNotSand(cell)) {
         return stop;
     }
     for (int32_t up = 1; up <= 2; ++up) {

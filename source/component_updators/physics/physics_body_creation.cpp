@@ -417,6 +417,7 @@ b2Joint* MakeComponentJoint(Entity* entity, PhysicsBodyComponent* c, const Physi
     if (!other || other == c->mBody) {
         return nullptr;
     }
+    MarkJoined(c->mBody, other);
     if (j->grid_joint) {
         return MakeGridJoint(CellAt(c->mBody, p), c->mBody, CellAt(other, p), other, j->breakable);
     }
@@ -438,6 +439,15 @@ void BuildJoints(Entity* entity, PhysicsBodyComponent* c, ZEF::EntityManager* ma
 }
 
 } // namespace
+
+void MarkJoined(const b2Body* a, const b2Body* b)
+{
+    for (const b2Body* body : {a, b}) {
+        if (grid::PhysicsBridge* bridge = body ? GetPhysicsBridge(body) : nullptr) {
+            bridge->mHasJoint = true;
+        }
+    }
+}
 
 void PhysicsBodySystem::CreateBodies(ZEF::Entity* entity, PhysicsBodyComponent* component)
 {

@@ -175,6 +175,7 @@ int32_t PhysicsBodySystem::AddJointBetweenBodies(ZEF::Entity* entity, int32_t ui
     if (!j) {
         return -1;
     }
+    MarkJoined(body_a, body_b);
     grid::CSolidCell* cell_a = CellAtPoint(body_a, point);
     grid::CSolidCell* cell_b = CellAtPoint(body_b, point);
     if (cell_a || cell_b) {

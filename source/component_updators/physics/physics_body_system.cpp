@@ -2,6 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/physics/destruction_listener_registration.h"
+#include "components/items/item_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_body_world.h"
@@ -59,6 +60,8 @@ void PhysicsBodySystem::OnComponentAddedToEntity(ZEF::Entity* entity, PhysicsBod
         CreateBodies(entity, component);
     }
     if (grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component)) {
+        bridge->mIsItem =
+            mEntityManager->GetFirstComponentIncludingDisabled<ItemComponent>(entity) != nullptr;
         bridge->mEntityId = static_cast<int32_t>(EntityRegistry::AddEntity(entity));
     }
 }
@@ -74,6 +77,7 @@ void PhysicsBodySystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
     }
     grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component);
     if (bridge) {
+        bridge->mIsItem = false;
         bridge->mEntityId = 0;
     }
     if (!component->on_death_really_leave_body || !component->mBody) {

@@ -116,6 +116,9 @@ kuvo::math::CVector2<float> ThrowStartPosition(const PhysicsBodyComponent* compo
 // angle; logs when the entity has none.
 void UpdatePhysicsBodyToEntityPosition(ZEF::EntityManager* manager, ZEF::Entity* entity);
 
+// Marks the grid records of both bodies, where they have one, as joined by a joint of their entity's.
+void MarkJoined(const b2Body* a, const b2Body* b);
+
 // The uid the next AddPhysicsImage gives; starts at kFirstScriptBodyUid and is never reset.
 int32_t PeekNextScriptBodyUid();
 // Where two bodies' bounds (world pixels) are joined: the centre of their overlap, taken as it comes

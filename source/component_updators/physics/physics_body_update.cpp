@@ -103,7 +103,7 @@ void ApplyBuoyancy(Entity* entity, const PhysicsBodyComponent* c, PhysicsWorld* 
     }
     const int32_t x = static_cast<int32_t>(entity->GetPosition().x);
     const int32_t y = static_cast<int32_t>(entity->GetPosition().y) + 8;
-    if (!IsFlowingLiquid(GetContextCell(x, y))) {
+    if (!IsLiquidNotSand(GetContextCell(x, y))) {
         return;
     }
     WaitForWorld(world, __LINE__);

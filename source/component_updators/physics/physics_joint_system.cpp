@@ -13,6 +13,16 @@
 #include <box2d/b2_mouse_joint.h>
 #include <box2d/b2_revolute_joint.h>
 
+namespace {
+
+void WakeJointBodies(b2Joint* joint)
+{
+    joint->GetBodyA()->SetAwake(true);
+    joint->GetBodyB()->SetAwake(true);
+}
+
+} // namespace
+
 void PhysicsJointSystem::PreUpdate()
 {
     ComponentUpdator::PreUpdate();
@@ -78,23 +88,25 @@ void PhysicsJointSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
         WAIT_FOR_UNLOCKED_WORLD(world);
     }
     static_cast<b2RevoluteJoint*>(joint)->EnableMotor(false);
+    WakeJointBodies(joint);
 }
 
 namespace {
 
+// The motor is set anew every frame, and each setting wakes both bodies: the library's setters wake
+// them only when a value changes, so the bodies are woken here.
 void DriveRevolute(b2RevoluteJoint* joint, const PhysicsJointComponent* c, const ControlsComponent* controls)
 {
     if (controls) {
         joint->SetMotorSpeed(controls->mButtonDownLeft ? 250.0f
                                                        : (controls->mButtonDownRight ? -250.0f : 0.0f));
     }
-    if (c->mMotorEnabled != joint->IsMotorEnabled()) {
-        joint->EnableMotor(c->mMotorEnabled);
-    }
+    joint->EnableMotor(c->mMotorEnabled);
     if (c->mMotorEnabled) {
         joint->SetMaxMotorTorque(c->mMaxMotorTorque);
         joint->SetMotorSpeed(c->mMotorSpeed);
     }
+    WakeJointBodies(joint);
 }
 
 } // namespace

@@ -31,6 +31,11 @@ namespace {
 using Vec2 = kuvo::math::CVector2<float>;
 using Vec2i = kuvo::math::CVector2<int>;
 
+// The place the lock reports of this system name, and the lines of the left and right grip's waits.
+constexpr const char* kPickUpWaitPlace = "source/component_updators/physicspickup_system";
+constexpr int32_t kLeftGripWaitLine = 163;
+constexpr int32_t kRightGripWaitLine = 194;
+
 PhysicsWorld* World()
 {
     grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
@@ -161,7 +166,7 @@ b2Body* PhysicsPickUpSystem::Release(b2WeldJoint*& joint)
     }
     b2Body* body = held->GetBodyB();
     if (PhysicsWorld* world = World()) {
-        WAIT_FOR_UNLOCKED_WORLD(world);
+        WaitForUnlockedWorld(world, kPickUpWaitPlace, __LINE__);
         world->DestroyJoint(held);
     }
     MakeGroundAgain(body);
@@ -187,7 +192,7 @@ void PhysicsPickUpSystem::Throw(b2Body* body)
     if (direction.Length() >= b2_epsilon) {
         direction.Normalize();
     }
-    body->ApplyForce(kPickUpThrowForce * direction, body->GetWorldCenter(), true);
+    ApplyForce(body, kPickUpThrowForce * direction, body->GetWorldCenter(), true);
 }
 
 void PhysicsPickUpSystem::PickUp(ZEF::Entity* /*entity*/, PhysicsPickUpComponent* c, const Vec2i& position)
@@ -196,7 +201,7 @@ void PhysicsPickUpSystem::PickUp(ZEF::Entity* /*entity*/, PhysicsPickUpComponent
     if (!world) {
         return;
     }
-    WAIT_FOR_UNLOCKED_WORLD(world);
+    WaitForUnlockedWorld(world, kPickUpWaitPlace, __LINE__);
     b2Body* held = Release(c->leftJoint);
     Release(c->rightJoint);
     if (held) {
@@ -234,7 +239,7 @@ void PhysicsPickUpSystem::PickUp(ZEF::Entity* /*entity*/, PhysicsPickUpComponent
     SetCellsPlatformType(GetPhysicsBridge(body), 0);
 }
 
-void PhysicsPickUpSystem::Carry(b2WeldJoint*& joint, const Vec2& grip, bool may_break)
+void PhysicsPickUpSystem::Carry(b2WeldJoint*& joint, const Vec2& grip, bool may_break, int32_t wait_line)
 {
     if (!joint) {
         return;
@@ -243,7 +248,7 @@ void PhysicsPickUpSystem::Carry(b2WeldJoint*& joint, const Vec2& grip, bool may_
     if (!world) {
         return;
     }
-    WAIT_FOR_UNLOCKED_WORLD(world);
+    WaitForUnlockedWorld(world, kPickUpWaitPlace, wait_line);
     if (IsJointDestroyed(joint)) {
         joint = nullptr;
         return;
@@ -287,8 +292,8 @@ void PhysicsPickUpSystem::UpdateComponent(ZEF::Entity* entity, PhysicsPickUpComp
     kuvo::math::CXForm<float> grip = c->transform;
     grip.position =
         Vec2(grip.position.x + entity->GetPosition().x, grip.position.y + entity->GetPosition().y);
-    Carry(c->leftJoint, TransformPoint(grip, c->leftJointPos), true);
-    Carry(c->rightJoint, TransformPoint(grip, c->rightJointPos), false);
+    Carry(c->leftJoint, TransformPoint(grip, c->leftJointPos), true, kLeftGripWaitLine);
+    Carry(c->rightJoint, TransformPoint(grip, c->rightJointPos), false, kRightGripWaitLine);
     if (!c->leftJoint && !c->rightJoint) {
         c->isBroken = true;
     }

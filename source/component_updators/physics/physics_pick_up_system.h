@@ -54,8 +54,10 @@ public:
 private:
     // Clears the member when the world destroyed the joint, else destroys it; returns its body B.
     b2Body* Release(b2WeldJoint*& joint);
-    // Follows the grip; the joint is made anew by the move, so the member changes.
-    void Carry(b2WeldJoint*& joint, const kuvo::math::CVector2<float>& grip, bool may_break);
+    // Follows the grip; the joint is made anew by the move, so the member changes. A long lock wait
+    // reports the grip's line.
+    void Carry(b2WeldJoint*& joint, const kuvo::math::CVector2<float>& grip, bool may_break,
+               int32_t wait_line);
     void Throw(b2Body* body);
     void SetBroken(const b2Joint* joint, bool broken);
 

@@ -5,12 +5,12 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
-#include "grid/core/grid_random.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
 #include "utils/logger/logger.h"
+#include "utils/random/random.h"
 
 #include <algorithm>
 #include <box2d/b2_body.h>
@@ -97,7 +97,9 @@ void StoreJointPosition(std::vector<Vec2>& positions, const RagdollJointPoint& j
     positions[index] = at;
 }
 
-void Push(const std::vector<b2Body*>& bodies, const RagdollRequest& request, grid::GridRandomUtility& random)
+// The push's draws, like the joint kind's, come from the engine generators, which step the random stream
+// of the system whose pass or message handler the death runs in.
+void Push(const std::vector<b2Body*>& bodies, const RagdollRequest& request)
 {
     const Vec2& v = request.impulse_velocity;
     const Vec2& f = request.force;
@@ -106,16 +108,17 @@ void Push(const std::vector<b2Body*>& bodies, const RagdollRequest& request, gri
     }
     const double spread = GetPhysicsContext().ragdoll_impulse_randomness;
     const Vec2 hit = WorldToBox2D(request.hit_position);
-    const bool at_hit = random.RandomRange(0, 1) == 0;
+    const bool at_hit = RandomInRange(0, 1) == 0;
     for (b2Body* body : bodies) {
         if (!body) {
             continue;
         }
         const float m = body->GetMass();
         const float s = Box2DToWorldScale(m);
-        const float r1 = random.RandomFloat(static_cast<float>(-spread), static_cast<float>(spread));
-        const float r2 = random.RandomFloat(static_cast<float>(-spread), static_cast<float>(spread));
-        const Vec2 impulse = WorldToBox2DScale(Vec2(v.x * s * (1.0f + r1), v.y * s * (1.0f + r2)));
+        const double r1 = RandomDouble(-spread, spread);
+        const double r2 = RandomDouble(-spread, spread);
+        const Vec2 impulse = WorldToBox2DScale(
+            Vec2(static_cast<float>(v.x * s * (1.0 + r1)), static_cast<float>(v.y * s * (1.0 + r2))));
         body->ApplyLinearImpulse(b2Vec2(impulse.x, impulse.y), body->GetWorldCenter(), true);
         const Vec2 force = WorldToBox2DScale(Vec2(f.x * m, f.y * m));
         ApplyForce(body, b2Vec2(force.x, force.y), at_hit ? b2Vec2(hit.x, hit.y) : body->GetWorldCenter(),
@@ -148,13 +151,6 @@ void DropFailedParts(std::vector<b2Body*>& bodies, size_t first, size_t parts, s
         }
         bodies.pop_back();
     }
-}
-
-uint32_t PositionSeed(const Vec2& at)
-{
-    const auto x = static_cast<uint32_t>(static_cast<int32_t>(at.x));
-    const auto y = static_cast<uint32_t>(static_cast<int32_t>(at.y));
-    return x * 73856093u ^ y * 19349663u;
 }
 
 bool IsBodyInWorld(const b2Body* body)
@@ -213,10 +209,7 @@ void PhysicsRagdollSystem::LoadRagdoll(const RagdollRequest& request, std::vecto
             MarkRagdollBody(body);
         }
     }
-    grid::GridRandomUtility own(PositionSeed(request.position));
-    grid::GridRandomUtility& random = request.random ? *request.random : own;
-    const int32_t kind =
-        random.RandomFloat(0.0f, 1.0f) < kStiffJointShare ? kRagdollStiffJoint : kRagdollFreeJoint;
+    const int32_t kind = RandomFloat(0.0f, 1.0f) < kStiffJointShare ? kRagdollStiffJoint : kRagdollFreeJoint;
     if (request.create_joints || request.joint_positions) {
         for (const RagdollJointPoint& joint : data->joints) {
             const Vec2 at(static_cast<float>(joint.x + ox + px) + 0.5f,
@@ -233,8 +226,7 @@ void PhysicsRagdollSystem::LoadRagdoll(const RagdollRequest& request, std::vecto
             }
         }
     }
-    Push(std::vector<b2Body*>(bodies.begin() + static_cast<std::ptrdiff_t>(first), bodies.end()), request,
-         random);
+    Push(std::vector<b2Body*>(bodies.begin() + static_cast<std::ptrdiff_t>(first), bodies.end()), request);
     DropFailedParts(bodies, first, data->parts.size(), request.joint_positions);
 }
 

@@ -17,6 +17,9 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr int32_t kWeldJoint = 8;
+// The place the lock reports name for the weld of a sticking throwable.
+constexpr const char* kStickWaitPlace = "physicsthrowable_system";
+constexpr int32_t kStickWaitLine = 38;
 
 } // namespace
 
@@ -40,7 +43,7 @@ void PhysicsThrowableSystem::UpdateComponent(ZEF::Entity* entity, PhysicsThrowab
     if (!world) {
         return;
     }
-    WAIT_FOR_UNLOCKED_WORLD(&world->GetPhysicsWorld());
+    WaitForUnlockedWorld(&world->GetPhysicsWorld(), kStickWaitPlace, kStickWaitLine);
     auto* own = mEntityManager->GetFirstComponent<PhysicsBodyComponent>(entity);
     if (!own || !IsBodyAlive(own)) {
         return;

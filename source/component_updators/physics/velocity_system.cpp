@@ -29,7 +29,7 @@ int32_t CountLiquid(grid::GridWorld* world, int32_t px, int32_t py, bool splash,
     for (int32_t y = py - 1; y <= py + 1; ++y) {
         for (int32_t x = px - 1; x <= px + 1; ++x) {
             grid::ICell* cell = map->GetCell(x, y);
-            if (!IsFlowingLiquid(cell)) {
+            if (!IsLiquidNotSand(cell)) {
                 continue;
             }
             ++count;
@@ -51,7 +51,7 @@ int32_t CountLiquid(grid::GridWorld* world, int32_t px, int32_t py, bool splash,
 
 bool HeldUpBy(grid::ICell* below)
 {
-    return below && !IsFlowingLiquid(below) && below->GetCellKind() != grid::kCellTypeGas;
+    return below && !IsLiquidNotSand(below) && below->GetCellKind() != grid::kCellTypeGas;
 }
 
 void Integrate(VelocityComponent* c, grid::ICell* below, int32_t liquid_count, float dt)

@@ -21,6 +21,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace grid {
+class WorldSim;
+}
+
 // A liquid drop shaken off a cloth: material, position and velocity in pixels (per second).
 struct VerletDrop
 {
@@ -67,6 +71,7 @@ private:
     {
         int32_t frame = 0;
         float wind = 0.0f;
+        const grid::WorldSim* world_sim = nullptr;
         bool has_cull_rect = false;
         float cull_min_x = 0.0f;
         float cull_min_y = 0.0f;
@@ -85,6 +90,9 @@ private:
     void BeginFrame(ZEF::ComponentBuffer<VerletPhysicsComponent>* buffer);
     void EndFrame();
     bool IsCulled(const VerletPhysicsComponent& c) const;
+    // The world wind scaled by the sky light over the first point: cloths in the open blow, those deep
+    // underground hang still. 0 without points or a world map.
+    float WindAt(const VerletPhysicsComponent& c) const;
     void SetLinkSpritesVisible(ZEF::Entity* entity, int32_t count, bool visible);
     void Pin(ZEF::Entity* entity, VerletPhysicsComponent& c);
     void FullStep(ZEF::Entity* entity, VerletPhysicsComponent& c, VerletStepParams& params);

@@ -14,6 +14,7 @@
 #include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
+#include "grid/files/world_sim.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
@@ -55,6 +56,7 @@ void VerletPhysicsSystem::BeginFrame(ZEF::ComponentBuffer<VerletPhysicsComponent
     mFrame.buffer = buffer;
     mFrame.frame = context.GetGameFrame();
     mFrame.stain_drop_chance_div = std::max(1, context.verlet_stain_drop_chance_div);
+    mFrame.world_sim = context.world_sim;
     if (ZEF::Entity* world_state = GetWorldStateEntity(mEntityManager)) {
         if (auto* state = mEntityManager->GetFirstComponent<WorldStateComponent>(world_state)) {
             mFrame.wind = state->wind;
@@ -112,6 +114,14 @@ void VerletPhysicsSystem::EndFrame()
                                               false);
         }
     }
+}
+
+float VerletPhysicsSystem::WindAt(const VerletPhysicsComponent& c) const
+{
+    if (c.num_points <= 0 || !mFrame.world_sim) {
+        return 0.0f;
+    }
+    return mFrame.wind * mFrame.world_sim->GetBlockValueAt(c.positions[0]);
 }
 
 bool VerletPhysicsSystem::IsCulled(const VerletPhysicsComponent& c) const
@@ -198,7 +208,7 @@ void VerletPhysicsSystem::SimulateComponent(VerletPhysicsComponent* c, uint32_t 
         VerletStepParams params;
         params.dt = mDeltaTime;
         params.time = static_cast<float>(mFrame.frame) / 60.0f;
-        params.wind = mFrame.wind;
+        params.wind = WindAt(*c);
         params.wind_change_speed = c->wind_change_speed;
         params.collide = c->collide_with_cells;
         params.stain_probability = c->stain_cells_probability;

@@ -245,7 +245,7 @@ void SwayCellSpritesUnderCharacter(ZEF::Entity* entity, const CharacterDataCompo
         return;
     }
     static const kuvo::easing::IEasingFunc* easing =
-        kuvo::easing::GetEasingByName("TovikHacks::DimishingShakeBack");
+        kuvo::easing::GetEasingByName("TovikHacks::dimishingShakeBack");
     // Both edges count: the bottom row is the ground the feet stand on, where the plants grow.
     for (int32_t y = y0; y <= y1; ++y) {
         for (int32_t x = x0; x <= x1; ++x) {

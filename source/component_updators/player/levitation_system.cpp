@@ -185,7 +185,7 @@ void LevitationSystem::PushBodies(int32_t now)
         }
         const float mass = body->GetMass();
         const b2Vec2 gravity = world->GetWorld()->GetGravity();
-        body->ApplyForceToCenter(-mass * gravity, false);
-        body->ApplyForceToCenter(mass * b2Vec2(push.x, push.y), false);
+        ApplyForceToCenter(body, -mass * gravity, false);
+        ApplyForceToCenter(body, mass * b2Vec2(push.x, push.y), false);
     }
 }

@@ -86,6 +86,7 @@ StainShake ReadShake(ZEF::EntityManager& manager, ZEF::Entity* entity, int32_t d
     return shake;
 }
 
+// A drop falls from the stained pixel whatever cell lies there, only inside the world, where it collides.
 void DropStainParticle(int32_t material, int32_t wx, int32_t wy, uint32_t color)
 {
     const float a = RandomFloat(-kStainDropTilt, kStainDropTilt);
@@ -95,7 +96,7 @@ void DropStainParticle(int32_t material, int32_t wx, int32_t wy, uint32_t color)
     }
     world->GetGridParticles()->CreateCosmeticParticle(
         material, static_cast<float>(wx), static_cast<float>(wy), -kStainDropSpeed * std::sin(a),
-        kStainDropSpeed * std::cos(a), color, kStainDropLifeMin, kStainDropLifeMax, false, false, false);
+        kStainDropSpeed * std::cos(a), color, kStainDropLifeMin, kStainDropLifeMax, true, false, true);
 }
 
 // The pixel's colour and material from the cell at (wx, wy), by the material's liquid_stains bits.

@@ -16,7 +16,9 @@
 #include "grid/world/grid_world.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
+#include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
+#include "zoru/itexture.h"
 #include "zoru/keyboard.h"
 
 #include <cmath>
@@ -61,6 +63,32 @@ void Place(ZEF::Entity* entity, const kuvo::math::CVector2<float>& at, int32_t r
         entity->SetPosition(at);
         entity->SetRotation(kuvo::math::CMat22::FromAngle(StepAngle(rotations)));
     }
+}
+
+zoru::IGraphics* Graphics()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    return platform ? platform->GetGraphics() : nullptr;
+}
+
+// A texture holding the pixels, released on the device with its last holder; null without a device.
+std::shared_ptr<zoru::ITexture> StampTexture(const as::SpriteImage& pixels)
+{
+    zoru::IGraphics* graphics = Graphics();
+    if (!graphics || pixels.GetWidth() <= 0 || pixels.GetHeight() <= 0) {
+        return nullptr;
+    }
+    zoru::ITexture* texture =
+        graphics->CreateTexture(pixels.GetWidth(), pixels.GetHeight(), zoru::TEXTURE_FORMAT::RGBA);
+    if (!texture) {
+        return nullptr;
+    }
+    graphics->SetTextureData(texture, reinterpret_cast<const std::uint8_t*>(pixels.GetData()));
+    return std::shared_ptr<zoru::ITexture>(texture, [](zoru::ITexture* t) {
+        if (zoru::IGraphics* device = Graphics()) {
+            device->ReleaseTexture(t);
+        }
+    });
 }
 
 } // namespace
@@ -111,8 +139,8 @@ bool StampCellsFromImage(int32_t x, int32_t y, const as::SpriteImage& image, con
     }
     const int32_t type = materials->GetType(material);
     grid::CellData* data = type >= 0 ? materials->GetCellData(type) : nullptr;
+    // An unknown name is logged by the factory; the stamp costs no use then.
     if (!data) {
-        logger_error << "BuildingUI - unknown stamp material '" << material << "'\n";
         return false;
     }
     if (data->cell_type == grid::kCellTypeSolid) {
@@ -310,14 +338,18 @@ const BuildingUIStampImage* BuildingUISystem::StampImage(BuildingUIComponent* co
     RasterizeRequest request;
     request.object = picture;
     request.state = &state;
-    request.callback = [this, &key](void*, int ix, int iy, const as::SpriteImage& image, int) {
+    // The image is centred on the preview's position whatever corner the rasteriser reports.
+    request.callback = [this, &key](void*, int, int, const as::SpriteImage& image, int) {
         if (mImageCache.count(key) != 0) {
             return;
         }
         BuildingUIStampImage stamp;
+        stamp.width = image.GetWidth();
+        stamp.height = image.GetHeight();
+        stamp.offset_x = -static_cast<float>(stamp.width) / 2.0f;
+        stamp.offset_y = -static_cast<float>(stamp.height) / 2.0f;
         stamp.pixels = std::make_shared<as::SpriteImage>(image);
-        stamp.offset_x = static_cast<float>(ix);
-        stamp.offset_y = static_cast<float>(iy);
+        stamp.texture = StampTexture(*stamp.pixels);
         mImageCache.emplace(key, std::move(stamp));
         logger << "BuildingUI - cached: '" << key << "'\n";
     };
@@ -335,6 +367,10 @@ void BuildingUISystem::UpdatePixelStamp(BuildingUIComponent* component, const Bu
     if (!sprite || !sprite->mSprite) {
         return;
     }
+    // The sprite system turns the sprite only later in the frame: a new step is rasterised at its angle.
+    if (input.rotation_change != 0) {
+        sprite->mSprite->SetRotation(input.angle);
+    }
     const BuildingUIStampImage* stamp = StampImage(component, sprite);
     sprite->alpha = 0.0f;
     if (!stamp) {
@@ -349,8 +385,13 @@ void BuildingUISystem::UpdatePixelStamp(BuildingUIComponent* component, const Bu
     SpriteComponent* target =
         mEntityManager->GetFirstComponentWithTag<SpriteComponent>(preview, "blit_target");
     if (target && target->mSprite) {
-        target->mSprite->image_data = stamp->pixels;
-        target->mSprite->SetPosition(static_cast<float>(x), static_cast<float>(y));
+        // The stamp's own picture, already turned, where the stamp would land.
+        as::Sprite& blit = *target->mSprite;
+        blit.texture = stamp->texture.get();
+        blit.texture_size = {static_cast<float>(stamp->width), static_cast<float>(stamp->height)};
+        blit.SetPosition(static_cast<float>(x), static_cast<float>(y));
+        blit.SetRect(0.0f, 0.0f, static_cast<float>(stamp->width), static_cast<float>(stamp->height));
+        blit.SetRotation(0.0f);
         target->alpha = input.can_use ? 1.0f : kUnusableAlpha;
     }
     if (!input.fire || !input.can_use) {

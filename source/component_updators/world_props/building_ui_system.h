@@ -21,14 +21,21 @@
 
 class ItemComponent;
 class SpriteComponent;
+namespace zoru {
+class ITexture;
+}
 
-// The stamp image of one sprite image file at one rotation step: its pixels and where its top-left
-// corner lies from the preview's position.
+// The stamp image of one sprite image file at one rotation step: a texture of its pixels (released with
+// the entry, null without a graphics device), the offsets that centre it on the preview's position
+// (-width / 2, -height / 2), its size and the pixels a stamp writes into the world.
 struct BuildingUIStampImage
 {
-    std::shared_ptr<as::SpriteImage> pixels;
+    std::shared_ptr<zoru::ITexture> texture;
     float offset_x = 0.0f;
     float offset_y = 0.0f;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::shared_ptr<as::SpriteImage> pixels;
 };
 
 // What one update hands the per-mode step.

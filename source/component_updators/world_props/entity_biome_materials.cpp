@@ -1,5 +1,7 @@
 #include "component_updators/world_props/entity_biome_materials.h"
 
+#include "component_framework/entity_manager.h"
+#include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_framework/entityserializer/entity_template_forwarders.h"
 #include "component_updators/world_props/vegetation_planting.h"
@@ -149,16 +151,33 @@ void EntityBiomeMaterials::Read(const kuvo::CXmlNode& element)
 
 void EntityBiomeMaterials::LoadFromFile()
 {
-    if (!mDescription) {
+    if (mDescription) {
+        ReadTables(mDescription->mComponents);
+    }
+}
+
+void EntityBiomeMaterials::LoadFromEntityFile(const std::string& file_name, ZEF::EntityManager* manager,
+                                              CellFactory* cells)
+{
+    ZEF::Entity* entity = CreateNewEntity(file_name, manager);
+    if (!entity) {
         return;
     }
+    mEntity = entity;
+    mEntityManager = manager;
+    mCellFactory = cells;
+    entity->SetPosition({20.0f, entity->GetPosition().y});
+    ReadTables(manager->GetAllComponents(entity));
+}
+
+void EntityBiomeMaterials::ReadTables(const std::vector<ZEF::Component*>& components)
+{
     std::vector<BiomeMaterialEntry> entries;
     mVegetation.clear();
     mFossils.clear();
-    for (ZEF::Component* component : mDescription->mComponents) {
-        if (!component->IsEnabled()) {
-            continue;
-        }
+    // Every record is taken, whatever its enabled flag: the flag belongs to the component, not to the
+    // biome's list.
+    for (ZEF::Component* component : components) {
         if (auto* m = dynamic_cast<MaterialComponent*>(component)) {
             entries.push_back(EntryOf(*m));
         } else if (auto* v = dynamic_cast<VegetationComponent*>(component)) {
@@ -230,15 +249,6 @@ bool EntityBiomeMaterials::InsertCeilingPlant(GameWorld* game_world, grid::GridW
 {
     return rule.component &&
            InsertVegetationCeilingPlant({game_world, world, mWorldSeed, x, y}, *rule.component);
-}
-
-void EntityBiomeMaterials::ShowTreeWhileDebugging(GameWorld* game_world, grid::GridWorld* world,
-                                                  const VegetationRule& rule, int32_t x, int32_t y,
-                                                  bool placed)
-{
-    if (rule.component) {
-        ::ShowTreeWhileDebugging({game_world, world, mWorldSeed, x, y}, *rule.component, placed);
-    }
 }
 
 void EntityBiomeMaterials::PrepareVegetation(VegetationComponent& entry)

@@ -13,6 +13,11 @@
 #include <vector>
 
 class EntityTemplate;
+namespace ZEF {
+class Component;
+class Entity;
+class EntityManager;
+} // namespace ZEF
 namespace kuvo {
 class CXmlNode;
 }
@@ -38,19 +43,24 @@ public:
     void Read(const kuvo::CXmlNode& element);
     // Rebuilds the three tables from the description's enabled components.
     void LoadFromFile();
+    // Makes the file's entity in the manager (CreateNewEntity) and keeps it, at x = 20, with the manager
+    // and the cell factory; the tables are then built from the entity's enabled components.
+    void LoadFromEntityFile(const std::string& file_name, ZEF::EntityManager* manager, CellFactory* cells);
+    // The entity LoadFromEntityFile made (the manager owns it), or null.
+    ZEF::Entity* GetEntity() const { return mEntity; }
 
     bool InsertTree(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule, int32_t x,
                     int32_t y) override;
     bool InsertCeilingPlant(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule,
                             int32_t x, int32_t y) override;
-    void ShowTreeWhileDebugging(GameWorld* game_world, grid::GridWorld* world, const VegetationRule& rule,
-                                int32_t x, int32_t y, bool placed) override;
 
     // Components are not copyable: the prepared records are copies made with CopyFrom.
     std::vector<std::unique_ptr<VegetationComponent>> mVegetation;
     std::vector<std::unique_ptr<FossilComponent>> mFossils;
 
 private:
+    // The three tables from the enabled ones among the components.
+    void ReadTables(const std::vector<ZEF::Component*>& components);
     void PrepareVegetation(VegetationComponent& entry);
     // The rules world generation reads, one per prepared record.
     void BuildVegetationRules();
@@ -61,6 +71,8 @@ private:
     bool IsUsableFossil(const FossilComponent& entry) const;
 
     std::unique_ptr<EntityTemplate> mDescription;
+    ZEF::Entity* mEntity = nullptr;
+    ZEF::EntityManager* mEntityManager = nullptr;
     uint32_t mWorldSeed = 0;
     std::vector<std::shared_ptr<const CachedImageData>> mImages;
 };

@@ -269,18 +269,17 @@ void PressurePlateSystem::Check(ZEF::Entity* entity, PressurePlateComponent* pla
     const int32_t threshold =
         static_cast<int32_t>(plate->material_percent * ((max.x - min.x) * (max.y - min.y)));
     const bool held_by_material = count > threshold;
+    if (held_by_material) {
+        logger << "Material on top of - " << count << " > " << threshold << "\n";
+    }
     down = held_by_material ? 1 : down;
     if (down == plate->state) {
         return;
     }
-    // Logged when the matter presses the plate down, not on every check it stays down.
-    if (held_by_material) {
-        logger << "Material on top of - " << count << " > " << threshold << "\n";
-    }
     plate->state = down;
     ZEF::ComponentIterator<SpriteComponent> sprites =
         mEntityManager->GetComponentIterator<SpriteComponent>(entity);
-    while (SpriteComponent* sprite = sprites.Next()) {
+    while (SpriteComponent* sprite = sprites.NextEnabled()) {
         sprite->rect_animation = down == 1 ? "down" : "up";
     }
     Message_PressurePlateChange message;

@@ -323,7 +323,7 @@ ZEF::Entity* CreateTreeEntity(grid::GridWorld& world, const std::string& image_f
     component->mPixelSprite = new PixelSprite();
     component->mPixelSprite->InitFromImage(world, std::move(pixels), half_w, half_h, x, y);
     component->mPixelSprite->SetMaterial(material);
-    component->mPixelSprite->mCleanOverlappingPixels = false;
+    component->mPixelSprite->mCleanOverlappingPixels = component->clean_overlapping_pixels;
     component->AddAutoDeleter(component->mPixelSprite);
     entities->AddComponent(entity, component, true);
     return entity;

@@ -6,7 +6,7 @@
 #include "utils/math/vector2.h"
 
 #define SIMPLE_PHYSICS_COMPONENT_MEMBERS(X)                                                                  \
-    X(bool, can_go_up, true, kuvo::meta::Plain(), "")                                                        \
+    X(bool, can_go_up, true, kuvo::meta::Plain(), "if set, will not try to move this upwards")               \
     X(kuvo::math::CVector2<float>, mOldPosition, (kuvo::math::CVector2<float>()), kuvo::meta::NoSerialize(), \
       "used for box2d simple physics")
 

@@ -4,6 +4,7 @@
 // letter text: every byte of a value, lowest first, as 'A' + high nibble then 'A' + low nibble.
 
 #include "components/sprites/sprite_value_types.h"
+#include "reflection/serializer.h"
 #include "reflection/xml_member.h"
 #include "utils/logger/logger.h"
 #include "utils/safearray/array2d.h"
@@ -150,4 +151,16 @@ inline void XmlCustomSpriteStains(kuvo::CXmlArchive* archive, const VoidPtr& mem
     if (archive->IsReading() && archive->HasChild(name)) {
         sprite_stains_impl::ReadStains(*archive->GetChild(name), *stains);
     }
+}
+
+// SpriteStains* in the binary stream: nothing is written, and loading gives the component a new, empty
+// record in place of the one it held: the stains do not travel in the binary form. The stains system
+// sets the new record up for its sprite at its next update.
+inline void SerializeMember(ComponentSerializer& serializer, SpriteStains*& member)
+{
+    if (serializer.IsSaving()) {
+        return;
+    }
+    delete member;
+    member = new SpriteStains();
 }

@@ -7,6 +7,7 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "debug/debug_settings.h"
 #include "debug/layer/config_slider_panel.h"
+#include "debug/profiler/debug_overlays.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
 #include "utils/easing/easing.h"
@@ -192,9 +193,12 @@ void DebugLayer::Draw(zoru::IGraphics* graphics)
         as::DrawSprite(mPanel, graphics, 0);
     }
     as::DrawSprite(mRoot.get(), graphics, 0);
+    DebugOverlays& profiler = GetDebugOverlays();
+    profiler.DrawBars(graphics);
     for (IDebugOverlay* overlay : mOverlays) {
         overlay->DrawOverlay(graphics);
     }
+    profiler.DrawViewers(graphics);
 }
 
 // [SECTION] Inspector

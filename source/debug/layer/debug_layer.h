@@ -43,7 +43,8 @@ public:
     void RemoveOverlay(IDebugOverlay* overlay);
 
     void Update(float dt);
-    // The panel, the root sprite (the scroll bar), then the overlays.
+    // The panel, the root sprite (the scroll bar), the profiler bars, the overlays (the capture tool's),
+    // then the profiler's scope table and timeline.
     void Draw(zoru::IGraphics* graphics);
 
     // [SECTION] Inspector

@@ -29,6 +29,9 @@
 
 namespace {
 
+// The debug text shape drawn as a box from the position to the extent.
+constexpr int32_t kDebugShapeBox = 4;
+
 constexpr int kUiMousePriority = 50;
 constexpr uint32_t kUiLeft = 1;
 constexpr uint32_t kUiRight = 2;
@@ -207,6 +210,12 @@ int32_t DebugUI::Frame() const
     return platform ? platform->GetFrameNum() : 0;
 }
 
+int32_t DebugUI::TextFrame()
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    return platform ? platform->GetFrameNum() : 0;
+}
+
 void DebugUI::Update(float dt)
 {
     GetDebugSettings()->mSettingWasChanged = mLayer->WasChanged();
@@ -251,8 +260,15 @@ void DebugUI::AddDebugText(const DebugVec2& position, const std::string& text, c
     entry.text = text;
     entry.color = color;
     entry.shape = shape;
-    entry.expiry_frame = frames_to_live < 0 ? -1 : Frame() + frames_to_live;
+    entry.expiry_frame = frames_to_live < 0 ? -1 : TextFrame() + frames_to_live;
     mDebugTexts.push_back(entry);
+}
+
+void DebugUI::AddDebugBox(const DebugVec2& min, const DebugVec2& max, const std::string& text,
+                          const kuvo::CColorFloat& color, int32_t frames_to_live)
+{
+    AddDebugText(min, text, color, kDebugShapeBox, frames_to_live, 0.0f);
+    mDebugTexts.back().extent = max;
 }
 
 void DebugUI::AddDebugEntry(const DebugTextEntry& entry)
@@ -490,7 +506,7 @@ void DebugUI::ErasePixelSprites(const DebugVec2& p)
     const float radius = std::max(mBrushWidth, mBrushHeight) / 2;
     std::vector<PixelSprite*> touched;
     for (PixelSprite* sprite : *listed) {
-        if (sprite && sprite->OverlapsCircle(p, radius)) {
+        if (sprite && sprite->TouchesCircle(p, radius)) {
             touched.push_back(sprite);
         }
     }

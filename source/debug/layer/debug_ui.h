@@ -107,6 +107,9 @@ public:
     // Frames to live below 0: until the end of the run; 0: drawn once.
     void AddDebugText(const DebugVec2& position, const std::string& text, const kuvo::CColorFloat& color,
                       int32_t shape, int32_t frames_to_live, float size);
+    // A box from `min` to `max` with the text at `min`.
+    void AddDebugBox(const DebugVec2& min, const DebugVec2& max, const std::string& text,
+                     const kuvo::CColorFloat& color, int32_t frames_to_live);
     void AddDebugEntry(const DebugTextEntry& entry);
     const std::vector<DebugTextEntry>& GetDebugTexts() const { return mDebugTexts; }
     // Draws the queue with the transform and removes the entries that expire at this frame.
@@ -155,6 +158,8 @@ private:
     DebugDriverHost DriverHost();
     DebugCamera Camera() const;
     int32_t Frame() const;
+    // The debug texts' clock: the platform's frame number, which runs on while the game is paused.
+    static int32_t TextFrame();
 
     DebugUIHost mHost;
     std::vector<DebugTextEntry> mDebugTexts;

@@ -62,7 +62,7 @@ void DebugUI::Draw(zoru::IGraphics* graphics)
         // On the chunk map while it is shown, there without its offsets.
         const DebugCamera texts =
             settings.mDrawWorldChunks ? ChunkMapTransform(settings, width, height, false) : camera;
-        DrawDebugTexts(graphics, texts, Frame(), width, height);
+        DrawDebugTexts(graphics, texts, TextFrame(), width, height);
     }
     DrawInspectedNames(graphics);
 }
@@ -73,7 +73,10 @@ void DebugUI::DrawInspectedNames(zoru::IGraphics* graphics)
     if (!entity) {
         return;
     }
-    DrawStrokeText(graphics, GetEntityFilename(entity), DebugVec2(5.0f, 30.0f), 19.0f, kDrawGreen);
+    // The registry's name of the entity's file, folders and all.
+    const std::string file =
+        entity->mEntityTypeId != 0 ? GetEntityFileNameOfTypeId(entity->mEntityTypeId) : "";
+    DrawStrokeText(graphics, file, DebugVec2(5.0f, 30.0f), 19.0f, kDrawGreen);
     if (!mHost.entities) {
         return;
     }
@@ -104,9 +107,11 @@ void DebugUI::DrawPaintOverlay(zoru::IGraphics* graphics)
         }
     }
     mOverlayPixels.assign(static_cast<size_t>(mOverlay.width * mOverlay.height * 4), 0);
+    // Air (material 0) is no paint to show.
     for (size_t i = 0; i + 1 < mOverlay.cells.size(); ++i) {
-        if (mOverlay.cells[i] >= 0) {
+        if (mOverlay.cells[i] > 0) {
             std::fill_n(&mOverlayPixels[i * 4], 4, static_cast<uint8_t>(255));
+            ++mPaintedCount;
         }
     }
     graphics->SetTextureData(mOverlayTexture, mOverlayPixels.data());

@@ -36,6 +36,8 @@ OverlayInput ReadOverlayInput()
         input.mouse_x = mouse->GetMousePos().x;
         input.mouse_y = mouse->GetMousePos().y;
         input.wheel = -mouse->GetWheelDelta();
+        input.wheel_up = mouse->IsButtonJustDown(zoru::Mouse::BUTTON_WHEEL_UP);
+        input.wheel_down = mouse->IsButtonJustDown(zoru::Mouse::BUTTON_WHEEL_DOWN);
     }
     if (zoru::Keyboard* keyboard = platform->GetKeyboard()) {
         input.ctrl = keyboard->IsCtrlDown();
@@ -132,7 +134,14 @@ void DebugOverlays::Update(bool debug_mode, const OverlayInput& input, bool bars
     }
 }
 
-void DebugOverlays::Draw(zoru::IGraphics* graphics)
+void DebugOverlays::DrawBars(zoru::IGraphics* graphics)
+{
+    if (graphics && mBars) {
+        mBars->Draw(graphics, mInput);
+    }
+}
+
+void DebugOverlays::DrawViewers(zoru::IGraphics* graphics)
 {
     if (!graphics) {
         return;
@@ -142,9 +151,6 @@ void DebugOverlays::Draw(zoru::IGraphics* graphics)
     }
     if (mFrameViewer) {
         mFrameViewer->Draw(graphics, mInput);
-    }
-    if (mBars) {
-        mBars->Draw(graphics, mInput);
     }
 }
 

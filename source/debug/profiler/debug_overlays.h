@@ -37,7 +37,10 @@ public:
     void Update(bool debug_mode);
     // The same with the frame's input given (tests) and the keys pressed this frame.
     void Update(bool debug_mode, const OverlayInput& input, bool bars_key, bool simple_key, bool menu_key);
-    void Draw(zoru::IGraphics* graphics);
+    // Drawn by the debug layer: the bars after its sprites, the two viewers (the scope table, then the
+    // timeline) after the capture overlay.
+    void DrawBars(zoru::IGraphics* graphics);
+    void DrawViewers(zoru::IGraphics* graphics);
 
     // Closes every overlay (the application's end: they hold sprites and a GUI context).
     void CloseAll();

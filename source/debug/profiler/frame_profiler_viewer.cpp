@@ -1,5 +1,6 @@
 #include "debug/profiler/frame_profiler_viewer.h"
 
+#include "debug/debug_lines.h"
 #include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
@@ -44,6 +45,11 @@ std::string FixedSix(double value)
 }
 
 const OverlayColor kWhite{1, 1, 1, 1};
+const kuvo::CColorFloat kStrokeWhite(1.0f, 1.0f, 1.0f, 1.0f);
+// Stroke text: the markers' size and line, and the hovered bar's label size.
+constexpr float kMarkerTextSize = 5.0f;
+constexpr float kMarkerTextY = 7.5f;
+constexpr float kLabelTextSize = 10.0f;
 
 } // namespace
 
@@ -135,6 +141,13 @@ void FrameProfilerViewer::Update(const OverlayInput& input)
     if (input.f12_pressed) {
         mVisible = !mVisible;
     }
+    // One step a frame, kept until a draw takes it; the wheel-down step is written after the up one.
+    if (input.wheel_up || input.wheel > 0) {
+        mZoomStep = 1.0f;
+    }
+    if (input.wheel_down || input.wheel < 0) {
+        mZoomStep = -1.0f;
+    }
     if (DEBUG_PROFILER_CAPTURE_TOVIK_STYLE) {
         DumpSpike();
     }
@@ -151,8 +164,8 @@ void FrameProfilerViewer::DumpSpike()
     mLargestSpike = end;
     mFrozenFrame = mProfiler.GetSnapshot();
     zoru::FileSystem files;
-    zoru::WriteStream out = files.Write(kSpikeFile, zoru::write_flags::WRITE | zoru::write_flags::TEXT,
-                                        zoru::LOCATION_WORKING_DIR);
+    // Written as bytes, so that each line ends with a carriage return and a line feed.
+    zoru::WriteStream out = files.Write(kSpikeFile, zoru::write_flags::WRITE, zoru::LOCATION_WORKING_DIR);
     for (const std::string& line : ProfilerSpikeLines(mFrozenFrame)) {
         out.WriteLine(line);
     }
@@ -177,12 +190,14 @@ const ProfilerFrame& FrameProfilerViewer::ChooseFrame()
 void FrameProfilerViewer::DrawMarkers(zoru::IGraphics* graphics, float width)
 {
     DrawOverlayLine(graphics, mOrigin + 1.0f, 0.0f, mOrigin + 1.0f, 20.0f, kWhite);
-    mText.Draw(graphics, "FRAME START", mOrigin + 11.0f, 4.0f, 10.0f, kWhite);
+    DrawStrokeText(graphics, "FRAME START", DebugVec2(mOrigin + 11.0f, kMarkerTextY), kMarkerTextSize,
+                   kStrokeWhite);
     for (const ProfilerMarker& marker : ProfilerTimeMarkers(mZoomTarget)) {
         const float x = mOrigin + width * marker.fraction - (marker.red ? 1.0f : 0.0f);
         DrawOverlayLine(graphics, x, 0.0f, x, 20.0f,
                         marker.red ? OverlayColor{1, 0, 0, 1} : OverlayColor{0, 1, 0, 1});
-        mText.Draw(graphics, marker.label, x - 80.0f, 4.0f, 10.0f, kWhite);
+        DrawStrokeText(graphics, marker.label, DebugVec2(x - 80.0f, kMarkerTextY), kMarkerTextSize,
+                       kStrokeWhite);
     }
 }
 
@@ -191,13 +206,12 @@ void FrameProfilerViewer::Draw(zoru::IGraphics* graphics, const OverlayInput& in
     if (!mVisible) {
         return;
     }
-    mText.Begin();
     if (mFirstDraw) {
         mAnchorScreenX = 256.0f;
         mAnchorTime = 0.0f;
         mFirstDraw = false;
     }
-    const float step = static_cast<float>(input.wheel);
+    const float step = mZoomStep;
     mZoomTarget = std::max(mZoomTarget + step * 0.25f, kMinZoom);
     const auto dt = static_cast<float>(input.last_frame_time);
     mZoom += dt * (mZoomTarget - mZoom) * 30.0f;
@@ -209,6 +223,7 @@ void FrameProfilerViewer::Draw(zoru::IGraphics* graphics, const OverlayInput& in
             mAnchorScreenX = 256.0f;
             mAnchorTime = 0.0f;
         }
+        mZoomStep = 0.0f;
     }
     mScale = mZoom * mZoom * mZoom;
     const float target_origin = mAnchorScreenX - mAnchorTime * mScale;
@@ -230,7 +245,7 @@ void FrameProfilerViewer::Draw(zoru::IGraphics* graphics, const OverlayInput& in
         mFrozenCopyTaken = true;
         frame = &mFrozenFrame;
     }
-    DrawBars(graphics, input, *frame, width * 30.000029f);
+    const HoveredBar hovered = DrawBars(graphics, input, *frame, width * 30.000029f);
     const float F = width * 30.000029f;
     const OverlayColor guide{1, 1, 1, 0.75f};
     DrawOverlayLine(graphics, mOrigin, mSeparatorY, mOrigin + mGuideLength, mSeparatorY, guide);
@@ -239,10 +254,13 @@ void FrameProfilerViewer::Draw(zoru::IGraphics* graphics, const OverlayInput& in
     DrawOverlayLine(graphics, frame_end * F + mOrigin, 0.0f, frame_end * F + mOrigin, kScreenHeight, guide);
     DrawOverlayLine(graphics, mSmoothedFrameEnd * F + mOrigin, 0.0f, mSmoothedFrameEnd * F + mOrigin,
                     kScreenHeight, kWhite);
+    // Over the guides, so that no line crosses the label.
+    DrawHovered(graphics, input, hovered);
 }
 
-void FrameProfilerViewer::DrawBars(zoru::IGraphics* graphics, const OverlayInput& input,
-                                   const ProfilerFrame& frame, float F)
+FrameProfilerViewer::HoveredBar FrameProfilerViewer::DrawBars(zoru::IGraphics* graphics,
+                                                              const OverlayInput& input,
+                                                              const ProfilerFrame& frame, float F)
 {
     std::vector<OverlayQuad> quads;
     float row_top = kTimelineTop;
@@ -290,6 +308,13 @@ void FrameProfilerViewer::DrawBars(zoru::IGraphics* graphics, const OverlayInput
         }
     }
     DrawOverlayQuads(graphics, quads);
+    return {hovered, hovered_index, hx0, hy0, hx1, hy1};
+}
+
+void FrameProfilerViewer::DrawHovered(zoru::IGraphics* graphics, const OverlayInput& input,
+                                      const HoveredBar& bar)
+{
+    const ProfilerEntry* hovered = bar.entry;
     if (!hovered) {
         return;
     }
@@ -297,8 +322,9 @@ void FrameProfilerViewer::DrawBars(zoru::IGraphics* graphics, const OverlayInput
     if (mSelection) {
         mSelection->name = name;
     }
-    DrawOverlayFilledBox(graphics, hx0, 0.0f, hx1, kScreenHeight, {1, 1, 1, 0.2f});
-    DrawOverlayBox(graphics, hx0, hy0, hx1, hy1, kWhite);
+    DrawOverlayFilledBox(graphics, bar.x0, 0.0f, bar.x1, kScreenHeight, {1, 1, 1, 0.2f});
+    DrawOverlayBox(graphics, bar.x0, bar.y0, bar.x1, bar.y1, kWhite);
+    const size_t hovered_index = bar.index;
     const double duration = hovered->end - hovered->start;
     const std::string label = "#" + std::to_string(hovered_index) + " - " +
                               (name.empty() ? "Unknown" : name) + " - " + FixedSix(duration * 1000.0) +
@@ -306,5 +332,5 @@ void FrameProfilerViewer::DrawBars(zoru::IGraphics* graphics, const OverlayInput
                               " %  - end " + FixedSix(hovered->end * 1000.0);
     DrawOverlayFilledBox(graphics, 0.0f, input.mouse_y + 40.0f, 1024.0f, input.mouse_y + 60.0f,
                          {0, 0, 0, 0.8f});
-    mText.Draw(graphics, label, 4.0f, input.mouse_y + 42.0f, 14.0f, kWhite);
+    DrawStrokeText(graphics, label, DebugVec2(4.0f, input.mouse_y + 44.0f), kLabelTextSize, kStrokeWhite);
 }

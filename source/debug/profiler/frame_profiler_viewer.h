@@ -7,8 +7,8 @@
 // first frame whose work ends after 1/60 s; with DEBUG_PROFILER_CAPTURE_TOVIK_STYLE every new worst
 // frame is written to "profiler_data_spike.txt".
 
-#include "debug/profiler/profiler_overlay.h"
 #include "debug/profiler/overlay_drawing.h"
+#include "debug/profiler/profiler_overlay.h"
 #include "zoru/frame_profiler.h"
 
 #include <string>
@@ -46,6 +46,8 @@ public:
     bool mVisible = true;
     bool mFrozen = false;
     float mZoomTarget = 1.0f;
+    // +1 for a wheel step up, -1 down, held until a draw consumes it.
+    float mZoomStep = 0.0f;
     float mLargestSpike = 0.0f;
     ProfilerFrame mFrozenFrame;
     // Set once the frozen frame holds its copy; until then the next draw takes the snapshot.
@@ -54,11 +56,20 @@ public:
 private:
     const ProfilerFrame& ChooseFrame();
     void DrawMarkers(zoru::IGraphics* graphics, float width);
-    void DrawBars(zoru::IGraphics* graphics, const OverlayInput& input, const ProfilerFrame& frame, float F);
+    // The bar under the mouse (none: null) and its rectangle.
+    struct HoveredBar
+    {
+        const ProfilerEntry* entry = nullptr;
+        size_t index = 0;
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    };
+    HoveredBar DrawBars(zoru::IGraphics* graphics, const OverlayInput& input, const ProfilerFrame& frame,
+                        float F);
+    // The hovered bar's highlight, outline and label, drawn last.
+    void DrawHovered(zoru::IGraphics* graphics, const OverlayInput& input, const HoveredBar& bar);
 
     FrameProfiler& mProfiler;
     OverlaySelection* mSelection;
-    OverlayTextDrawer mText;
     bool mFirstDraw = true;
     float mZoom = 1.0f;
     float mAnchorScreenX = 0.0f;

@@ -14,8 +14,11 @@ struct OverlayInput
 {
     float mouse_x = 0.0f;
     float mouse_y = 0.0f;
-    // Wheel notches this frame: positive up, negative down.
+    // Wheel notches this frame: positive up, negative down; and which wheel buttons went down (both
+    // may in one frame).
     int wheel = 0;
+    bool wheel_up = false;
+    bool wheel_down = false;
     bool ctrl = false;
     bool alt = false;
     bool space_pressed = false;

@@ -1,5 +1,7 @@
 #include "debug/profiler/simple_profiler_viewer.h"
 
+#include "zoru/iplatform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -69,7 +71,9 @@ SimpleProfilerViewer::SimpleProfilerViewer(FrameProfiler& profiler, const Overla
     for (size_t i = 0; i < mHeader.columns.size(); ++i) {
         mHeader.columns[i] = kProfilerColumnTitles[i];
     }
-    UpdateRows(0);
+    // The first rows take their frame share from the platform's measured rate, as every update's do.
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    UpdateRows(platform ? platform->GetFrameRate() : 0);
     SortEntries();
 }
 
@@ -108,9 +112,10 @@ void SimpleProfilerViewer::UpdateRows(int frame_rate)
 void SimpleProfilerViewer::Update(const OverlayInput& input)
 {
     UpdateRows(input.frame_rate);
-    if (input.wheel < 0) {
+    // Wheel-down wins when both went down.
+    if (input.wheel_down || input.wheel < 0) {
         mScroll -= 14.0f;
-    } else if (input.wheel > 0) {
+    } else if (input.wheel_up || input.wheel > 0) {
         mScroll += 14.0f;
     }
 }
@@ -130,5 +135,7 @@ void SimpleProfilerViewer::Draw(zoru::IGraphics* graphics, const OverlayInput& /
     }
     const std::string build = std::string("Build ") + __DATE__ + " " + __TIME__;
     const float width = mText.Width(build, kProfilerRowTextSize);
-    mText.Draw(graphics, build, 1024.0f - (width + 10.0f), 748.0f, kProfilerRowTextSize, {1, 0, 0, 1});
+    // A part of the table: it scrolls with the rows.
+    mText.Draw(graphics, build, 1024.0f - (width + 10.0f), 748.0f + mScroll, kProfilerRowTextSize,
+               {1, 0, 0, 1});
 }

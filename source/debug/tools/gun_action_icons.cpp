@@ -96,7 +96,7 @@ bool GenerateMissingActionIcons(bool make_icons, bool update_todo, const std::st
     }
     std::vector<std::string> lines;
     if (!ReadToolTextLines(todo_path, lines)) {
-        logger_error << "Unable to open txt-file: " << todo_path << "\n";
+        logger << "Unable to open txt-file: " << todo_path << "\n";
         return false;
     }
     std::string text;

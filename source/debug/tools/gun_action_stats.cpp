@@ -1,5 +1,6 @@
 #include "component_updators/items/action_spawn_table.h"
 #include "debug/tools/gun_actions_tool.h"
+#include "gameplay_utils/item_context.h"
 #include "procedural_utils/position_random.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -11,10 +12,16 @@
 namespace {
 
 constexpr int kGunStatsSamples = 1000000;
-// No game is set up in this mode, so the world seed the draws add is 0.
-constexpr uint32_t kGunStatsWorldSeed = 0;
 
 } // namespace
+
+std::string PickRandomActionId(float x, float y, int level, int seed_offset)
+{
+    // The world seed as the chests add it (0 while no world is chosen, as in the tool's own mode).
+    worldgen::PositionSeededRandom generator(x, y, static_cast<uint32_t>(seed_offset) + ItemWorldSeed());
+    ActionSpawnEntry picked;
+    return SpawnActionItem(level, generator, picked) ? picked.action_id : std::string();
+}
 
 bool WriteGunActionSpawnStats(const std::string& path, int level)
 {
@@ -34,12 +41,7 @@ bool WriteGunActionSpawnStats(const std::string& path, int level)
         const float x = RandomFloat(-50000.0f, 50000.0f);
         const float y = RandomFloat(0.0f, 50000.0f);
         const int s = RandomInRange(0, 10);
-        worldgen::PositionSeededRandom generator(x, y, static_cast<uint32_t>(s) + kGunStatsWorldSeed);
-        ActionSpawnEntry picked;
-        if (!SpawnActionItem(level, generator, picked)) {
-            picked.action_id.clear();
-        }
-        ++counts[picked.action_id];
+        ++counts[PickRandomActionId(x, y, level, s)];
     }
     std::ostringstream out;
     for (const auto& [id, count] : counts) {

@@ -56,6 +56,9 @@ bool GenerateMissingActionIcons(bool make_icons, bool update_todo, const std::st
 
 // [SECTION] Spawn statistics
 
+// The action a place's card of the level would be: the generator seeded by the position and by the
+// offset plus the world seed; "" when nothing is chosen (an empty level, a level beyond the table).
+std::string PickRandomActionId(float x, float y, int level, int seed_offset);
 // A million draws of the picker at the level from random places, counted per action id (the empty id
 // for a failed draw) and written as "id;share;" lines in id order.
 bool WriteGunActionSpawnStats(const std::string& path, int level);

@@ -3,6 +3,7 @@
 #include "debug/layer/debug_layer.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/overlay_drawing.h"
+#include "debug/sprite_hit_test.h"
 #include "game_utils/actionscript/sprite.h"
 #include "physics/pixel_sprite.h"
 #include "zoru/frame_profiler.h"
@@ -31,24 +32,6 @@ kuvo::math::CVector2<float> JoystickTestLocal(PixelSprite& sprite, float x, floa
     return {lx + sprite.centre_offset.x, ly + sprite.centre_offset.y};
 }
 
-// The image's corners as placed on screen.
-std::array<kuvo::math::CVector2<float>, 4> JoystickTestCorners(PixelSprite& sprite)
-{
-    const float w = sprite.image_data ? static_cast<float>(sprite.image_data->GetWidth()) : 0.0f;
-    const float h = sprite.image_data ? static_cast<float>(sprite.image_data->GetHeight()) : 0.0f;
-    std::array<kuvo::math::CVector2<float>, 4> corners;
-    const float xs[4] = {0, w, w, 0};
-    const float ys[4] = {0, 0, h, h};
-    const auto& r = sprite.xform.rotation;
-    for (int i = 0; i < 4; ++i) {
-        const float lx = (xs[i] - sprite.centre_offset.x) * sprite.xform.scale.x;
-        const float ly = (ys[i] - sprite.centre_offset.y) * sprite.xform.scale.y;
-        corners[i] = {sprite.xform.position.x + r.ex.x * lx + r.ey.x * ly,
-                      sprite.xform.position.y + r.ex.y * lx + r.ey.y * ly};
-    }
-    return corners;
-}
-
 } // namespace
 
 uint32_t* PixelSpritePixelAt(PixelSprite& sprite, float x, float y)
@@ -65,18 +48,6 @@ uint32_t* PixelSpritePixelAt(PixelSprite& sprite, float x, float y)
     }
     uint32_t* pixel = image.GetData() + iy * image.GetWidth() + ix;
     return *pixel != 0 ? pixel : nullptr;
-}
-
-bool PixelSpriteTouchesCircle(PixelSprite& sprite, float x, float y, float radius)
-{
-    float min_x = 1e30f, min_y = 1e30f, max_x = -1e30f, max_y = -1e30f;
-    for (const auto& c : JoystickTestCorners(sprite)) {
-        min_x = std::min(min_x, c.x), min_y = std::min(min_y, c.y);
-        max_x = std::max(max_x, c.x), max_y = std::max(max_y, c.y);
-    }
-    const float dx = x - std::clamp(x, min_x, max_x);
-    const float dy = y - std::clamp(y, min_y, max_y);
-    return dx * dx + dy * dy <= radius * radius;
 }
 
 bool ErasePixelSpriteDisc(PixelSprite& sprite, float x, float y)
@@ -157,16 +128,11 @@ void TestJoystick::Draw(zoru::IGraphics* graphics)
 {
     as::DrawSprite(mRoot.get(), graphics, 0);
     DrawCircleOutline(graphics, mTestPoint.x, mTestPoint.y, kJoystickTestRadius, {0, 1, 0, 1});
+    // The test outlines three sides of every tested sprite in red; a touched one gets a red ring.
     for (PixelSprite* sprite : mSprites) {
-        if (!PixelSpriteTouchesCircle(*sprite, mTestPoint.x, mTestPoint.y, kJoystickTestRadius)) {
-            continue;
-        }
-        DrawCircleOutline(graphics, sprite->xform.position.x, sprite->xform.position.y, 3.0f, {1, 0, 0, 1});
-        const auto corners = JoystickTestCorners(*sprite);
-        for (int i = 0; i < 4; ++i) {
-            const auto& a = corners[static_cast<size_t>(i)];
-            const auto& b = corners[static_cast<size_t>((i + 1) % 4)];
-            DrawOverlayLine(graphics, a.x, a.y, b.x, b.y, {1, 0, 0, 1});
+        if (DebugSpriteTouchesCircle(*sprite, mTestPoint, kJoystickTestRadius, graphics)) {
+            DrawCircleOutline(graphics, sprite->xform.position.x, sprite->xform.position.y, 3.0f,
+                              {1, 0, 0, 1});
         }
     }
     mEraseScope.Begin();
@@ -181,5 +147,4 @@ void TestJoystick::Draw(zoru::IGraphics* graphics)
     if (mDebugLayer) {
         mDebugLayer->Draw(graphics);
     }
-    GetDebugOverlays().Draw(graphics);
 }

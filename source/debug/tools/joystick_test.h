@@ -23,8 +23,6 @@ class PixelSprite;
 // The pixel of the sprite's image under a world point (its transform undone), or null when the
 // point misses the image or the pixel is empty.
 uint32_t* PixelSpritePixelAt(PixelSprite& sprite, float x, float y);
-// Whether the sprite's rectangle, as placed on screen, comes within the radius of the point.
-bool PixelSpriteTouchesCircle(PixelSprite& sprite, float x, float y, float radius);
 // Clears the pixels within 5 pixels of the point (the 81 whole offsets of that disc); whether any went.
 bool ErasePixelSpriteDisc(PixelSprite& sprite, float x, float y);
 // Turns the sprite by the angle (radians) about its position.

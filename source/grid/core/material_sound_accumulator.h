@@ -20,7 +20,6 @@ enum class MaterialSoundCategory : int32_t {
     ChemicalReactionHiss,  // "CHEMICAL_REACTION_HISS"
     IceCracked,            // "ICE_CRACKED"
     SpinningFast,          // "SPINNING_FAST"
-    Electricity,           // "ELECTRICITY"
     Count
 };
 

@@ -49,6 +49,12 @@ public:
     uint8_t* GetCellAt(const kuvo::math::CVector2<float>& position);
     // Bilinear blend of the four blocks around the position; blocks outside the map count as 255.
     float SampleAt(const kuvo::math::CVector2<float>& position) const;
+    // The sky-light grid's 64 x 64-cell block under the position: 1 under the open sky, less with
+    // ground above; 0 outside the grid. Read-only, so jobs may read it while the main thread waits.
+    float GetBlockValueAt(const kuvo::math::CVector2<float>& position) const
+    {
+        return mSkyLight.GetAt(position.x, position.y);
+    }
     // The frame's refresh: the sky light of the strip around the camera, and the frame stamp.
     void Update(const WorldTree& tree, float camera_x, int32_t frame);
 

@@ -123,12 +123,12 @@ void StampByAngle(const EdgeCellView& cells, const EdgeGraphics& rule, int32_t x
 }
 
 // The surface test of the rule's mask: two or three of the four side neighbours belong. A rule with
-// neither require flag has no mask: it is warned about and passes.
+// neither require flag has no mask: it is warned about and decorates nothing.
 bool PassesSurfaceTest(const EdgeGraphics& rule, const EdgeMasks& masks)
 {
     if (!rule.require_same_material && !rule.require_same_material_type) {
         logger_warning << "This will put this everywhere...\n";
-        return true;
+        return false;
     }
     const int32_t orthogonal = CountOrthogonal(rule.require_same_material ? masks.same : masks.connected);
     return orthogonal == 2 || orthogonal == 3;
@@ -244,7 +244,7 @@ uint32_t BlendColorOver(uint32_t overlay, uint32_t base)
 bool IsSameMaterialClass(ICell* a, ICell* b)
 {
     return a->GetCellKind() == b->GetCellKind() && a->IsSand() == b->IsSand() &&
-           a->IsStatic() == b->IsStatic();
+           a->GetSupport() == b->GetSupport();
 }
 
 float NormalizeEdgeAngle(float angle)
@@ -450,8 +450,10 @@ void StampEdgePixel(const EdgeGraphics& rule, const EdgeGraphics::Image& image, 
     if (!target) {
         return;
     }
-    // Only cells of the decorated cell's own material take the image.
-    if (target->GetMaterial() != source->GetMaterial()) {
+    // Cells of the decorated cell's own material take the image, and with require_same_material_type
+    // those of its material class too.
+    if (target->GetMaterial() != source->GetMaterial() &&
+        !(rule.require_same_material_type && IsSameMaterialClass(target, source))) {
         return;
     }
     if (!MayRecolor(rule, target)) {

@@ -72,7 +72,7 @@ struct EdgeMirror
 // Source-over of a cell-form colour onto another: each colour channel base * (1 - a) + overlay * a
 // with a the overlay's alpha, alpha a + a_base - a * a_base; every result truncated.
 uint32_t BlendColorOver(uint32_t overlay, uint32_t base);
-// Same cell kind, same sand behaviour and same static flag.
+// Same cell kind, same sand behaviour and same settle state (ICell::GetSupport: 0, 1 or 2).
 bool IsSameMaterialClass(ICell* a, ICell* b);
 // The angle in [0, 2 pi).
 float NormalizeEdgeAngle(float angle);

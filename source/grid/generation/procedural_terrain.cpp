@@ -207,7 +207,7 @@ bool ProceduralTerrain::GetBiomeSpanAt(double x, double y, float* out_top, float
 {
     int64_t top = 0;
     int64_t bottom = 0;
-    if (!GetBiomeRowsAt(x, y, &top, &bottom)) {
+    if (!GetBiomeRowsAt(x, y, &top, &bottom, GetBiomeAt(x, y))) {
         return false;
     }
     constexpr float kTile = static_cast<float>(1 << kBiomeTileShift);
@@ -216,7 +216,8 @@ bool ProceduralTerrain::GetBiomeSpanAt(double x, double y, float* out_top, float
     return true;
 }
 
-bool ProceduralTerrain::GetBiomeRowsAt(double x, double y, int64_t* out_top, int64_t* out_bottom) const
+bool ProceduralTerrain::GetBiomeRowsAt(double x, double y, int64_t* out_top, int64_t* out_bottom,
+                                       const Biome* biome) const
 {
     if (mBiomeMap.empty()) {
         return false;
@@ -228,14 +229,18 @@ bool ProceduralTerrain::GetBiomeRowsAt(double x, double y, int64_t* out_top, int
     const auto tile = [this, column](int64_t r) {
         return mBiomeMap[static_cast<std::size_t>(r * mBiomeMapWidth + column)];
     };
-    const Biome* biome = tile(row);
-    *out_top = row;
-    *out_bottom = row;
+    biome = biome ? biome : tile(row);
+    *out_top = mBiomeMapHeight;
+    *out_bottom = -1;
     for (int64_t r = 0; r < mBiomeMapHeight; ++r) {
         if (tile(r) == biome) {
             *out_top = std::min(*out_top, r);
             *out_bottom = std::max(*out_bottom, r);
         }
+    }
+    if (*out_bottom < 0) {
+        *out_top = row;
+        *out_bottom = row;
     }
     return true;
 }

@@ -126,8 +126,9 @@ public:
     // first to the last row of the column holding that biome, connected or not): 0 at the span's top,
     // towards 1 at its bottom, beyond either past the map's top or bottom. 0 without a map.
     float GetVerticalPositionInsideBiome(double x, double y) const;
-    // That span in world y: its top and the bottom of its last row. False, nothing written, without a
-    // map.
+    // The span in world y of GetBiomeAt's biome (its noisy borders included) in the column: its top and
+    // the bottom of its last row; the point's own row where the column holds none of it. False, nothing
+    // written, without a map.
     bool GetBiomeSpanAt(double x, double y, float* out_top, float* out_bottom) const;
     // Where along the span of one tree slot t (the slot is floor(t)) a tree stands: 0 for none, when
     // the slot's hash is not below the probability or the slot's margin m (between low and high) is not
@@ -143,8 +144,10 @@ private:
     // edges that the in-tile position (px, py) is within 42 cells of; false when there is none.
     bool FindNeighbourBiome(const Biome* own, int64_t tile_x, int64_t tile_y, int32_t px, int32_t py,
                             Biome*& out) const;
-    // The first and last row of the span GetVerticalPositionInsideBiome measures in; false without a map.
-    bool GetBiomeRowsAt(double x, double y, int64_t* out_top, int64_t* out_bottom) const;
+    // The first and last row of the span GetVerticalPositionInsideBiome measures in: of the biome given,
+    // else of the point's tile; false without a map.
+    bool GetBiomeRowsAt(double x, double y, int64_t* out_top, int64_t* out_bottom,
+                        const Biome* biome = nullptr) const;
 
     uint32_t mWorldSeed = 0;
     std::vector<Biome*> mBiomeMap;

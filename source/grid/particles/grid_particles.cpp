@@ -40,8 +40,9 @@ constexpr size_t kMostJobsPerPass = 64;
 constexpr int32_t kBoxFrames = 5; // a particle passes through entity boxes during its first steps
 constexpr float kBoxMargin = 10.0f;
 constexpr float kSparkPi = 3.14159265358979f;
-// 10 rigid-body units per second squared at the rigid bodies' default 6 cells per unit.
-constexpr float kParticleGravityY = 10.0f * 6.0f;
+// 10 rigid-body units per second squared at the cell world's 10 cells per unit (the conversion its
+// rigid-body side sets up over the world's window), so flying cells fall as bodies do.
+constexpr float kParticleGravityY = 10.0f * 10.0f;
 
 kuvo::RandomGenerator gParticleRandom;
 

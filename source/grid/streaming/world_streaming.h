@@ -58,7 +58,8 @@ public:
     virtual bool WriteAreaEntities(const IntRect& /*rect*/) { return true; }
     // The streaming centre moved far: bodies far from it may be turned into cells.
     virtual void ConvertDistantBodies(float /*value*/) {}
-    // A generated chunk's tiled background image, rows top to bottom at the chunk's columns.
+    // A finished chunk's tiled background image (generated or loaded), rows top to bottom at the chunk's
+    // columns.
     virtual void AddBackgroundRect(const IntRect& /*chunk*/, float /*top*/, float /*bottom*/,
                                    const std::string& /*image*/)
     {

@@ -1,11 +1,27 @@
 #include "grid/update/grid_area_map.h"
 
+#include "grid/generation/biome.h"
+#include "grid/generation/procedural_terrain.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 
 #include <algorithm>
 
 namespace grid {
+
+namespace {
+
+// Whether the biome at the area's centre keeps the area off the coarse map (its cell count stays 0).
+bool CountsNothing(GridWorld* world, int32_t ax, int32_t ay, int32_t size)
+{
+    const ProceduralTerrain* terrain = world->GetProceduralTerrain();
+    const Biome* biome = terrain ? terrain->GetBiomeAt(static_cast<double>(ax * size + size / 2),
+                                                       static_cast<double>(ay * size + size / 2))
+                                 : nullptr;
+    return biome && biome->coarse_map_cell_count_always_zero;
+}
+
+} // namespace
 
 AreaKey::AreaKey(int32_t area_x, int32_t area_y)
     : ax(area_x), ay(area_y), order(static_cast<int64_t>(area_x) * (int64_t{1} << 32) + area_y)
@@ -77,6 +93,7 @@ GridWorldThreaded* GridAreaMap::GetOrCreateArea(int32_t ax, int32_t ay)
     }
     auto* area = new GridWorldThreaded(world);
     area->SetAreaKey(ax, ay);
+    area->mBiomeFlag = CountsNothing(world, ax, ay, size);
     area->mTerrainTile = world->GetTerrainTiles().GetTile(ChunkCoord(ax, ay));
     area->mLastFetchFrame = world->GetFrameNum();
     areas.emplace(key, area);

@@ -5,26 +5,27 @@
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/update/pass_schedule.h"
+#include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
+#include "zoru/iplatform.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 
+int GRID_MAX_UPDATES_PER_FRAME = 128;
+int GRID_MIN_UPDATES_PER_FRAME = 40;
+bool GRID_FLEXIBLE_MAX_UPDATES = false;
+bool USE_CUSTOM_THREADPOOL = true;
+bool PHYSICS_FIX_SHELF_BUG = false;
+
 namespace grid {
 
 namespace {
-
-double NowSeconds()
-{
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
 
 // Fisher-Yates over the current stream (the cell world's, in its update), so a seeded run shuffles the
 // same way every time.
@@ -270,7 +271,7 @@ void GridWorldThreadImpl::Update(GridWorld* world)
     // Areas read the neighbour arrays while they run; chunks filled in bulk since get theirs here.
     world->GetChunkMap()->RefreshStaleChunks();
     std::vector<GridWorldThreaded*> pass_areas(mActive.begin(), mActive.end());
-    if (mSettings.fix_shelf_bug) {
+    if (PHYSICS_FIX_SHELF_BUG) {
         std::vector<GridWorldThreaded*> shelf_areas;
         RunShelfWaves(shelf_areas);
         std::sort(shelf_areas.begin(), shelf_areas.end());
@@ -397,7 +398,8 @@ void GridWorldThreadImpl::FilterActiveAreas()
             // Every place the checks ask about lies within the margin around the area: its chunks come
             // from the window rather than from a lookup each.
             const IntRect& own = area->mOwnRect;
-            view->OpenWindow(own.x - kMargin, own.y - kMargin, own.x + own.w + kMargin, own.y + own.h + kMargin);
+            view->OpenWindow(own.x - kMargin, own.y - kMargin, own.x + own.w + kMargin,
+                             own.y + own.h + kMargin);
             problem = area->ComputeSafeRect(view, own, kMargin) || !chunks_present(area);
             view->ForgetCachedChunk();
         }
@@ -411,19 +413,20 @@ void GridWorldThreadImpl::FilterActiveAreas()
 
 void GridWorldThreadImpl::ApplyBudget(GridWorld* world)
 {
-    if (!mSettings.flexible_max_updates) {
-        mBudget = mSettings.max_updates_per_frame;
+    if (!GRID_FLEXIBLE_MAX_UPDATES) {
+        mBudget = GRID_MAX_UPDATES_PER_FRAME;
     } else {
-        const double now = NowSeconds();
+        zoru::IPlatform* platform = zoru::IPlatform::Instance();
+        const double now = platform->GetTime();
         if (now - mLastBudgetTime > 1.0) {
             mLastBudgetTime = now;
-            if (mMeasuredFrameRate < 60.0f) {
+            if (platform->GetFrameRate() < 60) {
                 mBudget = static_cast<int32_t>(mBudget / 1.5);
             } else {
-                mBudget = std::min(static_cast<int32_t>(mBudget * 1.4), mSettings.max_updates_per_frame);
+                mBudget = std::min(static_cast<int32_t>(mBudget * 1.4), GRID_MAX_UPDATES_PER_FRAME);
             }
         }
-        mBudget = std::max(mBudget, mSettings.min_updates_per_frame);
+        mBudget = std::max(mBudget, GRID_MIN_UPDATES_PER_FRAME);
     }
 
     if (mActive.count > mBudget) {
@@ -524,7 +527,7 @@ void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
 bool GridWorldThreadImpl::RunOverlappingPasses(const std::vector<GridWorldThreaded*>& areas)
 {
     JobQueue* pool = mPools.update;
-    if (!mSettings.use_custom_threadpool || !pool) {
+    if (!USE_CUSTOM_THREADPOOL || !pool) {
         return false;
     }
     // The areas of one pass never touch each other's cells, so their order changes nothing but the
@@ -534,7 +537,8 @@ bool GridWorldThreadImpl::RunOverlappingPasses(const std::vector<GridWorldThread
         std::vector<GridWorldThreaded*>& pass = mPassAreas[p];
         pass.clear();
         for (GridWorldThreaded* area : areas) {
-            if (PositiveMod2(area->mAreaX) == mParities[p].x && PositiveMod2(area->mAreaY) == mParities[p].y) {
+            if (PositiveMod2(area->mAreaX) == mParities[p].x &&
+                PositiveMod2(area->mAreaY) == mParities[p].y) {
                 area->mQueuedThisFrame = true;
                 pass.push_back(area);
             }
@@ -642,6 +646,9 @@ void GridWorldThreadImpl::PostPass(GridWorld* world)
     }
     for (GridWorldThreaded* area : mActive) {
         world->GetCoarseMap().SetAreaCellCount(area->mOriginX, area->mOriginY, area->mCellCount);
+    }
+    if (const auto& sounds = GetCellWorldSounds().areas) {
+        sounds(mActive.begin(), mActive.count, 1.0f / 60.0f);
     }
     RefreshPathFinding(world);
 }

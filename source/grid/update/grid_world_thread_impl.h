@@ -16,6 +16,16 @@ class b2World;
 class GridChunkMap;
 class JobQueue;
 
+// The tunables of the threaded update (read from the game's file), read every frame:
+// GRID_MAX_UPDATES_PER_FRAME areas at most per frame; with GRID_FLEXIBLE_MAX_UPDATES that budget follows
+// the platform's measured frame rate, down to GRID_MIN_UPDATES_PER_FRAME; USE_CUSTOM_THREADPOOL runs the
+// areas as jobs; PHYSICS_FIX_SHELF_BUG runs the shelf waves before the passes.
+extern int GRID_MAX_UPDATES_PER_FRAME;
+extern int GRID_MIN_UPDATES_PER_FRAME;
+extern bool GRID_FLEXIBLE_MAX_UPDATES;
+extern bool USE_CUSTOM_THREADPOOL;
+extern bool PHYSICS_FIX_SHELF_BUG;
+
 namespace grid {
 
 class GridWorld;
@@ -88,16 +98,6 @@ private:
     }
 };
 
-// The tunables of the threaded update, with their shipped defaults.
-struct GridUpdateSettings
-{
-    int32_t max_updates_per_frame = 128; // GRID_MAX_UPDATES_PER_FRAME: area budget per frame
-    int32_t min_updates_per_frame = 40;  // GRID_MIN_UPDATES_PER_FRAME: floor of the flexible budget
-    bool flexible_max_updates = false;   // GRID_FLEXIBLE_MAX_UPDATES: follow the frame rate
-    bool use_custom_threadpool = true;   // USE_CUSTOM_THREADPOOL: areas run as jobs
-    bool fix_shelf_bug = false;          // PHYSICS_FIX_SHELF_BUG: shelf waves before the passes
-};
-
 // The job pools a world runs on, handed in where the world is made (the application passes
 // GetJobPool() and GetSecondaryJobPool()). A null pool means that work runs on the calling thread.
 struct GridJobPools
@@ -152,9 +152,6 @@ public:
     void Update(GridWorld* world);
 
     GridAreaMap* GetAreaMap() { return mAreaMap.get(); }
-    GridUpdateSettings& GetSettings() { return mSettings; }
-    // The frame rate the flexible budget follows (the game sets it each frame).
-    void SetMeasuredFrameRate(float fps) { mMeasuredFrameRate = fps; }
     int32_t GetBudget() const { return mBudget; }
     CountedList<GridWorldThreaded*>& GetActiveList() { return mActive; }
     CountedList<GridWorldThreaded*>& GetPostponedList() { return mPostponed; }
@@ -217,8 +214,6 @@ private:
     std::unique_ptr<PassSchedule> mSchedule;
     int32_t mBudget = 128;
     double mLastBudgetTime = 0.0;
-    float mMeasuredFrameRate = 60.0f;
-    GridUpdateSettings mSettings;
     GridJobPools mPools;
 };
 

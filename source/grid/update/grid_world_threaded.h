@@ -238,6 +238,7 @@ public:
     // Cells whose rules ran in this area since the counter was last cleared (benchmarks read it).
     int64_t mCellsUpdated = 0;
     double mLastUpdateTime = 0.0;
+    // The biome at the area's centre counts nothing on the coarse map: the area's count stays 0.
     bool mBiomeFlag = false;
 
 private:

@@ -78,6 +78,11 @@ public:
     virtual bool ReleaseBodyNumbered(uint32_t /*number*/) { return false; }
     // The body of the cell moves its cells again at the next write-back, awake.
     virtual void WakeBody(b2Body* /*body*/) {}
+    // The body of the solid cell at world (x, y) takes the impulse (world units) there, awake.
+    virtual void ApplyImpulseAtCell(CSolidCell* /*cell*/, float /*x*/, float /*y*/, float /*impulse_x*/,
+                                    float /*impulse_y*/)
+    {
+    }
     // The body's velocity in cells per second; false without one.
     virtual bool GetBodyVelocity(b2Body* /*body*/, float& /*vx*/, float& /*vy*/) { return false; }
 

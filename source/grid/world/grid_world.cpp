@@ -5,6 +5,7 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/streaming/world_chunk_job.h"
+#include "grid/world/cell_world_sounds.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 
@@ -66,6 +67,12 @@ float GetGridWindowWidth()
 float GetGridWindowHeight()
 {
     return gGridWindowHeight;
+}
+
+CellWorldSounds& GetCellWorldSounds()
+{
+    static CellWorldSounds sounds;
+    return sounds;
 }
 
 int32_t GetFreeCellCount()
@@ -357,7 +364,7 @@ void GridWorld::ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y)
 
 void GridWorld::SpawnEntity(int32_t x, int32_t y, int32_t entity_type)
 {
-    if (mEntitySpawner && entity_type != 0) {
+    if (mEntitySpawner) {
         mEntitySpawner(x, y, entity_type);
     }
 }

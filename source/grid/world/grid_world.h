@@ -70,6 +70,9 @@ public:
     void ConvertConnected(int32_t x, int32_t y, int32_t from, int32_t to, bool keep_colors) override;
     void ReleaseCell(ICell* cell, int32_t x, int32_t y) override;
     void ReleaseDisplacedCell(ICell* cell, int32_t x, int32_t y) override;
+    // A kick: a loose liquid or gas cell flies off as a particle with the impulse (about 2% either way);
+    // a body cell's body takes -0.01 of it at the cell; a static liquid stays.
+    void ApplyImpulseToCell(int32_t x, int32_t y, float impulse_x, float impulse_y) override;
     CellFactory* GetCellFactory() override { return mCellFactory; }
     IntRect GetRect() override { return mWakeUpRect; }
     IntPoint GetDirtyMin() override { return mDirtyMin; }
@@ -118,8 +121,9 @@ public:
     // [SECTION] Images into the world (grid_world_images.cpp)
     // One material from an image: a solid material becomes one body of the selected pixels (the mask's
     // non-zero pixels, else the colour image's opaque ones), coloured by the colour image when given;
-    // any other material becomes loose cells there, which the body is not. Null without a body, and for
-    // a material index outside the registry.
+    // any other material becomes loose cells there (with a colour image and a mask, the mask's non-zero
+    // pixels; with one of them alone, its opaque pixels), which the body is not. Null without a body,
+    // and for a material index outside the registry.
     b2Body* CreateFromImage(int32_t x, int32_t y, const kuvo::CArray2D<uint32_t>* colors, int32_t material,
                             const IntMap* mask, bool replace);
     // An image of material indices (below 0: nothing): loose materials become cells (the pixel is then

@@ -10,6 +10,7 @@
 #include "utils/random/random.h"
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -263,25 +264,18 @@ void GridWorld::ConvertRegionToMaterial(const ConversionRecord& record)
     if (!start || start->GetMaterial() != record.from) {
         return;
     }
-    CellData* target = mCellFactory->GetCellData(record.to);
-    const bool solid = target && target->cell_type == kCellTypeSolid;
     const int32_t ox = record.x - kRegionHalf;
     const int32_t oy = record.y - kRegionHalf;
-    std::vector<uint8_t> visited(static_cast<size_t>(kRegionWindow * kRegionWindow), 0);
-    struct Taken
-    {
-        int32_t x;
-        int32_t y;
-        uint32_t color;
-    };
-    std::vector<Taken> taken;
+    // The taken cells: their colours, and 1 in the mask (which is also the visited mark).
+    kuvo::CArray2D<uint32_t> colors(kRegionWindow, kRegionWindow);
+    IntMap taken(kRegionWindow, kRegionWindow);
     std::deque<IntPoint> queue{{record.x, record.y}};
-    visited[static_cast<size_t>(kRegionHalf * kRegionWindow + kRegionHalf)] = 1;
+    taken.GetData()[kRegionHalf * kRegionWindow + kRegionHalf] = 1;
     while (!queue.empty()) {
         const IntPoint p = queue.front();
         queue.pop_front();
         ICell* cell = mChunkMap.GetCell(p.x, p.y);
-        taken.push_back({p.x, p.y, cell->GetColor()});
+        colors.GetData()[(p.x - ox) + (p.y - oy) * kRegionWindow] = cell->GetColor();
         RemoveCell(cell, p.x, p.y);
         for (const IntPoint d : {IntPoint{-1, 0}, IntPoint{0, -1}, IntPoint{1, 0}, IntPoint{0, 1}}) {
             const int32_t nx = p.x + d.x;
@@ -291,7 +285,7 @@ void GridWorld::ConvertRegionToMaterial(const ConversionRecord& record)
             if (wx < 0 || wx >= kRegionWindow || wy < 0 || wy >= kRegionWindow) {
                 continue;
             }
-            uint8_t& seen = visited[static_cast<size_t>(wy * kRegionWindow + wx)];
+            int32_t& seen = taken.GetData()[wy * kRegionWindow + wx];
             if (seen || !mChunkMap.HasChunk(nx, ny)) {
                 continue;
             }
@@ -303,24 +297,14 @@ void GridWorld::ConvertRegionToMaterial(const ConversionRecord& record)
             queue.push_back({nx, ny});
         }
     }
-    if (solid) {
-        // The whole region becomes one body, with its colours when asked to keep them.
-        IntMap mask(kRegionWindow, kRegionWindow);
-        kuvo::CArray2D<uint32_t> colors(kRegionWindow, kRegionWindow);
-        for (const Taken& t : taken) {
-            const int32_t i = (t.x - ox) + (t.y - oy) * kRegionWindow;
-            mask.GetData()[i] = 1;
-            colors.GetData()[i] = t.color;
-        }
-        mBodyHooks->CreatePhysicsBody(ox, oy, mask, record.to, true, record.keep_colors ? &colors : nullptr);
+    if (record.keep_colors) {
+        CreateFromImage(ox, oy, &colors, record.to, &taken, true);
         return;
     }
-    for (const Taken& t : taken) {
-        ICell* cell = CreateCell(t.x, t.y, record.to, true);
-        if (cell && record.keep_colors) {
-            cell->SetColor(t.color);
-        }
-    }
+    // Without its colours the region is refilled where the colour image is opaque: it is the mask.
+    IntMap by_color(kRegionWindow, kRegionWindow);
+    std::memcpy(by_color.GetData(), colors.GetData(), sizeof(uint32_t) * kRegionWindow * kRegionWindow);
+    CreateFromImage(ox, oy, nullptr, record.to, &by_color, true);
 }
 
 } // namespace grid

@@ -53,10 +53,14 @@ b2Body* GridWorld::CreateFromImage(int32_t x, int32_t y, const kuvo::CArray2D<ui
     const int32_t h = colors ? colors->GetHeight() : mask->GetHeight();
     for (int32_t py = 0; py < h; ++py) {
         for (int32_t px = 0; px < w; ++px) {
-            const bool in_mask = mask && px < mask->GetWidth() && py < mask->GetHeight() &&
-                                 mask->GetData()[px + py * mask->GetWidth()] != 0;
+            const int32_t mask_value = mask && px < mask->GetWidth() && py < mask->GetHeight()
+                                           ? mask->GetData()[px + py * mask->GetWidth()]
+                                           : 0;
             const uint32_t color = colors ? colors->GetData()[px + py * w] : 0u;
-            const bool selected = colors && mask ? in_mask : (colors ? (color >> 24) != 0 : in_mask);
+            // Alone, the mask is read as a colour image: its opaque pixels are the ones filled.
+            const bool selected = colors && mask
+                                      ? mask_value != 0
+                                      : (colors ? color >> 24 : static_cast<uint32_t>(mask_value) >> 24) != 0;
             if (!selected) {
                 continue;
             }

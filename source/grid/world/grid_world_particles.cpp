@@ -99,4 +99,32 @@ ICell* GridWorld::CreateFlyingCell(int32_t x, int32_t y, int32_t material, float
     return cell;
 }
 
+void GridWorld::ApplyImpulseToCell(int32_t x, int32_t y, float impulse_x, float impulse_y)
+{
+    ICell* const* slot = mChunkMap.GetWorldCell(x, y);
+    ICell* cell = slot ? *slot : nullptr;
+    if (!cell) {
+        return;
+    }
+    const CellData* material = cell->GetCellData();
+    if (material && material->liquid_static && cell->IsStatic()) {
+        return;
+    }
+    const int32_t kind = cell->GetCellKind();
+    if ((kind == kCellTypeLiquid || kind == kCellTypeGas) && mGridParticles) {
+        mChunkMap.SetCell(x, y, nullptr);
+        const float factor = ::RandomFloat(0.98f, 1.02f); // the engine generator, as a thrown cell's
+        CellParticle* p = mGridParticles->AddAsParticle(cell, {x, y}, impulse_x * factor, impulse_y * factor,
+                                                        true, true, false);
+        if (p) {
+            p->mX = p->mPrevX = p->mStartX = static_cast<float>(x);
+            p->mY = p->mPrevY = p->mStartY = static_cast<float>(y);
+            p->ApplyKickSettings(kind);
+        }
+    } else if (kind == kCellTypeSolid) {
+        mBodyHooks->ApplyImpulseAtCell(static_cast<CSolidCell*>(cell), static_cast<float>(x),
+                                       static_cast<float>(y), impulse_x * -0.01f, impulse_y * -0.01f);
+    }
+}
+
 } // namespace grid

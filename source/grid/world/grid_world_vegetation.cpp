@@ -31,14 +31,9 @@ void GridWorld::GrowVegetation(ICell* cell, int32_t x, int32_t y)
     if (!powder) {
         return;
     }
-    // The sprite stays where it is made: a grain falling through the air asks again once it lies on
-    // something.
-    const IntPoint at{x, y};
-    if (!mChunkMap.HasChunk(at.x, at.y + 1) || !mChunkMap.GetCell(at.x, at.y + 1)) {
-        return;
-    }
+    // Whatever lies below: the sprite follows its cell (MoveVegetationSprite), a falling grain's too.
     powder->SetAttachedSprite(
-        mVegetationSprites->GrowSprite(powder, powder->GetCellData()->vegetation_sprite, at.x, at.y));
+        mVegetationSprites->GrowSprite(powder, powder->GetCellData()->vegetation_sprite, x, y));
 }
 
 void GridWorld::RemoveVegetationSprite(ICell* /*cell*/, as::Sprite* sprite)

@@ -9,6 +9,7 @@
 #include "grid/particles/grid_particles.h"
 #include "grid/update/grid_area_map.h"
 #include "grid/update/grid_world_threaded.h"
+#include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "grid/world/tile_canvas.h"
 #include "utils/jobs/job_queue.h"
@@ -292,8 +293,11 @@ void WorldTexture::Finish(bool paused)
             }
         }
     }
-    for (const LavaSound& sound : mLavaSounds) {
-        mWorld.mSoundSums.Add(MaterialSoundCategory::Lava, sound.x, sound.y, static_cast<float>(sound.count));
+    // The list stays until the next full redraw, so lava keeps sounding between full redraws.
+    if (const auto& lava = GetCellWorldSounds().lava) {
+        for (const LavaSound& sound : mLavaSounds) {
+            lava(sound.x, sound.y, sound.count);
+        }
     }
     mWorld.ResetRedrawRect();
     mWorld.mFullRedraw = false;

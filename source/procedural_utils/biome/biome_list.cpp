@@ -194,23 +194,22 @@ BiomeFileReader::Result BiomeFileReader::Read(const std::string& file)
 
 BiomeFileReader::Result BiomeFileReader::ReadElement(const kuvo::CXmlNode& root)
 {
-    const kuvo::CXmlNode* topology = FindChild(root, "Topology");
-    const kuvo::CXmlNode* materials = FindChild(root, "Materials");
-    if (topology == nullptr || materials == nullptr) {
-        return {};
-    }
     Result result;
     result.biome = std::make_unique<Biome>();
-    ReadXmlNodeInto(const_cast<kuvo::CXmlNode*>(topology), *result.biome);
+    if (const kuvo::CXmlNode* topology = FindChild(root, "Topology")) {
+        ReadXmlNodeInto(const_cast<kuvo::CXmlNode*>(topology), *result.biome);
+    }
     if (result.biome->BitmapCaves != nullptr) {
         mCaveSetups.push_back(result.biome->BitmapCaves);
     }
     GiveBiomeItsMap(*result.biome);
-    if (MaterialsReader()) {
+    const kuvo::CXmlNode* materials = FindChild(root, "Materials");
+    if (materials && MaterialsReader()) {
         result.materials = MaterialsReader()(*materials, mCells, mWorldSeed);
+    } else if (materials) {
+        logger_error << "Error error! BiomeMaterials::Serialize(...) mEntityManager hasn't been set. \n";
     }
     if (!result.materials) {
-        logger_error << "Error error! BiomeMaterials::Serialize(...) mEntityManager hasn't been set. \n";
         result.materials = std::make_unique<BiomeMaterials>();
         result.materials->mCellFactory = mCells;
     }

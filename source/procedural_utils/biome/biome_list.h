@@ -87,9 +87,10 @@ public:
         std::unique_ptr<Biome> biome;
         std::unique_ptr<BiomeMaterials> materials;
     };
-    // A file that cannot be read, or lacks "Topology" or "Materials", gives no records.
+    // A file that cannot be read gives no records.
     Result Read(const std::string& file);
-    // Reads from a parsed root element.
+    // Reads from a parsed root element: both records are made with their defaults, and each of the
+    // "Topology" and "Materials" children is read into its record when the element has it.
     Result ReadElement(const kuvo::CXmlNode& root);
 
     // Keeps a map made elsewhere for as long as the reader lives.

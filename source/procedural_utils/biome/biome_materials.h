@@ -82,14 +82,6 @@ public:
     {
         return false;
     }
-    // While the trees are debugged, chunk finishing shows each image tree it tried to plant there,
-    // placed or not (a tree waiting for its chunks is not placed). The layer that reads the records
-    // shows it; nothing here.
-    virtual void ShowTreeWhileDebugging(GameWorld* /*game_world*/, grid::GridWorld* /*world*/,
-                                        const VegetationRule& /*rule*/, int32_t /*x*/, int32_t /*y*/,
-                                        bool /*placed*/)
-    {
-    }
     // The prepared vegetation records of the biome, in their list order.
     std::vector<VegetationRule> mVegetationRules;
     // The biome's props.

@@ -129,10 +129,17 @@ BiomeSpawnScripts::BiomeSpawnScripts()
 bool BiomeSpawnScripts::LoadScriptTable(const std::string& file)
 {
     const std::lock_guard<std::recursive_mutex> lock(mMutex);
+    // A table that cannot be read leaves the one loaded before; a good one takes its place whole, so a
+    // second world of the process does not list every row twice.
+    WangScriptTable loaded;
+    if (!LoadWangScriptTable(file, loaded)) {
+        return false;
+    }
     WangScriptTable& table = GetWangScriptTable();
-    table.rows.clear();
-    table.color_to_function.clear();
-    return LoadWangScriptTable(file, table);
+    table.rows = std::move(loaded.rows);
+    table.color_to_function = std::move(loaded.color_to_function);
+    ++table.generation;
+    return true;
 }
 
 BiomeSpawnScripts::GameLuaManager* BiomeSpawnScripts::GetOrCreateGameLuaManager(const std::string& file)

@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <set>
 
 namespace worldgen {
 
@@ -252,7 +251,8 @@ BiomeTerrain::BiomeTerrain(uint32_t world_seed)
     SetWangTileSeed(static_cast<double>(world_seed));
     kuvo::RandomGenerator vegetation;
     vegetation.SetSeed(SeedValue(world_seed));
-    mVegetationSeed = 1.0 + 9999.0 * static_cast<double>(static_cast<float>(vegetation.Next()));
+    // In single precision, as the other two draws: the seed orders the plants of every world.
+    mVegetationSeed = static_cast<double>(static_cast<float>(vegetation.Next()) * 9999.0f + 1.0f);
 }
 
 BiomeTerrain::~BiomeTerrain()
@@ -312,40 +312,6 @@ void BiomeTerrain::LoadBiomes(const std::string& biome_list_file)
     }
 }
 
-namespace {
-
-// The map's pixels of colours no biome has, reported in one line when the map is built: a map of
-// unknown colours would otherwise log a line per pixel.
-struct UnknownMapColors
-{
-    int64_t pixels = 0;
-    std::set<uint32_t> colors;
-    uint32_t first_color = 0;
-    int32_t first_x = 0;
-    int32_t first_y = 0;
-
-    void Add(uint32_t color, int32_t x, int32_t y)
-    {
-        if (pixels++ == 0) {
-            first_color = color;
-            first_x = x;
-            first_y = y;
-        }
-        colors.insert(color);
-    }
-    void Report(const std::string& map_file) const
-    {
-        if (pixels == 0) {
-            return;
-        }
-        logger_error << "Biome load error - couldn't find biome for color: " << MapColorText(first_color)
-                     << " at " << first_x << ", " << first_y << " of " << map_file << " - " << pixels
-                     << " pixels of " << colors.size() << " colours have no biome\n";
-    }
-};
-
-} // namespace
-
 void BiomeTerrain::BuildBiomeMap(const std::string& map_file)
 {
     if (map_file.empty()) {
@@ -363,18 +329,17 @@ void BiomeTerrain::BuildBiomeMap(const std::string& map_file)
     mBiomeMap.SetSize(image.GetWidth(), image.GetHeight());
     mWangOffsetX = image.GetWidth() * 0.5 * kBiomeTileSize;
     mWangOffsetY = static_cast<double>(mBiomeList.biome_offset_y) * kBiomeTileSize;
-    UnknownMapColors unknown;
     for (int32_t y = 0; y < image.GetHeight(); ++y) {
         for (int32_t x = 0; x < image.GetWidth(); ++x) {
             const uint32_t color = image.Get(x, y);
             Biome* biome = mBiomeList.FindBiomeForColor(color);
             mBiomeMap.GetData()[x + y * image.GetWidth()] = biome;
             if (biome == nullptr) {
-                unknown.Add(color, x, y);
+                logger_error << "Biome load error - couldn't find biome for color: " << MapColorText(color)
+                             << "\n";
             }
         }
     }
-    unknown.Report(map_file);
 }
 
 std::vector<std::unique_ptr<WangAreaJob>> BiomeTerrain::MakeWangJobs(std::vector<IntPair>& pixel_scene_tiles)
@@ -535,11 +500,8 @@ void BiomeTerrain::ComposeWangJobs(const std::vector<std::unique_ptr<WangAreaJob
                 }
             }
         }
+        // The biome's materials keep the map the biome had when its file was read.
         job->biome->mBitmapNoise = &big;
-        // The materials keep the map the biome has now, not the one it had when its file was read.
-        if (job->biome->mBiomeMaterials != nullptr) {
-            job->biome->mBiomeMaterials->mBitmapNoise = &big;
-        }
         logger << ".";
     }
 }

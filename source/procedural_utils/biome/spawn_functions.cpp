@@ -1,39 +1,16 @@
 #include "procedural_utils/biome/spawn_functions.h"
 
+#include "procedural_utils/biome/csv_table.h"
 #include "utils/logger/logger.h"
-#include "zoru/fileio/file_system.h"
 
 #include <cstdlib>
 #include <mutex>
-#include <sstream>
 
 namespace worldgen {
 
 namespace {
 
-constexpr size_t kTableWidth = 6;
-
-std::vector<std::string> SplitCells(const std::string& line)
-{
-    std::vector<std::string> cells;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = line.find(',', start);
-        cells.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) {
-            return cells;
-        }
-        start = comma + 1;
-    }
-}
-
-std::string TrimLineEnd(std::string line)
-{
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
-        line.pop_back();
-    }
-    return line;
-}
+constexpr int32_t kTableWidth = 6;
 
 int32_t ReadNumber(const std::string& cell)
 {
@@ -58,30 +35,25 @@ SpawnFunctionsProvider& Provider()
     return provider;
 }
 
-} // namespace
-
-bool ParseWangScriptTable(const std::string& text, const std::string& file, WangScriptTable& table)
+// The rows of a table read by the general table reader, whose cells come trimmed.
+bool AppendWangScriptRows(const NamedListRecord& csv, const std::string& file, WangScriptTable& table)
 {
-    std::vector<std::vector<std::string>> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(SplitCells(TrimLineEnd(line)));
-    }
-    if (lines.empty() || lines.front().size() != kTableWidth) {
+    if (csv.width != kTableWidth) {
         logger_error << "Loading " << file << " failed! The width should be 6\n";
         return false;
     }
-    for (const std::vector<std::string>& cells : lines) {
-        if (cells.empty() || cells[0].empty() || cells[0][0] == '#') {
+    for (int32_t r = 0; r < csv.height; ++r) {
+        const std::string& first = csv.Cell(0, r);
+        if (first.empty() || first[0] == '#') {
             continue;
         }
         WangScriptRow row;
-        row.color = ReadColor(cells[0]);
-        row.function = cells.size() > 1 ? cells[1] : std::string();
+        row.color = ReadColor(first);
+        row.function = csv.Cell(1, r);
         int32_t* numbers[4] = {&row.min_reachable, &row.max_reachable, &row.min_unreachable,
                                &row.max_unreachable};
-        for (size_t i = 0; i < 4; ++i) {
-            *numbers[i] = cells.size() > i + 2 ? ReadNumber(cells[i + 2]) : -1;
+        for (int32_t i = 0; i < 4; ++i) {
+            *numbers[i] = ReadNumber(csv.Cell(i + 2, r));
         }
         table.rows.push_back(row);
         table.color_to_function[row.color] = row.function;
@@ -90,19 +62,18 @@ bool ParseWangScriptTable(const std::string& text, const std::string& file, Wang
     return true;
 }
 
-// Through the game's file system, so that the table is found in the data archive and through the path
-// roots as every other data file is.
+} // namespace
+
+bool ParseWangScriptTable(const std::string& text, const std::string& file, WangScriptTable& table)
+{
+    return AppendWangScriptRows(ParseCSV(text, ','), file, table);
+}
+
+// Through the game's file system (inside the table reader), so that the table is found in the data
+// archive and through the path roots as every other data file is.
 bool LoadWangScriptTable(const std::string& file, WangScriptTable& table)
 {
-    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
-    zoru::ReadStream stream = (files ? files : zoru::GetFileSystemSingleton())->Read(file);
-    if (!stream.IsOpen()) {
-        logger_error << "Loading " << file << " failed! Couldn't open the file\n";
-        return false;
-    }
-    std::string text;
-    stream.ReadWholeToString(text);
-    return ParseWangScriptTable(text, file, table);
+    return AppendWangScriptRows(LoadCSV(file, ','), file, table);
 }
 
 WangScriptTable& GetWangScriptTable()

@@ -43,12 +43,14 @@ struct WangScriptTable
     uint32_t generation = 0;
 };
 
-// Parses the table's text and appends its rows. Colours are hexadecimal AARRGGBB; a row whose first
-// cell is empty or begins with "#" is skipped; empty or non-numeric numbers are -1. A table whose
-// first row has not exactly six cells logs "Loading " + file + " failed! The width should be 6" and
-// changes nothing. Lines are read only as far as the bytes go: nothing past the end is touched.
+// Parses the table's text with the general table reader (cells trimmed of blanks and tabs) and appends
+// its rows. Colours are hexadecimal AARRGGBB; a row whose first cell is empty or begins with "#" is
+// skipped; empty or non-numeric numbers are -1. A table whose first row has not exactly six cells logs
+// "Loading " + file + " failed! The width should be 6" and changes nothing. Lines are read only as far
+// as the bytes go: nothing past the end is touched.
 bool ParseWangScriptTable(const std::string& text, const std::string& file, WangScriptTable& table);
-// Reads the file and parses it; false (logged) when it cannot be read.
+// Reads the file and parses it; a file that cannot be opened logs "Unable to open csv-file: " and then
+// the width line, and gives false.
 bool LoadWangScriptTable(const std::string& file, WangScriptTable& table);
 
 // The process-wide table that wang layouts and the path check read. Loaded on the main thread before

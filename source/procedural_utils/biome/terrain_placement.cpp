@@ -136,11 +136,10 @@ bool BiomeTerrain::TryInsertTree(GameWorld* game_world, grid::GridWorld* world, 
     } else {
         mPendingTrees.push_back({game_world, world, &rule, x, y});
     }
-    // Only the image trees, and only here: a pending tree planted later shows nothing more.
+    // Only the image trees, and only here: a pending tree planted later shows nothing more. A tree
+    // refused for want of biome materials shows too: the mark needs only the rule.
     if (!rule.is_visual && GetWorldgenTunables().DEBUG_TREES) {
-        if (BiomeMaterials* materials = GetBiomeMaterialsAt(x, y)) {
-            materials->ShowTreeWhileDebugging(game_world, world, rule, x, y, placed);
-        }
+        mGameHooks.MarkTreeWhileDebugging({game_world, world, &rule, x, y, placed});
     }
     return placed;
 }

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace worldgen {
 
@@ -51,11 +52,38 @@ bool CornerChunksLoaded(grid::GridWorld& world, int32_t x, int32_t y, int32_t w,
            map.HasChunk(x + w - 1, y + h - 1);
 }
 
+// A corner's biome name, in cyan when the next corner of the ring top-left, bottom-left, top-right,
+// bottom-right shares its biome, else in red; the marks stay, so a developer can find the scene later.
+void ShowCornerBiomes(BiomeTerrain& terrain, const IntPair (&corners)[4], const Biome* const (&biomes)[4])
+{
+    for (size_t i = 0; i < 4; ++i) {
+        DebugText text;
+        text.x = corners[i].x;
+        text.y = corners[i].y;
+        text.text = biomes[i] ? biomes[i]->name : std::string();
+        const bool same_as_next = biomes[i] == biomes[(i + 1) % 4];
+        text.r = same_as_next ? 0.0f : 1.0f;
+        text.g = same_as_next ? 1.0f : 0.0f;
+        text.b = same_as_next ? 1.0f : 0.0f;
+        text.frames = -1;
+        terrain.GetGameHooks().ShowDebugText(text);
+    }
+}
+
 bool CornersInOneBiome(BiomeTerrain& terrain, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    const Biome* b = terrain.GetBiomeAt(x, y);
-    return terrain.GetBiomeAt(x, y + h) == b && terrain.GetBiomeAt(x + w, y) == b &&
-           terrain.GetBiomeAt(x + w, y + h) == b;
+    const IntPair corners[4] = {{x, y}, {x, y + h}, {x + w, y}, {x + w, y + h}};
+    const Biome* biomes[4];
+    for (size_t i = 0; i < 4; ++i) {
+        biomes[i] = terrain.GetBiomeAt(corners[i].x, corners[i].y);
+    }
+    if (biomes[1] == biomes[0] && biomes[2] == biomes[0] && biomes[3] == biomes[0]) {
+        return true;
+    }
+    if (GetWorldgenTunables().DEBUG_PIXEL_SCENES) {
+        ShowCornerBiomes(terrain, corners, biomes);
+    }
+    return false;
 }
 
 void ClearCell(grid::GridWorld& world, int32_t x, int32_t y)
@@ -237,12 +265,27 @@ void Convert(Placement& p)
     p.map.mColorToScript = nullptr;
 }
 
-void LogSuccess(const PixelScene& scene)
+// The log line and a green box over the scene, labelled with its file, place and frame.
+void LogSuccess(const PixelScene& scene, const WorldgenGameHooks& hooks)
 {
-    if (GetWorldgenTunables().DEBUG_PIXEL_SCENES) {
-        logger << "PIXEL SCENE SUCCESS! " << scene.material_filename << " - at pos( " << scene.pos_x << ", "
-               << scene.pos_y << " )\n";
+    if (!GetWorldgenTunables().DEBUG_PIXEL_SCENES) {
+        return;
     }
+    logger << "PIXEL SCENE SUCCESS! " << scene.material_filename << " - at pos( " << scene.pos_x << ", "
+           << scene.pos_y << " )\n";
+    DebugText entry;
+    entry.x = scene.pos_x;
+    entry.y = scene.pos_y;
+    entry.box = true;
+    entry.box_x = scene.pos_x + scene.GetWidth();
+    entry.box_y = scene.pos_y + scene.GetHeight();
+    entry.text = scene.material_filename + " at pos (" + std::to_string(scene.pos_x) + ", " +
+                 std::to_string(scene.pos_y) + ") - at (" + std::to_string(hooks.GetFrameNumber()) + ")\n";
+    entry.r = 0.0f;
+    entry.g = 1.0f;
+    entry.b = 0.0f;
+    entry.frames = -1;
+    hooks.ShowDebugText(entry);
 }
 
 } // namespace
@@ -302,7 +345,7 @@ PlacementResult LoadPixelScene(const PixelScene& scene, BiomeTerrain& terrain, g
     if (!scene.skip_biome_checks && !CornersInOneBiome(terrain, x, y, w, h)) {
         return PlacementResult::kGivenUp;
     }
-    LogSuccess(scene);
+    LogSuccess(scene, terrain.GetGameHooks());
     Biome* biome = terrain.GetBiomeAt(x + w / 2, y + h / 2);
     if (!biome) {
         logger_error << "Error - Couldn't find biome at " << x << ", " << y << "\n";

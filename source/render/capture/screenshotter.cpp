@@ -285,10 +285,9 @@ void Screenshotter::ToggleCapture()
         return;
     }
     mHost.SetFreezeAI(false);
-    const std::string root = options.DEBUG_SCREENSHOTS_VIDEO_PATH_PREFIX.empty()
-                                 ? ResolveCapturePath("??REC/screenshots_video/video_")
-                                 : options.DEBUG_SCREENSHOTS_VIDEO_PATH_PREFIX + "screenshots_video/video_";
-    const std::string folder = root + GetScreenshotTimeStamp();
+    // With no prefix the video lands beside the working folder, where its encoder is run from.
+    const std::string folder =
+        options.DEBUG_SCREENSHOTS_VIDEO_PATH_PREFIX + "screenshots_video/video_" + GetScreenshotTimeStamp();
     if (options.DEBUG_SCREENSHOTTER_SAVE_PPNG) {
         CreateDirectoryTree(folder);
     }

@@ -2,6 +2,7 @@
 
 #include "utils/logger/logger.h"
 #include "zoru/igraphics.h"
+#include "zoru/iplatform.h"
 #include "zoru/ishader.h"
 #include "zoru/itexture.h"
 
@@ -11,6 +12,10 @@
 namespace render {
 
 namespace {
+
+// The benchmark's movie, relative to the working folder, and its step: one frame at 60 per second.
+constexpr char kBenchmarkMovie[] = "intro.mpg";
+constexpr float kBenchmarkStepSeconds = 1.0f / 60.0f;
 
 // The device draws with the fixed attributes, so the quad's corners and coordinates come in as
 // gl_Vertex and the first coordinate set.
@@ -150,6 +155,22 @@ void MpegPlayer_Destroy(MpegPlayer* player)
         }
     }
     delete player;
+}
+
+void MpegPlayer_Benchmark(zoru::IGraphics* graphics)
+{
+    MpegPlayer* player = MpegPlayer_Create(graphics, kBenchmarkMovie);
+    if (!player) {
+        return;
+    }
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const double start = platform ? platform->GetTime() : 0.0;
+    while (!MpegPlayer_IsDone(player)) {
+        MpegPlayer_Update(player, kBenchmarkStepSeconds);
+    }
+    const double end = platform ? platform->GetTime() : 0.0;
+    logger << "done  " << (end - start) << "\n";
+    MpegPlayer_Destroy(player);
 }
 
 } // namespace render

@@ -35,5 +35,8 @@ MpegPlayer* MpegPlayer_Create(zoru::IGraphics* graphics, const std::string& path
 void MpegPlayer_Update(MpegPlayer* player, float seconds);
 bool MpegPlayer_IsDone(const MpegPlayer* player);
 void MpegPlayer_Destroy(MpegPlayer* player);
+// A developer's timing of decoding and drawing: "intro.mpg" of the working folder played through in
+// steps of 1/60 s, then "done  " and the seconds it took on the main log. Nothing without the file.
+void MpegPlayer_Benchmark(zoru::IGraphics* graphics);
 
 } // namespace render

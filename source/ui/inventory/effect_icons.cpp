@@ -22,8 +22,6 @@ constexpr int32_t kEffectIconRowLayout = 9; // horizontal, growing leftwards
 constexpr uint32_t kEffectIconBesideCursor = 0x800;
 constexpr uint32_t kEffectIconNameFlags = 0x80;
 constexpr uint64_t kEffectIconFadeId = 285;
-// Between the HUD's last status row and an icon column pushed under it.
-constexpr float kEffectIconGap = 4.0f;
 
 struct EffectIconRow
 {
@@ -71,17 +69,14 @@ std::string EffectIconLabel(const std::string& translated_name, float value)
 }
 
 void DrawEffectIconColumn(ZEF::EntityManager& manager, ZEF::Entity* player,
-                          const InventoryGuiComponent& component, ImGuiContext& gui, float below)
+                          const InventoryGuiComponent& component, ImGuiContext& gui)
 {
     if (!player) {
         return;
     }
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
-    // Its fixed top lies among the status rows once they are many: a wet player's drop stood on the gold.
-    const float top =
-        below > 0.0f ? std::max(s.full_stats_pos_y, below + kEffectIconGap) : s.full_stats_pos_y;
-    gui.LayoutBegin(ImGuiLayoutKind::kVertical, gui.GetVirtualScreenSize().x + s.bars2_offset_x, top, 2.0f,
-                    2.0f);
+    gui.LayoutBegin(ImGuiLayoutKind::kVertical, gui.GetVirtualScreenSize().x + s.bars2_offset_x,
+                    s.full_stats_pos_y, 2.0f, 2.0f);
     if (const auto* status = manager.GetFirstComponent<StatusEffectDataComponent>(player)) {
         for (int32_t id = 1; id <= kStatusEffectCount; ++id) {
             const StatusEffectInfo& info = GetStatusEffectInfo(id);

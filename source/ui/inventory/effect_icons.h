@@ -17,7 +17,7 @@ class EntityManager;
 // value -1: none.
 std::string EffectIconLabel(const std::string& translated_name, float value);
 
-// below: the lowest edge of the HUD's status rows over it; the column starts under them when they
-// reach past its own top (a flying, wand-carrying player's rows do).
+// The column stands at the right edge from the settings' full_stats_pos_y down; the shipped tunable puts
+// it under the fullest status column.
 void DrawEffectIconColumn(ZEF::EntityManager& manager, ZEF::Entity* player,
-                          const InventoryGuiComponent& component, ImGuiContext& gui, float below = 0.0f);
+                          const InventoryGuiComponent& component, ImGuiContext& gui);

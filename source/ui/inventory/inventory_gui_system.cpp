@@ -11,8 +11,8 @@
 #include "components/items/item_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/game_effect_queries.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/game_effect_queries.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "ui/imgui_context.h"
 #include "ui/imgui_draw_queue.h"
@@ -42,8 +42,6 @@ constexpr float kBackgroundDepth = 1000.0f;
 constexpr float kOpenOverlayAlpha = 0.5f;
 constexpr uint64_t kHintFadeId = 307;
 constexpr uint64_t kHintTextId = 309;
-constexpr float kFirstHintPercent = 11.0f;  // of the screen height above its bottom
-constexpr float kHintGapOverGameLog = 1.0f; // GUI units
 
 bool HitboxesOverlap(ZEF::EntityManager& manager, ZEF::Entity* a, ZEF::Entity* b)
 {
@@ -94,7 +92,6 @@ void DrawActionStorage(ImGuiContext& gui, const Inventory2Component& inventory, 
     }
     gui.LayoutEnd();
 }
-
 
 // The background is made for a GUI screen of 640 x 360 units, which a GUI scale rounded down to a whole
 // number of pixels makes larger (960 x 540 at a 960 x 540 window): it grows to cover the whole screen
@@ -258,9 +255,6 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     const int32_t now = GetGuiEnvironment().game_frame;
     gui.StartFrame(component->mActive ? 1 : 0);
-    if (component->mActive) {
-        component->mLastFrameInteracted = now;
-    }
     // A click on the HUD itself keeps it shown as an inventory interaction does.
     bool visible = now - component->mLastFrameInteracted < kInventoryGuiVisibleFrames ||
                    gui.FramesSinceLastInteraction() < kInventoryGuiVisibleFrames || s.always_visible;
@@ -271,11 +265,10 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
     kuvo::math::CVector2<int> selected(-1, 1);
     DrawScreen(entity, *component, selected);
     visible = visible || component->mActive;
-    const float hud_bottom = DrawHud(
-        entity, *component, gui,
-        GetInventoryGuiFrame().inventory ? GetInventoryGuiFrame().inventory->quick_inventory_slots : 0,
-        selected);
-    DrawEffectIconColumn(*mEntityManager, entity, *component, gui, hud_bottom);
+    DrawHud(entity, *component, gui,
+            GetInventoryGuiFrame().inventory ? GetInventoryGuiFrame().inventory->quick_inventory_slots : 0,
+            selected);
+    DrawEffectIconColumn(*mEntityManager, entity, *component, gui);
     DrawBossHealthBar(*mEntityManager, entity, *component, gui);
     component->mAlpha += ((visible ? 1.0f : 0.0f) - component->mAlpha) * mDeltaTime * 10.0f;
     gui.SetAlpha(component->mAlpha);
@@ -289,29 +282,6 @@ void InventoryGuiSystem::UpdateComponent(ZEF::Entity* entity, InventoryGuiCompon
         PlayGuiSound(component->mActive ? "ui/inventory_open" : "ui/inventory_close");
     }
 }
-
-namespace {
-
-// A hint over the game log's lines would make both unreadable: when the log reaches up into the first
-// hint line's place across the hint's width, every hint of the frame moves up by as much, its first line
-// standing just above the log.
-float HintLiftOverGameLog(ImGuiContext& gui, const std::string& text)
-{
-    const GuiScreenBox& log = GetGuiEnvironment().game_log_lines;
-    const GuiVec2 screen = gui.GetVirtualScreenSize();
-    if (log.Empty() || screen.x <= 0.0f || screen.y <= 0.0f) {
-        return 0.0f;
-    }
-    const GuiVec2 size = gui.GetTextDimensions(text, 1.0f, ImGuiFontRef{}, 0.0f);
-    const float half_width = 0.5f * size.x / screen.x;
-    if (0.5f - half_width >= log.right || 0.5f + half_width <= log.left) {
-        return 0.0f;
-    }
-    const float first_bottom = screen.y * (1.0f - kFirstHintPercent / 100.0f) + size.y;
-    return std::max(0.0f, first_bottom + kHintGapOverGameLog - log.top * screen.y);
-}
-
-} // namespace
 
 bool ShowInteractionHint(ZEF::EntityManager& manager, ZEF::Entity* entity, const std::string& text,
                          bool force, const kuvo::CColorFloat& colour)
@@ -330,7 +300,7 @@ bool ShowInteractionHint(ZEF::EntityManager& manager, ZEF::Entity* entity, const
     ImGuiContext& gui = *component->imgui;
     const GuiVec2 screen = gui.GetVirtualScreenSize();
     const float percent = static_cast<float>(frame.hint_count * 4 + 7);
-    const float y = screen.y * (1.0f - percent / 100.0f) - HintLiftOverGameLog(gui, text);
+    const float y = screen.y * (1.0f - percent / 100.0f);
     gui.PushStyle();
     gui.FadeIn(kHintFadeId, 0.1f, 0.0f, false);
     gui.Text(kHintTextId + static_cast<uint64_t>(frame.hint_count - 1) * 0x10000, screen.x * 0.5f, y, text,

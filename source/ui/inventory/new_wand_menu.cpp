@@ -169,7 +169,7 @@ std::array<ZEF::Entity*, kWandSlots> CurrentWands(ZEF::EntityManager& manager, Z
             }
             return true;
         },
-        true); // last to first: of two wands in one slot, the first shows
+        false); // first to last: of two wands in one slot, the later one shows
     return slots;
 }
 

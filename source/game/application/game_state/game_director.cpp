@@ -4,8 +4,8 @@
 #include "lua/lua_builtin_functions.h"
 #include "lua/lua_manager.h"
 #include "lua/lua_script_loading.h"
+#include "lua/script_random.h"
 #include "lua/script_sandbox.h"
-#include "procedural_utils/position_random.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 
@@ -16,9 +16,6 @@
 namespace {
 
 constexpr const char* kDirectorInitScript = "data/scripts/director_init.lua";
-// The director's generator starts as a position-seeded one at this place.
-constexpr double kDirectorSeedX = 129.0;
-constexpr double kDirectorSeedY = 4385.0;
 // The candidate spawn places gathered around a neighbour block.
 constexpr int32_t kSpawnSearches = 5;
 constexpr int kDirectorOverrunsBeforeStop = 2;
@@ -84,11 +81,14 @@ GameDirector::GameDirector(DirectorWorld world) : mWorld(std::move(world)) {}
 GameDirector::~GameDirector()
 {
     SetDirectorSpawnLocations(nullptr);
+    SetDirectorAreaSearch(nullptr);
 }
 
 void GameDirector::Init(const std::string& events_file, uint32_t world_seed)
 {
-    mRandom = worldgen::PositionSeededRandom(kDirectorSeedX, kDirectorSeedY, world_seed);
+    // Every game starts the scripts' draws afresh from its seed, also a later game of the same
+    // process, so that a seeded run repeats whatever was played before it.
+    SeedScriptRandomForGame(world_seed);
     mLua = std::make_unique<LuaManager>("GameDirector");
     // The director is kept from one world to the next: a new world starts from nothing of the last
     // one's, or every event script would be listed (and run) once more per load.
@@ -98,6 +98,7 @@ void GameDirector::Init(const std::string& events_file, uint32_t world_seed)
     mRunnable.clear();
     mQueue.clear();
     mSpawnLocations.clear();
+    mArea.reset();
     for (const std::string& line : DirectorFiles().ReadTextFileLines(events_file)) {
         if (!line.empty()) {
             mEventScripts.push_back(line);
@@ -158,7 +159,9 @@ void GameDirector::Gather(const NewAreaRecord* record)
     const float darkness = (0.2f - std::fabs(0.6f - t)) * 5.0f;
     mCurrent.night_darkness.value = darkness > 0.0f ? darkness : 0.0f;
     mCurrent.new_world_created.value = record != nullptr;
+    mArea.reset();
     if (record) {
+        mArea = kuvo::math::CVector2<int>(record->x, record->y);
         mCurrent.new_world_x.value = record->x;
         mCurrent.new_world_y.value = record->y;
         mCurrent.new_world_underground.value = record->underground;
@@ -183,6 +186,18 @@ void GameDirector::Gather(const NewAreaRecord* record)
         }
     }
     mCurrent.cave_biome_y.value = kCaveBiomeY;
+}
+
+// A standing place anywhere in the generated area handled now, searched from its middle.
+bool GameDirector::SearchArea(kuvo::math::CVector2<float>& out) const
+{
+    const kuvo::math::CVector2<int> half(kDirectorBlockSize / 2, kDirectorBlockSize / 2);
+    kuvo::math::CVector2<int> found;
+    if (!mArea || !mWorld.find_spawn || !mWorld.find_spawn(*mArea + half, found)) {
+        return false;
+    }
+    out = {static_cast<float>(found.x), static_cast<float>(found.y)};
+    return true;
 }
 
 // The next neighbour of the entered block (offsets from the camera centre, not the block's corner),
@@ -232,6 +247,9 @@ bool GameDirector::PushGlobals(const DirectorState& previous, bool force)
 void GameDirector::RunEventScripts()
 {
     SetDirectorSpawnLocations(&mSpawnLocations);
+    SetDirectorAreaSearch(
+        mArea ? DirectorAreaSearch([this](kuvo::math::CVector2<float>& out) { return SearchArea(out); })
+              : DirectorAreaSearch());
     mRunnable.clear();
     for (const std::string& script : mEventScripts) {
         bool can_run = false;

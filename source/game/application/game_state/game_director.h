@@ -12,11 +12,11 @@
 // Main thread only. The world is reached through DirectorWorld, so that tests drive it alone.
 
 #include "utils/math/vector2.h"
-#include "utils/random/random.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +102,7 @@ public:
 private:
     void Gather(const NewAreaRecord* record);
     void GatherNeighbour();
+    bool SearchArea(kuvo::math::CVector2<float>& out) const;
     bool PushGlobals(const DirectorState& previous, bool force);
     void RunEventScripts();
     void WakeWaitingThreads();
@@ -115,5 +116,5 @@ private:
     std::vector<kuvo::math::CVector2<float>> mSpawnLocations;
     std::vector<std::string> mRunnable;
     std::vector<NewAreaRecord> mQueue;
-    kuvo::RandomGenerator mRandom;
+    std::optional<kuvo::math::CVector2<int>> mArea; // the corner of the generated area handled now
 };

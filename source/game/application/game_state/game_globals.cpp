@@ -51,10 +51,15 @@ bool IsSimulationPaused()
     return IsGamePaused() || DEBUG_PAUSE_SIMULATION;
 }
 
-void GameGlobals::InitGame()
+void GameGlobals::LoadTunables()
 {
     GetMagicNumbers()->Load();
     GetMagicNumbers()->Save();
+}
+
+void GameGlobals::InitGame()
+{
+    LoadTunables();
     if (!pause_state) {
         pause_state = new int32_t(0);
     }
@@ -77,13 +82,21 @@ void GameGlobals::Update(bool world_loaded)
     if (mouse_over) {
         mouse_over->Refresh();
     }
+    if (world_loaded) {
+        if (director) {
+            director->Step(new_areas);
+        }
+        new_areas.clear();
+    }
+    if (script_timeouts) {
+        script_timeouts();
+    }
+    if (music_step) {
+        music_step(1.0f / 60.0f);
+    }
     if (!world_loaded) {
         return;
     }
-    if (director) {
-        director->Step(new_areas);
-    }
-    new_areas.clear();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     ZEF::Entity* world_state = GetWorldStateEntity(entities);
     if (auto* state = entities && world_state ? entities->GetFirstComponent<WorldStateComponent>(world_state)

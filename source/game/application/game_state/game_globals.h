@@ -33,6 +33,8 @@ struct GameGlobals
     int32_t frame_number = 0;
     int32_t second_frame_counter = 0;
     float game_time = 0.0f;
+    // Milliseconds the last rigid-body step took, written by the cell world's frame step.
+    float physics_step_time = 0.0f;
     // Paused while above 0; created by InitGame.
     int32_t* pause_state = nullptr;
     // 0 none; 3 restart after clearing the saves; 4 the same into a daily run.
@@ -65,6 +67,10 @@ struct GameGlobals
     GameDirector* director = nullptr;
     // The areas the cell world generated this frame, for the director; filled by the world's step.
     std::vector<NewAreaRecord> new_areas;
+    // Steps of the frame that belong to the scripts and the audio, run after the director's: the scripts'
+    // time-outs, then the music director with 1/60 s. Installed by their wiring; empty ones are skipped.
+    std::function<void()> script_timeouts;
+    std::function<void(float dt)> music_step;
 
     // An ordinary (white) line into the game log; nothing without one.
     void GamePrint(const std::string& text);
@@ -78,12 +84,16 @@ struct GameGlobals
 
     // The tunables, which load from their files here.
     MagicNumbersImpl* GetMagicNumbers();
-    // Loads and saves back the tunables, creates the pause state and puts the image cache's change
-    // checks on frame_number (the session's seed is chosen after it, by ChooseSessionSeed).
+    // Loads the tunables from their files and saves them back, so the save copy holds the merged values
+    // a session starts with: at the start and again for every world that is loaded.
+    void LoadTunables();
+    // LoadTunables, creates the pause state and puts the image cache's change checks on frame_number
+    // (the session's seed is chosen after it, by ChooseSessionSeed).
     void InitGame();
     // One game frame: the clocks, the camera-snap flag for this frame, the tunables' hot reload, the
-    // mouse-over text and, once the world is loaded, the director's step and the world state's gold flag
-    // (until then the loading thread is making the world state's entity).
+    // mouse-over text, once the world is loaded the director's step, then the scripts' time-outs and the
+    // music, and with the world the world state's gold flag (until then the loading thread is making the
+    // world state's entity).
     void Update(bool world_loaded);
     // Saves the tunables back and writes the pending statistics (and a finished daily run's files).
     void OnExit();

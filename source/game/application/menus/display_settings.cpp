@@ -67,13 +67,12 @@ void ApplyDisplay(int32_t mode, std::pair<int, int> size)
     ImGuiRequestFontRelease();
 }
 
-void RevertDisplay(bool pop_confirmation)
+// Restores the opening display and pops the confirmation.
+void RevertDisplay()
 {
     OptionsMenuState& s = GetOptionsMenuState();
     ApplyDisplay(s.opening_window_mode, s.opening_size);
-    if (pop_confirmation) {
-        PopMenuScreens(1);
-    }
+    PopMenuScreens(1);
     s.countdown = 0;
     MarkOptionsFreshlyOpened();
 }
@@ -195,22 +194,15 @@ void DrawDisplayChangeConfirmation(ImGuiContext& context)
     const std::string text =
         GetTranslations().TranslateWithParam("$menuoptions_display_areyousure", std::to_string(seconds));
     bool answered_no = false;
-    // Leaving by the back action is a "no": the untried setting does not stay.
-    SetMenuBackCallback([] { RevertDisplay(false); });
+    // The back action only pops this screen (the menu's own rule): the new setting stays in effect.
     ShowMenuYesNo(
-        context, text,
-        [] {
-            SetMenuBackCallback(nullptr);
-            KeepDisplay();
-        },
+        context, text, [] { KeepDisplay(); },
         [&answered_no] {
-            SetMenuBackCallback(nullptr);
             answered_no = true;
-            RevertDisplay(true);
+            RevertDisplay();
         },
         false);
     if (!answered_no && s.countdown == 0) {
-        SetMenuBackCallback(nullptr);
-        RevertDisplay(true);
+        RevertDisplay();
     }
 }

@@ -39,14 +39,19 @@ constexpr int32_t kCoopMode = 1;
 constexpr int kMaxNameDraws = 32768;
 std::function<void()> gRunEndedHook;
 
+// An item that has never been looked at by the creatures gets its knowledge record here, unconsumed.
 bool IsBonesCandidate(ZEF::EntityManager& entities, ZEF::Entity* item)
 {
     const auto* item_component = entities.GetFirstComponentIncludingDisabled<ItemComponent>(item);
     if (!item_component || !entities.GetFirstComponentIncludingDisabled<AbilityComponent>(item)) {
         return false;
     }
-    const auto* knowledge = entities.GetFirstComponentIncludingDisabled<ItemAIKnowledgeComponent>(item);
-    return !(knowledge && knowledge->is_consumed) && !item_component->remove_on_death;
+    auto* knowledge = entities.GetFirstComponentIncludingDisabled<ItemAIKnowledgeComponent>(item);
+    if (!knowledge) {
+        knowledge = new ItemAIKnowledgeComponent();
+        entities.AddComponent(item, knowledge, true);
+    }
+    return !knowledge->is_consumed && !item_component->remove_on_death;
 }
 
 void AddCandidatesOf(ZEF::EntityManager& entities, ZEF::Entity* player, const char* inventory,

@@ -37,6 +37,8 @@ void PlayerSlots::ToggleDebugPlayerRemoval(const kuvo::math::CVector2<float>& wo
     logger << "return pressed\n";
     mRunEnded = false;
     mPlayersRemovedForDebug = !mPlayersRemovedForDebug;
+    // The developer looks at the world as it is, without the post-processing.
+    GetDebugSettings()->mPostFxDisabled = true;
     SpawnPlayer(&world_position, true);
 }
 

@@ -126,14 +126,18 @@ void PutOnGround(ZEF::Entity* player, const GridChunkMap& chunks)
     const int32_t open =
         OpenRowAbove(GroundIn(chunks), x, start_y, kStartHalfWidth, kStartHeadroom, kStartClimbReach);
     const int32_t y = open < start_y - static_cast<int32_t>(kStandAboveGround) ? open : start_y;
+    // Without ground in any of the three boxes the player keeps its column and stands 5 above where the
+    // search began.
+    Vec2f placed(p.x, static_cast<float>(y) - kStandAboveGround);
     for (int32_t box_x : {x, x - kSearchSideStep, x + kSearchSideStep}) {
         if (const std::optional<int32_t> row = GroundRowBelow(chunks, box_x, y)) {
-            player->SetPosition({static_cast<float>(box_x), static_cast<float>(*row) - kStandAboveGround});
-            gStartTeleport = false;
-            SettleStartItems(chunks);
-            return;
+            placed = {static_cast<float>(box_x), static_cast<float>(*row) - kStandAboveGround};
+            break;
         }
     }
+    player->SetPosition(placed);
+    gStartTeleport = false;
+    SettleStartItems(chunks);
 }
 
 void WaitForChunks(GameWorld& world)

@@ -271,10 +271,9 @@ int DrawStrip(ReplayEditState& state)
                         kThumbnailsId + static_cast<uint64_t>(i), &thumb);
         const bool in_clip = static_cast<unsigned int>(i) >= model.GetClipStart() &&
                              static_cast<unsigned int>(i) <= model.GetClipEnd();
-        gui.Impl().DrawRect(thumb.x, thumb.y + thumb.h + 1.0f, thumb.w, 2.0f, kOverlayImage,
-                            in_clip ? 1.0f : 0.3f, 0.4f);
-        if (!ApplyThumbnailInput(gui, model, static_cast<unsigned int>(i), kThumbnailsId + static_cast<uint64_t>(i),
-                                 thumb)) {
+        DrawThumbnailMarkers(gui, thumb, in_clip, kOverlayImage);
+        if (!ApplyThumbnailInput(gui, model, static_cast<unsigned int>(i),
+                                 kThumbnailsId + static_cast<uint64_t>(i), thumb)) {
             continue;
         }
         hovered = i;

@@ -5,6 +5,26 @@
 
 namespace replay_edit {
 
+namespace {
+
+// The marks' opacities, their height in GUI units and their draw depth.
+constexpr float kMarkerOpacity = 0.3f;
+constexpr float kClipMarkerOpacity = 1.0f;
+constexpr float kMarkerHeight = 2.0f;
+constexpr float kMarkerDepth = 0.4f;
+
+} // namespace
+
+void DrawThumbnailMarkers(ImGuiContext& gui, const ImGuiWidgetResult& thumb, bool in_clip,
+                          const std::string& image)
+{
+    const float y = thumb.y + thumb.h + 1.0f;
+    gui.Impl().DrawRect(thumb.x, y, thumb.w, kMarkerHeight, image, kMarkerOpacity, kMarkerDepth);
+    if (in_clip) {
+        gui.Impl().DrawRect(thumb.x, y, thumb.w, kMarkerHeight, image, kClipMarkerOpacity, kMarkerDepth);
+    }
+}
+
 bool ApplyThumbnailInput(ImGuiContext& gui, ReplayEditModel& model, unsigned int frame, uint64_t id,
                          const ImGuiWidgetResult& thumb)
 {

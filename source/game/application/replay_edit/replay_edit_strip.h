@@ -4,6 +4,7 @@
 // gamepad's focus cannot reach by itself, so each gets a navigation record of its rectangle.
 
 #include <cstdint>
+#include <string>
 
 class ImGuiContext;
 struct ImGuiWidgetResult;
@@ -15,5 +16,9 @@ class ReplayEditModel;
 // Applies the clicks on the drawn thumbnail of `frame`; whether it is hovered (or focused).
 bool ApplyThumbnailInput(ImGuiContext& gui, ReplayEditModel& model, unsigned int frame, uint64_t id,
                          const ImGuiWidgetResult& thumb);
+// The marks under a drawn thumbnail, from the overlay image: one at opacity 0.3 under every thumbnail,
+// and over it a second at full opacity under a thumbnail inside the clip.
+void DrawThumbnailMarkers(ImGuiContext& gui, const ImGuiWidgetResult& thumb, bool in_clip,
+                          const std::string& image);
 
 } // namespace replay_edit

@@ -99,6 +99,7 @@ void InstallCharacterContext(GameWorld& world)
     physics.grid_world = &world.GetGridWorld();
     physics.bodies = &world.GetBodies();
     physics.game_frame = &GetGameGlobals().frame_number;
+    physics.world_sim = &world.GetWorldSim();
     physics.pickup_enabled = DESIGN_PLAYER_PICKUP_ENABLED;
     physics.verlet_stain_drop_chance_div = VERLET_STAIN_DROP_CHANCE_DIV;
     physics.ragdoll_impulse_randomness = RAGDOLL_IMPULSE_RANDOMNESS;

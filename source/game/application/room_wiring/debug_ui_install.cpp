@@ -227,9 +227,17 @@ void InstallDebugUI()
     SetFrameStepHook(FrameStep::PausedDebugUI, step);
     // The generator's debug texts show through the debug interface, for as long as each asks.
     SetWorldDebugTextSink([](const worldgen::DebugText& text) {
-        if (DebugUI* ui = GetDebugUI()) {
-            ui->AddDebugText(DebugVec2(static_cast<float>(text.x), static_cast<float>(text.y)), text.text,
-                             kuvo::CColorFloat(text.r, text.g, text.b, text.a), 0, text.frames, 5.0f);
+        DebugUI* ui = GetDebugUI();
+        if (!ui) {
+            return;
+        }
+        const DebugVec2 at(static_cast<float>(text.x), static_cast<float>(text.y));
+        const kuvo::CColorFloat color(text.r, text.g, text.b, text.a);
+        if (text.box) {
+            ui->AddDebugBox(at, DebugVec2(static_cast<float>(text.box_x), static_cast<float>(text.box_y)),
+                            text.text, color, text.frames);
+        } else {
+            ui->AddDebugText(at, text.text, color, 0, text.frames, 5.0f);
         }
     });
     // The trees' debug texts stay until the debug interface is cleared.

@@ -2,11 +2,9 @@
 
 #include "audio/audio_engine.h"
 #include "audio/entity_audio.h"
-#include "audio/material_sounds.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/audio/audio_loop_component.h"
-#include "game/application/room_wiring/game_audio.h"
 #include "game/application/world/game_world.h"
 #include "gameplay_utils/electricity_context.h"
 #include "persistence/magic_numbers.h"
@@ -24,11 +22,6 @@ void InstallElectricityContext()
         if (auto* loop =
                 GetGlobalEntityManager()->GetFirstComponentWithTag<AudioLoopComponent>(entity, tag)) {
             PlayAudioLoop(entity, loop, intensity);
-        }
-    };
-    context.electricity_sound = [](float x, float y) {
-        if (MaterialSounds* sounds = GetMaterialSounds()) {
-            sounds->AddElectricity(x, y);
         }
     };
     context.screen_shake = [](float strength, const kuvo::math::CVector2<float>& position) {

@@ -22,6 +22,7 @@
 #include "grid/generation/procedural_terrain.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
+#include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -93,7 +94,6 @@ public:
         result.empty = false;
         result.liquid = cell->IsLiquid() && !material->liquid_sand;
         result.gas = cell->IsGas();
-        result.fire = cell->GetCellKind() == grid::kCellTypeFire;
         result.group = material->audio_physics_material_event != 0 ? material->audio_physics_material_event
                                                                    : material->audio_physics_material_solid;
         return result;
@@ -124,18 +124,12 @@ public:
     ZEF::EntityManager* GetEntities() const override { return GetGlobalEntityManager(); }
     MusicTunables& GetTunables() override
     {
-        mTunables.quiet_fade_down_speed = AUDIO_MUSIC_QUIET_FADE_DOWN_SPEED;
-        mTunables.low_energy_trigger_cooldown = AUDIO_MUSIC_LOW_ENERGY_TRIGGER_COOLDOWN_SECONDS;
-        mTunables.quietness_triggers_after = AUDIO_MUSIC_FORCED_QUIETNESS_TRIGGERS_AFTER_SECONDS;
-        mTunables.quietness_duration = AUDIO_MUSIC_FORCED_QUIETNESS_DURATION_SECONDS;
-        mTunables.music_mute = DEBUG_AUDIO_MUSIC_MUTE;
-        mTunables.normal_fade_down = AUDIO_MUSIC_NORMAL_FADE_DOWN_SPEED;
-        mTunables.normal_fade_up = AUDIO_MUSIC_NORMAL_FADE_UP_SPEED;
-        mTunables.action_fade_down = AUDIO_MUSIC_ACTION_FADE_DOWN_SPEED;
-        mTunables.action_fade_up = AUDIO_MUSIC_ACTION_FADE_UP_SPEED;
-        mTunables.virtual_resolution_x = static_cast<float>(VIRTUAL_RESOLUTION_X);
-        mTunables.ambience_altitude_scale = AUDIO_AMBIENCE_ALTITUDE_SCALE;
+        ReadMusicTunables(mTunables);
         return mTunables;
+    }
+    void OverwriteQuietnessTunables(int32_t triggers_after, int32_t duration) override
+    {
+        OverwriteMusicQuietnessTunables(triggers_after, duration);
     }
 
 private:
@@ -208,6 +202,30 @@ AudioEngineDef MakeAudioEngineDef()
 
 } // namespace
 
+void ReadMusicTunables(MusicTunables& out)
+{
+    out.quiet_fade_down_speed = AUDIO_MUSIC_QUIET_FADE_DOWN_SPEED;
+    out.low_energy_trigger_cooldown = AUDIO_MUSIC_LOW_ENERGY_TRIGGER_COOLDOWN_SECONDS;
+    out.quietness_triggers_after = AUDIO_MUSIC_FORCED_QUIETNESS_TRIGGERS_AFTER_SECONDS;
+    out.quietness_duration = AUDIO_MUSIC_FORCED_QUIETNESS_DURATION_SECONDS;
+    out.music_mute = DEBUG_AUDIO_MUSIC_MUTE;
+    out.normal_fade_down = AUDIO_MUSIC_NORMAL_FADE_DOWN_SPEED;
+    out.normal_fade_up = AUDIO_MUSIC_NORMAL_FADE_UP_SPEED;
+    out.action_fade_down = AUDIO_MUSIC_ACTION_FADE_DOWN_SPEED;
+    out.action_fade_up = AUDIO_MUSIC_ACTION_FADE_UP_SPEED;
+    out.virtual_resolution_x = static_cast<float>(VIRTUAL_RESOLUTION_X);
+    out.ambience_altitude_scale = AUDIO_AMBIENCE_ALTITUDE_SCALE;
+    const DebugSettings* debug = GetDebugSettings();
+    out.debug = debug && debug->mGameMusicDebug;
+    out.debug_fades = debug && debug->mGameMusicDebugFades;
+}
+
+void OverwriteMusicQuietnessTunables(int32_t triggers_after, int32_t duration)
+{
+    AUDIO_MUSIC_FORCED_QUIETNESS_TRIGGERS_AFTER_SECONDS = triggers_after;
+    AUDIO_MUSIC_FORCED_QUIETNESS_DURATION_SECONDS = duration;
+}
+
 void InitGameAudio()
 {
     RegisterAudioSystems();
@@ -275,9 +293,26 @@ void CreateWorldAudio()
     grid::GetBodyLiquidSounds().splash = [](float x, float y, float mass) {
         gMaterialSounds->AddSplash(x, y, mass);
     };
+    // The cell update folds its areas' sums at its end, at its own fixed step; the drawing hands on the
+    // lava it saw.
+    grid::GetCellWorldSounds().areas = [](grid::GridWorldThreaded* const* updated, int32_t count,
+                                          float step) {
+        std::vector<MaterialSoundArea> areas;
+        areas.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            const grid::IntRect rect = updated[i]->GetRect();
+            areas.push_back({rect.x, rect.y, rect.w, rect.h, &updated[i]->mSoundSums});
+        }
+        gMaterialSounds->mFireWeight = AUDIO_FIRE_WEIGHT;
+        gMaterialSounds->Update(areas, step);
+    };
+    grid::GetCellWorldSounds().lava = [](float x, float y, int32_t count) {
+        gMaterialSounds->AddLava(x, y, static_cast<float>(count));
+    };
     gMusicAudio = std::make_unique<FacadeMusicAudio>(gAudio.get());
     gMusicWorld = std::make_unique<GameMusicWorld>();
     gMusic = std::make_unique<GameMusic>(gMusicAudio.get(), gMusicWorld.get());
+    GetGameGlobals().music_step = [](float dt) { gMusic->Update(dt); };
 }
 
 void ReleaseWorldAudio()
@@ -286,10 +321,12 @@ void ReleaseWorldAudio()
         world->GetBodies().GetListener().SetImpactAudio(nullptr);
     }
     gImpactAudio.reset();
+    GetGameGlobals().music_step = nullptr;
     gMusic.reset();
     gMusicWorld.reset();
     gMusicAudio.reset();
     grid::GetBodyLiquidSounds() = grid::BodyLiquidSounds();
+    grid::GetCellWorldSounds() = grid::CellWorldSounds();
     gMaterialSounds.reset();
 }
 
@@ -308,29 +345,19 @@ void PlayWallCollisionSound(int32_t audio_material, float size, float speed, flo
     gImpactAudio->audio.PlayCollisionAudio(info);
 }
 
-void UpdateWorldAudio(float dt)
+void StepGameStartFade(float dt)
 {
-    GameWorld* world = GetGameWorld();
-    // The effects come back up after the loading screen set them to 0 (no engine: nothing to raise).
-    if (AudioEngine* audio = gAudio ? gAudio->RequestVolumeUpdate() : nullptr) {
+    AudioEngine* engine = GetAudioEngine();
+    if (AudioEngine* audio = engine ? engine->RequestVolumeUpdate() : nullptr) {
         audio->effects_fade += (1.0f - audio->effects_fade) * AUDIO_GAME_START_FADE_SPEED * dt;
     }
-    if (gMusic) {
-        gMusic->Update(dt);
-    }
+}
+
+void UpdateWorldAudio(float dt)
+{
     if (gImpactAudio) {
         gImpactAudio->audio.mVisualization = GetDebugSettings()->mGameAudioVisualization;
     }
-    if (!gMaterialSounds || !world) {
-        return;
-    }
-    std::vector<MaterialSoundArea> areas;
-    for (grid::GridWorldThreaded* area : world->GetGridWorld().GetThreadImpl()->GetActiveList()) {
-        const grid::IntRect rect = area->GetRect();
-        areas.push_back({rect.x, rect.y, rect.w, rect.h, &area->mSoundSums});
-    }
-    gMaterialSounds->mFireWeight = AUDIO_FIRE_WEIGHT;
-    gMaterialSounds->Update(areas, dt);
 }
 
 MaterialSounds* GetMaterialSounds()

@@ -7,6 +7,7 @@
 
 class GameMusic;
 class MaterialSounds;
+struct MusicTunables;
 
 // Creates the facade (silent when the user setting audio_fmod is off) and installs its hooks.
 void InitGameAudio();
@@ -22,9 +23,12 @@ void ShutdownGameAudio();
 // Per world: made when the world has loaded, dropped with it.
 void CreateWorldAudio();
 void ReleaseWorldAudio();
-// Every unpaused frame after the cell update: the effects fade-in, the music director, and the
-// material sounds folding this frame's areas.
+// Every unpaused frame after the cell update (the music director steps with the game globals, and the
+// material sounds fold the areas at the end of the cell update itself, which CreateWorldAudio installs).
 void UpdateWorldAudio(float dt);
+// Every frame of the game, paused or not: the effects come back up after the loading screen or the
+// intro set them to 0 (nothing without an engine).
+void StepGameStartFade(float dt);
 
 // A collision sound against the static world (a projectile at a wall): one side given, the other found
 // by the world's impact sounds; sizes and speeds before their tunables. Nothing without a world.
@@ -32,3 +36,9 @@ void PlayWallCollisionSound(int32_t audio_material, float size, float speed, flo
 
 MaterialSounds* GetMaterialSounds();
 GameMusic* GetGameMusic();
+
+// The music director's tunables as the game gives them, read afresh at each use: the tunables and the
+// debug panel's two music switches (mGameMusicDebug, mGameMusicDebugFades).
+void ReadMusicTunables(MusicTunables& out);
+// Writes the two forced-quietness tunables themselves, so the debug fades' values hold for the run.
+void OverwriteMusicQuietnessTunables(int32_t triggers_after, int32_t duration);

@@ -1,5 +1,6 @@
 #include "game/application/room_wiring/lua_ui.h"
 
+#include "game/application/room_wiring/script_clock.h"
 #include "utils/logger/logger.h"
 #include "zoru/iplatform.h"
 
@@ -116,7 +117,6 @@ void LuaUI::OnFileChanged(const std::string& name)
 
 void LuaUI::Update(float dt)
 {
-    mClock += dt;
     as::Sprite::Update(dt);
     mReloader->Update(dt);
     Call(LuaUiCallback::kUpdate);
@@ -133,18 +133,19 @@ void LuaUI::AddTimeout(float delay, const std::string& function)
         return;
     }
     LuaTimeout timeout;
-    timeout.due = mClock + delay;
+    timeout.due = PlatformScriptSeconds() + delay;
     timeout.function = function;
     timeout.state = mLua->GetState();
     // After every record due no later, so equal due times keep their order of arrival.
     auto place = std::upper_bound(mTimeouts.begin(), mTimeouts.end(), timeout.due,
-                                  [](double due, const LuaTimeout& other) { return due < other.due; });
+                                  [](float due, const LuaTimeout& other) { return due < other.due; });
     mTimeouts.insert(place, std::move(timeout));
 }
 
 void LuaUI::RunTimeouts()
 {
-    while (!mTimeouts.empty() && mClock > mTimeouts.front().due) {
+    // The live clock, read afresh for each record.
+    while (!mTimeouts.empty() && PlatformScriptSeconds() > mTimeouts.front().due) {
         const std::string function = mTimeouts.front().function;
         mTimeouts.erase(mTimeouts.begin());
         if (function.empty()) {

@@ -66,8 +66,7 @@ public:
     // Resets, watches only this file and runs it; false when it could not be run.
     virtual bool DoFile(const std::string& file);
 
-    // Advances the screen's clock by `dt`, then the children's animations, the file watch, "OnUpdate",
-    // and the time-outs that fell due.
+    // The children's animations, the file watch, "OnUpdate", then the time-outs that fell due.
     void Update(float dt) override;
     void RunTimeouts();
 
@@ -87,8 +86,8 @@ public:
     // False for a key outside the eleven names (exact, case included).
     bool SetCallback(const std::string& key, const std::string& function);
     const std::string& GetCallback(LuaUiCallback callback) const;
-    // Due `delay` seconds of the screen's clock from now; after every time-out due no later. A delay
-    // that is not finite is refused (logged).
+    // Due `delay` seconds of the platform's clock (PlatformScriptSeconds) from now; after every
+    // time-out due no later. A delay that is not finite is refused (logged).
     void AddTimeout(float delay, const std::string& function);
     size_t GetTimeoutCount() const { return mTimeouts.size(); }
     void StoreValue(const std::string& key, const std::string& value) { mValues[key] = value; }
@@ -124,9 +123,6 @@ private:
     std::array<std::string, static_cast<size_t>(LuaUiCallback::kCount)> mCallbacks;
     std::map<std::string, std::string> mValues;
     std::vector<LuaTimeout> mTimeouts; // sorted by due time
-    // Seconds of this screen's updates: the clock its tweens run on, so that a time-out set beside a
-    // tween of the same length ends with it, on a fast and on a loaded machine alike.
-    double mClock = 0.0;
 };
 
 // The text LUI_SetCallbacks accepts for the callback.

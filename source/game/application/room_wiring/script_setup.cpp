@@ -12,6 +12,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/room_wiring/game_audio.h"
+#include "game/application/room_wiring/script_clock.h"
 #include "game/application/room_wiring/script_gui.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/start/intro_sequence.h"
@@ -121,8 +122,10 @@ void InstallScriptWorld(ScriptServices& services)
 
 void InstallScripting()
 {
+    GetGameGlobals().script_timeouts = RunFrameScripts;
     ScriptServices services;
     services.frame_number = []() { return GetGameGlobals().frame_number; };
+    services.platform_time = PlatformScriptSeconds;
     services.magic_number_text = [](const std::string& name) { return GetMagicNumberValue(name).ToString(); };
     services.debug_lua = []() { return DEBUG_LUA; };
     services.disable_autosave = []() { DEBUG_ENABLE_AUTOSAVE = false; };

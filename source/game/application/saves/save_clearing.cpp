@@ -36,9 +36,10 @@ void PurgeFolderFiles(const std::string& folder)
 void DeleteSaveFiles()
 {
     PurgeFolderFiles("??SAV/world");
+    // The session's own files: one that cannot be deleted, missing ones too, is logged and passed over.
     for (const char* path : {"??SAV/player.xml", "??SAV/world_state.xml", "??SAV/player.vadiriruv",
                              "??SAV/world_state.vadiriruv"}) {
-        DeleteIfPresent(path);
+        SaveFiles().DeleteFile(path, zoru::LOCATION_WORKING_DIR);
     }
     // The other players' saves go too: a slot's save is loaded when that slot's player comes first
     // into a world, and one from the last run would bring its kit and place into the new world.

@@ -131,7 +131,9 @@ void DeathMatch::UpdateCamera()
         AddToBox(mPlayerBoundsMin, mPlayerBoundsMax, player->GetPosition(), !box_seen);
         box_seen = true;
     }
-    if (box_seen && shooter == nullptr && !mSlots.HasRunEnded()) {
+    // After the run a developer with the debug keys still follows the box (unless filming a trailer).
+    const bool box_after_run = PlayerSlots::IsDebugActive() && !debug->mTrailerMode;
+    if (box_seen && shooter == nullptr && (!mSlots.HasRunEnded() || box_after_run)) {
         FollowPlayerBox();
         const Vec2 at = world->GetCameraPos();
         SetGameAudioListener(at.x, at.y);

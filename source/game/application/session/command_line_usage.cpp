@@ -33,7 +33,7 @@ constexpr OptionHelp kOptions[] = {
     {"-load_test_save", "", "opens the test-save chooser instead of a new game"},
     {"-recording_load_saved_scene", "", "recording mode with the saved debug settings"},
     {"-biome-map", "[file]", "a custom biome map (default data/biome_impl/biome_map.png)"},
-    {"-t", "<application>", "DeathmatchTest (the game, the default), LoadingScreen (the logos, then exits) or "
+    {"-t", "<application>", "DeathmatchTest (the game, the default), LoadingScreen (the logos, then stays) or "
                             "TestJoystick (pixel crates the pointer erases; Escape exits)"},
     {"-profiler_file", "<file>", "writes the profiler's reports of the run"},
     {"-gun_actions", "...", "mode: the wand-action tool (its own options follow), then exits"},

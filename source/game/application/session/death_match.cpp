@@ -28,6 +28,7 @@
 #include "game/application/start/start_overlay.h"
 #include "game/application/view/render_host.h"
 #include "game/application/world/game_world.h"
+#include "game/application/world/stream_info.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/tween.h"
@@ -229,6 +230,10 @@ void DeathMatch::Init()
     InstallSessionBanners(mSlots);
     CreateCaptureTools();
     bool greeted = config && CheckVersionForReleaseNotes(*config);
+    // A streamed world saved with another component schema: the player is asked whether to start anew.
+    if (!IsSameBuildWorld()) {
+        GetStartupScreens().old_savegame_prompt = true;
+    }
     // Before the world's rendering exists, so that its targets are made at the new size.
     if (config && graphics) {
         const kuvo::math::CVector2<int> display = graphics->GetDisplaySize();

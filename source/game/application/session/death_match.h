@@ -109,9 +109,6 @@ public:
         mSlots.ToggleDebugPlayerRemoval(world_position);
     }
     int CountLivingPlayers() const { return mSlots.CountLivingPlayers(); }
-    // Until the spawn after a load has run the camera is not on a player, so the world is not drawn,
-    // unless the intro shows it.
-    bool IsWorldDrawn() const;
 
 protected:
     // Runs one step of the frame; true when the frame ends after it.

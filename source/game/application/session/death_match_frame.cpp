@@ -92,8 +92,6 @@ int RunScreen(const std::function<int()>& screen)
 
 void DeathMatch::Update(float dt)
 {
-    // The profiler's frame: the scopes of the systems below are measured from here.
-    GetFrameProfiler().BeginFrame();
     RefreshGuiEnvironment();
     RunFrameSteps(dt);
     StepScenarioSteering({mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded(),
@@ -110,6 +108,11 @@ void DeathMatch::RunFrameSteps(float dt)
 {
     mScreenAnswered = false;
     for (FrameStep step : kLeadingSteps) {
+        // The profiler's frame starts after the audio fades and the path-finding wait, so its timeline
+        // holds the game's own work; a frame a modal screen ended above keeps the last frame's records.
+        if (step == FrameStep::DemoMode) {
+            GetFrameProfiler().BeginFrame();
+        }
         if (RunFrameStep(step, dt)) {
             return;
         }
@@ -146,6 +149,9 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         RunStoreCallbacks();
         RunFrameStepHook(step, dt);
         return false;
+    case FrameStep::AudioFadeIn:
+        StepGameStartFade(dt);
+        return false;
     case FrameStep::StartLogoRelease:
         StepStartOverlayRelease();
         return false;
@@ -169,7 +175,8 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         IntroFrameStep(dt);
         return false;
     case FrameStep::PausedTunables:
-        GetMagicNumbersImpl().Update(1.0f / 60.0f);
+        // No game frame runs while paused: the files are polled by the platform's frame time.
+        GetMagicNumbersImpl().Update(dt);
         return false;
     case FrameStep::Tweens:
         UpdateAllTweens(dt);
@@ -177,7 +184,6 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
     case FrameStep::GlobalsUpdate:
         GetGameGlobals().Update(mWorldLoaded);
         RefreshGuiEnvironment();
-        RunFrameScripts();
         return false;
     case FrameStep::UIRootUpdate:
         if (mUIRoot) {
@@ -275,7 +281,8 @@ void DeathMatch::StepDemoMode()
         return;
     }
     const int idle_left = CountDownDemoIdle();
-    if (idle_left > 0 && idle_left <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
+    // The warning shows down to the frame of the reset itself.
+    if (idle_left >= 0 && idle_left <= DEBUG_DEMO_MODE_RESET_WARNING_TIME_FRAMES) {
         RunFrameStepHook(FrameStep::DemoMode, 0.0f);
     }
     if (idle_left == 0) {
@@ -285,34 +292,28 @@ void DeathMatch::StepDemoMode()
     }
 }
 
-// The first frames of a load are not shown until the player is in (the black screen covers them); the
-// intro shows its sky from the start, long before the player comes.
-bool DeathMatch::IsWorldDrawn() const
-{
-    return mWorldLoaded && (mSlots.GetSpawnCountdown() <= 0 || IsIntroSequenceRunning());
-}
-
 void DeathMatch::Draw(zoru::IGraphics* graphics)
 {
     if (!graphics) {
         return;
     }
-    // The world first; menus and the interface go over it.
+    // The world first, every frame (the black screen of a fresh load covers it until the player is in);
+    // the menus, then the game log and the mouse-over text over them.
     GameWorld* world = GetGameWorld();
-    if (IsWorldDrawn() && world) {
+    if (mWorldLoaded && world) {
         world->Draw(graphics, mSlots.GetPlayers());
     }
     StepIntroMovie();
-    if (mUIRoot) {
-        as::DrawSprite(mUIRoot, graphics, 0);
-    }
     // The intro shows the world alone; its pause menu still draws. What the interface queued meanwhile
     // is dropped: kept, a whole intro of it would show at once in the frame the controls are handed over.
     DrawGameGui(graphics, !IsIntroSequenceRunning() || IsSimulationPaused());
+    if (mUIRoot) {
+        as::DrawSprite(mUIRoot, graphics, 0);
+    }
     // The black screen of a fresh load covers the interface too: the HUD shows with the world.
     DrawStartOverlay(graphics);
+    // The debug layer inside it draws the profiler's bars and viewers, under the queued debug texts.
     DrawDebugUI(graphics);
-    GetDebugOverlays().Draw(graphics);
     DrawCursor(graphics);
 }
 

@@ -93,6 +93,11 @@ void DeathMatch::OnJoystickDisconnected(zoru::Joystick* /*joystick*/)
 void DeathMatch::OnKeyDown(int key, int keycode)
 {
     RestartDemoIdleCountdown();
+    // The developer's quick way out comes before everything else, start-up screens included.
+    if (key == kEscapeScancode && ESC_QUITS_GAME) {
+        zoru::IPlatform::Instance()->Exit();
+        return;
+    }
     if (HandleDebugKey(key)) {
         return;
     }
@@ -109,10 +114,6 @@ void DeathMatch::OnKeyDown(int key, int keycode)
         return;
     }
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    if (ESC_QUITS_GAME) {
-        platform->Exit();
-        return;
-    }
     const int32_t* pause = GetGameGlobals().pause_state;
     const bool editor_open = pause && (*pause & kPauseReplayEditor) != 0;
     const bool inventory_open = GetGameScreenHooks().inventory_open && GetGameScreenHooks().inventory_open();

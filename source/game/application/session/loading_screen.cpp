@@ -74,13 +74,9 @@ void LoadingScreen::Init()
 void LoadingScreen::Update(float dt)
 {
     mFrames += 1;
+    // On its own (the "-t" test application) the screen has nothing to hand over to and stays up once the
+    // logos have played, until the window is closed.
     const bool running = UpdateLogoSplash(mGame);
-    // On its own (the "-t" test application) the screen has nothing to hand over to: once the logos
-    // have played, the program ends instead of showing a black window for ever.
-    if (!mGame && !running) {
-        zoru::IPlatform::Instance()->Exit();
-        return;
-    }
     // The logos play out even when the load is done, unless a developer skips them.
     if (running && !DEBUG_NO_LOGO_SPLASHES) {
         return;

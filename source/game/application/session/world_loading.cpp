@@ -15,6 +15,7 @@
 #include "debug/debug_settings.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/job_pools.h"
+#include "game/application/game_state/screen_hooks.h"
 #include "game/application/player/death_message_listener.h"
 #include "game/application/player/player_placement.h"
 #include "game/application/player/player_polymorph.h"
@@ -54,6 +55,7 @@
 #include "persistence/magic_numbers.h"
 #include "persistence/persistent_flags.h"
 #include "persistence/selkor_app_config.h"
+#include "persistence/update_check.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
@@ -205,6 +207,9 @@ void InstallWorldLoading()
 
 void StartLoading(DeathMatch& application)
 {
+    // Each world starts from the tunables' files as they are now. On the main thread, before the load's
+    // job starts: the generation reads them on workers.
+    GetGameGlobals().LoadTunables();
     SetLoadStatus(2);
     gLoadPending = true;
     SetFrameStepHook(FrameStep::StoreCallbacks, [&application](float) { FinishLoadingIfDone(application); });
@@ -213,13 +218,20 @@ void StartLoading(DeathMatch& application)
     InstallRigidBodyWait();
     SetFrameStepHook(FrameStep::Streaming, [&application](float) { StepStreaming(application); });
     SetFrameStepHook(FrameStep::PausedStreaming, [&application](float) { StepStreaming(application); });
-    SetFrameStepHook(FrameStep::SessionEndOfFrame, [&application](float) {
+    SetFrameStepHook(FrameStep::SessionEndOfFrame, [&application](float dt) {
         // The loading job sets the world on another thread; like the other steps, this one waits until
         // the world is loaded.
         if (application.IsWorldLoaded() && gWorld) {
-            gWorld->EndFrame();
+            gWorld->EndFrame(dt);
             StepAutosave({application.GetPlayers(), application.IsWorldLoaded(), application.HasRunEnded(),
                           IsIntroSequenceRunning(), ArePlayersPlaced()});
+        }
+    });
+    // A paused frame ends the same way, without the autosave: the menus' shader and option changes
+    // reach the post-processing while the game stands.
+    SetFrameStepHook(FrameStep::PausedSessionEnd, [&application](float dt) {
+        if (application.IsWorldLoaded() && gWorld) {
+            gWorld->EndFrame(dt);
         }
     });
     if (IsSingleThreadedLoading()) {
@@ -232,6 +244,10 @@ void StartLoading(DeathMatch& application)
 void LoadWorld(DeathMatch& application)
 {
     const float t0 = Now();
+    // On the loading thread: the request's short time-outs keep the load from waiting long.
+    if (const SelkorAppConfig* config = GetUserConfig()) {
+        GetUpdateCheck().CheckForUpdates(config->check_for_updates);
+    }
     ZEF::EventManager* events = GetGlobalEventManager();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
     application.GetPlayers().resize(4, nullptr);
@@ -252,8 +268,8 @@ void LoadWorld(DeathMatch& application)
     LogElapsed("Loading 3 : ", t0);
     gWorld->MoveCameraBy({-128.0f, -216.0f});
     LogElapsed("Loading 4 : ", t0);
-    Genome_LoadFromAFile("data/genome_relations.csv");
     const float t4 = Now();
+    Genome_LoadFromAFile("data/genome_relations.csv");
     // Before any chunk is generated: the biome scripts ask for loose cards before the first chest
     // appears, and an empty table hands out none.
     if (DEBUG_USE_PRELOAD) {

@@ -154,12 +154,12 @@ const IntroStep kIntroSteps[] = {
 
 void PutPlayersToSleep(IntroValues& o, IIntroWorld& world)
 {
-    const std::vector<ZEF::Entity*> players = world.PlayerUnits();
-    // Until the player is spawned there is nobody to put to sleep: the block waits for it.
-    if (players.empty()) {
+    // Until a player has been made the tag is unknown, and the block waits; once it is known the players
+    // tagged are put to sleep, none when there are none.
+    if (!world.PlayerTagKnown()) {
         return;
     }
-    for (ZEF::Entity* player : players) {
+    for (ZEF::Entity* player : world.PlayerUnits()) {
         world.PlayAnimation(player, kSleep, kAnimationPriority);
         ZEF::ComponentIterator<ControlsComponent> controls =
             Entities().GetComponentIterator<ControlsComponent>(player);

@@ -56,6 +56,8 @@ public:
     virtual int32_t Frame() = 0;
     // The entities tagged "player_unit".
     virtual std::vector<ZEF::Entity*> PlayerUnits() = 0;
+    // Whether the tag "player_unit" is known to the entities at all (an entity has carried it).
+    virtual bool PlayerTagKnown() = 0;
     virtual void PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority) = 0;
     // The all-time death count of the statistics.
     virtual int32_t DeathCount() = 0;

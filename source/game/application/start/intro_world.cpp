@@ -93,6 +93,10 @@ public:
         std::vector<ZEF::Entity*>* tagged = GetGlobalEntityManager()->GetEntitiesWithTag("player_unit");
         return tagged ? *tagged : std::vector<ZEF::Entity*>();
     }
+    bool PlayerTagKnown() override
+    {
+        return GetGlobalEntityManager()->GetEntitiesWithTag("player_unit") != nullptr;
+    }
     void PlayAnimation(ZEF::Entity* entity, const std::string& name, int32_t priority) override
     {
         if (auto* animator = ZEF::SystemManager::Get().GetSystem<SpriteAnimatorSystem>()) {

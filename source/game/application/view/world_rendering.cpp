@@ -178,8 +178,13 @@ void WorldRendering::Update(float dt)
     if (state != nullptr) {
         mBackground->Update(WeatherOf(*state), mBackground->GetState());
     }
-    mPostFx->Update(dt, state ? state->time : 0.0f);
     mSprites->Update(dt);
+}
+
+void WorldRendering::EndFrame(float dt)
+{
+    const WorldStateComponent* state = WorldState();
+    mPostFx->Update(dt, state ? state->time : 0.0f);
 }
 
 // The world container and the layer over the cells map world pixels to the screen: the drawn

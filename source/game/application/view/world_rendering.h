@@ -44,6 +44,7 @@ public:
     WorldRendering& operator=(const WorldRendering&) = delete;
 
     void Update(float dt) override;
+    void EndFrame(float dt) override;
     void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players) override;
 
     render::PostFx* GetPostFx() const override { return mPostFx.get(); }

@@ -2,6 +2,7 @@
 // resolution rendering, the streaming around the new rectangle and the cell world's draw window.
 
 #include "game/application/world/game_world.h"
+#include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -120,5 +121,13 @@ void GameWorld::MoveGridWindow()
     const grid::IntRect& current = mGridWorld->GetWorldRect();
     if (window.x != current.x || window.y != current.y || window.w != current.w || window.h != current.h) {
         mGridWorld->SetWorldRect(window);
+    }
+    // The simulated window is the active area that the gameplay checks and the chunk map overlay read.
+    PhysicsContext& physics = GetPhysicsContext();
+    if (physics.grid_world == mGridWorld.get()) {
+        physics.has_active_area = true;
+        physics.active_min = {static_cast<float>(window.x), static_cast<float>(window.y)};
+        physics.active_max = {static_cast<float>(window.x + window.w),
+                              static_cast<float>(window.y + window.h)};
     }
 }

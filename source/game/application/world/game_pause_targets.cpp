@@ -41,13 +41,13 @@ public:
         }
     }
     bool HasAudio() override { return GetAudioEngine() != nullptr && GetAudioEngine()->IsAvailable(); }
-    bool IsAudioMenuPaused() override { return mMenuPaused; }
+    bool IsAudioMenuPaused() override { return GetAudioEngine()->music_paused; }
+    // Any pause holds the game's sounds; only the pause menu holds the music.
     void SetAudioPaused(bool game_paused, bool menu_paused) override
     {
         AudioEngine* audio = GetAudioEngine()->RequestVolumeUpdate();
         audio->sfx_paused = game_paused;
-        audio->music_paused = game_paused;
-        mMenuPaused = menu_paused;
+        audio->music_paused = menu_paused;
     }
     void PlayInterfaceCue(const std::string& event) override
     {
@@ -59,9 +59,6 @@ public:
     }
     void SetRecordingPaused(bool paused) override { GetGameWorld()->GetPostFx()->SetRecordingPaused(paused); }
     bool IsGameOver() override { return gGameOverQuery && gGameOverQuery(); }
-
-private:
-    bool mMenuPaused = false;
 };
 
 } // namespace

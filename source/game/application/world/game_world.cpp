@@ -145,6 +145,13 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
             gDebugTextSink(text);
         }
     };
+    mTerrain->GetGameHooks().frame_number = [] { return GetGameGlobals().frame_number; };
+    mTerrain->GetGameHooks().debug_tree = [this](const worldgen::TreeDebugMark& mark) {
+        if (mark.rule && mark.rule->component) {
+            ShowTreeWhileDebugging({mark.game_world, mark.world, mTerrain->GetWorldSeed(), mark.x, mark.y},
+                                   *mark.rule->component, mark.placed);
+        }
+    };
     // Scene backgrounds, plant sprites and pixel sprites show in the world's sprite layers; pixel
     // sprites name their materials in the game's registry.
     mTerrain->GetGameHooks().add_background = [this](const worldgen::BackgroundRequest& request) {
@@ -178,9 +185,11 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     InstallGridParticleHooks(
         *mGridWorld, [] { return static_cast<double>(GetGameGlobals().game_time); }, nullptr);
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
+    mBodies->SetGameFrame(&GetGameGlobals().frame_number);
+    mBodies->SetStepTimeSink([](float milliseconds) { GetGameGlobals().physics_step_time = milliseconds; });
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
-    mWorldSim = std::make_unique<grid::WorldSim>(0);
+    mWorldSim = std::make_unique<grid::WorldSim>(GetGameGlobals().frame_number);
     if (SaveFiles().DoesExist(grid::kWorldTreeFile)) {
         grid::LoadFromFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
     } else {
@@ -284,6 +293,14 @@ void GameWorld::Update(float dt, int32_t frame)
         mRendering->Update(dt);
     }
     mShake.Step();
+}
+
+void GameWorld::EndFrame(float dt)
+{
+    if (mRendering) {
+        mRendering->EndFrame(dt);
+    }
+    mCamera.jumped = false;
 }
 
 void GameWorld::AddScreenShake(float strength, const kuvo::math::CVector2<float>& position)

@@ -120,11 +120,11 @@ public:
     const ScreenShake& GetScreenShake() const { return mShake; }
     DamageFlash& GetDamageFlash() { return mDamageFlash; }
     const DamageFlash& GetDamageFlash() const { return mDamageFlash; }
-    // The end of the frame: the jump freeze ends.
-    void EndFrame() { mCamera.jumped = false; }
+    // The end of every frame, paused or not: the rendering's frame step, and the jump freeze ends.
+    void EndFrame(float dt);
 
     // One frame of the world: the cell world, then the sky light around the camera, then the
-    // background's weather and the renderer.
+    // background's weather and the world's sprites.
     void Update(float dt, int32_t frame);
     // Takes the rendering the loader made for this world (on the main thread, once the world has
     // loaded) and places the scene backgrounds asked for until then.

@@ -25,8 +25,11 @@ class IWorldRendering
 public:
     virtual ~IWorldRendering() = default;
 
-    // One world step: the background's weather, the renderer and the world's sprites.
+    // One world step: the background's weather and the world's sprites.
     virtual void Update(float dt) = 0;
+    // The last step of every frame, paused or not: the post-processing's frame step (its shader reload
+    // and options) with the time of day.
+    virtual void EndFrame(float dt) = 0;
     // The world half of the frame.
     virtual void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players) = 0;
     virtual render::PostFx* GetPostFx() const = 0;

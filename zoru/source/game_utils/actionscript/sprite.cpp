@@ -4,6 +4,7 @@
 #include "game_utils/tween/tween.h"
 #include "utils/kuvo_assert.h"
 #include "utils/logger/logger.h"
+#include "zoru/fileio/image_cache.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
@@ -316,6 +317,32 @@ Vec2 Sprite::LocalToScreenUnscaled(const Vec2& point)
         return parent_sprite->LocalToScreenUnscaled(result);
     }
     return result;
+}
+
+std::uint32_t* Sprite::GetOpaquePixelAt(const Vec2& screen)
+{
+    const RectF rect = source_rect ? *source_rect : RectF{0.0f, 0.0f, texture_size.x, texture_size.y};
+    if (texture == nullptr || rect.w <= 0.0f || rect.h <= 0.0f || xform.scale.x == 0.0f ||
+        xform.scale.y == 0.0f) {
+        return nullptr;
+    }
+    const Vec2 local = kuvo::math::InverseTransformPoint(xform, ScreenToLocal(screen)) + centre_offset;
+    const float u = local.x / rect.w;
+    const float v = local.y / rect.h;
+    if (!(u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f)) {
+        return nullptr;
+    }
+    if (!mHitPixels) {
+        const std::shared_ptr<const CachedImage> image = LoadImageCached(texture->GetFilename());
+        mHitPixels = std::make_unique<kuvo::CArray2D<std::uint32_t>>(image ? *image : CachedImage());
+    }
+    const auto x = static_cast<int>(std::floor(rect.x + local.x));
+    const auto y = static_cast<int>(std::floor(rect.y + local.y));
+    if (x < 0 || y < 0 || x >= mHitPixels->GetWidth() || y >= mHitPixels->GetHeight()) {
+        return nullptr;
+    }
+    std::uint32_t& pixel = mHitPixels->GetData()[x + y * mHitPixels->GetWidth()];
+    return (pixel >> 24) != 0 ? &pixel : nullptr;
 }
 
 void ForgetTweensOf(Sprite* sprite)

@@ -105,6 +105,11 @@ public:
     Vec2 ScreenToLocal(const Vec2& point);
     // The point rotated and moved by this sprite and its sprite ancestors, without their scale.
     Vec2 LocalToScreenUnscaled(const Vec2& point);
+    // The pixel of the sprite's image under the screen point when the point lies inside the drawn
+    // rectangle and the pixel is not fully transparent; null otherwise, and for a sprite of zero size or
+    // without an image. The image is read from the texture's file at the first call and kept (CPU) with
+    // the sprite, which the returned pixel belongs to.
+    std::uint32_t* GetOpaquePixelAt(const Vec2& screen);
     // Draws the sprite children inside this sprite's transform and colour, deleting dead ones.
     void DrawChildren(zoru::IGraphics* graphics, int pass_through, RenderState& state);
 
@@ -165,6 +170,8 @@ public:
     std::unique_ptr<zoru::ITexture> owned_texture;
 
 private:
+    // The texture's pixels for GetOpaquePixelAt, read once (an empty image when they could not be).
+    std::unique_ptr<kuvo::CArray2D<std::uint32_t>> mHitPixels;
     void DeleteChildren();
 };
 

@@ -7,7 +7,6 @@
 #include "zoru/iplatform.h"
 #include "zoru/texture_cache.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace as {
@@ -35,31 +34,10 @@ void TextureSheetEntry::Serialize(XmlRecordArchive& archive)
     archive.Field("y", y);
 }
 
-std::string TextureSheetEntry::FindFault() const
-{
-    if (frameCount > 0 && columns < 1) {
-        return "columns " + std::to_string(columns) + " is below 1";
-    }
-    return "";
-}
-
 void TextureSheet::Serialize(XmlRecordArchive& archive)
 {
     archive.Field("name", name);
     XmlVectorSerializer(archive, entries, "Texture");
-    if (!archive.IsReading()) {
-        return;
-    }
-    const auto faulty = [&](const TextureSheetEntry& entry) {
-        const std::string fault = entry.FindFault();
-        if (fault.empty()) {
-            return false;
-        }
-        logger_error << "Error! Texture sheet " << name << ": entry " << entry.name << " refused: " << fault
-                     << "\n";
-        return true;
-    };
-    entries.erase(std::remove_if(entries.begin(), entries.end(), faulty), entries.end());
 }
 
 void TextureSheets::Serialize(XmlRecordArchive& archive)

@@ -3,8 +3,8 @@
 // or a rectangle cut from a shared atlas image, with its registration point, position and optionally a
 // frame strip played as a rect animation. A sheets file (root "Sheets") holds several sheets.
 //
-// Entries whose frame strip cannot be played ("frameCount" above 0 with "columns" below 1) are refused
-// at load with a logged error.
+// Every "Texture" element is kept as read; an entry whose frame strip cannot be played ("columns" below
+// 1) still gives its sprite, without the animation (see MakeRectAnimationFromAtlas).
 
 #include "game_utils/actionscript/record_xml.h"
 
@@ -39,7 +39,6 @@ struct TextureSheetEntry
     float y = 0.0f;
 
     void Serialize(XmlRecordArchive& archive);
-    std::string FindFault() const;
 };
 
 // Element "TextureSheet".

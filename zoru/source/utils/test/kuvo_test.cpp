@@ -1,5 +1,7 @@
 #include "utils/test/kuvo_test.h"
 
+#include <algorithm>
+#include <array>
 #include <iostream>
 #include <string>
 
@@ -12,6 +14,20 @@ std::vector<TestEntry>& TestList()
 {
     static std::vector<TestEntry> tests;
     return tests;
+}
+
+// The list order of the twelve self-tests, whichever library registers each and in whatever order the
+// program runs their registrations; a test of another name follows them, in registration order.
+constexpr std::array<const char*, 12> kSelfTestOrder = {
+    "AnimationsTest",      "SheetTest",         "DisplayObjectContainerTest",
+    "EventDispatcherTest", "VectorTest",        "CInterpolator_Test",
+    "GTween_Test",         "CFunctionPtr_Test", "IGenericFunctionPtr_Test",
+    "AnyCast_Test",        "Easing_Test",       "CSafeArray_Test"};
+
+std::size_t SelfTestRank(const std::string& name)
+{
+    const auto found = std::find(kSelfTestOrder.begin(), kSelfTestOrder.end(), name);
+    return static_cast<std::size_t>(found - kSelfTestOrder.begin());
 }
 
 void PrintSeparator()
@@ -33,7 +49,11 @@ const TestRegistration gSafeArrayTest(CSafeArray_Test, "CSafeArray_Test", kConta
 
 TestRegistration::TestRegistration(TestFunction function, const char* name, const char* sourceFile)
 {
-    TestList().push_back(TestEntry{function, name, sourceFile});
+    std::vector<TestEntry>& tests = TestList();
+    const std::size_t rank = SelfTestRank(name);
+    const auto place = std::find_if(tests.begin(), tests.end(),
+                                    [rank](const TestEntry& test) { return SelfTestRank(test.name) > rank; });
+    tests.insert(place, TestEntry{function, name, sourceFile});
 }
 
 const std::vector<TestEntry>& GetRegisteredTests()

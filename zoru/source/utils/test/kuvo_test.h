@@ -18,14 +18,16 @@ struct TestEntry
     std::string sourceFile;
 };
 
-// A static object of this type adds one test to the list, in the order of construction.
+// A static object of this type adds one test to the list: the twelve self-tests of the base library and
+// the sprite tree take their fixed places, from AnimationsTest to CSafeArray_Test, whatever the order of
+// construction; any other test follows them, in the order of construction.
 class TestRegistration
 {
 public:
     TestRegistration(TestFunction function, const char* name, const char* sourceFile);
 };
 
-// The registered tests, in registration order.
+// The registered tests, in list order.
 const std::vector<TestEntry>& GetRegisteredTests();
 
 // Runs every registered test and prints the report. Returns 0 whatever the outcome.

@@ -137,8 +137,8 @@ std::string SelkorPakFileDevice::GetFileTimeStamp(const std::string&)
 
 bool SelkorPakFileDevice::HandlesListing(int location, const std::string& path) const
 {
-    const bool rooted = path.size() > 2 && path[0] == '?' && path[1] == '?';
-    return location == LOCATION_WORKING_DIR && !rooted;
+    const std::string folder = std::string(ARCHIVE_PACKED_FOLDER) + "/";
+    return location == LOCATION_WORKING_DIR && kuvo::StringLower(path).compare(0, folder.size(), folder) == 0;
 }
 
 std::unique_ptr<SelkorPakFileDevice> CreateSelkorPakFileDevice(FileSystem& file_system,

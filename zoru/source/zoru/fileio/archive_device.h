@@ -26,6 +26,8 @@ namespace zoru {
 class FileSystem;
 
 constexpr const char* ARCHIVE_FILE_NAME = "data/data.wak";
+// The folder the archive is packed from: it holds nothing outside it.
+constexpr const char* ARCHIVE_PACKED_FOLDER = "data";
 
 class SelkorPakFileDevice final : public IFileDevice
 {
@@ -55,7 +57,8 @@ public:
     // "?" for every path.
     std::string GetFileTimeStamp(const std::string& path) override;
     bool IsPacked() const override { return true; }
-    // Location 1 paths that do not start with a path root.
+    // Location 1 paths inside the packed folder (any case): a folder outside it, such as the test saves
+    // beside data/, is never in the archive and is listed from the disk.
     bool HandlesListing(int location, const std::string& path) const override;
 
 private:

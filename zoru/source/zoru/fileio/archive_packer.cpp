@@ -15,7 +15,6 @@ namespace zoru {
 
 namespace {
 
-constexpr const char* PACKED_FOLDER = "data";
 constexpr const char* NAME_LIST_FILE = "temptemp/data_wak_files.txt";
 // Streamed or localised at run time from their own files, so never packed.
 constexpr std::array<const char*, 4> SKIPPED_FOLDERS = {"data/audio", "data/video", "data/fonts",
@@ -28,11 +27,11 @@ struct PackedFile
     std::string bytes;
 };
 
+// By the exact name: a folder that differs in case is packed.
 bool IsSkippedFolder(const std::string& folder)
 {
-    const std::string lower = kuvo::StringLower(folder);
     return std::any_of(SKIPPED_FOLDERS.begin(), SKIPPED_FOLDERS.end(),
-                       [&](const char* skipped) { return lower == skipped; });
+                       [&](const char* skipped) { return folder == skipped; });
 }
 
 // The folder's files first, then its sub-folders, depth first.
@@ -124,7 +123,7 @@ bool WriteNameList(FileSystem& file_system, const std::vector<PackedFile>& files
 bool SelkorPak(FileSystem& file_system, const ArchiveCipherSettings& cipher_settings)
 {
     std::vector<PackedFile> files;
-    CollectFiles(file_system, PACKED_FOLDER, files);
+    CollectFiles(file_system, ARCHIVE_PACKED_FOLDER, files);
     if (!ReadFiles(file_system, files) || !WriteArchive(file_system, files, cipher_settings)) {
         return false;
     }
