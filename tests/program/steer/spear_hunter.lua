@@ -50,7 +50,7 @@ function steer.run()
 	local walking = false
 	local thrown = false
 	local following = nil
-	local last_x, still, hop = nil, 0, 0
+	local stalled_at, still, hop = nil, 0, 0
 	steer.wait_until( "a spear that misses the player", 1500, function()
 		highest = look_for_spears( spears, hunter + 1, highest )
 		-- Walking west while a spear flies: it comes down where the player was.
@@ -76,23 +76,23 @@ function steer.run()
 				want = "A"
 			end
 		end
-		-- A follower that stands still against a step or a wall hops over it.
+		-- A follower that makes no headway against a step or a wall hops over it: one that stays within a
+		-- pixel of where it stalled, as it stands still or rocks on the spot pushing against a bank.
 		local fx = steer.player_pos()
 		if hop > 0 then
 			hop = hop - 1
 			if hop == 0 then
 				steer.key_up( "W" )
 			end
-		elseif want ~= nil and last_x ~= nil and math.abs( fx - last_x ) < 0.2 then
+		elseif want ~= nil and stalled_at ~= nil and math.abs( fx - stalled_at ) < 1 then
 			still = still + 1
 			if still >= 8 then
 				steer.key_down( "W" )
 				hop, still = 12, 0
 			end
 		else
-			still = 0
+			still, stalled_at = 0, fx
 		end
-		last_x = fx
 		if want ~= following then
 			if following ~= nil then
 				steer.key_up( following )
