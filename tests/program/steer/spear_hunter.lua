@@ -20,11 +20,15 @@ local function look_for_spears( spears, from, highest )
 	return highest
 end
 
--- Whether any cell lies within 3 pixels of (x, y).
+-- The material of the grain a spear leaves where it ends, which carries its picture.
+local SPEAR_GRAIN = "plant_material"
+
+-- Whether a cell other than a spear's grain lies within 3 pixels of (x, y).
 local function ground_about( x, y )
 	for dy = -3, 3 do
 		for dx = -3, 3 do
-			if SteerCellAt( x + dx, y + dy ) ~= nil then
+			local material = SteerCellAt( x + dx, y + dy )
+			if material ~= nil and material ~= SPEAR_GRAIN then
 				return true
 			end
 		end
@@ -124,7 +128,7 @@ function steer.run()
 				-- The player's middle is some 8 pixels above its feet.
 				if math.abs( place.x - px ) > 10 or math.abs( place.y - ( py - 8 ) ) > 14 then
 					-- Ended in the ground: cells lie about its last place (a spear that ran out of time in
-					-- the air, or met a hit box there, has none).
+					-- the air has none, and one that met a hit box there only the grain it left).
 					if not ground_about( place.x, place.y ) then
 						error( string.format( "a spear ended in the air at %.1f %.1f", place.x, place.y ), 0 )
 					end
