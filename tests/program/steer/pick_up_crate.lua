@@ -22,11 +22,12 @@ local CRATE_MATERIAL, KNIFE_MATERIAL = "wood", "metal"
 -- Walks at the crate before the run gives up.
 local APPROACHES = 3
 -- How far a grip must lift what it holds, at least: the grip swings up around the player by a quarter
--- turn, so one dx west of the player and dy above its feet rises by dx - dy (a grip at the feet does
--- not rise), and the run looks for the crate more than 3 pixels up. A player jammed where it stands
--- (under the knife stuck in the crate, say) has only the grab there, which the walk down the body from
--- the hit cell mostly lifts enough.
+-- turn, so one dx west of the player and dy below its feet rises by dx + dy (a grip at the feet does not
+-- rise), and the run looks for the crate more than 3 pixels up. A player jammed where it stands (under
+-- the knife stuck in the crate, say) has only the grab there, which mostly lifts the crate enough.
 local GRIP_RISE, JAMMED_RISE = 4, 2
+-- The cells the grab looks down the body from the cell its line met, for the grip's lowest cell.
+local GRIP_DEPTH = 19
 
 local function whole( v )
 	return v >= 0 and math.floor( v ) or math.ceil( v )
@@ -107,14 +108,29 @@ local function grab_lifts_crate( crate, knife, depth, rise )
 			break
 		end
 	end
-	if first == nil or ( ax - first[1] ) - math.abs( first[2] - ay ) < rise then
+	if first == nil then
 		return false
 	end
-	if is_knife_cell( knife, first[1], first[2] ) then
-		return stuck
-	end
-	if not is_crate_cell( crate, first[1], first[2] ) then
+	local knife_first = is_knife_cell( knife, first[1], first[2] )
+	if knife_first and not stuck or not knife_first and not is_crate_cell( crate, first[1], first[2] ) then
 		return false
+	end
+	-- The grip: the cell met, walked on down to the lowest cell of the same body below it.
+	local body, of_body = crate, is_crate_cell
+	if knife_first then
+		body, of_body = knife, is_knife_cell
+	end
+	local grip_y = first[2]
+	for y = first[2] + 1, first[2] + GRIP_DEPTH do
+		if of_body( body, first[1], y ) then
+			grip_y = y
+		end
+	end
+	if ( ax - first[1] ) + ( grip_y - ay ) < rise then
+		return false
+	end
+	if knife_first then
+		return true
 	end
 	local deepest = -HALF_SIDE
 	for i = 0, 20 do
