@@ -86,7 +86,7 @@ end
 -- least `depth` pixels on into it, or it meets first the knife stuck in the crate (the grab takes the
 -- knife, and the crate with it), where the grip rises `rise` pixels at least. A line that meets ground
 -- first takes nothing, and this run allows no failed grab; the line here stops at any cell, grass too,
--- which the grab's own passes through, so it errs toward waiting. A loose knife on the right hand's line
+-- so it errs toward waiting. A loose knife on the right hand's line
 -- or first on the left one is what the grab would take (the lighter body its lines meet): no grab then.
 local function grab_lifts_crate( crate, knife, depth, rise )
 	local px, py = steer.player_pos()
