@@ -123,9 +123,11 @@ endif()
 scenario_expect_number("the flask's ${CMAKE_MATCH_2} left after the spray" "${CMAKE_MATCH_1}" LESS 1000)
 expect_in("${player}" "<PotionComponent _enabled=\"1\"" "the flask in the hand")
 
-# Then to the crate by the start and a kick at it, from its east side, aimed west. The crate rests on
-# the hill's loose soil, slid a little down the slope toward the pond from where it fell, so the
-# steering finds it where it lies and stops 12 pixels east of its centre.
+# Then to the crate by the start and a kick at it, from its east side, aimed west and up over the
+# flasks on the camp's ledge just west of it (a crate kicked low broke them, and their polymorphine
+# turned the player into a sheep). The crate rests on the hill's loose soil, slid a little down the
+# slope toward the pond from where it fell, so the steering finds it where it lies and stops 12 pixels
+# east of its centre.
 scenario_run(minutes AGAIN FRAMES 3000 STEER first_minutes_kick.lua)
 scenario_expect_not_in_log("LUA Error" "Lua error" "player hurt")
 run_stats(run)
