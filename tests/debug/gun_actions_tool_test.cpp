@@ -95,16 +95,25 @@ TEST(GunActionsTool, ExportWritesEachProbabilityUnderItsAscendingLevel)
 }
 
 // A negative weight is refused as the spawn table refuses it: it takes no share of its level.
-TEST(GunActionsTool, NormalisedExportGivesPercentOfTheLevelAndNoShareToARefusedWeight)
+TEST(GunActionsTool, NormalisedExportGivesPercentOfTheLevelNegativeWeightsIncludedAndNoShareToARefusedOne)
 {
     const std::vector<ConfigGunActionInfo> actions = {
-        Action("A", "0,1", "1,0.25"),
+        Action("A", "0,1", "1,0.5"),
         Action("B", "0,1", "3,-0.25"),
+        Action("C", "1", "1e30"),
+        Action("D", "2", "1e6"),
+        Action("E", "2", "-1e6"),
+        Action("F", "2", "1e-40"),
     };
     const std::vector<std::string> lines = Lines(GunActionsCsvText(actions, true));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1].substr(24, 10), ";25;100;;;");
-    EXPECT_EQ(lines[2].substr(24, 10), ";75;0;;;;;");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1].substr(24, 10), ";25;200;;;");
+    EXPECT_EQ(lines[2].substr(24, 10), ";75;-100;;");
+    EXPECT_EQ(lines[3].substr(24, 10), ";;0;;;;;;;");
+    // A sum brought near 0 by a negative weight gives no share past the largest float.
+    EXPECT_EQ(lines[4].substr(24, 10), ";;;;;;;;;;");
+    EXPECT_EQ(lines[5].substr(24, 10), ";;;;;;;;;;");
+    EXPECT_EQ(lines[6].substr(24, 10), ";;;100;;;;");
 }
 
 TEST_F(GunActionsToolLog, SumsReportListsOfDifferentLengths)

@@ -2,7 +2,7 @@
 // registers, which modders edit): the spawn table that chests and card spots draw from, and the spawn
 // table the gun-actions tool writes (`-gun_actions`). The bytes are the records, one a line, their
 // members separated by '|': id, spawn levels, spawn probabilities, type, maximum uses. Every level of
-// the spawn table keeps a finite, non-negative total and rows of finite, non-negative weights, a draw
+// the spawn table keeps a finite total and rows of weights within the largest either way, a draw
 // always ends, and the tool's table has one line per record plus its header, each of 21 cells.
 // Built and run by scripts/fuzz-gun-actions.sh, not by the normal build.
 
@@ -65,11 +65,11 @@ void CheckSpawnTable()
     const ActionSpawnTable& table = GetActionSpawnTable();
     Check(table.totals.size() <= static_cast<size_t>(kMaxActionSpawnLevel) + 1);
     for (float total : table.totals) {
-        Check(std::isfinite(total) && total >= 0.0f);
+        Check(std::isfinite(total));
     }
     for (const std::vector<ActionSpawnEntry>& level : table.levels) {
         for (const ActionSpawnEntry& row : level) {
-            Check(std::isfinite(row.weight) && row.weight >= 0.0f);
+            Check(std::isfinite(row.weight) && std::fabs(row.weight) <= kMaxActionSpawnWeight);
         }
     }
     kuvo::RandomGenerator generator;

@@ -112,6 +112,27 @@ TEST_F(ItemChestTest, LevelsTakeTheWeightAtTheirPlaceAndBadLevelsAreRefused)
     EXPECT_FALSE(SpawnActionItem(40, generator, row));
 }
 
+// A negative weight is taken as given: it lowers its level's total, and the draw passes it by.
+TEST_F(ItemChestTest, ANegativeWeightLowersItsLevelsTotalAndIsNeverDrawn)
+{
+    UseActions({Action("SHY", "4", "-1"), Action("BOLT", "4", "2"), Action("HUGE", "5", "-1e30")});
+    BuildActionSpawnTable();
+    const ActionSpawnTable& table = GetActionSpawnTable();
+    EXPECT_FLOAT_EQ(table.totals[4], 1.0f);
+    EXPECT_FLOAT_EQ(table.levels[4][0].weight, -1.0f);
+    EXPECT_FLOAT_EQ(table.levels[5][0].weight, 0.0f) << "beyond the largest weight either way";
+    const std::string log = TakeLog();
+    EXPECT_EQ(log.find("refused spawn probability -1\n"), std::string::npos);
+    EXPECT_NE(log.find("refused spawn probability -1e30"), std::string::npos);
+    kuvo::RandomGenerator generator;
+    generator.SetSeed(3.0);
+    for (int draw = 0; draw < 50; ++draw) {
+        ActionSpawnEntry row;
+        ASSERT_TRUE(SpawnActionItem(4, generator, row));
+        EXPECT_EQ(row.action_id, "BOLT");
+    }
+}
+
 TEST_F(ItemChestTest, AFlagGatedActionSpawnsOnceTheFlagIsHeldOrInADailyRun)
 {
     for (const auto& [flag_held, daily] : {std::pair{true, false}, std::pair{false, true}}) {

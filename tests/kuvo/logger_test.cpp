@@ -142,22 +142,18 @@ TEST(LoggerHeader, TitleBuildDateTimeStampAndDashes)
     EXPECT_TRUE(std::regex_match(MakeLogHeader(), form)) << MakeLogHeader();
 }
 
-TEST_F(LoggerFile, ARunBeginsTheFileAfreshOrAfterTheOldLinesWhenAskedToKeepThem)
+TEST_F(LoggerFile, ARunBeginsTheFileAfresh)
 {
-    for (const bool keep : {false, true}) {
-        {
-            std::ofstream old(mPath, std::ios::binary);
-            old << "the game played before\n";
-        }
-        Logger general(1);
-        Logger::BeginFile(keep);
-        testing::internal::CaptureStdout();
-        general << "this run\n";
-        testing::internal::GetCapturedStdout();
-        const std::string expected =
-            (keep ? "the game played before\n" : "") + MakeLogHeader() + "this run\n";
-        EXPECT_EQ(Contents(), expected) << "keep " << keep;
+    {
+        std::ofstream old(mPath, std::ios::binary);
+        old << "the game played before\n";
     }
+    Logger general(1);
+    Logger::BeginFile();
+    testing::internal::CaptureStdout();
+    general << "this run\n";
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Contents(), MakeLogHeader() + "this run\n");
 }
 
 TEST_F(LoggerFile, TheHeaderOfARelativeFileGoesToTheFolderTheProcessStartedInLinesToTheCurrentOne)
@@ -169,7 +165,7 @@ TEST_F(LoggerFile, TheHeaderOfARelativeFileGoesToTheFolderTheProcessStartedInLin
     Logger::SetFileName(name);
     std::filesystem::current_path(moved);
     Logger general(1);
-    Logger::BeginFile(false);
+    Logger::BeginFile();
     testing::internal::CaptureStdout();
     general << "after the move\n";
     testing::internal::GetCapturedStdout();

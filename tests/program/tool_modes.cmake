@@ -105,15 +105,15 @@ expect_tool_failure(${WORK_DIR}/failing "-bench" -bench x)
 expect_tool_failure(${tool} "-gun_actions of no to-do list" -gun_actions -update_todo docs/none.md)
 
 # The statistics report over the fixture's session files: sub-folders first, hidden ones and files
-# that are no statistics left out, a run that ended at (0, 0) skipped. Run where a game was played, it
-# keeps that game's log and adds its own after it.
+# that are no statistics left out, a run that ended at (0, 0) skipped. Like every start, it begins the
+# folder's log afresh.
 fresh_folder(${WORK_DIR}/stats)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/data/session_stats DESTINATION ${WORK_DIR}/stats)
 file(WRITE ${WORK_DIR}/stats/logger.txt "the log of the game played here\n")
 run_program(${WORK_DIR}/stats out -always_store_userdata_in_workdir -stats_report session_stats)
 file(READ ${WORK_DIR}/stats/logger.txt log)
-if(NOT log MATCHES "^the log of the game played here\nTolvek \\([^\n]*\n-------------------------------------------\n")
-    message(FATAL_ERROR "the statistics report did not keep the log of the game played in its folder:\n${log}")
+if(NOT log MATCHES "^Tolvek \\([^\n]*\n-------------------------------------------\n")
+    message(FATAL_ERROR "the statistics report did not begin its folder's log afresh:\n${log}")
 endif()
 expect_in("${out}" "average playtime: 70\nplaytime based on y: \ny;average;count;min;max\n-15000; 90; 2; 60; 120; \n"
           "report")

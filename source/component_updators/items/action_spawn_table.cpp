@@ -1,5 +1,7 @@
 #include "component_updators/items/action_spawn_table.h"
 
+#include <cmath>
+
 #include "component_updators/items/chest_spawn_queue.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "gameplay_utils/item_context.h"
@@ -61,7 +63,7 @@ void LogEmptyLevel(int32_t level)
 std::optional<float> ReadActionSpawnWeight(const std::string& text)
 {
     const float weight = kuvo::CastFromString<float>(text, 0.0f);
-    if (!(weight >= 0.0f && weight <= kMaxActionSpawnWeight)) {
+    if (!(std::fabs(weight) <= kMaxActionSpawnWeight)) {
         return std::nullopt;
     }
     return weight;

@@ -32,10 +32,12 @@ struct ActionSpawnTable
 // Spawn levels above this are refused when the table is built (logged): a level is an index and a size.
 inline constexpr int32_t kMaxActionSpawnLevel = 1000;
 
-// The largest spawn weight a row takes: a level's total stays finite over any number of actions.
+// The largest spawn weight a row takes, either way: a level's total stays finite over any number of
+// actions.
 inline constexpr float kMaxActionSpawnWeight = 1.0e6f;
 // A spawn probability's text as a row's weight; nothing for one that is no number or lies outside
-// [0, kMaxActionSpawnWeight] (a negative weight or a sum past the largest float broke the draws).
+// [-kMaxActionSpawnWeight, kMaxActionSpawnWeight] (a sum past the largest float broke the draws). A
+// negative weight lowers its level's total: the draw passes it without choosing it.
 std::optional<float> ReadActionSpawnWeight(const std::string& text);
 
 ActionSpawnTable& GetActionSpawnTable();

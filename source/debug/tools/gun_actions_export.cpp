@@ -7,6 +7,8 @@
 #include "utils/string/string_utils.h"
 #include "zoru/fileio/file_system.h"
 
+#include <cmath>
+
 #include <iomanip>
 #include <sstream>
 
@@ -96,7 +98,11 @@ std::string GunActionsCsvText(const std::vector<ConfigGunActionInfo>& actions, b
                     const bool has_sum =
                         static_cast<size_t>(k) < sums.size() && sums[static_cast<size_t>(k)] != 0.0f;
                     const float d = has_sum ? sums[static_cast<size_t>(k)] : 1.0f;
-                    out << p / d * 100.0f;
+                    // Negative weights can bring a level's sum near 0: a share past the largest float
+                    // is no share, and its cell stays empty.
+                    if (const float share = p / d * 100.0f; std::isfinite(share)) {
+                        out << share;
+                    }
                 } else {
                     out << GunCsvCellText(probability);
                 }

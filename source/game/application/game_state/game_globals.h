@@ -28,6 +28,12 @@ struct PlayerFileOverride
     bool IsEmpty() const { return file.empty(); }
 };
 
+// What the debug views show of the running game: the music director writes each track it starts.
+struct GameDebugRecord
+{
+    std::string music_name;
+};
+
 struct GameGlobals
 {
     int32_t frame_number = 0;
@@ -59,6 +65,8 @@ struct GameGlobals
     // The world state's EVERYTHING_TO_GOLD, copied every frame: entities coming back with their area
     // turn to gold while it is set.
     bool everything_to_gold = false;
+
+    GameDebugRecord debug;
 
     // The on-screen game log and the mouse-over text (game_gui.h); owned by the UI root, null without it.
     GameLog* game_log = nullptr;

@@ -131,6 +131,8 @@ public:
     {
         OverwriteMusicQuietnessTunables(triggers_after, duration);
     }
+    void SetMusicName(const std::string& name) override { GetGameGlobals().debug.music_name = name; }
+    void AddScreenLog(const std::string& line) override { GetGameGlobals().GamePrint(line); }
 
 private:
     GameAudioContext mContext;
@@ -170,7 +172,7 @@ struct WorldImpactAudio
 GameAudioContext gContext;
 std::unique_ptr<AudioEngine> gAudio;
 std::unique_ptr<FacadeMusicAudio> gMusicAudio;
-std::unique_ptr<GameMusicWorld> gMusicWorld;
+std::unique_ptr<IMusicWorld> gMusicWorld;
 std::unique_ptr<GameMusic> gMusic;
 std::unique_ptr<MaterialSounds> gMaterialSounds;
 std::unique_ptr<WorldImpactAudio> gImpactAudio;
@@ -201,6 +203,11 @@ AudioEngineDef MakeAudioEngineDef()
 }
 
 } // namespace
+
+std::unique_ptr<IMusicWorld> MakeGameMusicWorld()
+{
+    return std::make_unique<GameMusicWorld>();
+}
 
 void ReadMusicTunables(MusicTunables& out)
 {
@@ -310,7 +317,7 @@ void CreateWorldAudio()
         gMaterialSounds->AddLava(x, y, static_cast<float>(count));
     };
     gMusicAudio = std::make_unique<FacadeMusicAudio>(gAudio.get());
-    gMusicWorld = std::make_unique<GameMusicWorld>();
+    gMusicWorld = MakeGameMusicWorld();
     gMusic = std::make_unique<GameMusic>(gMusicAudio.get(), gMusicWorld.get());
     GetGameGlobals().music_step = [](float dt) { gMusic->Update(dt); };
 }

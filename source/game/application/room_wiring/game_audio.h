@@ -4,8 +4,10 @@
 // per loaded world the material sounds and the music director.
 
 #include <cstdint>
+#include <memory>
 
 class GameMusic;
+class IMusicWorld;
 class MaterialSounds;
 struct MusicTunables;
 
@@ -36,6 +38,10 @@ void PlayWallCollisionSound(int32_t audio_material, float size, float speed, flo
 
 MaterialSounds* GetMaterialSounds();
 GameMusic* GetGameMusic();
+
+// What the music director reads of the game and writes back (the started track's name into the game
+// globals' debug record, its debug line into the game log).
+std::unique_ptr<IMusicWorld> MakeGameMusicWorld();
 
 // The music director's tunables as the game gives them, read afresh at each use: the tunables and the
 // debug panel's two music switches (mGameMusicDebug, mGameMusicDebugFades).

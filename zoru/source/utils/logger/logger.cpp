@@ -67,50 +67,21 @@ std::string HeaderFileName()
 
 } // namespace
 
-void Logger::BeginFile(bool keep_old_lines)
+void Logger::BeginFile()
 {
     const std::string file_name = HeaderFileName();
     std::lock_guard lock(FileMutex());
-    if (FILE* file = std::fopen(file_name.c_str(), keep_old_lines ? "a" : "w")) {
+    if (FILE* file = std::fopen(file_name.c_str(), "w")) {
         const std::string header = MakeLogHeader();
         std::fwrite(header.data(), 1, header.size(), file);
         std::fclose(file);
     }
 }
 
-namespace {
-
-// Whether the process was started with the option that keeps the old lines: read from the process's own
-// command line, as the header is written before the program's entry sees it.
-bool StartedToKeepOldLines()
-{
-    std::FILE* file = std::fopen("/proc/self/cmdline", "rb");
-    if (!file) {
-        return false;
-    }
-    std::string arguments;
-    char buffer[4096];
-    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;) {
-        arguments.append(buffer, read);
-    }
-    std::fclose(file);
-    const std::string option("-stats_report");
-    for (size_t begin = 0; begin < arguments.size();) {
-        const size_t end = std::min(arguments.find('\0', begin), arguments.size());
-        if (arguments.compare(begin, end - begin, option) == 0) {
-            return true;
-        }
-        begin = end + 1;
-    }
-    return false;
-}
-
-} // namespace
-
 void Logger::WriteHeaderOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { BeginFile(StartedToKeepOldLines()); });
+    std::call_once(once, [] { BeginFile(); });
 }
 
 namespace {

@@ -42,12 +42,11 @@ public:
     static std::string GetFileName();
 
     // Begins the run's "logger.txt" with the header line and the dash line, once per run, in the folder
-    // the process started in. Static initialisation calls it. The file starts afresh, except in a run
-    // given -stats_report: the statistics report runs in folders where games were played, and the header
-    // then follows the lines of the runs before rather than wiping the played game's log.
+    // the process started in. Static initialisation calls it. Every run, tool modes included, starts the
+    // file afresh.
     static void WriteHeaderOnce();
-    // Writes the header now, whether or not it was before.
-    static void BeginFile(bool keep_old_lines);
+    // Starts the file afresh with the header now, whether or not it was before.
+    static void BeginFile();
 
 private:
     void WriteLine(const std::string& line);
