@@ -32,6 +32,8 @@ struct PhysicsContext
     float camera_y = 0.0f;
     float camera_w = 0.0f;
     float camera_h = 0.0f;
+    // The screen's width in pixels (the platform's internal width); 0 without a platform.
+    float screen_width = 0.0f;
     // The game's frame counter; null reads the grid world's.
     const int32_t* game_frame = nullptr;
     // The world simulation map, whose sky light scales the wind on verlet bodies; null: no wind.

@@ -4,9 +4,11 @@
 
 #include "component_updators/material_interaction/gas_bubble_system.h"
 #include "component_updators/material_interaction/rain_emitter_system.h"
+#include "grid/particles/grid_particles.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -50,7 +52,7 @@ protected:
         mRain->Update(1.0f / 60.0f);
         ZEF::FlushDeferredComponentDeletes();
     }
-    // The view: 200 x 100 with its top edge at `top`.
+    // The view: 200 x 100 with its top edge at `top`, on a screen as wide as it.
     void View(float top)
     {
         PhysicsContext& context = GetPhysicsContext();
@@ -59,6 +61,7 @@ protected:
         context.camera_y = top;
         context.camera_w = 200.0f;
         context.camera_h = 100.0f;
+        context.screen_width = 200.0f;
     }
 
     std::unique_ptr<GasBubbleSystem> mBubbles;
@@ -136,6 +139,34 @@ TEST_F(BubblesAndRainTest, RainFallsOnlyWhileTheViewIsNearTheSurface)
         rain->lifetime = 1;
         Step();
     }
+}
+
+// The droplets start over three screen widths either side of the screen, in screen pixels: a screen
+// three times the view's width in pixels (the view's 200 cells drawn on 600 pixels) spreads them over
+// three times as many cells.
+TEST_F(BubblesAndRainTest, DropletsStartAcrossThreeScreenWidthsEitherSideInScreenPixels)
+{
+    View(250.0f);
+    PhysicsContext& context = GetPhysicsContext();
+    context.screen_width = 600.0f;
+    context.screen_to_world = [](const kuvo::math::CVector2<float>& screen) {
+        return kuvo::math::CVector2<float>(screen.x / 3.0f, screen.y / 3.0f);
+    };
+    auto* rain = Add(0.0f, 0.0f, new RainEmitterComponent());
+    rain->material = "water";
+    rain->density = 3.5f;
+    rain->mDensity = 3.5f;
+    for (int32_t i = 0; i < 20; ++i) {
+        Step();
+    }
+    float widest = 0.0f;
+    for (const grid::CellParticle& p : mWorld->GetGridParticles()->mParticles) {
+        widest = std::max(widest, p.mX);
+    }
+    // 4 screens right of the screen's left edge is 2400 pixels, 800 cells; the world's one chunk ends
+    // at 512, where a band of the view's width (4 x 200 pixels, 267 cells) would have stopped.
+    EXPECT_GT(widest, 400.0f);
+    context.screen_to_world = nullptr;
 }
 
 } // namespace

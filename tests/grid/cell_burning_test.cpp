@@ -1,6 +1,5 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
-#include "grid/files/chunk_file.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
@@ -363,50 +362,6 @@ TEST_F(BurningSceneTest, OilBurnsThroughAnUpdateArea)
     EXPECT_LT(scene.Count("oil"), oil);
     EXPECT_GT(most_fire, 0);
     EXPECT_GT(most_smoke, 0);
-}
-
-// A burning pool saved with its flames and loaded again (its cells come back settled, those beside a
-// flame burning) goes on burning through its area: marked in full only on the first frame, as a loaded
-// chunk is, it keeps flames over it.
-TEST_F(BurningSceneTest, ALoadedPoolBesideItsSavedFlamesKeepsBurningThroughItsArea)
-{
-    grid::GridWorld& world = scene.world;
-    grid::WorldChunkImage image(512, 512, sFactory);
-    const uint8_t oil = image.GetFileIndex(scene.Id("oil"));
-    const uint8_t fire = image.GetFileIndex(scene.Id("fire"));
-    for (int32_t y = 114; y < 120; ++y) {
-        for (int32_t x = 71; x < 110; ++x) {
-            image.mCells.GetData()[x + y * 512] = oil;
-        }
-    }
-    for (int32_t x = 80; x < 100; x += 4) {
-        image.mCells.GetData()[x + 113 * 512] = fire;
-    }
-    GridChunk* loaded = new GridChunk(512, 512);
-    grid::PlaceChunkImageCells(&world, image, *loaded, 0, 0);
-    delete world.GetChunkMap()->FindChunk(0, 0);
-    world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), loaded);
-    world.GetChunkMap()->RefreshStaleChunks();
-    scene.Box(70, 110, 70, 120);
-    ASSERT_GT(scene.CountBurning(), 0);
-
-    grid::GridWorldThreaded* area = world.GetAreaMap().GetOrCreateArea(1, 1);
-    area->seed = 778;
-    area->MarkDirty(64, 64, 1);
-    area->MarkDirty(127, 127, 1);
-    int32_t checks_without_flames = 0;
-    for (int32_t frame = 0; frame < 900; ++frame) {
-        ++world.mFrameNum;
-        area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
-        area->Update();
-        grid::GridWorldThreaded::HandledSet handled;
-        area->FlushQueuedPhase1(handled);
-        area->FlushQueuedPhase2(handled);
-        if (frame >= 300 && frame % 10 == 0 && scene.Count("fire") == 0) {
-            ++checks_without_flames;
-        }
-    }
-    EXPECT_EQ(checks_without_flames, 0);
 }
 
 // Rain that boils off something hot cools back into rain, so a shower leaves no lasting water behind:

@@ -8,6 +8,7 @@
 #include "support/log_capture.h"
 #include "zoru/fileio/file_system.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -285,33 +286,24 @@ TEST_F(ChunkFileTest, UnnamedOrSolidIndicesCreateNothingButKeepColoursAligned)
     FreeCells(back);
 }
 
-// The file keeps materials, not which cells burn: burnable liquid beside a saved flame burns again when
-// the chunk loads, at its own fire's temperature, so that a saved fire goes on; oil away from flames
-// and water beside one stay as they were, and a flame on the grid's edge looks at no cell outside it.
-TEST_F(ChunkFileTest, BurnableLiquidBesideASavedFlameBurnsAgainOnLoading)
+// The file keeps materials, not which cells burn: a loaded chunk's cells get their material, age and
+// colour and nothing more, so burnable liquid beside a saved flame comes back unlit and settled.
+TEST_F(ChunkFileTest, LiquidBesideASavedFlameComesBackUnlit)
 {
-    WorldChunkImage image(6, 3, sFactory);
+    WorldChunkImage image(3, 1, sFactory);
     const uint8_t oil = image.GetFileIndex(Id("oil"));
     const uint8_t fire = image.GetFileIndex(Id("fire"));
-    const uint8_t water = image.GetFileIndex(Id("water"));
-    const std::string rows[3] = {"..o...", ".ofo.o", "fwo..."};
-    for (int32_t y = 0; y < 3; ++y) {
-        for (int32_t x = 0; x < 6; ++x) {
-            const char c = rows[y][x];
-            image.mCells.GetData()[x + y * 6] = c == 'o' ? oil : c == 'f' ? fire : c == 'w' ? water : 0;
-        }
-    }
-    GridChunk back(6, 3);
+    const uint8_t row[3] = {oil, fire, oil};
+    std::copy(std::begin(row), std::end(row), image.mCells.GetData());
+    GridChunk back(3, 1);
     grid::PlaceChunkImageCells(&world, image, back, 0, 0);
-    const int32_t oil_fire = sFactory->GetCellData(Id("oil"))->temperature_of_fire;
-    for (const auto& [x, y] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{3, 1}, std::pair{2, 2}}) {
-        ASSERT_NE(back.Get(x, y), nullptr);
-        EXPECT_TRUE(back.Get(x, y)->IsOnFire()) << x << "," << y;
-        EXPECT_EQ(back.Get(x, y)->GetFireTemperature(), oil_fire) << x << "," << y;
+    for (const int32_t x : {0, 2}) {
+        ASSERT_NE(back.Get(x, 0), nullptr);
+        EXPECT_EQ(back.Get(x, 0)->GetMaterial(), Id("oil"));
+        EXPECT_FALSE(back.Get(x, 0)->IsOnFire()) << x;
+        EXPECT_EQ(static_cast<grid::CLiquidCell*>(back.Get(x, 0))->mSettleCounter, 50) << x;
     }
-    EXPECT_FALSE(back.Get(5, 1)->IsOnFire());
-    EXPECT_FALSE(back.Get(1, 2)->IsOnFire());
-    EXPECT_EQ(back.Get(0, 2)->GetMaterial(), Id("fire"));
+    EXPECT_EQ(back.Get(1, 0)->GetMaterial(), Id("fire"));
     FreeCells(back);
 }
 

@@ -1,7 +1,7 @@
 # Five minutes at the start while the shower comes and goes: it has come, gone and soaked away, and
 # no rain is left about the camp, its pond or the yard, where no water stands. The camp's oil pit still
-# burns: flames rise from it, or, where its drawn flames never caught, it holds its oil (the pit's
-# burning for minutes is played in a world where it caught, camp_pit.cmake).
+# burns: flames rise from it, or it holds its oil (the pit's burning for minutes is played in
+# camp_pit.cmake).
 # No acid lies on the walking ground under the practice yard's shelf (a flask that breaks up there
 # spills into the shelf's trough).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
@@ -32,7 +32,7 @@ scenario_expect_number("water standing in the yard" "${yard_water}" LESS 40)
 
 # The pit: x 50 to 76, its brim at y -104, flames rising a little above it; drawn with 177 cells of oil.
 # Whether its drawn flames catch across the oil in the first seconds goes by the draws of the whole
-# world (in this one the creatures far east of the start decide it). A pit that never caught keeps all
+# world; where they do not, the embers in the pit light it soon after. A pit that never caught keeps all
 # but a few of its cells; one out with its oil burnt down went out early, and fails.
 scenario_saved_cells(fire fire 50 -130 77 -80)
 scenario_saved_cells(oil oil 50 -130 77 -80)

@@ -190,7 +190,8 @@ end
 -- Every surface chunk but the start's gets a crate, lying on the hills (see crate_spot). Crates live
 -- only near the camera: the first one is made at once, the others wait until the camera comes near. Gold dust lies on
 -- the grass here and there (see spawn_gold_dust). Over the start's
--- chunk a rain cloud gathers and west of the start stands the wand bench; the chunk east of it holds the
+-- chunk a rain cloud gathers, west of the start stands the wand bench and embers lie in the camp's oil
+-- pit; the chunk east of it holds the
 -- props. Two chunks west of the start's a thunderstorm hangs over the hills; the chunk west of that
 -- holds the outpost.
 function init(x, y, w, h)
@@ -215,6 +216,8 @@ function init(x, y, w, h)
 			place_on_ground( "data/entities/props/workshop.xml", 180, y + 80, h )
 			-- Marsh gas bubbles up from the floor of the camp's pond, west of the start.
 			EntityLoad( "data/entities/props/bubble_vent.xml", 102, -99 )
+			-- Embers in the camp's oil pit keep it alight, also in a world loaded from its files.
+			EntityLoad( "data/entities/props/pit_embers.xml", 63, -104 )
 		end
 	end
 end

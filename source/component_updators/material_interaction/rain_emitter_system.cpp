@@ -6,6 +6,7 @@
 #include "gameplay_utils/sprite_world_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/files/world_tree.h"
+#include "grid/generation/procedural_terrain.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
@@ -43,7 +44,12 @@ void RainEmitterSystem::UpdateComponent(ZEF::Entity* entity, RainEmitterComponen
     grid::GridWorld* world = context.grid_world;
     const kuvo::math::CVector2<float> centre = context.CameraCenter();
     const float top = context.camera_y - 200.0f;
-    if (!world || !(kRainSurfaceLevel + 400.0f > centre.y) || !(kRainSurfaceLevel > top)) {
+    if (!world) {
+        return;
+    }
+    const ProceduralTerrain* terrain = world->GetProceduralTerrain();
+    const float surface = terrain ? terrain->GetSurfaceLevel() : kWorldSurfaceLevel;
+    if (!(surface + 400.0f > centre.y) || !(surface > top)) {
         return;
     }
     const float cap = static_cast<float>(rain->lifetime) / 60.0f * 18.0f;
@@ -59,8 +65,8 @@ void RainEmitterSystem::UpdateComponent(ZEF::Entity* entity, RainEmitterComponen
     }
     const int32_t material = world->GetCellFactory()->GetType(rain->material);
     const float wind = Wind();
-    // The view is as wide in cells as the screen is in internal pixels.
-    const float width = context.camera_w;
+    // Screen pixels: the start band spans three screens either side of the screen, in screen x.
+    const float width = context.screen_width;
     for (int32_t i = 0; i < n; ++i) {
         if (!DropOne(rain, material, wind, top, width)) {
             return;

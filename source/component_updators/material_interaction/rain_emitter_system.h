@@ -19,6 +19,3 @@ private:
     // False when the start and the ten chunks above it are all recorded ground: the frame's rain ends.
     bool DropOne(const RainEmitterComponent* rain, int32_t material, float wind, float top, float width);
 };
-
-// The y of the world's surface line, above which the view must be for rain (cells).
-constexpr float kRainSurfaceLevel = 225.0f;

@@ -30,42 +30,6 @@ constexpr uint32_t kMaxPayloadBytes = 64u << 20;
 // An LZ4 block never expands its input more than this.
 constexpr uint64_t kMaxLz4Ratio = 255;
 
-// A chunk file keeps each cell's material, not whether it burns: burnable liquid beside a saved flame
-// is set burning again, as that flame would have kept it, so that a fire saved with the world (the
-// camp's oil pit) does not go out when it loads. Only cells within the chunk's first width x height.
-void RelightBesideFlames(GridChunk& chunk, int32_t width, int32_t height)
-{
-    static constexpr int32_t kDx[4] = {-1, 1, 0, 0};
-    static constexpr int32_t kDy[4] = {0, 0, -1, 1};
-    ICell** cells = chunk.GetData();
-    const int32_t stride = chunk.GetWidth();
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            ICell* flame = cells[x + y * stride];
-            if (!flame || flame->GetCellKind() != kCellTypeFire) {
-                continue;
-            }
-            for (int i = 0; i < 4; ++i) {
-                const int32_t nx = x + kDx[i];
-                const int32_t ny = y + kDy[i];
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
-                    continue;
-                }
-                ICell* fuel = cells[nx + ny * stride];
-                const CellData* material = fuel ? fuel->GetCellData() : nullptr;
-                if (material && material->burnable && fuel->GetCellKind() == kCellTypeLiquid && !fuel->IsOnFire()) {
-                    // Without a world nothing is asked at the place, so the chunk's own one does.
-                    fuel->SetOnFire(nullptr, nx, ny, material->temperature_of_fire);
-                    // Woken too: a loaded cell comes back settled, and a settled cell runs only in full
-                    // updates, so its burning would not mark it for the next frame and it would lie
-                    // burning, without flames, once its area went by it.
-                    fuel->WakeUp();
-                }
-            }
-        }
-    }
-}
-
 uint32_t GetUint32LittleEndian(const std::string& in, size_t offset)
 {
     uint32_t value = 0;
@@ -377,7 +341,6 @@ void PlaceChunkImageCells(IGridWorld* world, WorldChunkImage& image, GridChunk& 
             }
         }
     }
-    RelightBesideFlames(chunk, width, height);
 }
 
 } // namespace grid

@@ -32,10 +32,15 @@ struct BiomeSpawnRecord
     bool operator==(const BiomeSpawnRecord&) const = default;
 };
 
+// The y of the world's surface line: chunks whose centre lies below it are underground.
+constexpr float kWorldSurfaceLevel = 225.0f;
+
 class ProceduralTerrain
 {
 public:
     virtual ~ProceduralTerrain() = default;
+
+    float GetSurfaceLevel() const { return kWorldSurfaceLevel; }
 
     // The generated material at a world cell; null for air.
     virtual grid::CellData* GetMaterialAt(int32_t x, int32_t y) = 0;

@@ -558,8 +558,24 @@ local function ledge_edge( x, y, reach )
 	return east ~= nil and "D" or nil
 end
 
+-- The game looks at a walker that stays within one cell only every 21 frames, and only then sees it
+-- land: one that walks off a ledge sooner falls on, to the game, from the last ground it saw it leave,
+-- and the drops down the shaft add up to a fall that hurts. Waits (at most that long) until the game
+-- has seen the player stand, it has stepped off, or `done()` holds.
+local function wait_for_the_landing_seen( done )
+	local player = steer.player()
+	local model = EntityGetFirstComponent( player, "DamageModelComponent" )
+	if model == nil or not ComponentGetValueBool( model, "falling_damages" ) then
+		return
+	end
+	steer.wait_until( "the landing seen by the game", 30, function()
+		return done() or ComponentGetValueBool( model, "mFallIsOnGround" ) or not steer.on_ground( player )
+	end )
+end
+
 -- The player, over the start's shaft (walk_to its x first), goes down it as a walker does: it falls,
--- and each time it lands on a ledge above `foot_y` it walks off the ledge's open side, until it is
+-- and each time it lands on a ledge above `foot_y` it stands until the game has seen it land (see
+-- wait_for_the_landing_seen), then walks off the ledge's open side, until it is
 -- below `foot_y`. Gives up after `limit` frames (1200 by default); `watch`, when given, is called every
 -- frame on the way. Returns the player's place.
 function steer.down_the_shaft( foot_y, limit, watch )
@@ -578,6 +594,9 @@ function steer.down_the_shaft( foot_y, limit, watch )
 		steer.wait_until( "the player landed in the shaft", left(), function()
 			return below() or steer.on_ground( steer.player() )
 		end )
+		if not below() then
+			wait_for_the_landing_seen( below )
+		end
 		local x, y = steer.player_pos()
 		if below() then
 			return x, y

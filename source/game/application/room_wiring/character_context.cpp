@@ -171,6 +171,8 @@ void RefreshCharacterCamera(const GameWorld& world)
     physics.camera_y = camera.rect[1];
     physics.camera_w = camera.rect[2];
     physics.camera_h = camera.rect[3];
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    physics.screen_width = platform ? platform->GetInternalWidth() : 0.0f;
 }
 
 void InstallRigidBodyWait()
