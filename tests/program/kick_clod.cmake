@@ -44,7 +44,7 @@ endfunction()
 clod_run(idle 3000 loose_clod_idle.lua)
 scenario_expect_number("cells of the idle clod in its place" "${here}" GREATER 150)
 set(clod ${here})
-clod_run(kick 12000 kick_loose_clod.lua)
+clod_run(kick 18000 kick_loose_clod.lua)
 math(EXPR few "${clod} / 10")
 scenario_expect_number("cells of the kicked clod left in its place" "${here}" LESS ${few})
 # In flight the clod stood above the ground's outline, higher than its place's top; then it fell and

@@ -27,12 +27,12 @@ local NEAR_CLOD, LOST_EVERY = 50, 5
 -- Fewer cells read than this, and the clod is out of sight (a few cells of a body passing the edge of
 -- the cells the game keeps).
 local SEEN = 12
--- A clod in the air whose centre is nearer the player's x than this hangs over the player.
+-- A clod above the player's feet whose centre is nearer the player's x than this is by the player.
 local DODGE = 40
 -- The clod's place: the collapse mask's square, and the clod's material.
 local PLACE, MATERIAL = 34, "concrete_collapsed"
 -- Kicks at one clod, and clods, before the run gives up.
-local KICKS, CLODS = 4, 6
+local KICKS, CLODS = 4, 9
 -- Fewer cells of the loose ground than this in a new clod's place (the idle clod has more, as the
 -- checks ask) and it is no clod to kick.
 local FEWEST = 150
@@ -142,15 +142,15 @@ local function kick_and_watch( x, y, px, py, old, full )
 	return false, peak
 end
 
--- The player keeps out from under the clod while it is in the air above it: a body of this size that
--- falls on the player kills it. The clod goes either way off the kick, so the player steps away from
--- it, and stands where nothing hangs over it.
+-- The player keeps away from the clod while it flies by or hangs above it: a body of this size that
+-- falls on the player or hits it in flight kills it. The clod goes either way off the kick, so the
+-- player steps away from it, and stands where nothing flies or hangs by it.
 local function keep_from_under( clod )
 	local at, feet = steer.player_pos()
 	if at == nil then
 		error( "the player is gone under the kicked clod", 0 )
 	end
-	local over = clod ~= nil and clod.top < feet - 12 and math.abs( clod.x - at ) < DODGE
+	local over = clod ~= nil and clod.top < feet - 2 and math.abs( clod.x - at ) < DODGE
 	local away = over and ( clod.x > at and "A" or "D" ) or nil
 	for _, key in ipairs( { "A", "D" } ) do
 		if key == away then
