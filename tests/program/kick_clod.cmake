@@ -11,8 +11,7 @@
 # clod it loosened.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-# The sky stays dry: the steering sees the clod against the ground's outline, which a shower's streaks
-# would blur.
+# The sky stays dry: the run kicks its clods on dry ground, with no shower pooling in their gaps.
 file(WRITE ${WORK_DIR}/dry_sky.xml "<Entity name=\"rain_cloud\" serialize=\"0\" />\n")
 set(files FILES ${WORK_DIR}/dry_sky.xml data/entities/misc/rain_cloud.xml
     ${CMAKE_CURRENT_LIST_DIR}/steer/loose_clod.lua data/scripts/scenario/loose_clod.lua)
@@ -44,11 +43,10 @@ endfunction()
 clod_run(idle 3000 loose_clod_idle.lua)
 scenario_expect_number("cells of the idle clod in its place" "${here}" GREATER 150)
 set(clod ${here})
-clod_run(kick 12000 kick_loose_clod.lua)
+clod_run(kick 18000 kick_loose_clod.lua)
 math(EXPR few "${clod} / 10")
 scenario_expect_number("cells of the kicked clod left in its place" "${here}" LESS ${few})
-# In flight the clod stood above the ground's outline, higher than its place's top; then it fell and
-# lay still on the ground.
+# In flight the clod's cells rose higher than its place's top; then it fell and lay still on the ground.
 last_clod_place()
 set(place_top ${CMAKE_MATCH_2})
 if(NOT SCENARIO_LOG MATCHES "steer: the clod rose to (${number})\\.[0-9] and came to rest with its top at (${number})\\.[0-9]")

@@ -1,67 +1,107 @@
 -- A kick knocks a loose clod out of its place: the player kicks west and up at the clod by its feet,
 -- which has lain in its place for more than ten seconds (steer/loose_clod.lua). The clod has no entity:
--- the steering sees it as what stands above the outline of the ground about the player, taken before
--- the kick, and counts its cells (the loose ground's material) in its place. The clod flies up and comes
--- to a stop; the highest it went and where it stopped are logged, with pictures, while the player steps
--- out from under its flight. Then the player walks up beside it, kicks again, and how far the clod's
--- outline moved in the next 90 frames is logged: a clod the game holds fast moves only when the kick
--- frees it.
+-- the steering follows it by its cells (the loose ground's material) that were not there before the
+-- kick, read on a grid of every other column and row about the player, and counts its cells in its
+-- place. The clod flies up and comes to a stop; the highest it went and where it stopped are logged,
+-- with pictures, while the player steps out from under its flight. Then the player walks up beside it,
+-- kicks again, and how far the clod's cells moved in the next 90 frames is logged: a clod the game holds
+-- fast moves only when the kick frees it.
 --
 -- Where a kicked clod goes is the world's chance, not the game's: the kick lands on a body wedged in its
 -- gap, and which wall of the gap it leaves by, how it spins and how far it flies go by the order in
--- which the rigid-body step meets its contacts, which every other body in the world changes. So the run
--- takes the kick it can use and retries the others: a clod left in its place (it fell back into its gap,
--- or something lying on it took the kick) is kicked again, and one flung beyond the watched columns (the
--- kick's spin can throw a clod of this size hundreds of pixels) or at rest out of the kick's reach is
--- left, and a new clod is loosened.
+-- which the rigid-body step meets its contacts, which every other body in the world changes. The kick's
+-- spin can throw a clod of this size a hundred pixels and more either way and up out of the cells the
+-- game keeps, so the clod is followed wherever it comes down about the player. The run takes the kick
+-- it can use and retries the others: a clod left in its place (it fell back into its gap, or something
+-- lying on it took the kick) is kicked again, and one flung beyond the ground followed or at rest out of
+-- the kick's reach is left, and a new clod is loosened.
 dofile( "data/scripts/scenario/steer.lua" )
 dofile( "data/scripts/scenario/loose_clod.lua" )
 
--- The columns watched (from WEST to NEAR pixels west of the player: east of it the yard's bodies move)
--- and how high above the player.
-local WEST, NEAR, SKY = 120, 5, 60
--- How far east of its place the player stands while the kicked clod flies.
+-- How far either side of the player, and above and below its feet, the clod is followed, and the grid
+-- its cells are read on.
+local REACH, ABOVE, BELOW, STEP = 320, 260, 80, 2
+-- How far about its last centre a followed clod is looked for from one reading to the next, and how
+-- often the whole ground followed is read while the clod is out of sight.
+local NEAR_CLOD, LOST_EVERY = 50, 5
+-- Fewer cells read than this, and the clod is out of sight (a few cells of a body passing the edge of
+-- the cells the game keeps).
+local SEEN = 12
+-- A clod above the player's feet whose centre is nearer the player's x than this is by the player.
 local DODGE = 40
 -- The clod's place: the collapse mask's square, and the clod's material.
 local PLACE, MATERIAL = 34, "concrete_collapsed"
 -- Kicks at one clod, and clods, before the run gives up.
-local KICKS, CLODS = 4, 6
+local KICKS, CLODS = 4, 9
 -- Fewer cells of the loose ground than this in a new clod's place (the idle clod has more, as the
 -- checks ask) and it is no clod to kick.
 local FEWEST = 150
 
--- The top of the first thing in the column at x from SKY pixels above y down, 9 pixels deep at least.
-local function top_at( x, y )
-	local from = y - SKY
-	for _ = 1, 40 do
-		local hit, _, top = Raytrace( x, from, x, y + 60 )
-		if not hit then
-			return nil
+-- The cells of the clod's material on the grid in the box, as "x y" keys.
+local function cells_in_box( x0, y0, x1, y1 )
+	local found = {}
+	for cy = math.floor( y0 / STEP ) * STEP, y1, STEP do
+		for cx = math.floor( x0 / STEP ) * STEP, x1, STEP do
+			if SteerCellAt( cx, cy ) == MATERIAL then
+				found[cx .. " " .. cy] = { cx, cy }
+			end
 		end
-		local deep, _, below = Raytrace( x, top + 8, x, top + 9 )
-		if deep and below < top + 8.5 then
-			return top
-		end
-		from = top + 1
 	end
-	return nil
+	return found
 end
 
--- The highest point of what stands more than 3 pixels above the outline and the columns it spans, or
--- nil.
-local function clod_top( outline, y )
-	local highest, west, east = nil, nil, nil
-	for cx, top in pairs( outline ) do
-		local now = top_at( cx, y )
-		if now ~= nil and now < top - 3 then
-			if highest == nil or now < highest then
-				highest = now
-			end
-			west = ( west == nil or cx < west ) and cx or west
-			east = ( east == nil or cx > east ) and cx or east
+-- The ground followed about the player's place (x, y).
+local function followed_box( x, y )
+	return x - REACH, y - ABOVE, x + REACH, y + BELOW
+end
+
+-- What lies of the clod's material about the player before the kick, outside the clod's place: old
+-- clods and their pieces, which are not the kicked clod.
+local function cells_before( x, y, px, py )
+	local old = {}
+	for key, at in pairs( cells_in_box( followed_box( x, y ) ) ) do
+		if at[1] < px or at[1] >= px + PLACE or at[2] < py or at[2] >= py + PLACE then
+			old[key] = true
 		end
 	end
-	return highest, west, east
+	return old
+end
+
+-- The kicked clod as it lies now: its cells read (new since the kick) in the box, their count, centre,
+-- top and the columns they span; nil when fewer than SEEN are read.
+local function clod_in( x0, y0, x1, y1, old )
+	local n, sx, sy, top, west, east = 0, 0, 0, nil, nil, nil
+	for key, at in pairs( cells_in_box( x0, y0, x1, y1 ) ) do
+		if not old[key] then
+			n = n + 1
+			sx, sy = sx + at[1], sy + at[2]
+			top = ( top == nil or at[2] < top ) and at[2] or top
+			west = ( west == nil or at[1] < west ) and at[1] or west
+			east = ( east == nil or at[1] > east ) and at[1] or east
+		end
+	end
+	if n < SEEN then
+		return nil
+	end
+	return { n = n, x = sx / n, y = sy / n, top = top, west = west, east = east }
+end
+
+-- Follows the clod from one reading to the next: about its last centre while it is in sight, else over
+-- the whole ground followed every LOST_EVERY frames (nil between those readings).
+local function follower( x, y, old, from )
+	local last, frames = from, 0
+	return function()
+		frames = frames + 1
+		local now
+		if last ~= nil then
+			now = clod_in( last.x - NEAR_CLOD, last.y - NEAR_CLOD, last.x + NEAR_CLOD, last.y + NEAR_CLOD, old )
+		elseif frames % LOST_EVERY == 0 then
+			local x0, y0, x1, y1 = followed_box( x, y )
+			now = clod_in( x0, y0, x1, y1, old )
+		end
+		last = now
+		return now
+	end
 end
 
 -- The cells of the clod's material in its place.
@@ -77,72 +117,85 @@ local function cells_in_place( px, py )
 	return n
 end
 
-local function outline_about( x, y )
-	local outline = {}
-	for cx = math.floor( x ) - WEST, math.floor( x ) - NEAR do
-		outline[cx] = top_at( cx, y ) or ( y + 60 )
-	end
-	return outline
+local function place_clod( px, py, old )
+	return clod_in( px, py, px + PLACE - 1, py + PLACE - 1, old )
 end
 
 -- One kick at the clod: whether it left its place within the frames after the kick lands (18 after
--- the press; the clod leaves its place within a second or not at all), and its highest top meanwhile.
-local function kick_and_watch( x, y, px, py, outline, full )
+-- the press; the clod leaves its place within a second or not at all), its highest top meanwhile and
+-- the follower that saw it.
+local function kick_and_watch( x, y, px, py, old, full )
 	steer.aim_at( x - 40, y - 30 )
+	local follow = follower( x, y, old, place_clod( px, py, old ) )
 	steer.tap( "F", 2 )
 	local peak = nil
 	for _ = 1, 80 do
-		local now = clod_top( outline, y )
-		if now ~= nil and ( peak == nil or now < peak ) then
-			peak = now
+		local now = follow()
+		if now ~= nil and ( peak == nil or now.top < peak ) then
+			peak = now.top
 		end
 		if cells_in_place( px, py ) * 10 < full then
-			return true, peak
+			return true, peak, follow
 		end
 		steer.wait( 1 )
 	end
 	return false, peak
 end
 
-local function watch_the_flight( x, y, px, py, outline, full, peak )
+-- The player keeps away from the clod while it flies by or hangs above it: a body of this size that
+-- falls on the player or hits it in flight kills it. The clod goes either way off the kick, so the
+-- player steps away from it, and stands where nothing flies or hangs by it.
+local function keep_from_under( clod )
+	local at, feet = steer.player_pos()
+	if at == nil then
+		error( "the player is gone under the kicked clod", 0 )
+	end
+	local over = clod ~= nil and clod.top < feet - 2 and math.abs( clod.x - at ) < DODGE
+	local away = over and ( clod.x > at and "A" or "D" ) or nil
+	for _, key in ipairs( { "A", "D" } ) do
+		if key == away then
+			steer.key_down( key )
+		else
+			steer.key_up( key )
+		end
+	end
+end
+
+-- Follows the kicked clod until it is at rest: "in place" (back in its gap), "out" (at rest out of its
+-- place within the ground followed), "lost" (out of sight or still moving for too long) or "far" (at
+-- rest beyond the ground followed). Also its highest top and where it rests.
+local function watch_the_flight( x, px, py, full, peak, follow )
 	steer.log( string.format( "the clod flies, its top at %s", peak and string.format( "%.1f", peak ) or "out of sight" ) )
 	steer.tap( "F2" )
-	-- The player steps east out from under the clod's flight, which may fall back where it stood.
-	local dodging = true
-	steer.key_down( "D" )
-	local last, still, unseen, frames = nil, 0, 0, 0
-	local west, east
+	local last, still, unseen = nil, 0, 0
 	local outcome = nil
-	steer.wait_until( "the clod at rest", 600, function()
-		frames = frames + 1
-		local at = steer.player_pos()
-		if dodging and ( at == nil or at >= x + DODGE ) then
-			steer.key_up( "D" )
-			dodging = false
+	for frame = 1, 900 do
+		local now = follow()
+		keep_from_under( now or last )
+		if now ~= nil and ( peak == nil or now.top < peak ) then
+			peak = now.top
 		end
-		local now, w, e = clod_top( outline, y )
-		if now ~= nil and ( peak == nil or now < peak ) then
-			peak = now
-		end
-		if frames == 20 then
+		if frame == 20 then
 			steer.tap( "F2" )
 		end
 		unseen = now == nil and unseen + 1 or 0
-		still = ( now ~= nil and last ~= nil and math.abs( now - last ) < 0.5 ) and still + 1 or 0
-		last, west, east = now, w, e
-		local back = cells_in_place( px, py ) * 10 >= full
-		if still >= 30 then
-			outcome = back and "in place" or "out"
-		elseif back and unseen >= 30 then
-			-- Fallen back into its gap, where it stands no higher than the ground about it.
-			outcome = "in place"
-		elseif unseen >= 240 then
-			outcome = "lost"
+		local steady = now ~= nil and last ~= nil and math.abs( now.x - last.x ) < 0.5 and
+			math.abs( now.y - last.y ) < 0.5 and now.top == last.top
+		still = steady and still + 1 or 0
+		if now ~= nil or unseen > LOST_EVERY then
+			last = now
 		end
-		return outcome
-	end )
-	steer.key_up( "D" )
-	return outcome, peak, last, west, east
+		if still >= 30 then
+			local back = cells_in_place( px, py ) * 10 >= full
+			outcome = back and "in place" or ( math.abs( now.x - x ) <= REACH and "out" or "far" )
+			break
+		elseif unseen >= 600 then
+			break
+		end
+		steer.frame()
+	end
+	steer.let_go()
+	return outcome or "lost", peak, last
 end
 
 -- Kicks at the clod until one knocks it out of its place; false when the clod is lost or every kick
@@ -155,7 +208,7 @@ local function knock_out( x, y, px, py, hp )
 		steer.log( string.format( "the clod holds %d cells of the loose ground: not a clod to kick", full ) )
 		return false
 	end
-	local outline = outline_about( x, y )
+	local old = cells_before( x, y, px, py )
 	for kick = 1, KICKS do
 		-- Hurt where it stands (what pools in the clod's gap or drifts by can burn), the player would
 		-- not live through the kicks: it walks on and loosens a new clod.
@@ -164,46 +217,48 @@ local function knock_out( x, y, px, py, hp )
 			steer.log( "the player is hurt where it stands: it walks on" )
 			return false
 		end
-		local left, peak = kick_and_watch( x, y, px, py, outline, full )
+		-- The kick lands three pixels west of the player's feet, on the east edge of the clod's top only
+		-- from where the clod was loosened: the player goes back there before each kick (it slides off
+		-- the edge of the gap and walks off after a flight), and the game may hold the clod fast by then,
+		-- which a kick frees.
+		if not pcall( steer.walk_to, x, 1, 300 ) then
+			steer.let_go()
+		end
+		steer.wait( 10 )
+		local left, peak, follow = kick_and_watch( x, y, px, py, old, full )
 		if not left then
 			steer.log( string.format( "kick %d left the clod in its place (%d cells)", kick,
 				cells_in_place( px, py ) ) )
 		else
-			local outcome, highest, last, west, east = watch_the_flight( x, y, px, py, outline, full, peak )
+			local outcome, highest, rest = watch_the_flight( x, px, py, full, peak, follow )
 			if outcome == "out" and highest ~= nil and highest < py then
+				steer.log( string.format( "the clod at rest about %.1f %.1f, over columns %d to %d", rest.x, rest.y,
+					rest.west, rest.east ) )
 				steer.tap( "F2" )
-				return true, outline, west, east, highest, last
+				return true, old, rest, highest
 			end
 			steer.log( string.format( "kick %d: the clod %s (%d cells in its place)", kick,
-				outcome == "lost" and "went beyond the watched columns" or "came to rest in or by its place",
+				( { lost = "was lost to sight or never came to rest", far = "came to rest beyond the ground followed" } )[outcome]
+					or "came to rest in or by its place",
 				cells_in_place( px, py ) ) )
 			if outcome ~= "in place" then
-				return false
+				return false, old, rest
 			end
 		end
-		-- Back beside the clod, which the game may hold fast by now: a kick frees it.
-		steer.walk_to( x, 3, 300 )
-		steer.wait( 10 )
 	end
-	return false
+	return false, old
 end
 
--- How far the clod's outline moves in the 90 frames after a kick, in the columns it rests over (a
--- freed clod leaves them; the yard's dummies and barrels that the kick or the clod knocks about stand
--- beside them).
-local function moved_by_a_kick( y, outline, west, east )
-	local before = {}
-	for cx, _ in pairs( outline ) do
-		if cx >= west - 2 and cx <= east + 2 then
-			before[cx] = top_at( cx, y ) or ( y + 60 )
-		end
-	end
+-- How far the clod's centre moves in the 90 frames after a kick (while it is in sight: a clod knocked
+-- out of sight moved at least as far as it was last seen).
+local function moved_by_a_kick( x, y, old, rest )
+	local follow = follower( x, y, old, rest )
 	steer.tap( "F", 2 )
 	local moved, watched = 0, 0
 	steer.wait_until( "the clod watched after the second kick", 100, function()
-		for cx, top in pairs( before ) do
-			local now = top_at( cx, y ) or ( y + 60 )
-			moved = math.max( moved, math.abs( now - top ) )
+		local now = follow()
+		if now ~= nil then
+			moved = math.max( moved, math.sqrt( ( now.x - rest.x ) ^ 2 + ( now.y - rest.y ) ^ 2 ) )
 		end
 		watched = watched + 1
 		return watched >= 90
@@ -216,13 +271,13 @@ end
 -- the player is on: the kick lands a few pixels from the player's feet, and a clod that came to rest on a
 -- bump reaches down to them from one place and not from another, so the player kicks up to three times,
 -- pressed against it the longer the later, until one moves it.
-local function second_kick( y, outline, west, east )
+local function second_kick( x, y, old, rest )
 	local at = steer.player_pos()
-	local side = at >= east and 1 or -1
+	local side = at >= rest.east and 1 or -1
 	local moved = 0
 	for try = 1, 3 do
 		-- A clod resting across a gap the walk cannot cross is out of reach as well.
-		if not pcall( steer.walk_to, side > 0 and east + 4 or west - 4, 3, 400 ) then
+		if not pcall( steer.walk_to, side > 0 and rest.east + 4 or rest.west - 4, 3, 400 ) then
 			steer.let_go()
 			return moved
 		end
@@ -236,7 +291,7 @@ local function second_kick( y, outline, west, east )
 		local here, here_y = steer.player_pos()
 		steer.aim_at( here - 40 * side, here_y - 30 )
 		steer.wait( 5 )
-		moved = moved_by_a_kick( y, outline, west, east )
+		moved = moved_by_a_kick( x, y, old, rest )
 		if moved > 10 then
 			break
 		end
@@ -247,23 +302,39 @@ end
 -- Before a new clod, the player walks east past every clod it gave up, their gaps and where they lie
 -- (a clod loosened on an old one's remains is that clod's cells again, and the kick meets it where the
 -- last kicks did), then on to where the ground just west of its feet lies level with them, so that the
--- kick reaches the new clod.
+-- kick reaches the new clod. A walk held up on the way (by a clod at rest across it, a body of the
+-- yard's) ends there: the clod is loosened where the player stands, and its count of cells tells
+-- whether that is fresh ground.
 local function to_fresh_ground( used_east )
 	local x = steer.player_pos()
 	local past = used_east + 26 + 8
-	if x < past then
-		steer.walk_to( past, 3, 600 )
+	if x < past and not pcall( steer.walk_to, past, 3, 600 ) then
+		steer.let_go()
+		return
 	end
 	for _ = 1, 12 do
 		steer.wait_for_standing_player()
 		x = steer.player_pos()
 		local y = select( 2, steer.player_pos() )
 		local hit, _, top = Raytrace( x - 10, y - 40, x - 10, y + 40 )
-		if hit and math.abs( top - y ) <= 8 then
+		-- The kick reaches from a pixel above the feet three pixels either way.
+		if hit and math.abs( top - y ) <= 4 then
 			return
 		end
-		steer.walk_to( x + 15, 3, 300 )
+		if not pcall( steer.walk_to, x + 15, 3, 300 ) then
+			steer.let_go()
+			return
+		end
 	end
+end
+
+-- The east edge of what a clod given up left (its place, and where it lies when that is close by east
+-- of it: one thrown farther lies among the yard's bodies, where the walk to fresh ground would follow).
+local function east_of_what_is_left( used_east, rest )
+	if rest ~= nil and rest.east > used_east and rest.east <= used_east + 2 * PLACE then
+		return rest.east
+	end
+	return used_east
 end
 
 function steer.run()
@@ -276,20 +347,20 @@ function steer.run()
 		local hp = steer.health( steer.wait_for_standing_player() )
 		local x, y, px, py = loosen_a_clod()
 		used_east = math.max( used_east or px, px + PLACE )
-		local out, outline, west, east, highest, last = knock_out( x, y, px, py, hp )
+		local out, old, rest, highest = knock_out( x, y, px, py, hp )
 		if out then
-			local moved = second_kick( y, outline, west, east )
+			local moved = second_kick( x, y, old, rest )
 			if moved > 10 or clod == CLODS then
 				steer.log( string.format( "the clod rose to %.1f and came to rest with its top at %.1f", highest,
-					last ) )
+					rest.top ) )
 				steer.log( string.format( "the second kick moved the clod by %.1f", moved ) )
 				steer.tap( "F2" )
 				return
 			end
 			-- At rest on a bump above the player's feet, where the kick lands, it is out of the kick's reach.
 			steer.log( string.format( "the kicks at the clod at rest moved it by %.1f: out of reach", moved ) )
-			used_east = math.max( used_east, east or used_east )
 		end
+		used_east = east_of_what_is_left( used_east, rest )
 		if clod == CLODS then
 			error( "no kick knocked a clod out of its place", 0 )
 		end
