@@ -162,7 +162,7 @@ TEST_F(HillsCreaturesTest, SurfaceChunksCratesLieOnTheGroundOffThePlacesLaidOutB
         float x0, x1;
     };
     const Span kept_off[] = {{"the start's chunk", 0.0f, 512.0f},
-                             {"the practice yard", 440.0f, 552.0f},
+                             {"the practice yard", 440.0f, 562.0f},
                              {"the healing basin", -142.0f, -106.0f},
                              {"the spring", -100.0f, -64.0f},
                              {"the outpost", -1536.0f + 120.0f, -1536.0f + 480.0f}};

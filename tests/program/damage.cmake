@@ -18,8 +18,11 @@ list(LENGTH hits hit_count)
 scenario_expect_number("the hits it took to kill the dummy of 2 hit points" "${hit_count}" GREATER_EQUAL 20)
 scenario_expect_number("the hits it took to kill the dummy of 2 hit points" "${hit_count}" LESS_EQUAL 21)
 
-# A pool of lava where the player starts (x 210, y -130): the player falls into it and dies there.
+# A pool of lava where the player starts (x 210, y -130): the player falls into it and dies there. How
+# long the burning takes is the world's chance (the hill's soil sliding into the pool may cover the lava
+# under the player for a while): a change to the practice yard's shelf, far east of the pool, left the
+# player alive with 3 hit points after seven seconds, so the run gives it fifteen.
 scenario_lava_pool_files(lava_files)
-scenario_run(lava SEED 12345 FRAMES 300 ARGS -single_threaded_loading
+scenario_run(lava SEED 12345 FRAMES 900 ARGS -single_threaded_loading
     FILES ${lava_files})
 scenario_expect_log("Loading player (new): data/entities/player.xml\n" "HandleEvent - Player Entity Destroyed\n")

@@ -11,8 +11,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 scenario_run(five SEED 6021 FRAMES 9000)
 scenario_expect_log("Finding player pos: ")
 scenario_run(five AGAIN FRAMES 9000 INPUT "8980: kd F2" "8981: ku F2")
-# The shelf's floor is at y -181 to -175 over x 440 to 552; the ground under it, and a little to each side.
-scenario_saved_cells(shelf_acid acid 440 -215 552 -175)
+# The shelf's floor is at y -181 to -175 over x 440 to 562; the ground under it, and a little to each side.
+scenario_saved_cells(shelf_acid acid 440 -215 562 -175)
 scenario_saved_cells(path_acid acid 400 -175 600 -60)
 message(STATUS "acid after five minutes: ${shelf_acid} cells on the shelf, ${path_acid} under it")
 scenario_expect_number("acid on the ground under the shelf" "${path_acid}" EQUAL 0)
