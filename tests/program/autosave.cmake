@@ -110,12 +110,11 @@ endforeach()
 
 # An ended run cannot be continued: a player dead in lava is killed with the game before the quit, and
 # the next start (after the notice) begins anew instead of bringing the run back from its autosave. The
-# first run lasts until its player has died in the lava: how long the burning takes is the world's
-# chance (the hill's soil sliding into the pool may cover the lava under the player for a while; a
-# change to the practice yard's shelf far east of the pool kept the player alive past frame 120), so
-# the run gives it fifteen seconds.
+# first run lasts until its player has died in the lava (steer/lava_death.lua: how long the burning
+# takes is the world's chance).
 scenario_lava_pool_files(lava_files)
-scenario_run(lava SEED 12345 FRAMES 900 TUNABLES ${tunables} ARGS -single_threaded_loading FILES ${lava_files})
+scenario_run(lava SEED 12345 TUNABLES ${tunables} ARGS -single_threaded_loading STEER lava_death.lua
+    FILES ${lava_files})
 scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
 autosave_killed_run_after(${SCENARIO_DIR} "The run has ended: its autosave goes" 200 "" rc)
 scenario_expect_number("the killed dead run's end" "${rc}" EQUAL 137)

@@ -18,11 +18,8 @@ list(LENGTH hits hit_count)
 scenario_expect_number("the hits it took to kill the dummy of 2 hit points" "${hit_count}" GREATER_EQUAL 20)
 scenario_expect_number("the hits it took to kill the dummy of 2 hit points" "${hit_count}" LESS_EQUAL 21)
 
-# A pool of lava where the player starts (x 210, y -130): the player falls into it and dies there. How
-# long the burning takes is the world's chance (the hill's soil sliding into the pool may cover the lava
-# under the player for a while): a change to the practice yard's shelf, far east of the pool, left the
-# player alive with 3 hit points after seven seconds, so the run gives it fifteen.
+# A pool of lava where the player starts (x 210, y -130): the player falls into it and dies there; the
+# run lasts until it has (steer/lava_death.lua: how long the burning takes is the world's chance).
 scenario_lava_pool_files(lava_files)
-scenario_run(lava SEED 12345 FRAMES 900 ARGS -single_threaded_loading
-    FILES ${lava_files})
+scenario_run(lava SEED 12345 ARGS -single_threaded_loading STEER lava_death.lua FILES ${lava_files})
 scenario_expect_log("Loading player (new): data/entities/player.xml\n" "HandleEvent - Player Entity Destroyed\n")

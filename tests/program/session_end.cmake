@@ -6,8 +6,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 scenario_lava_pool_files(lava_files)
 
 # The burning takes a while as the hill's soil sliding into the pool covers the lava or not (the damage
-# run's lava pool, damage.cmake): fifteen seconds are plenty.
-scenario_run(lava SEED 12345 FRAMES 900 ARGS -single_threaded_loading FILES ${lava_files})
+# run's lava pool, damage.cmake): the run lasts until the player has died (steer/lava_death.lua).
+scenario_run(lava SEED 12345 ARGS -single_threaded_loading STEER lava_death.lua FILES ${lava_files})
 scenario_expect_log("HandleEvent - Player Entity Destroyed\n")
 file(GLOB bones ${SCENARIO_DIR}/save00/persistent/bones/item*.xml)
 list(LENGTH bones bones_count)

@@ -10,7 +10,7 @@ end
 
 function steer.run()
 	steer.wait_for_player()
-	steer.wait_until( "the player's death", 900, function() return steer.player() == nil end )
+	steer.die_in_the_lava()
 	steer.frame()
 	log_camera( "at the death" )
 	steer.wait( 120 )

@@ -8,6 +8,8 @@ local kNext = { 639, 305 }
 local kQuit = { 639, 479 }
 
 function steer.run()
+	steer.wait_for_player()
+	steer.die_in_the_lava()
 	steer.wait_until( "the game-over screen", 900, function() return steer.state() == "game_over" end )
 	steer.log( "game over" )
 	-- The title fades in over a second.

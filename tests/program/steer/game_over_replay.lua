@@ -6,6 +6,8 @@ dofile( "data/scripts/scenario/steer.lua" )
 local kSaveReplay = { 640, 359 }
 
 function steer.run()
+	steer.wait_for_player()
+	steer.die_in_the_lava()
 	steer.wait_until( "the game-over screen", 900, function() return steer.state() == "game_over" end )
 	steer.log( "game over" )
 	steer.wait( 70 )

@@ -337,6 +337,32 @@ function steer.let_go()
 	held_keys = {}
 end
 
+-- Until the player has burned to death in a pool of lava whose middle is at world x `middle` (the
+-- scenarios' pool, 190 to 230, by default): the burst of the fall may throw a player out onto the rim
+-- with less than a hit point, and the hill's soil sliding in may cover the lava under it for a while, so
+-- a player standing out of the lava walks back into its middle, as one who means to end the run there
+-- would. Gives up after `limit` frames (3600 by default).
+function steer.die_in_the_lava( middle, limit )
+	middle = middle or 210
+	local hop = steer.hops_when_held()
+	steer.wait_until( "the player's death in the lava", limit or 3600, function()
+		local x, y = steer.player_pos()
+		if x == nil then
+			steer.let_go()
+			return true
+		end
+		local fx, fy = math.floor( x ), math.floor( y )
+		if SteerCellAt( fx, fy ) == "lava" or SteerCellAt( fx, fy + 2 ) == "lava" or math.abs( x - middle ) <= 3 then
+			steer.let_go()
+		else
+			steer.key_up( x < middle and "A" or "D" )
+			steer.key_down( x < middle and "D" or "A" )
+			hop( x )
+		end
+		return false
+	end )
+end
+
 -- Whether the entity's character stands on the ground (false for one gone or without a character).
 function steer.on_ground( id )
 	local data = steer.alive( id ) and EntityGetFirstComponent( id, "CharacterDataComponent" )
