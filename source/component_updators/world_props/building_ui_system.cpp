@@ -85,7 +85,8 @@ std::shared_ptr<zoru::ITexture> StampTexture(const as::SpriteImage& pixels)
         return nullptr;
     }
     graphics->SetTextureData(texture, reinterpret_cast<const std::uint8_t*>(pixels.GetData()));
-    return std::shared_ptr<zoru::ITexture>(texture, [](zoru::ITexture* t) { zoru::ReleaseTextureOn(Graphics(), t); });
+    return std::shared_ptr<zoru::ITexture>(texture,
+                                           [](zoru::ITexture* t) { zoru::ReleaseTextureOn(Graphics(), t); });
 }
 
 } // namespace
