@@ -27,7 +27,7 @@ clean:
 	@rm -rf $(BUILD_DIR)
 
 # The tests under the sanitizers, each build in a folder of its own (CI runs `make test` only). The
-# suppression files hold the graphics driver's own findings, never ours.
+# suppression files hold the system libraries' own findings, never ours.
 SANITIZER_FILES := $(CURDIR)/tests/sanitizers
 SANITIZER_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \

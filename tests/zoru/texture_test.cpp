@@ -213,6 +213,22 @@ TEST_F(Texture, TextureWaitingForItsUploadCanBeDestroyedOrDeleted)
     graphics->ReleaseTexture(kept);
 }
 
+// A holder that outlives the device (a system destroyed at exit) still frees the texture's object and its
+// kept pixels; the leak check of the sanitizer build is what sees them otherwise.
+TEST_F(Texture, ReleasedAfterItsDeviceTheTextureIsStillFreed)
+{
+    graphics->SetMultithreadLock(true);
+    zoru::ITexture* waiting = graphics->CreateTexture(4, 4, zoru::TEXTURE_FORMAT::RGBA);
+    graphics->SetMultithreadLock(false);
+    ASSERT_NE(waiting->GetRawPixelData(), nullptr);
+    zoru::ITexture* uploaded = graphics->CreateTexture(4, 4, zoru::TEXTURE_FORMAT::RGBA);
+    platform->Destroy();
+    ASSERT_EQ(platform->GetGraphics(), nullptr);
+    zoru::ReleaseTextureOn(platform->GetGraphics(), waiting);
+    zoru::ReleaseTextureOn(platform->GetGraphics(), uploaded);
+    zoru::ReleaseTextureOn(nullptr, nullptr);
+}
+
 TEST_F(Texture, Load3dNeedsASquarePictureWhoseWidthIsACube)
 {
     WritePng("cube.png", 512, 512, 4, Solid(512, 512, {10, 20, 30, 255}));

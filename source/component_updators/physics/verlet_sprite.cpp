@@ -52,10 +52,7 @@ VerletSprite::~VerletSprite()
     if (mRenderList) {
         mRenderList->Remove(mRenderListId);
     }
-    zoru::IGraphics* graphics = Graphics();
-    if (graphics && texture) {
-        graphics->ReleaseTexture(texture);
-    }
+    zoru::ReleaseTextureOn(Graphics(), texture);
     texture = nullptr;
 }
 

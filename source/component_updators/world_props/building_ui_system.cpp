@@ -71,7 +71,8 @@ zoru::IGraphics* Graphics()
     return platform ? platform->GetGraphics() : nullptr;
 }
 
-// A texture holding the pixels, released on the device with its last holder; null without a device.
+// A texture holding the pixels, released with its last holder (which may outlive the device); null
+// without a device.
 std::shared_ptr<zoru::ITexture> StampTexture(const as::SpriteImage& pixels)
 {
     zoru::IGraphics* graphics = Graphics();
@@ -84,11 +85,8 @@ std::shared_ptr<zoru::ITexture> StampTexture(const as::SpriteImage& pixels)
         return nullptr;
     }
     graphics->SetTextureData(texture, reinterpret_cast<const std::uint8_t*>(pixels.GetData()));
-    return std::shared_ptr<zoru::ITexture>(texture, [](zoru::ITexture* t) {
-        if (zoru::IGraphics* device = Graphics()) {
-            device->ReleaseTexture(t);
-        }
-    });
+    return std::shared_ptr<zoru::ITexture>(texture,
+                                           [](zoru::ITexture* t) { zoru::ReleaseTextureOn(Graphics(), t); });
 }
 
 } // namespace

@@ -539,6 +539,16 @@ void IGraphics::ReleaseTexture(ITexture* texture)
     delete texture;
 }
 
+void ReleaseTextureOn(IGraphics* device, ITexture* texture)
+{
+    if (device) {
+        device->ReleaseTexture(texture);
+    } else if (texture) {
+        texture->DeleteRawPixelData();
+        delete texture;
+    }
+}
+
 namespace {
 // The measured frame rates of the last 32 frames; entries not yet written count as 0.
 std::array<float, 32> gFrameRateRing{};

@@ -222,6 +222,11 @@ protected:
     IShader* current_shader = nullptr;
 };
 
+// The release of a texture that may outlive its device (held by a system that is destroyed at exit,
+// after the platform): on the device while there is one, else the kept pixels and the object, since the
+// device's end took the GPU side with its context. Null does nothing.
+void ReleaseTextureOn(IGraphics* device, ITexture* texture);
+
 namespace impl {
 // Forgets the frame rates that adaptive vertical sync averages, as at program start. For tests.
 void ResetAdaptiveVsyncHistory();
