@@ -490,6 +490,42 @@ TEST_F(PlayerActionsTest, ABuriedPlayerGetsTheRescueBoxAfterTenFramesAndLosesItW
     EXPECT_EQ(mBodies->GetPhysicsWorld().GetWorld()->GetBodyCount(), bodies_before);
 }
 
+// A player buried in a clod that the physics froze while it lay idle: the rescue body, static like the
+// frozen clod, could never push it away, so its wake-up lets the clod go; a static body that is not held
+// stays as it is.
+TEST_F(PlayerActionsTest, TheRescueBodysWakeUpLetsGoOfAFrozenClodRoundTheBuriedPlayer)
+{
+    ZEF::Entity* player = Load("data/entities/player.xml", 100.0f, 100.0f);
+    ASSERT_NE(player, nullptr);
+    HandBuffers();
+    const auto frozen = [this](int32_t x, int32_t y, bool held) {
+        grid::IntMap mask(24, 30);
+        mask.Fill(1);
+        b2Body* body = mBodies->CreatePhysicsBody(x, y, mask, Material("wood"), true, nullptr);
+        body->SetType(b2_staticBody);
+        SetBodyHold(body, held);
+        return body;
+    };
+    b2Body* clod = frozen(88, 80, true);
+    b2Body* ground = frozen(88, 80, false);
+    auto* collision = mEntities->GetFirstComponent<PlayerCollisionComponent>(player);
+    ASSERT_NE(collision, nullptr);
+    for (int i = 0; i < 20; ++i) {
+        Data(player)->mVelocity = Vec2f(0.0f, 60.0f);
+        mFrame += 1;
+        mPlayerCollision->Update(1.0f / 60.0f);
+        if (i < 19) {
+            EXPECT_EQ(clod->GetType(), b2_staticBody) << "frame " << i + 1;
+        }
+    }
+    EXPECT_EQ(collision->stuck_in_ground_counter, 20);
+    ASSERT_NE(collision->mPhysicsCollisionHax, nullptr);
+    EXPECT_EQ(clod->GetType(), b2_dynamicBody);
+    EXPECT_TRUE(clod->IsAwake());
+    EXPECT_EQ(ground->GetType(), b2_staticBody);
+    EXPECT_EQ(collision->mPhysicsCollisionHax->GetType(), b2_staticBody);
+}
+
 // The rescue body is its component's own: a copy neither shares nor takes it.
 TEST_F(PlayerActionsTest, ACopiedPlayerCollisionStartsWithoutTheRescueBody)
 {

@@ -247,7 +247,10 @@ void PlayerCollisionSystem::KeepRescueBody(ZEF::Entity* entity, PlayerCollisionC
             box.upperBound.Set(hi.x, hi.y);
             std::vector<b2Body*> bodies;
             QueryPhysicsAABB(box, world->GetWorld(), true, bodies);
+            // A body the physics froze while it lay idle sleeps as a static one, which neither waking
+            // nor the static rescue body moves: let go, the struggle's kick can push it off the player.
             for (b2Body* other : bodies) {
+                ReleaseBodyHold(other);
                 other->SetAwake(true);
             }
         }
