@@ -79,8 +79,8 @@ uint32_t ShaftPixel(int x, int y)
 }
 
 // The camp: a rock bowl of oil with coal under it, alight on top under a cleared sky; to its right a pond
-// in a rock basin with a bank of loose sand sloping into it from the rising ground, a rock ledge on its
-// top.
+// in a rock basin with a bank of loose sand sloping into it from the rising ground, a rock ramp up the
+// bank and a rock ledge on its top.
 constexpr int kCampX = 44;
 constexpr int kCampY = -200;
 constexpr int kCampW = 136;
@@ -145,22 +145,34 @@ uint32_t PondPixel(int wx, int wy)
     return wy <= kLevel + depth + 1 ? kRock : kKeep;
 }
 
-// Loose sand heaped on the pond's right bank: it holds while the bank does.
-uint32_t SandBankPixel(int wx, int wy)
-{
-    const int top = -108 - (wx - 136) / 2;
-    if (wy < top) {
-        return 0;
-    }
-    return wy < -100 ? kSand : kKeep;
-}
-
 // A flat rock ledge with a lip at either end over the top of the bank, where the flasks west of the
 // start lie (data/entities/start_items.xml): on the bare slope a flask rolled down into the pond within
 // seconds of the start.
 constexpr int kLedgeLeft = 144;
 constexpr int kLedgeRight = 163;
 constexpr int kLedgeFloor = -116;
+// From the pond's floor by its east end to the ledge a rock ramp, three rows thick, climbs to the top of
+// the ledge's west lip two rows and then one a column, as a walker steps, under the pond's water at its
+// foot and over the bank's loose sand further up: over the bare sand the ledge's west face stood six
+// rows high, a wall to a walker coming back out of the pond.
+constexpr int kLedgeRampLeft = 131;
+constexpr int kPondRight = 136;
+
+uint32_t LedgeRampPixel(int wx, int wy)
+{
+    const int from_lip = kLedgeLeft - wx;
+    const int top = kLedgeFloor - 2 + from_lip + from_lip / 2;
+    if (wy >= top && wy <= top + 2) {
+        return kRock;
+    }
+    if (wx <= kPondRight) {
+        return PondPixel(wx, wy);
+    }
+    if (wy < top) {
+        return 0;
+    }
+    return wy < -100 ? kSand : kKeep;
+}
 
 uint32_t LedgePixel(int wx, int wy)
 {
@@ -184,14 +196,14 @@ uint32_t CampPixel(int x, int y)
     if (wy < kCampTop) {
         return kKeep;
     }
-    if (wx >= 88 && wx <= 136) {
+    if (wx >= kLedgeRampLeft && wx < kLedgeLeft) {
+        return LedgeRampPixel(wx, wy);
+    }
+    if (wx >= 88 && wx <= kPondRight) {
         return PondPixel(wx, wy);
     }
     if (wx >= kLedgeLeft && wx <= kLedgeRight) {
         return LedgePixel(wx, wy);
-    }
-    if (wx > 136 && wx < 160) {
-        return SandBankPixel(wx, wy);
     }
     return kKeep;
 }

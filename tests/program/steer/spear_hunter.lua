@@ -1,6 +1,7 @@
 -- The spear hunter's run: the player keeps the hunter in sight (following it to within a throw's
 -- distance) until a spear of the hunter's is in the air, then walks west while it flies, so that it comes
--- down where the player was. A spear whose entity is gone away from the player, with cells about its
+-- down where the player was; west or backing away, it stops short of the camp's burning oil pit, which
+-- would hurt it as no spear did. A spear whose entity is gone away from the player, with cells about its
 -- last place, has ended in the ground: the run logs where, and half a second later keeps a picture of it
 -- stuck there (F2). The spears carry no tag: they are looked for among the ids that come after the hunter's.
 dofile( "data/scripts/scenario/steer.lua" )
@@ -29,6 +30,20 @@ local function ground_about( x, y )
 		for dx = -3, 3 do
 			local material = SteerCellAt( x + dx, y + dy )
 			if material ~= nil and material ~= SPEAR_GRAIN then
+				return true
+			end
+		end
+	end
+	return false
+end
+
+-- Whether burning cells or oil lie just west of the player at (x, y), within its height: the camp's oil
+-- pit, which a player backing away or walking west keeps out of.
+local function fire_west_of( x, y )
+	for dx = 3, 10 do
+		for dy = -12, 3 do
+			local material, burning = SteerCellAt( x - dx, y + dy )
+			if burning or material == "oil" or material == "fire" then
 				return true
 			end
 		end
@@ -80,6 +95,10 @@ function steer.run()
 				want = "A"
 			end
 		end
+		local px, py = steer.player_pos()
+		if want == "A" and fire_west_of( px, py ) then
+			want = nil
+		end
 		-- A follower that makes no headway against a step or a wall hops over it: one that stays within a
 		-- pixel of where it stalled, as it stands still or rocks on the spot pushing against a bank.
 		local fx = steer.player_pos()
@@ -111,15 +130,14 @@ function steer.run()
 			steer.key_up( "W" )
 			hop = 0
 		end
-		if flying and not walking then
+		if flying and not walking and not fire_west_of( px, py ) then
 			steer.log( "a spear in the air: the player walks west" )
 			steer.key_down( "A" )
 			walking = true
-		elseif not flying and walking then
+		elseif walking and ( not flying or fire_west_of( px, py ) ) then
 			steer.key_up( "A" )
 			walking = false
 		end
-		local px, py = steer.player_pos()
 		for id, place in pairs( spears ) do
 			if place.flying and EntityGetIsAlive( id ) then
 				place.x, place.y = EntityGetTransform( id )
