@@ -15,14 +15,17 @@
 #include "components/projectiles/hitbox_component.h"
 #include "components/scripting/lua_component.h"
 #include "components/sprites/sprite_component.h"
+#include "components/status/status_effect_data_component.h"
 #include "components/world_props/world_state_component.h"
 #include "damage_fixture.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/inherit_transform.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "physics/box2d_converts.h"
 #include "physics/cell_body_world.h"
 #include "physics/physics_bridge.h"
 #include "physics/physics_world.h"
+#include "reflection/enum_tables.h"
 
 #include <box2d/box2d.h>
 #include <cmath>
@@ -612,3 +615,27 @@ TEST_F(DamageModelTest, EachHitShowsItsOwnRoundedNumber)
 }
 
 } // namespace
+
+// A stain is what the status table marks as one, active from 0.15: a strong poison is none, a wet or a
+// radioactive body at 0.15 is stained.
+TEST(DamageModelStains, AnyStainIsWhatTheTableMarksActiveFromItsThreshold)
+{
+    FillStatusEffectTable();
+    StatusEffectDataComponent status;
+    status.stain_effects.assign(kStatusEffectCount + 1, 0.0f);
+    for (int32_t id = 1; id <= kStatusEffectCount; ++id) {
+        status.stain_effects[static_cast<size_t>(id)] = 1.0f;
+        EXPECT_EQ(HasAnyStainStatusEffect(&status), GetStatusEffectInfo(id).is_stain) << "id " << id;
+        status.stain_effects[static_cast<size_t>(id)] = 0.0f;
+    }
+    const int32_t poisoned = StatusEffectBitToId(STATUSEFFECT_TYPE::POISONED);
+    status.stain_effects[static_cast<size_t>(poisoned)] = 100.0f;
+    EXPECT_FALSE(HasAnyStainStatusEffect(&status));
+    for (const uint32_t bit : {STATUSEFFECT_TYPE::WET, STATUSEFFECT_TYPE::RADIOACTIVE}) {
+        status.stain_effects[static_cast<size_t>(StatusEffectBitToId(bit))] = 0.15f;
+        EXPECT_TRUE(HasAnyStainStatusEffect(&status));
+        status.stain_effects[static_cast<size_t>(StatusEffectBitToId(bit))] = 0.149f;
+        EXPECT_FALSE(HasAnyStainStatusEffect(&status));
+    }
+    EXPECT_FALSE(HasAnyStainStatusEffect(nullptr));
+}

@@ -8,6 +8,7 @@
 #include "components/status/status_effect_data_component.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/status_effect_table.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kGatherJobName = "DamageModelSystem UpdateMaterials Gather";
 constexpr const char* kShotElectricity = "data/entities/misc/electricity.xml";
 constexpr float kStainActiveAmount = 0.15f;
-constexpr int32_t kLastStainWithFlag = 5; // wet, oiled, bloody, slimy, radioactive
 constexpr int32_t kPhysicsHitPause = 20;  // frames
 constexpr int32_t kDamageMemoryFrames = 30;
 constexpr int32_t kFlashFrames = 3;
@@ -83,8 +83,10 @@ bool IsStainEffectActive(const StatusEffectDataComponent* status, int32_t stain_
 
 bool HasAnyStainStatusEffect(const StatusEffectDataComponent* status)
 {
-    for (int32_t index = 1; index <= kLastStainWithFlag; ++index) {
-        if (IsStainEffectActive(status, index)) {
+    // The status table says which effects stain (the status system fills it before any component has
+    // amounts).
+    for (int32_t id = 1; id <= kStatusEffectCount; ++id) {
+        if (GetStatusEffectInfo(id).is_stain && IsStainEffectActive(status, id)) {
             return true;
         }
     }
