@@ -3,6 +3,7 @@
 #include "game/application/session/death_match.h"
 #include "game/application/session/session_hooks.h"
 #include "game/application/session/startup_screens.h"
+#include "game/bankless_audio.h"
 #include "game/frame_test.h"
 #include "persistence/magic_numbers.h"
 #include "support/scratch_working_folder.h"
@@ -122,20 +123,15 @@ TEST_F(FrameOrder, PausedFrameRunsOnlyThePausedBranchFromFrameOne)
 // The effects fade back in every frame, paused ones too: a pause menu opened at once does not hold them.
 TEST_F(FrameOrder, TheEffectsFadeInAlsoWhilePaused)
 {
-    AudioEngineDef def;
-    def.root = std::filesystem::temp_directory_path().string() + "/tolvek_no_banks/";
-    def.open_device = false;
-    AudioEngine audio(true, def);
+    BanklessGameAudio game_audio;
+    AudioEngine& audio = game_audio.audio;
     ASSERT_TRUE(audio.IsAvailable());
-    AudioEngine* previous = GetAudioEngine();
-    SetAudioEngine(&audio);
     audio.effects_fade = 0.0f;
     RecordingDeathMatch application;
     mPause = 4;
     application.Update(1.0f / 60.0f);
     ASSERT_GT(AUDIO_GAME_START_FADE_SPEED, 0.0f);
     EXPECT_FLOAT_EQ(audio.effects_fade, AUDIO_GAME_START_FADE_SPEED / 60.0f);
-    SetAudioEngine(previous);
 }
 
 // A paused frame polls the tunables' files by its own length: one long frame is enough for a change

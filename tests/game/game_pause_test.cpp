@@ -1,8 +1,8 @@
 #include "audio/audio_engine.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/game_pause.h"
+#include "game/bankless_audio.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -100,13 +100,9 @@ TEST_F(Pause, ReticlesStayHiddenWithoutAGamepadAndNothingReachesMissingAudio)
 // only the pause menu's reason holds the music bus.
 TEST(PauseAudio, OnlyThePauseMenuStopsTheMusic)
 {
-    AudioEngineDef def;
-    def.root = std::filesystem::temp_directory_path().string() + "/tolvek_no_banks/";
-    def.open_device = false;
-    AudioEngine audio(true, def);
+    BanklessGameAudio game_audio;
+    AudioEngine& audio = game_audio.audio;
     ASSERT_TRUE(audio.IsAvailable());
-    AudioEngine* previous = GetAudioEngine();
-    SetAudioEngine(&audio);
     int32_t mask = 0;
     int32_t* old_mask = std::exchange(GetGameGlobals().pause_state, &mask);
     struct Step
@@ -131,7 +127,6 @@ TEST(PauseAudio, OnlyThePauseMenuStopsTheMusic)
         EXPECT_EQ(audio.music_paused, step.music_paused) << step.set << " " << step.reason;
     }
     GetGameGlobals().pause_state = old_mask;
-    SetAudioEngine(previous);
 }
 
 } // namespace
