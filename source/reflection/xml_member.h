@@ -370,8 +370,9 @@ void XmlCustomLensValue(kuvo::CXmlArchive* archive, const VoidPtr& member, const
 }
 
 // An enumeration of a KUVO_ENUM_TABLE, named by its FromString: XmlCustomEnum<RAGDOLL_FX::FromString>.
-// The attribute m holds the enumerator's name. Reading takes the name when present and then always
-// sets the member from it (an unknown name logs and gives 0); writing leaves the member as it is.
+// The attribute m holds the enumerator's name. Every pass sets the member from the name: the one read
+// when present, else the current value's. A value without a name is written as an empty attribute and
+// becomes 0 with the conversion message, so a save never holds a value that cannot be read back.
 template <auto FromText>
 void XmlCustomEnum(kuvo::CXmlArchive* archive, const VoidPtr& member, const std::string& name)
 {
@@ -385,8 +386,10 @@ void XmlCustomEnum(kuvo::CXmlArchive* archive, const VoidPtr& member, const std:
         archive->WriteAttribute(name, kuvo::CAnyValue(text));
     } else if (archive->IsReading()) {
         XmlMember(archive, text, name, IMetaData());
-        *value = FromText(text);
+    } else {
+        return;
     }
+    *value = FromText(text);
 }
 
 // std::vector<int> or <float>: a child m with one child "primitive" per entry, the number as text.

@@ -263,10 +263,17 @@ TEST_F(XmlArchive, EnumerationReadsByNameAndSetsFromTheNameAlways)
     EXPECT_EQ(record.ragdoll, RAGDOLL_FX::NONE);
     EXPECT_NE(TakeLog().find("couldnt cast string (nonsense) to enum"), std::string::npos);
 
+    record.ragdoll = RAGDOLL_FX::BLOOD_SPRAY;
+    NodePtr named(XmlCreateNode(record, "Record"));
+    EXPECT_EQ(Attribute(named.get(), "ragdoll"), "BLOOD_SPRAY");
+    EXPECT_EQ(record.ragdoll, RAGDOLL_FX::BLOOD_SPRAY);
+    EXPECT_EQ(TakeLog(), "");
+
     record.ragdoll = static_cast<RAGDOLL_FX::Enum>(77);
-    NodePtr node(XmlCreateNode(record, "Record"));
-    EXPECT_EQ(Attribute(node.get(), "ragdoll"), "");
-    EXPECT_EQ(record.ragdoll, 77); // a save does not change what it saves
+    NodePtr unnamed(XmlCreateNode(record, "Record"));
+    EXPECT_EQ(Attribute(unnamed.get(), "ragdoll"), "");
+    EXPECT_EQ(record.ragdoll, RAGDOLL_FX::NONE);
+    EXPECT_NE(TakeLog().find("couldnt cast string () to enum"), std::string::npos);
 }
 
 TEST_F(XmlArchive, ComponentBasePartComesFirstAndTagsAreAdded)
