@@ -237,6 +237,8 @@ TEST_F(MaterialInventoryTest, ADeadCarrierLeavesItsMaterialInABag)
     box->aabb_max_x = 3.0f;
     box->aabb_min_y = -12.0f;
     box->aabb_max_y = 0.0f;
+    box->offset = Vec2(2.0f, -4.0f);
+    creature->SetScale({2.0f, 1.5f});
     MaterialInventoryComponent* carried = Container(creature, {{"water", 50.0}});
     carried->drop_as_item = true;
     Message_Death death;
@@ -248,8 +250,8 @@ TEST_F(MaterialInventoryTest, ADeadCarrierLeavesItsMaterialInABag)
         bag = item && item->item_name == "$item_material_bag" ? e : bag;
     }
     ASSERT_NE(bag, nullptr);
-    EXPECT_EQ(bag->GetPosition().x, 100.0f);
-    EXPECT_EQ(bag->GetPosition().y, 100.0f - 6.0f - 12.0f) << "12 above the hit box's middle";
+    EXPECT_EQ(bag->GetPosition().x, 100.0f + 2.0f * 2.0f) << "the offset counts, times the scale";
+    EXPECT_EQ(bag->GetPosition().y, 100.0f - 6.0f - 4.0f * 1.5f - 12.0f) << "12 above the hit box's middle";
     const auto* inside = mEntities->GetFirstComponentIncludingDisabled<MaterialInventoryComponent>(bag);
     ASSERT_NE(inside, nullptr);
     EXPECT_DOUBLE_EQ(inside->count_per_material_type[static_cast<size_t>(Material("water"))], 50.0);

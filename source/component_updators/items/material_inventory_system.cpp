@@ -7,6 +7,7 @@
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/particle_emitter_component.h"
+#include "gameplay_utils/hitbox_queries.h"
 #include "gameplay_utils/item_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
@@ -120,13 +121,7 @@ void DropBag(ZEF::EntityManager& manager, ZEF::Entity* entity, MaterialInventory
     const float a = RandomFloat(0.0f, 40.0f);
     const float s = RandomInRange(0, 1) == 1 ? 1.0f : -1.0f;
     const float vy = RandomFloat(-80.0f, -50.0f);
-    const Box box = ContainerBox(manager, entity);
-    const bool has_box = manager.GetFirstComponent<HitboxComponent>(entity) != nullptr;
-    Vec2f at = entity->GetPosition();
-    if (has_box) {
-        at = at +
-             Vec2f((box.max_x - box.min_x) * 0.5f + box.min_x, (box.max_y - box.min_y) * 0.5f + box.min_y);
-    }
+    Vec2f at = GetEntityHitboxCenter(&manager, entity);
     at.y -= kBagLift;
     ZEF::Entity* bag = LoadEntity(kMaterialBagFile, &manager, at);
     if (!bag) {
