@@ -315,15 +315,22 @@ TEST_F(ProjectileFixture, TwoDuplicationsMakeSevenProjectilesInAll)
     EXPECT_EQ(made, 7);
 }
 
-TEST_F(ProjectileFixture, AnEndlessLifetimeStaysEndless)
+// The spread reaches an endless lifetime too: -1 with a spread of 3 becomes any of -4 to 2, so it stays
+// endless only on a draw of 0.
+TEST_F(ProjectileFixture, ALifetimeSpreadAppliesToAnEndlessLifetimeToo)
 {
-    ProjectileComponent endless;
-    endless.lifetime = -1;
-    endless.lifetime_randomness = 3;
-    for (int32_t i = 0; i < 20; ++i) {
+    std::set<int32_t> seen;
+    for (int32_t i = 0; i < 200; ++i) {
+        ProjectileComponent endless;
+        endless.lifetime = -1;
+        endless.lifetime_randomness = 3;
         InitProjectileLifetime(&endless);
-        EXPECT_EQ(endless.lifetime, -1);
+        EXPECT_GE(endless.lifetime, -4);
+        EXPECT_LE(endless.lifetime, 2);
+        EXPECT_EQ(endless.mStartingLifetime, endless.lifetime);
+        seen.insert(endless.lifetime);
     }
+    EXPECT_EQ(seen.size(), 7u);
     ProjectileComponent timed;
     timed.lifetime = 10;
     timed.lifetime_randomness = 3;

@@ -131,10 +131,12 @@ TEST_F(ProjectileFixture, TheShooterIsSparedWhileItsFramesRun)
     }
 }
 
-// A shield's ring turns a shot away where the shot's path enters it, however far the shot flies in the
-// frame: on the way to its bearer, or right through the ring and out. What starts inside, is of the
-// shield's herd (a shield without a herd above it has -1) or meets a shield that is down reaches the bearer.
-TEST_F(ProjectileFixture, AShieldsRingTurnsAShotAwayWhereverItsFrameOfFlightEntersIt)
+// The shield, not the shot's own step, turns a shot away: after the shots of the frame have moved, one
+// that crossed its ring from outside and now lies inside is put back on the ring and sent back. A shot fast
+// enough to cross the ring and reach the bearer within one frame hits the bearer; one that was inside
+// already, is of the shield's herd (a shield without a herd above it has -1) or meets a shield that is down
+// is let through.
+TEST_F(ProjectileFixture, AShieldTurnsAwayAShotThatCrossedItsRingThisFrame)
 {
     struct Case
     {
@@ -142,15 +144,14 @@ TEST_F(ProjectileFixture, AShieldsRingTurnsAShotAwayWhereverItsFrameOfFlightEnte
         float from_x, speed;
         int32_t herd;
         float energy;
-        bool turned;
+        bool turned, bearer_hit;
     };
     const Case cases[] = {
-        {"reaching the bearer within the frame", 180.5f, 1200.0f, 5, 1.0f, true},
-        {"through the ring and out within the frame", 150.5f, 6000.0f, 5, 1.0f, true},
-        {"from the ring's edge", 184.5f, 1200.0f, 5, 1.0f, true},
-        {"from inside the ring", 188.5f, 600.0f, 5, 1.0f, false},
-        {"of the shield's herd", 180.5f, 1200.0f, -1, 1.0f, false},
-        {"at a shield that is down", 180.5f, 1200.0f, 5, 0.1f, false},
+        {"stopping inside the ring", 180.5f, 360.0f, 5, 1.0f, true, false},
+        {"reaching the bearer within the frame", 180.5f, 1200.0f, 5, 1.0f, false, true},
+        {"from inside the ring", 188.5f, 120.0f, 5, 1.0f, false, false},
+        {"of the shield's herd", 180.5f, 360.0f, -1, 1.0f, false, false},
+        {"at a shield that is down", 180.5f, 360.0f, 5, 0.1f, false, false},
     };
     auto shields = std::make_unique<EnergyShieldSystem>(GetGlobalEventManager(), mEntities.get());
     shields->InitSelf();
@@ -167,43 +168,56 @@ TEST_F(ProjectileFixture, AShieldsRingTurnsAShotAwayWhereverItsFrameOfFlightEnte
         Projectile(spark)->mShooterHerdId = c.herd;
         mSounds.clear();
 
-        // A shot that hits is destroyed within the step: it is looked up by its id from then on.
-        const uint32_t spark_id = EntityRegistry::AddEntity(spark);
-
         Step();
-        EXPECT_EQ(Model(bearer)->hp == 100.0f, c.turned) << c.what;
-        spark = EntityRegistry::GetEntity(spark_id);
-        const VelocityComponent* velocity = spark ? Velocity(spark) : nullptr;
-        EXPECT_EQ(velocity && velocity->mVelocity.x < 0.0f, c.turned) << c.what;
-        if (c.turned) {
-            EXPECT_NEAR(spark->GetPosition().x, 184.5f, 1e-3f) << c.what << ": put on the ring";
-            EXPECT_NEAR(ward->energy, 1.0f - 1.5f * 0.1f, 1e-5f) << c.what;
-            EXPECT_EQ(mSounds, std::vector<std::string>{"block"}) << c.what;
-            // Four to ten sparks fly off the ring, drawn as streaks.
-            int sparks = 0;
-            GridParticles* particles = mWorld->GetGridParticles();
-            for (const auto* list :
-                 {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
-                for (const grid::CellParticle& p : *list) {
-                    if (p.mMaterial == Material("spark") && p.mFrames == 0) {
-                        ++sparks;
-                        EXPECT_TRUE(p.mFlags & grid::particle_flags::kStreak) << c.what;
-                        EXPECT_EQ(p.mStreakLength, 12.0f) << c.what;
-                    }
-                }
-            }
-            EXPECT_GE(sparks, 4) << c.what;
-            // The shield's own check of the frame does not count the shot again.
-            shields->UpdateComponent(shield, ward);
-            EXPECT_NEAR(ward->energy, 1.0f - 1.5f * 0.1f + 1.0f / 60.0f, 1e-5f) << c.what;
-        }
-        for (ZEF::Entity* e : {bearer, shield, spark}) {
-            if (e) {
+        EXPECT_EQ(Model(bearer)->hp < 100.0f, c.bearer_hit) << c.what;
+        if (c.bearer_hit) { // the shot is gone with its hit
+            for (ZEF::Entity* e : {bearer, shield}) {
                 e->Kill();
             }
+            Step();
+            continue;
+        }
+        EXPECT_GT(Velocity(spark)->mVelocity.x, 0.0f) << c.what << ": the shot's step turns nothing";
+        const float energy = ward->energy;
+        shields->UpdateComponent(shield, ward);
+        EXPECT_EQ(Velocity(spark)->mVelocity.x < 0.0f, c.turned) << c.what;
+        if (c.turned) {
+            EXPECT_NEAR(spark->GetPosition().x, 184.5f, 1e-3f) << c.what << ": put on the ring";
+            EXPECT_NEAR(ward->energy, std::min(energy + 1.0f / 60.0f, 1.0f) - 1.5f * 0.1f, 1e-5f) << c.what;
+            EXPECT_EQ(mSounds, std::vector<std::string>{"block"}) << c.what;
+        }
+        for (ZEF::Entity* e : {bearer, shield, spark}) {
+            e->Kill();
         }
         Step();
     }
+}
+
+// A turned shot throws its sparks wherever it lies, inside water or smoke included.
+TEST_F(ProjectileFixture, AShieldThrowsSparksFromAShotTurnedInsideWater)
+{
+    auto shields = std::make_unique<EnergyShieldSystem>(GetGlobalEventManager(), mEntities.get());
+    shields->InitSelf();
+    ZEF::Entity* shield = mEntities->CreateEntity();
+    shield->SetPosition({200.5f, 100.5f});
+    auto* ward = new EnergyShieldComponent();
+    ward->energy = 1.0f;
+    ward->mPrevPosition = shield->GetPosition();
+    mEntities->AddComponent(shield, ward, true);
+    ZEF::Entity* spark = Spark({180.5f, 100.5f}, {360.0f, 0.0f});
+    Step();
+    Fill(183, 97, 8, 8, "water");
+    shields->UpdateComponent(shield, ward);
+    ASSERT_LT(Velocity(spark)->mVelocity.x, 0.0f);
+    int32_t sparks = 0;
+    const GridParticles* particles = mWorld->GetGridParticles();
+    for (const auto* list : {&particles->mParticles, &particles->mFrontParticles, &particles->mGlowParticles}) {
+        for (const grid::CellParticle& p : *list) {
+            sparks += p.mMaterial == Material("spark") ? 1 : 0;
+        }
+    }
+    EXPECT_GE(sparks, 4);
+    EXPECT_LE(sparks, 10);
 }
 
 TEST_F(ProjectileFixture, AStoppingHitLandsAtTheNearestEntryAhead)

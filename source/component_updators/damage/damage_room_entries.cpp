@@ -1,7 +1,6 @@
 #include "component_updators/damage/damage_room_entries.h"
 
 #include "component_updators/damage/damage_step.h"
-#include "component_updators/damage/energy_shield_system.h"
 #include "component_updators/damage/small_damage_systems.h"
 
 namespace {
@@ -31,17 +30,6 @@ public:
     {
         return ::ApplyToEntitiesInBox(radius, damage, type_bits, knockback_force, description, dealer, centre,
                                       impulse, any_damaged, target_tag, ragdoll_fx);
-    }
-    ShieldOnPath FindShieldOnPath(ZEF::EntityManager& manager, ZEF::Entity* projectile,
-                                  const kuvo::math::CVector2<float>& from,
-                                  const kuvo::math::CVector2<float>& to) override
-    {
-        return ::FindShieldOnPath(manager, projectile, from, to);
-    }
-    void TurnAwayAtShield(ZEF::EntityManager& manager, const ShieldOnPath& shield,
-                          ZEF::Entity* projectile) override
-    {
-        ::TurnAwayAtShield(manager, shield, projectile);
     }
 };
 

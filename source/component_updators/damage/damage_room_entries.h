@@ -1,5 +1,5 @@
 #pragma once
-// The damage room's side of IDamageEntries: its damage step, area hit and shields, for the other rooms.
+// The damage room's side of IDamageEntries: its damage step and area hit, for the other rooms.
 
 #include "gameplay_utils/damage_entries.h"
 

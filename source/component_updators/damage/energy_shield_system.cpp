@@ -85,7 +85,7 @@ void ThrowSparks(const Vec2& at, const Vec2& reflected)
         Vec2 v = Rotate(reflected, random.RandomFloat(-0.2f, 0.2f));
         const float scale = random.RandomFloat(0.1f, 0.2f);
         grid::CellParticle* particle = world->GetGridParticles()->CreateCosmeticParticle(
-            spark, at.x, at.y, v.x * scale, v.y * scale, 0, 0.2f, 2.0f, false, false, true);
+            spark, at.x, at.y, v.x * scale, v.y * scale, 0, 0.2f, 2.0f, true, false, true);
         // Drawn as streaks, as an emitter drawing its particles long does.
         if (particle) {
             particle->mFlags |= grid::particle_flags::kStreak;
@@ -166,74 +166,6 @@ bool ShieldCrossing(const Vec2& cur, const Vec2& prev, float radius, float secto
         return false;
     }
     return InSector(prev, sector_degrees);
-}
-
-bool PathEntersCircle(const Vec2& from, const Vec2& to, float radius, float& fraction)
-{
-    const Vec2 d(to.x - from.x, to.y - from.y);
-    const float a = d.x * d.x + d.y * d.y;
-    const float b = 2.0f * (from.x * d.x + from.y * d.y);
-    const float c = from.x * from.x + from.y * from.y - radius * radius;
-    const float discriminant = b * b - 4.0f * a * c;
-    if (!(a > 0.0f) || c < 0.0f || !(discriminant > 0.0f)) {
-        return false;
-    }
-    const float t = (-b - std::sqrt(discriminant)) / (2.0f * a);
-    if (!(t >= 0.0f && t < 1.0f)) {
-        return false;
-    }
-    fraction = t;
-    return true;
-}
-
-ShieldOnPath FindShieldOnPath(ZEF::EntityManager& manager, ZEF::Entity* projectile, const Vec2& from,
-                              const Vec2& to)
-{
-    ShieldOnPath found;
-    const ZEF::ComponentBufferBase* buffer =
-        manager.GetComponentBuffer(GetComponentTypeId<EnergyShieldComponent>());
-    auto* shot = manager.GetFirstComponent<ProjectileComponent>(projectile);
-    if (!buffer || !shot) {
-        return found;
-    }
-    float nearest = 1.0f;
-    for (int32_t slot = 0; slot < buffer->SlotCount(); ++slot) {
-        auto* c = static_cast<EnergyShieldComponent*>(buffer->ComponentAt(slot));
-        ZEF::Entity* shield = c ? buffer->EntityAt(slot) : nullptr;
-        if (!shield || shield->mKillState > 0 || !c->IsEnabled() ||
-            c->energy < c->energy_required_to_shield) {
-            continue;
-        }
-        const Vec2 centre = shield->GetPosition();
-        float t = 0.0f;
-        if (!PathEntersCircle(Vec2(from.x - centre.x, from.y - centre.y),
-                              Vec2(to.x - centre.x, to.y - centre.y), c->radius, t) ||
-            !(t < nearest)) {
-            continue;
-        }
-        const Vec2 entry(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-        const Vec2 local = Rotate(Vec2(entry.x - centre.x, entry.y - centre.y), -Facing(shield));
-        if (!InSector(local, c->sector_degrees) ||
-            !TurnsAway(*shot, ShieldHerd(&manager, shield, DamageGameFrame()))) {
-            continue;
-        }
-        nearest = t;
-        found = ShieldOnPath{shield, c, entry};
-    }
-    return found;
-}
-
-void TurnAwayAtShield(ZEF::EntityManager& manager, const ShieldOnPath& shield, ZEF::Entity* projectile)
-{
-    auto* velocity = manager.GetFirstComponent<VelocityComponent>(projectile);
-    auto* shot = manager.GetFirstComponent<ProjectileComponent>(projectile);
-    if (!shield.shield || !velocity || !shot) {
-        return;
-    }
-    projectile->SetPosition(shield.entry);
-    const Vec2 centre = shield.shield->GetPosition();
-    Block(manager, shield.shield, shield.component, projectile, shot, velocity,
-          Vec2(shield.entry.x - centre.x, shield.entry.y - centre.y));
 }
 
 void EnergyShieldSystem::ShieldHitBurst(ZEF::Entity* entity, ParticleEmitterComponent* emitter, float x,

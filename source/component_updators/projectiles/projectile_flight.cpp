@@ -17,7 +17,6 @@
 #include "game_utils/actionscript/rect_animation.h"
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/ground_hit_dust.h"
 #include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
@@ -418,8 +417,8 @@ void FireTriggersOnHitWorld(ZEF::EntityManager& manager, std::vector<ProjectileT
 
 void InitProjectileLifetime(ProjectileComponent* c)
 {
-    // An endless projectile stays endless; the randomness only spreads a real lifetime.
-    if (c->lifetime_randomness > 0 && c->lifetime != -1) {
+    // The spread applies to an endless lifetime too: it stays endless only when the draw is 0.
+    if (c->lifetime_randomness > 0) {
         c->lifetime += RandomInRange(-c->lifetime_randomness, c->lifetime_randomness);
     }
     c->mStartingLifetime = c->lifetime;
@@ -449,14 +448,7 @@ void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, Projecti
     auto* body = manager.GetFirstComponent<PhysicsBodyComponent>(entity);
     const bool moving = vc && !(from.x == to.x && from.y == to.y) && !body;
     StepResult step{false, entity->GetPosition()};
-    // A shield's ring on the way ends the step where the path meets it, so that neither the cells nor the
-    // entities past it are reached, however far the projectile flies in a frame.
-    ShieldOnPath shield;
     if (moving) {
-        shield = DamageEntries().FindShieldOnPath(manager, entity, from, to);
-        if (shield.shield) {
-            to = shield.entry;
-        }
         step = March(manager, entity, c, vc, from, to);
         entity->SetPosition(step.res);
         if (!c->collide_with_world || c->penetrate_world) {
@@ -483,12 +475,7 @@ void UpdateProjectile(ZEF::EntityManager& manager, ZEF::Entity* entity, Projecti
         }
     }
     if (moving && !step.hit) {
-        // Still bound for the ring when nothing on the way (a slowing wall, a deflecting box) moved the end.
-        if (shield.shield && to.x == shield.entry.x && to.y == shield.entry.y) {
-            DamageEntries().TurnAwayAtShield(manager, shield, entity);
-        } else {
-            entity->SetPosition(to);
-        }
+        entity->SetPosition(to);
         if (c->velocity_sets_rotation) {
             SetAngle(entity, AngleOf(vc->mVelocity));
         } else {
