@@ -36,6 +36,9 @@ struct PhysicsContext
     float screen_width = 0.0f;
     // The game's frame counter; null reads the grid world's.
     const int32_t* game_frame = nullptr;
+    // The game's clock in seconds, which stands still while a developer pauses the simulation; null reads
+    // the frame counter's seconds.
+    const float* game_time = nullptr;
     // The world simulation map, whose sky light scales the wind on verlet bodies; null: no wind.
     const grid::WorldSim* world_sim = nullptr;
     // Tunables the game copies in: grabbing bodies with Alt and the right button, the chance (one in
@@ -57,6 +60,8 @@ struct PhysicsContext
     // The game's clock in seconds, frames of 1/60 s: unlike the platform's clock it runs the same in
     // every replay of a run.
     float GetGameSeconds() const { return static_cast<float>(GetGameFrame()) / 60.0f; }
+    // The game time in seconds, paused with the simulation.
+    float GetGameTime() const { return game_time ? *game_time : GetGameSeconds(); }
     bool IsInsideActiveArea(const kuvo::math::CVector2<float>& point) const;
     // The camera rectangle's centre; the origin without a camera.
     kuvo::math::CVector2<float> CameraCenter() const

@@ -172,6 +172,33 @@ TEST_F(PlayerActionsTest, ThePlayersLightDimsInBrightSurroundings)
     GetPlayerGameHooks() = PlayerGameHooks();
 }
 
+// While a developer has locked the camera, the smoothed camera position and the target stay where the lock
+// found them; once unlocked the camera eases on towards the player from there.
+TEST_F(PlayerActionsTest, ALockedCameraKeepsItsSmoothedPositionAndTarget)
+{
+    ZEF::Entity* player = Walker(100.0f, 100.0f);
+    PlatformShooterPlayerComponent shooter;
+    shooter.move_camera_with_aim = false;
+    shooter.mSmoothedCameraPosition = Vec2f(40.0f, 70.0f);
+    shooter.mDesiredCameraPos = Vec2f(40.0f, 70.0f);
+    bool locked = true;
+    GetPlayerGameHooks().camera_locked = [&locked] { return locked; };
+    const float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 10; ++i) {
+        UpdatePlayerCamera(mEntities.get(), player, shooter, *Controls(player), 1, dt);
+    }
+    EXPECT_EQ(shooter.mSmoothedCameraPosition.x, 40.0f);
+    EXPECT_EQ(shooter.mSmoothedCameraPosition.y, 70.0f);
+    EXPECT_EQ(shooter.mDesiredCameraPos.x, 40.0f);
+    EXPECT_EQ(shooter.mDesiredCameraPos.y, 70.0f);
+    locked = false;
+    UpdatePlayerCamera(mEntities.get(), player, shooter, *Controls(player), 1, dt);
+    EXPECT_GT(shooter.mSmoothedCameraPosition.x, 40.0f);
+    EXPECT_LT(shooter.mSmoothedCameraPosition.x, 100.0f);
+    EXPECT_EQ(shooter.mDesiredCameraPos.x, shooter.mSmoothedCameraPosition.x);
+    GetPlayerGameHooks() = PlayerGameHooks();
+}
+
 TEST(PlayerKick, EntitiesAreAlwaysKnockedUpwards)
 {
     struct Case
@@ -684,6 +711,29 @@ TEST_F(LevitationTest, AHoverKeepsOutOfNarrowerPassages)
     EXPECT_GT(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).x, 0.0f);
     clearance(100 + grid::kPathNodeSize, 100, 2);
     EXPECT_FLOAT_EQ(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).x, 0.0f);
+}
+
+// The hover sways on the game's clock, which stands still while the simulation is paused, not on the frame
+// counter: four seconds of game time sway it left however many frames have passed.
+TEST_F(LevitationTest, AHoverSwaysOnTheGameTime)
+{
+    grid::PathFindingGrid& paths = mWorld->GetPathFindingGrid();
+    if (!paths.FindChunk(0, 0)) {
+        paths.InsertChunk(std::make_unique<grid::PathFindingNodeChunk>(0, 0));
+    }
+    for (int32_t y = 80; y <= 120; y += grid::kPathNodeSize) {
+        for (int32_t x = 80; x <= 120; x += grid::kPathNodeSize) {
+            grid::ExtrasOf(paths.GetNodeAt(x, y)).clearance.store(3);
+        }
+    }
+    ZEF::Entity* shooter = mEntities->CreateEntity();
+    float game_time = 4.0f;
+    GetPhysicsContext().game_time = &game_time;
+    mFrame = 60;
+    EXPECT_FLOAT_EQ(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).x, 100.0f * std::sin(4.0f));
+    mFrame = 6000;
+    EXPECT_FLOAT_EQ(mLevitation->GetLevitationPush(shooter, 100.0f, 100.0f, 1.0f).x, 100.0f * std::sin(4.0f));
+    GetPhysicsContext().game_time = nullptr;
 }
 
 } // namespace

@@ -113,8 +113,7 @@ Vec2f LevitationSystem::GetLevitationPush(ZEF::Entity* shooter, float x, float y
     if (!node) {
         return out;
     }
-    const float seconds = static_cast<float>(GetPhysicsContext().GetGameFrame()) * mDeltaTime;
-    float h = kHoverSideways * std::sin(seconds);
+    float h = kHoverSideways * std::sin(GetPhysicsContext().GetGameTime());
     const uint8_t clearance = grid::ExtrasOf(node).Clearance();
     const float v = OpenBeside(paths->Above(node), clearance) ? kHoverUp : 0.0f;
     if (!OpenBeside(h < 0.0f ? paths->Left(node) : paths->Right(node), clearance)) {

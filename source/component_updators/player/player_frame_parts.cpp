@@ -368,6 +368,9 @@ void UpdatePlayerCamera(ZEF::EntityManager* manager, ZEF::Entity* entity,
         player.mWarpDelay -= 1;
         return;
     }
+    if (hooks.camera_locked && hooks.camera_locked()) {
+        return;
+    }
     player.mSmoothedCameraPosition +=
         (position - player.mSmoothedCameraPosition) * (dt * CAMERA_POSITION_INTERPOLATION_SPEED);
     if (players <= 1) {

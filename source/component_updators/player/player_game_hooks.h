@@ -24,6 +24,8 @@ struct PlayerGameHooks
     // The game mode (1 coop), and the respawn a consumed coop marker asks for.
     const int32_t* game_mode = nullptr;
     std::function<void()> request_coop_respawn;
+    // A developer has locked the camera: the smoothed camera position and the target stay where they are.
+    std::function<bool()> camera_locked;
     // A developer's offset added to the camera target of a lone player (the debug settings').
     std::function<kuvo::math::CVector2<float>()> camera_target_offset;
     // The sky light (0 dark .. 1 open sky) of the coarse 64-cell square at a world position.

@@ -99,6 +99,7 @@ void InstallCharacterContext(GameWorld& world)
     physics.grid_world = &world.GetGridWorld();
     physics.bodies = &world.GetBodies();
     physics.game_frame = &GetGameGlobals().frame_number;
+    physics.game_time = &GetGameGlobals().game_time;
     physics.world_sim = &world.GetWorldSim();
     physics.pickup_enabled = DESIGN_PLAYER_PICKUP_ENABLED;
     physics.verlet_stain_drop_chance_div = VERLET_STAIN_DROP_CHANCE_DIV;
@@ -137,6 +138,7 @@ void InstallCharacterContext(GameWorld& world)
     player.kick_verlet_radius = &PLAYER_KICK_VERLET_RADIUS;
     player.kick_verlet_force = &PLAYER_KICK_VERLET_FORCE;
     player.request_coop_respawn = [] { GetGameGlobals().RequestCoopRespawn(); };
+    player.camera_locked = [] { return GetDebugSettings()->mCameraIsLockedInGameplay; };
     player.camera_target_offset = [] {
         const DebugSettings& debug = *GetDebugSettings();
         return kuvo::math::CVector2<float>(debug.mCameraTargetOffsetX, debug.mCameraTargetOffsetY);
