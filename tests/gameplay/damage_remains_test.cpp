@@ -219,9 +219,12 @@ TEST_F(DamageRemainsTest, AConvertedDeathIsMadeOfTheHitsMaterialAndAirMakesNothi
     ASSERT_EQ(bridge->mCells.size(), 16u);
     EXPECT_EQ(bridge->mCells.front()->GetMaterial(), gold);
 
+    // Air has no material record, so the body maker refuses it and says so.
     ZEF::Entity* other = Mortal(1.0f, "", Vec2(150.0f, 150.0f));
     AddSprite(other, 4, 4);
+    TakeLog();
     EXPECT_EQ(BodiesMade(other, RAGDOLL_FX::CONVERT_TO_MATERIAL, 0), 0u);
+    EXPECT_NE(TakeLog().find("material index out of range: 0"), std::string::npos);
 }
 
 TEST_F(DamageRemainsTest, TheSpritesPixelsAreItsFrameMirroredAndScaled)

@@ -88,9 +88,6 @@ b2Body* SpriteBody(grid::CellBodyWorld& bodies, SpriteComponent& sprite, const S
                                  sprite.mSprite->color.size() > 3 ? sprite.mSprite->color[3] : 1.0f};
         return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.material, false);
     case RAGDOLL_FX::CONVERT_TO_MATERIAL:
-        if (death.damage->ragdoll_material < 1) {
-            return nullptr; // air makes no body
-        }
         return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.damage->ragdoll_material, true);
     case RAGDOLL_FX::NO_RAGDOLL_FILE:
         return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.material, false);
