@@ -1,8 +1,23 @@
 #include "audio/recorder_dsp.h"
 
-#include "audio/audio_result.h"
+#include "zoru/fileio/file_system.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr int32_t kWaveDataParameter = 0;
+constexpr int32_t kVolumeParameter = 1;
+
+} // namespace
+
+const RecorderDspDescription& GetRecorderDspDescription()
+{
+    static const RecorderDspDescription description;
+    return description;
+}
 
 std::unique_ptr<RecorderDsp> CreateRecorderDsp(const std::string& full_path, int32_t block_length)
 {
@@ -18,6 +33,56 @@ std::unique_ptr<RecorderDsp> CreateRecorderDsp(const std::string& full_path, int
         return nullptr;
     }
     return dsp;
+}
+
+std::unique_ptr<RecorderDsp> CreateRecorderDsp(int32_t block_length)
+{
+    zoru::FileSystem* files = zoru::GetPlatformFileSystem();
+    const std::string path = files ? files->GetFullPath(kRecorderFile) : std::string();
+    if (path.empty()) {
+        AUDIO_CHECK(AudioResult::FileNotFound);
+        return nullptr;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return CreateRecorderDsp(path, block_length);
+}
+
+AudioResult RecorderDsp::GetDataParameter(int32_t index, const void** data, uint32_t* length) const
+{
+    if (index != kWaveDataParameter) {
+        return AudioResult::InvalidParameter;
+    }
+    if (data) {
+        *data = this;
+    }
+    if (length) {
+        *length = static_cast<uint32_t>(mBlockLength) * 2 * 4;
+    }
+    return AudioResult::Ok;
+}
+
+AudioResult RecorderDsp::GetFloatParameter(int32_t index, float* value, char* text, std::size_t text_size) const
+{
+    if (index != kVolumeParameter) {
+        return AudioResult::InvalidParameter;
+    }
+    if (value) {
+        *value = volume;
+    }
+    if (text && text_size > 0) {
+        std::snprintf(text, text_size, "%d", static_cast<int>(volume * 100.0f + 0.5f));
+    }
+    return AudioResult::Ok;
+}
+
+AudioResult RecorderDsp::SetFloatParameter(int32_t index, float value)
+{
+    if (index != kVolumeParameter) {
+        return AudioResult::InvalidParameter;
+    }
+    volume = value;
+    return AudioResult::Ok;
 }
 
 RecorderDsp::~RecorderDsp()

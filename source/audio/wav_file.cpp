@@ -80,6 +80,15 @@ WavWriter::~WavWriter()
 
 bool WavWriter::OpenFile(const std::string& path, const WavDataFormat& format)
 {
+    if (!OpenFile(path, format, 0)) {
+        return false;
+    }
+    mSequential = false;
+    return true;
+}
+
+bool WavWriter::OpenFile(const std::string& path, const WavDataFormat& format, uint64_t total_samples)
+{
     Close();
     if (IsRefusedFormat(format)) {
         return false;
@@ -90,7 +99,8 @@ bool WavWriter::OpenFile(const std::string& path, const WavDataFormat& format)
     }
     mFormat = format;
     mDataBytes = 0;
-    const std::vector<uint8_t> header = MakeWavHeader(format, 0);
+    mSequential = true;
+    const std::vector<uint8_t> header = MakeWavHeader(format, total_samples * format.bits_per_sample / 8);
     if (!WriteBytes(header.data(), header.size())) {
         std::fclose(mFile);
         mFile = nullptr;
@@ -108,6 +118,7 @@ bool WavWriter::OpenMemory(const WavDataFormat& format)
     mInMemory = true;
     mFormat = format;
     mDataBytes = 0;
+    mSequential = false;
     mMemory.assign(256, 0);
     mMemorySize = 0;
     const std::vector<uint8_t> header = MakeWavHeader(format, 0);
@@ -139,9 +150,11 @@ void WavWriter::Close()
         const uint8_t pad = 0;
         WriteBytes(&pad, 1);
     }
-    const std::vector<uint8_t> header = MakeWavHeader(mFormat, mDataBytes);
-    PatchBytes(4, header.data() + 4, 4);
-    PatchBytes(40, header.data() + 40, 4);
+    if (!mSequential) {
+        const std::vector<uint8_t> header = MakeWavHeader(mFormat, mDataBytes);
+        PatchBytes(4, header.data() + 4, 4);
+        PatchBytes(40, header.data() + 40, 4);
+    }
     if (mFile) {
         std::fclose(mFile);
         mFile = nullptr;

@@ -37,6 +37,9 @@ public:
     // False for the ADPCM and extensible tags (2, 17, 0xFFFE), the Wave64 container, or a header that
     // could not be written whole. A file open on the writer is closed first.
     bool OpenFile(const std::string& path, const WavDataFormat& format);
+    // Sequential output of a known length: the header states the sizes of `total_samples` samples at
+    // once and close never patches them, so the file can go to a stream that cannot seek back.
+    bool OpenFile(const std::string& path, const WavDataFormat& format, uint64_t total_samples);
     // Writes into Memory() (first 256 bytes, then doubling as it grows).
     bool OpenMemory(const WavDataFormat& format);
     // Appends `count` samples of `bits_per_sample` bits from `data`; the number of samples written.
@@ -59,6 +62,7 @@ private:
     std::vector<uint8_t> mMemory;
     std::size_t mMemorySize = 0;
     uint64_t mDataBytes = 0;
+    bool mSequential = false;
 };
 
 // The 44-byte RIFF header of a PCM stream with `data_bytes` of samples.

@@ -66,6 +66,93 @@ TEST_F(RecorderTest, FortyEightThousandFramesMakeAComplete96044ByteFile)
     EXPECT_EQ(Sample(file, 4001), -16383) << "the second block, written after a split first one";
 }
 
+// Attached from outside, the recorder names itself and its one data parameter, and answers its two
+// parameters by index: the wave data at 0 and the volume at 1, which the read also gives as a percentage.
+TEST_F(RecorderTest, ParametersAnswerByIndexAndRefuseTheOthers)
+{
+    const RecorderDspDescription& description = GetRecorderDspDescription();
+    EXPECT_STREQ(description.name, "My first DSP unit");
+    EXPECT_EQ(description.version, 0x00010000u);
+    EXPECT_EQ(description.parameter_count, 1);
+    EXPECT_STREQ(description.data_parameter_name, "wave data");
+    EXPECT_STREQ(description.data_parameter_label, "");
+
+    auto recorder = CreateRecorderDsp(mPath.string(), 256);
+    ASSERT_NE(recorder, nullptr);
+    const void* data = nullptr;
+    uint32_t length = 0;
+    EXPECT_EQ(recorder->GetDataParameter(0, &data, &length), AudioResult::Ok);
+    EXPECT_EQ(data, recorder.get());
+    EXPECT_EQ(length, 256u * 2 * 4);
+    EXPECT_EQ(recorder->GetDataParameter(1, &data, &length), AudioResult::InvalidParameter);
+
+    EXPECT_EQ(recorder->SetFloatParameter(1, 0.574f), AudioResult::Ok);
+    float volume = 0.0f;
+    char text[16] = "x";
+    EXPECT_EQ(recorder->GetFloatParameter(1, &volume, text, sizeof(text)), AudioResult::Ok);
+    EXPECT_FLOAT_EQ(volume, 0.574f);
+    EXPECT_STREQ(text, "57");
+    EXPECT_EQ(recorder->GetFloatParameter(1, &volume, nullptr, 0), AudioResult::Ok);
+    for (int32_t index : {0, 2, -1}) {
+        EXPECT_EQ(recorder->SetFloatParameter(index, 0.1f), AudioResult::InvalidParameter) << index;
+        EXPECT_EQ(recorder->GetFloatParameter(index, &volume, text, sizeof(text)), AudioResult::InvalidParameter)
+            << index;
+    }
+    EXPECT_FLOAT_EQ(recorder->volume, 0.574f);
+}
+
+// Made without a path, the recorder writes to the recordings root's screenshots folder, which it makes;
+// sox reads the file as one second of 16-bit mono at 48000 Hz.
+TEST(RecorderFile, TheRecorderWritesUnderTheRecordingsRoot)
+{
+    ScratchWorkingFolder folder("recorder_root");
+    const std::string path = folder.Files().GetFullPath(kRecorderFile);
+    ASSERT_FALSE(path.empty());
+    ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(path).parent_path()));
+    auto recorder = CreateRecorderDsp(256);
+    ASSERT_NE(recorder, nullptr);
+    std::vector<float> block(256, 0.5f);
+    std::vector<float> out(block.size());
+    for (int32_t i = 0; i < 48000 / 256; ++i) {
+        recorder->Read(block.data(), out.data(), 256, 1, 1);
+    }
+    recorder->Read(block.data(), out.data(), 48000 % 256, 1, 1);
+    recorder->Release();
+    ASSERT_EQ(ReadBytes(path).size(), 96044u);
+    REAL_TOOL_OR_SKIP("soxi");
+    EXPECT_EQ(real_tools::Output("soxi -r '" + path + "'"), "48000\n");
+    EXPECT_EQ(real_tools::Output("soxi -c '" + path + "'"), "1\n");
+    EXPECT_EQ(real_tools::Output("soxi -b '" + path + "'"), "16\n");
+    EXPECT_EQ(real_tools::Output("soxi -s '" + path + "'"), "48000\n");
+}
+
+// Opened with a known length, the writer states the sizes at once and never patches them: the header
+// stays as stated when fewer samples come.
+TEST(WavWriter, ASequentialFileStatesItsSizesAtOnce)
+{
+    ScratchWorkingFolder folder("wav_writer_sequential");
+    WavDataFormat format;
+    format.channels = 2;
+    format.sample_rate = 22050;
+    WavWriter writer;
+    ASSERT_TRUE(writer.OpenFile("stated.wav", format, 2 * 500));
+    std::vector<int16_t> samples(2 * 500, 1234);
+    EXPECT_EQ(writer.WriteSamples(samples.data(), 2 * 300), 2u * 300);
+    writer.Close();
+    const std::vector<uint8_t> file = ReadBytes("stated.wav");
+    ASSERT_EQ(file.size(), 44u + 2 * 300 * 2);
+    EXPECT_EQ(Le32(file, 4), 36u + 2 * 500 * 2);
+    EXPECT_EQ(Le32(file, 40), 2u * 500 * 2);
+
+    ASSERT_TRUE(writer.OpenFile("whole.wav", format, 2 * 500));
+    EXPECT_EQ(writer.WriteSamples(samples.data(), samples.size()), samples.size());
+    writer.Close();
+    REAL_TOOL_OR_SKIP("sox");
+    const std::string raw(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(int16_t));
+    EXPECT_TRUE(real_tools::Output("sox whole.wav -t s16 -") == raw);
+    EXPECT_EQ(real_tools::Output("soxi -s whole.wav"), "500\n");
+}
+
 TEST(WavWriter, PadsAnOddDataSizeOutsideTheCountedSizesAndRefusesAdpcm)
 {
     WavWriter writer;
