@@ -46,6 +46,33 @@ SelkorAppConfig* Config()
     return dynamic_cast<SelkorAppConfig*>(zoru::IPlatform::Instance()->GetApplicationConfig());
 }
 
+// The path-finding grid's straight walk between two pixels; false without a world.
+bool WalkPathGrid(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool test_solid, int32_t mode,
+                  grid::PathFindingRayResult& out)
+{
+    GameWorld* world = GetGameWorld();
+    if (!world) {
+        return false;
+    }
+    grid::PathFindingRay ray;
+    ray.x0 = x0;
+    ray.y0 = y0;
+    ray.x1 = x1;
+    ray.y1 = y1;
+    ray.test_solid = test_solid;
+    ray.mode = mode;
+    out = world->GetGridWorld().GetPathFindingGrid().FindPath(ray);
+    return true;
+}
+
+// Line of sight for sound: the walk stops at the first node that is nearly all solid, and fails where
+// an end lies outside the loaded grid. Without a world every line is clear.
+bool SoundLineClear(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    grid::PathFindingRayResult result;
+    return !WalkPathGrid(x0, y0, x1, y1, false, 0, result) || result.reached_end;
+}
+
 class GameAudioContext : public IAudioContext
 {
 public:
@@ -63,6 +90,16 @@ public:
         rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
         rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
         return true;
+    }
+    // The enclosure of a still source: the counting walk's nodes of liquid without solid ground.
+    int32_t CountBlockedNodes(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const override
+    {
+        grid::PathFindingRayResult result;
+        return WalkPathGrid(x0, y0, x1, y1, true, 3, result) ? result.liquid_count : 0;
+    }
+    bool IsLineClear(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const override
+    {
+        return SoundLineClear(x0, y0, x1, y1);
     }
     float SampleFog(float x, float y) const override
     {
@@ -121,6 +158,16 @@ public:
         return world ? world->GetTerrain().GetBiomeAt(x, y) : nullptr;
     }
     float SampleFog(float x, float y) const override { return mContext.SampleFog(x, y); }
+    // The world map's float grid of 64-pixel squares (the open sky it sees), 0 outside it.
+    float SampleCoarseMap(float x, float y) const override
+    {
+        GameWorld* world = GetGameWorld();
+        return world ? world->GetWorldSim().mSkyLight.GetAt(x, y) : 0.0f;
+    }
+    bool IsLineClear(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const override
+    {
+        return SoundLineClear(x0, y0, x1, y1);
+    }
     ZEF::EntityManager* GetEntities() const override { return GetGlobalEntityManager(); }
     MusicTunables& GetTunables() override
     {
@@ -203,6 +250,11 @@ AudioEngineDef MakeAudioEngineDef()
 }
 
 } // namespace
+
+std::unique_ptr<IAudioContext> MakeGameAudioContext()
+{
+    return std::make_unique<GameAudioContext>();
+}
 
 std::unique_ptr<IMusicWorld> MakeGameMusicWorld()
 {

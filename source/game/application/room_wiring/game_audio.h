@@ -7,6 +7,7 @@
 #include <memory>
 
 class GameMusic;
+class IAudioContext;
 class IMusicWorld;
 class MaterialSounds;
 struct MusicTunables;
@@ -38,6 +39,10 @@ void PlayWallCollisionSound(int32_t audio_material, float size, float speed, flo
 
 MaterialSounds* GetMaterialSounds();
 GameMusic* GetGameMusic();
+
+// What the audio engine reads of the game: the clock, the camera, and the path-finding grid's line walks
+// and the fog that muffle sources.
+std::unique_ptr<IAudioContext> MakeGameAudioContext();
 
 // What the music director reads of the game and writes back (the started track's name into the game
 // globals' debug record, its debug line into the game log).
