@@ -6,6 +6,7 @@
 #include "components/creatures/animal_ai_component.h"
 #include "path_finding_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +145,32 @@ TEST_F(PathFindingSearchTest, SearchOverTheBudgetResumesNextFrameAndPostsOnce)
     // Every node the search touched is clean again.
     EXPECT_FALSE(mGrid.GetNodeAt(180, 180)->HasSearch(grid::kPathOpen | grid::kPathClosed));
     ThreadMessageMailbox<PathFindingResultMessage>::Get().RemoveReceiver(in.receiver_id);
+}
+
+// The worker's run ends by blanking the debug pixels while they are switched on, and leaves them alone
+// while they are off.
+TEST_F(PathFindingSearchTest, TheWorkersRunClearsTheDebugPixelsOnlyWhileTheyAreOn)
+{
+    Floor();
+    mGrid.SetVirtualResolution(400, 300);
+    auto painted = [&] {
+        mGrid.PaintDebugPixels(0, 0);
+        return std::count(mGrid.GetDebugPixels().begin(), mGrid.GetDebugPixels().end(), 0u) <
+               static_cast<std::ptrdiff_t>(mGrid.GetDebugPixels().size());
+    };
+    for (int32_t enabled : {1, 0}) {
+        mGrid.mDebugPixelsEnabled = enabled;
+        ASSERT_TRUE(painted()) << enabled;
+        const std::vector<uint32_t> before = mGrid.GetDebugPixels();
+        RunSearches();
+        const bool blank = std::all_of(mGrid.GetDebugPixels().begin(), mGrid.GetDebugPixels().end(),
+                                       [](uint32_t p) { return p == 0u; });
+        if (enabled > 0) {
+            EXPECT_TRUE(blank);
+        } else {
+            EXPECT_EQ(mGrid.GetDebugPixels(), before);
+        }
+    }
 }
 
 TEST_F(PathFindingSearchTest, TheSameRequestGivesTheSameRouteEveryTime)
