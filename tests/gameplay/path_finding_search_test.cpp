@@ -4,10 +4,13 @@
 
 #include "component_updators/path_finding/path_finding_logic.h"
 #include "components/creatures/animal_ai_component.h"
+#include "gameplay_utils/debug_components_context.h"
 #include "path_finding_fixture.h"
+#include "zoru/iplatform.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -63,8 +66,25 @@ TEST_F(PathFindingSearchTest, RouteOverAWallIsJumpedAndWalkedToArrival)
         jump_starts = jump_starts || entry.jump_starts_here;
     }
     EXPECT_TRUE(jump_starts);
+    // The drawn route goes to the debug interface's queue, each piece for one platform frame: the jump
+    // as an arc of lines ending in an arrow, the other links as lines.
+    std::vector<DebugEntryMark> marks;
+    GetDebugComponentsContext().add_debug_entry = [&marks](const DebugEntryMark& m) { marks.push_back(m); };
     Frame();
-    EXPECT_FALSE(mSystem->mDebugSegments.empty());
+    GetDebugComponentsContext() = DebugComponentsContext();
+    ASSERT_FALSE(marks.empty());
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const int32_t expiry = (platform ? platform->GetFrameNum() : 0) + 1;
+    int32_t arrows = 0;
+    for (const DebugEntryMark& m : marks) {
+        EXPECT_EQ(m.expiry_frame, expiry);
+        EXPECT_TRUE(m.shape == 2 || m.shape == 3) << m.shape;
+        arrows += m.shape == 2 ? 1 : 0;
+        if (m.shape == 2) {
+            EXPECT_EQ(m.colour[1], 0.5f) << "a jump's pieces are drawn pink";
+        }
+    }
+    EXPECT_GE(arrows, 1);
     // Walked node by node: the creature is put on each next node in turn.
     for (int32_t i = 0; i < 200 && w.c->mState != PathFindingComponentState::ARRIVED; ++i) {
         const PathFindingNode* next = mGrid.Resolve(w.c->path_next_node.node);

@@ -30,14 +30,12 @@ void StartSearches(GameWorld& world)
     if (system) {
         system->mDebugDrawPath = settings.mRenderPathFinding;
     }
-    const std::vector<PathFindingDebugSegment>* routes =
-        system && settings.mRenderPathFinding ? &system->mDebugSegments : nullptr;
     // The overlay reads the nodes and writes the debug pixels, which the worker clears at the end of its
     // run: it is refreshed while no worker runs.
     gSearches->GetGrid().WaitForJobs();
     if (gOverlay) {
-        gOverlay->Update(gSearches->GetGrid(), world.GetCamera().DrawnCorner(), settings.mDrawPathFindingGrid,
-                         routes);
+        gOverlay->Update(gSearches->GetGrid(), world.GetCamera().DrawnCorner(),
+                         settings.mDrawPathFindingGrid);
     }
     const kuvo::math::CVector2<float> centre = world.GetCameraCenter();
     gSearches->Update(GetGameGlobals().frame_number, static_cast<int32_t>(centre.x),
