@@ -107,8 +107,7 @@ void PathFindingSearches::RunJobs()
         job.state = 1;
         RunJob(job, budget);
     }
-    // The overlay paints the pixels afresh before it shows them; a reader between never sees last
-    // frame's marks.
+    // Last frame's marks go, so that the pixels hold only what is painted for the next overlay.
     if (mGrid.mDebugPixelsEnabled > 0) {
         std::fill(mGrid.GetDebugPixels().begin(), mGrid.GetDebugPixels().end(), 0u);
     }
