@@ -3,6 +3,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
+#include "component_updators/path_finding/path_finding_logic.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/herd_list.h"
 #include "components/path_finding/path_finding_component.h"
@@ -21,10 +22,13 @@
 #include "support/test_paths.h"
 #include "utils/random/random.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
+#include <typeinfo>
 
 namespace {
 
@@ -240,6 +244,29 @@ TEST_F(AnimalAITest, APushedStatePopsAtTheFirstUpdateAfterItsTimeAndResumesWhatI
     mAI->PushState(animal, ai, AnimalAIStateId::Idling, 50);
     EXPECT_EQ(ai->ai_state_timer, 0);
     EXPECT_TRUE(ai->mAiStateStack.empty());
+}
+
+// A second system (a new game in the same run) builds the table again: the same states with new logic
+// objects, each entry its own, while the ones handed out before stay valid.
+TEST_F(AnimalAITest, EverySetUpRebuildsTheTableWithItsOwnLogicObjects)
+{
+    std::array<PathFindingLogic*, AnimalAIStateId::kCount> before{};
+    for (int32_t id = 0; id < AnimalAIStateId::kCount; ++id) {
+        before[static_cast<size_t>(id)] = AnimalAISystem::GetStateInfo(id)->logic;
+    }
+    AnimalAISystem second(GetGlobalEventManager(), mEntities.get());
+    second.InitSelf();
+    std::set<PathFindingLogic*> seen;
+    for (int32_t id = 0; id < AnimalAIStateId::kCount; ++id) {
+        const AiStateInfo* entry = AnimalAISystem::GetStateInfo(id);
+        ASSERT_NE(entry->logic, nullptr) << id;
+        EXPECT_NE(entry->logic, before[static_cast<size_t>(id)]) << id;
+        EXPECT_TRUE(seen.insert(entry->logic).second) << id;
+        EXPECT_EQ(AnimalAISystem::GetStateIdByName(entry->name), id);
+        // The replaced object is still alive: a path finder may still hold it.
+        EXPECT_EQ(typeid(*entry->logic), typeid(*before[static_cast<size_t>(id)])) << id;
+    }
+    EXPECT_EQ(AnimalAISystem::GetStateInfo(AnimalAIStateId::JobGoto)->name, "JobGoto");
 }
 
 // A jump: the animal crouches for the 20 frames of PreparingJump without launching, and the state's end

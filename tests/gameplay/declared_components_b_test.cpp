@@ -627,6 +627,35 @@ TEST(DeclaredComponentsB, SuffixedVectorsEnumsAndJumpTrajectoriesInXml)
     EXPECT_EQ(path_read.jump_trajectories[1].lob, 2.0f);
 }
 
+// The path finder's texts in the editor: the flags, the jump list and the request carry the placeholder,
+// ranges and run-time members none, and the two members with their own text keep it.
+TEST(DeclaredComponentsB, PathFindingMembersWithoutTheirOwnTextCarryThePlaceholder)
+{
+    InitEntitySystem(false);
+    PathFindingComponent path;
+    const struct
+    {
+        const char* member;
+        const char* description;
+    } cases[] = {
+        {"can_fly", "TODO: Comment"},
+        {"can_walk", "TODO: Comment"},
+        {"can_jump", "TODO: Comment"},
+        {"can_dive", "TODO: Comment"},
+        {"can_swim_on_surface", "TODO: Comment"},
+        {"jump_trajectories", "TODO: Comment"},
+        {"input", "TODO: Comment"},
+        {"cost_of_flying", ""},
+        {"path", ""},
+        {"mLogic", "this defines what is an acceptable path"},
+        {"space_required",
+         "how far (in cells) must a point on our route be from the nearest wall to consider it passable?"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(path.GetMetaData(c.member).mDescription, c.description) << c.member;
+    }
+}
+
 TEST(DeclaredComponentsB, MaterialCountsAreNamedInXmlAndIndexedInMemory)
 {
     InitEntitySystem(false);

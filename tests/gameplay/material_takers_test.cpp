@@ -12,11 +12,15 @@
 #include "components/status/wallet_component.h"
 #include "gameplay_utils/entity_queries.h"
 #include "grid/cells/cell.h"
+#include "physics/physics_world.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -144,6 +148,32 @@ TEST_F(MaterialTakersTest, BlackHoleEatsAtMostSeventeenCellsAFrameAndGivesOnlyLi
             }
         }
         Frame();
+    }
+}
+
+// A hole that meets a busy rigid-body world waits for it, and past the report time every pass of the
+// wait names the hole's fixed place.
+TEST_F(MaterialTakersTest, BlackHoleWaitingForABusyWorldReportsItsPlaceOnEveryPass)
+{
+    ZEF::Entity* entity = At(200.5f, 200.5f);
+    auto* hole = Add(entity, new BlackHoleComponent());
+    hole->damage_probability = 0.0f;
+    PhysicsWorld& physics = mBodies->GetPhysicsWorld();
+    physics.mStepJobActive = true;
+    mHoles->mLockReportSeconds = 0.01;
+    TakeLog();
+    std::thread unlocker([&physics] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        physics.mStepJobActive = false;
+    });
+    Step();
+    unlocker.join();
+    const std::string line = "Locked at: source/component_updators/blackhole_system: 212\n";
+    const std::string log = TakeLog();
+    ASSERT_GE(log.size(), 2 * line.size());
+    ASSERT_EQ(log.size() % line.size(), 0u) << log.substr(0, 200);
+    for (size_t at = 0; at < log.size(); at += line.size()) {
+        ASSERT_EQ(log.substr(at, line.size()), line);
     }
 }
 

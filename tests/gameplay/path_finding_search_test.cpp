@@ -4,9 +4,13 @@
 
 #include "component_updators/path_finding/path_finding_logic.h"
 #include "components/creatures/animal_ai_component.h"
+#include "gameplay_utils/debug_components_context.h"
 #include "path_finding_fixture.h"
+#include "zoru/iplatform.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -62,8 +66,25 @@ TEST_F(PathFindingSearchTest, RouteOverAWallIsJumpedAndWalkedToArrival)
         jump_starts = jump_starts || entry.jump_starts_here;
     }
     EXPECT_TRUE(jump_starts);
+    // The drawn route goes to the debug interface's queue, each piece for one platform frame: the jump
+    // as an arc of lines ending in an arrow, the other links as lines.
+    std::vector<DebugEntryMark> marks;
+    GetDebugComponentsContext().add_debug_entry = [&marks](const DebugEntryMark& m) { marks.push_back(m); };
     Frame();
-    EXPECT_FALSE(mSystem->mDebugSegments.empty());
+    GetDebugComponentsContext() = DebugComponentsContext();
+    ASSERT_FALSE(marks.empty());
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const int32_t expiry = (platform ? platform->GetFrameNum() : 0) + 1;
+    int32_t arrows = 0;
+    for (const DebugEntryMark& m : marks) {
+        EXPECT_EQ(m.expiry_frame, expiry);
+        EXPECT_TRUE(m.shape == 2 || m.shape == 3) << m.shape;
+        arrows += m.shape == 2 ? 1 : 0;
+        if (m.shape == 2) {
+            EXPECT_EQ(m.colour[1], 0.5f) << "a jump's pieces are drawn pink";
+        }
+    }
+    EXPECT_GE(arrows, 1);
     // Walked node by node: the creature is put on each next node in turn.
     for (int32_t i = 0; i < 200 && w.c->mState != PathFindingComponentState::ARRIVED; ++i) {
         const PathFindingNode* next = mGrid.Resolve(w.c->path_next_node.node);
@@ -144,6 +165,32 @@ TEST_F(PathFindingSearchTest, SearchOverTheBudgetResumesNextFrameAndPostsOnce)
     // Every node the search touched is clean again.
     EXPECT_FALSE(mGrid.GetNodeAt(180, 180)->HasSearch(grid::kPathOpen | grid::kPathClosed));
     ThreadMessageMailbox<PathFindingResultMessage>::Get().RemoveReceiver(in.receiver_id);
+}
+
+// The worker's run ends by blanking the debug pixels while they are switched on, and leaves them alone
+// while they are off.
+TEST_F(PathFindingSearchTest, TheWorkersRunClearsTheDebugPixelsOnlyWhileTheyAreOn)
+{
+    Floor();
+    mGrid.SetVirtualResolution(400, 300);
+    auto painted = [&] {
+        mGrid.PaintDebugPixels(0, 0);
+        return std::count(mGrid.GetDebugPixels().begin(), mGrid.GetDebugPixels().end(), 0u) <
+               static_cast<std::ptrdiff_t>(mGrid.GetDebugPixels().size());
+    };
+    for (int32_t enabled : {1, 0}) {
+        mGrid.mDebugPixelsEnabled = enabled;
+        ASSERT_TRUE(painted()) << enabled;
+        const std::vector<uint32_t> before = mGrid.GetDebugPixels();
+        RunSearches();
+        const bool blank = std::all_of(mGrid.GetDebugPixels().begin(), mGrid.GetDebugPixels().end(),
+                                       [](uint32_t p) { return p == 0u; });
+        if (enabled > 0) {
+            EXPECT_TRUE(blank);
+        } else {
+            EXPECT_EQ(mGrid.GetDebugPixels(), before);
+        }
+    }
 }
 
 TEST_F(PathFindingSearchTest, TheSameRequestGivesTheSameRouteEveryTime)

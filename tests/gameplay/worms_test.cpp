@@ -14,11 +14,13 @@
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
+#include "gameplay_utils/debug_components_context.h"
 #include "gameplay_utils/explosion_context.h"
 #include "grid/particles/grid_particles.h"
 #include "physics/cell_raytracer.h"
 #include "vector2_compare.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -471,7 +473,9 @@ TEST_F(WormFixture, AWormGivesUpUnbittenPreyOnlyWithAPositiveRadius)
     }
 }
 
-TEST_F(WormFixture, AFedWormCocoonsOnlyWithACocoonThatLoads)
+// A fed worm with a cocoon file goes; a file that does not load is reported and the worm goes all the
+// same. Without a file it never cocoons.
+TEST_F(WormFixture, AFedWormWithACocoonFileGoesEvenWhenTheFileDoesNotLoad)
 {
     struct Case
     {
@@ -480,7 +484,7 @@ TEST_F(WormFixture, AFedWormCocoonsOnlyWithACocoonThatLoads)
         bool logged;
     };
     for (const Case& c :
-         {Case{"", false, false}, Case{"data/entities/animals/no_such_cocoon.xml", false, true},
+         {Case{"", false, false}, Case{"data/entities/animals/no_such_cocoon.xml", true, true},
           Case{"data/entities/animals/grazer.xml", true, false}}) {
         TakeLog();
         ZEF::Entity* e = Worm(Vec2f(200.5f, 100.5f), 1);
@@ -490,9 +494,37 @@ TEST_F(WormFixture, AFedWormCocoonsOnlyWithACocoonThatLoads)
         brain->hunt_box_radius = 1.0f;
         mBrains->UpdateComponent(e, brain);
         EXPECT_EQ(e->IsKilled(), c.killed) << c.cocoon;
-        EXPECT_EQ(TakeLog().find("did not load") != std::string::npos, c.logged) << c.cocoon;
+        EXPECT_EQ(TakeLog().find("Couldn't load entity") != std::string::npos, c.logged) << c.cocoon;
         mEntities->DestroyAllEntities();
     }
+}
+
+// debug_follow_mouse steers to where the game's mouse points, at a speed of its distance / 50; with no
+// mouse from the game the point is the origin.
+TEST_F(WormFixture, AWormFollowingTheMouseHeadsForTheGamesMousePoint)
+{
+    const struct
+    {
+        bool has_mouse;
+        Vec2f expected;
+    } cases[] = {{true, Vec2f(300.5f, 100.5f)}, {false, Vec2f(0.0f, 0.0f)}};
+    for (const auto& c : cases) {
+        GetDebugComponentsContext().mouse_world = nullptr;
+        if (c.has_mouse) {
+            GetDebugComponentsContext().mouse_world = [] { return Vec2f(300.5f, 100.5f); };
+        }
+        ZEF::Entity* e = Worm(Vec2f(200.5f, 100.5f), 1);
+        WormAIComponent* brain = Brain(e);
+        brain->debug_follow_mouse = true;
+        brain->hunt_box_radius = 1.0f;
+        mBrains->UpdateComponent(e, brain);
+        EXPECT_FLOAT_EQ(Of(e)->mTargetPosition.x, c.expected.x) << c.has_mouse;
+        EXPECT_FLOAT_EQ(Of(e)->mTargetPosition.y, c.expected.y) << c.has_mouse;
+        const float distance = std::hypot(c.expected.x - 200.5f, c.expected.y - 100.5f);
+        EXPECT_FLOAT_EQ(Of(e)->mTargetSpeed, distance / 50.0f) << c.has_mouse;
+        mEntities->DestroyAllEntities();
+    }
+    GetDebugComponentsContext() = DebugComponentsContext();
 }
 
 // [SECTION] The dragon

@@ -149,11 +149,11 @@ void AnimalAISystem::InitSelf()
     InitStateTable();
 }
 
+// Every set-up rebuilds the entries with new logic objects; the ones they replace stay with the route
+// logics' owner, since path finders and their searches may still point at them.
 void AnimalAISystem::InitStateTable()
 {
-    if (!AnimalStateTable().built) {
-        BuildAnimalStateTable(AnimalStateTable());
-    }
+    BuildAnimalStateTable(AnimalStateTable());
 }
 
 const AiStateInfo* AnimalAISystem::GetStateInfo(int32_t state)

@@ -32,6 +32,10 @@ constexpr int32_t kProbeRays = 100;
 constexpr int32_t kFanCells = 8;
 // Life of a swirling particle (seconds; it does not count down while it is bound).
 constexpr float kSwirlLife = 2.0f;
+// The place a long wait for the rigid-body world reports: fixed, so that a log search for it keeps
+// working wherever this code moves.
+constexpr const char* kLockReportPlace = "source/component_updators/blackhole_system";
+constexpr int32_t kLockReportLine = 212;
 
 Vec2 QuarterTurn(const Vec2& v)
 {
@@ -200,7 +204,7 @@ void BlackHoleSystem::PullBodies(const BlackHoleComponent* hole, const Vec2& cen
     if (!physics) {
         return;
     }
-    WAIT_FOR_UNLOCKED_WORLD(physics);
+    WaitForUnlockedWorld(physics, kLockReportPlace, kLockReportLine, mLockReportSeconds);
     const b2Vec2 p = WorldToBox2D(b2Vec2(centre.x, centre.y));
     const b2Vec2 reach = WorldToBox2DScale(Box2DPoint{1.5 * hole->radius, 1.5 * hole->radius});
     static std::vector<b2Body*> bodies;

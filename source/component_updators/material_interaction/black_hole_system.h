@@ -8,6 +8,7 @@
 
 #include "component_framework/component_updator.h"
 #include "components/material_interaction/black_hole_component.h"
+#include "physics/world_lock.h"
 #include "utils/math/vector2.h"
 
 namespace grid {
@@ -29,6 +30,9 @@ public:
                                            kuvo::math::CVector2<int>& out, GridChunkMap* map);
     static void EatCell(const BlackHoleComponent* hole, const kuvo::math::CVector2<float>& centre,
                         grid::ICell* cell, const kuvo::math::CVector2<int>& at);
+
+    // How long the wait for a busy rigid-body world goes quiet before every pass reports the place.
+    double mLockReportSeconds = kWorldLockReportSeconds;
 
 private:
     void EatCells(const BlackHoleComponent* hole, const kuvo::math::CVector2<float>& centre);

@@ -1,7 +1,10 @@
-// The drawn routes: links between the walked nodes, jumps as arcs.
+// The drawn routes: links between the walked nodes, jumps as arcs, each piece a marker of the debug
+// interface's queue that lives until the next platform frame.
 
 #include "component_updators/path_finding/path_finding_searches.h"
 #include "component_updators/path_finding/path_finding_system.h"
+#include "gameplay_utils/debug_components_context.h"
+#include "zoru/iplatform.h"
 
 #include <cmath>
 
@@ -12,10 +15,33 @@ namespace {
 
 constexpr int32_t kArcPoints = 30;
 constexpr float kArcCloseEnough = 4.0f; // pixels from the landing node
+constexpr int32_t kShapeArrow = 2;
+constexpr int32_t kShapeLine = 3;
+constexpr float kArcColour[4] = {1.0f, 0.5f, 1.0f, 1.0f};
+constexpr float kLinkColour[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kJumpOrDropColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 Vec2 PositionOf(const PathFindingNode* node)
 {
     return {static_cast<float>(grid::NodeX(node)), static_cast<float>(grid::NodeY(node))};
+}
+
+void Queue(const Vec2& from, const Vec2& to, const float (&colour)[4], int32_t shape)
+{
+    const DebugComponentsContext& context = GetDebugComponentsContext();
+    if (!context.add_debug_entry) {
+        return;
+    }
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    DebugEntryMark mark;
+    mark.from = from;
+    mark.to = to;
+    for (int32_t i = 0; i < 4; ++i) {
+        mark.colour[i] = colour[i];
+    }
+    mark.shape = shape;
+    mark.expiry_frame = (platform ? platform->GetFrameNum() : 0) + 1;
+    context.add_debug_entry(mark);
 }
 
 } // namespace
@@ -41,12 +67,7 @@ void PathFindingSystem::DrawDebugPath(const PathFindingComponent& c)
             continue;
         }
         const bool special = a.jump_starts_here || a.next_is_below;
-        PathFindingDebugSegment& s = mDebugSegments.emplace_back();
-        s.from = PositionOf(nb);
-        s.to = PositionOf(na);
-        s.colour[1] = special ? 1.0f : 0.0f;
-        s.colour[2] = special ? 1.0f : 0.0f;
-        s.kind = 3;
+        Queue(PositionOf(nb), PositionOf(na), special ? kJumpOrDropColour : kLinkColour, kShapeLine);
     }
 }
 
@@ -63,11 +84,7 @@ void PathFindingSystem::DrawJumpArc(const PathFindingComponent& c, const PathFin
         const float x = start.x + (end.x - start.x) * static_cast<float>(i) / static_cast<float>(kArcPoints);
         const float t = vx != 0.0f ? (x - start.x) / vx : 0.0f;
         const Vec2 point(x, start.y + vy * t + 0.5f * gravity * t * t);
-        PathFindingDebugSegment& s = mDebugSegments.emplace_back();
-        s.from = previous;
-        s.to = point;
-        s.colour[1] = 0.5f;
-        s.kind = 0;
+        Queue(previous, point, kArcColour, kShapeLine);
         previous = point;
         const float dx = point.x - end.x;
         const float dy = point.y - end.y;
@@ -75,9 +92,5 @@ void PathFindingSystem::DrawJumpArc(const PathFindingComponent& c, const PathFin
             break;
         }
     }
-    PathFindingDebugSegment& last = mDebugSegments.emplace_back();
-    last.from = previous;
-    last.to = end;
-    last.colour[1] = 0.5f;
-    last.kind = 2;
+    Queue(previous, end, kArcColour, kShapeArrow);
 }

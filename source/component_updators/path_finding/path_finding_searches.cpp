@@ -16,6 +16,8 @@ PathFindingSearches* gSearches = nullptr;
 constexpr int32_t kStartSnapDistance = 12; // pixels
 constexpr int32_t kGoalSnapDistance = 32;  // pixels
 constexpr uint8_t kRouteColour = 200;
+// Room for the nodes of a large search, so that the worker does not grow the list as it goes.
+constexpr size_t kPathVisitedReserve = 500000;
 
 uint32_t DangerMaskOf(const PathFindingInput& input)
 {
@@ -57,6 +59,7 @@ void PathFindingSearches::QueueJob(const PathFindingInput& input)
 {
     PathFindingJob& job = mPendingJobs.emplace_back();
     job.input = input;
+    job.visited.reserve(kPathVisitedReserve);
     job.input.danger_mask = DangerMaskOf(input);
     const HerdRelationHooks& herds = GetHerdRelationHooks();
     job.has_herd_modifier = herds.world_modifier && herds.world_modifier(job.herd_modifier);
@@ -103,6 +106,10 @@ void PathFindingSearches::RunJobs()
         PathFindingJob& job = mRunQueue.front();
         job.state = 1;
         RunJob(job, budget);
+    }
+    // Last frame's marks go, so that the pixels hold only what is painted for the next overlay.
+    if (mGrid.mDebugPixelsEnabled > 0) {
+        std::fill(mGrid.GetDebugPixels().begin(), mGrid.GetDebugPixels().end(), 0u);
     }
 }
 

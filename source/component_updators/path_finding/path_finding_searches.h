@@ -6,7 +6,8 @@
 // search posts its route to the requester's mailbox receiver.
 //
 // Threads: QueueJob, Update and WaitForJobs on the main thread. Between Update and WaitForJobs only the
-// worker touches the run queue, the node search fields and the grid's lookup cache. No random numbers.
+// worker touches the run queue, the node search fields, the grid's lookup cache and its debug pixels
+// (blanked at the end of the run while they are on). No random numbers.
 
 #include "components/path_finding/path_finding_records.h"
 #include "grid/path_finding/path_finding_grid.h"

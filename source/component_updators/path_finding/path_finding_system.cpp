@@ -62,12 +62,6 @@ PathFindingSystem::PathFindingSystem(ZEF::EventManager* event_manager, ZEF::Enti
 {
 }
 
-void PathFindingSystem::PreUpdate()
-{
-    ComponentUpdator::PreUpdate();
-    mDebugSegments.clear();
-}
-
 // [SECTION] The update
 
 void PathFindingSystem::UpdateComponent(ZEF::Entity* entity, PathFindingComponent* component)

@@ -26,16 +26,6 @@ enum Enum : int32_t {
 };
 }
 
-// One segment of the drawn routes: kind 3 a straight link, 2 the last piece of a jump arc, 0 an arc
-// piece; colour rgba.
-struct PathFindingDebugSegment
-{
-    kuvo::math::CVector2<float> from;
-    kuvo::math::CVector2<float> to;
-    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    int32_t kind = 3;
-};
-
 class PathFindingSystem : public ZEF::ComponentUpdator<PathFindingComponent, PathFindingSystem, 0>
 {
 public:
@@ -44,13 +34,10 @@ public:
     void UpdateComponent(ZEF::Entity* entity, PathFindingComponent* component);
     void OnComponentAddedToEntity(ZEF::Entity* entity, PathFindingComponent* component) override;
     void OnComponentRemovingFromEntity(ZEF::Entity* entity, PathFindingComponent* component) override;
-    void PreUpdate() override;
 
     std::unique_ptr<PathFindingLogic_Charmed> mCharmedLogic = std::make_unique<PathFindingLogic_Charmed>();
-    // Keeps a copy of every accepted route and draws it each frame.
+    // Keeps a copy of every accepted route and queues it each frame as markers of the debug interface.
     bool mDebugDrawPath = false;
-    // The routes drawn this frame; the game draws and clears them.
-    std::vector<PathFindingDebugSegment> mDebugSegments;
 
 private:
     bool SelectLogic(PathFindingComponent& c);

@@ -5,11 +5,10 @@
 #include "component_updators/worms/worm_body.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/worm_component.h"
-#include "components/player/controls_component.h"
+#include "gameplay_utils/debug_components_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_raytracer.h"
-#include "utils/logger/logger.h"
 #include "utils/random/random.h"
 
 #include <algorithm>
@@ -33,12 +32,11 @@ int32_t Whole(float v)
     return static_cast<int32_t>(v);
 }
 
-// Where the player's mouse points in the world; the worm's own place when no player is about.
-Vec2f MouseInWorld(ZEF::EntityManager& manager, const Vec2f& fallback)
+// Where the platform mouse points in the world; the origin when the game gives no mouse.
+Vec2f MouseInWorld()
 {
-    ZEF::Entity* player = manager.GetClosestWithTag(fallback, "player_unit", nullptr);
-    ControlsComponent* controls = player ? manager.GetFirstComponent<ControlsComponent>(player) : nullptr;
-    return controls ? controls->mMousePosition : fallback;
+    const DebugComponentsContext& context = GetDebugComponentsContext();
+    return context.mouse_world ? context.mouse_world() : Vec2f(0.0f, 0.0f);
 }
 
 void FindPrey(ZEF::EntityManager& manager, ZEF::Entity* entity, WormAIComponent& ai, const Vec2f& at,
@@ -86,16 +84,12 @@ void GrowGiveUpArea(WormAIComponent& ai, const Vec2f& at)
     ai.mGiveUpAreaMaxY = std::max(ai.mGiveUpAreaMaxY, y);
 }
 
-// The cocoon takes the worm's place; a cocoon file that does not load leaves the worm alive.
-bool Cocoon(ZEF::EntityManager& manager, ZEF::Entity* entity, const WormAIComponent& ai, const Vec2f& at)
+// The cocoon takes the worm's place. A cocoon file that does not load is reported by the loader, and the
+// worm goes all the same: a worm kept alive would retry the load on every still frame.
+void Cocoon(ZEF::EntityManager& manager, ZEF::Entity* entity, const WormAIComponent& ai, const Vec2f& at)
 {
-    if (!LoadEntity(ai.cocoon_entity, &manager, at)) {
-        logger_error << "WormAISystem: the cocoon \"" << ai.cocoon_entity << "\" did not load; "
-                     << entity->mName << " lives on\n";
-        return false;
-    }
+    LoadEntity(ai.cocoon_entity, &manager, at);
     entity->Kill();
-    return true;
 }
 
 } // namespace
@@ -161,11 +155,12 @@ void WormAISystem::UpdateComponent(ZEF::Entity* entity, WormAIComponent* ai)
     }
     const float heading = worm->mTargetVec.x * worm->mTargetVec.x + worm->mTargetVec.y * worm->mTargetVec.y;
     if (!hunting && ai->cocoon_food_required <= 0 && !ai->cocoon_entity.empty() &&
-        heading < kCocoonStillSquared && Cocoon(*mEntityManager, entity, *ai, at)) {
+        heading < kCocoonStillSquared) {
+        Cocoon(*mEntityManager, entity, *ai, at);
         return;
     }
     if (ai->debug_follow_mouse) {
-        const Vec2f mouse = MouseInWorld(*mEntityManager, at);
+        const Vec2f mouse = MouseInWorld();
         worm->mTargetPosition = mouse;
         worm->mTargetSpeed = std::hypot(mouse.x - at.x, mouse.y - at.y) / kMouseSpeedDivisor;
     }

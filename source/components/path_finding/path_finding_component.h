@@ -7,35 +7,38 @@
 #include "components/path_finding/path_finding_records.h"
 #include "utils/any/math_value_types.h"
 
+// The editor's text for a member that has no description of its own.
+inline constexpr const char* kPathFindingNoText = "TODO: Comment";
+
 #define PATH_FINDING_COMPONENT_MEMBERS(X)                                                                    \
     X(int, search_depth_max_no_goal, 20, kuvo::meta::Range(0, 1000000), "")                                  \
     X(int, iterations_max_no_goal, 1500, kuvo::meta::Range(0, 1000000), "")                                  \
     X(int, search_depth_max_with_goal, 2500, kuvo::meta::Range(0, 1000000), "")                              \
     X(int, iterations_max_with_goal, 1500, kuvo::meta::Range(0, 1000000), "")                                \
-    X(float, cost_of_flying, 20.0f, kuvo::meta::Range(0.0f, 100000.0f), "")                                  \
+    X(float, cost_of_flying, 20.0f, kuvo::meta::Range(0, 100000), "")                                        \
     X(int, distance_to_reach_node_x, 2, kuvo::meta::Range(0, 200), "")                                       \
     X(int, distance_to_reach_node_y, 6, kuvo::meta::Range(0, 200), "")                                       \
     X(int, frames_to_get_stuck, 60, kuvo::meta::Range(0, 600), "")                                           \
     X(int, frames_between_searches, 30, kuvo::meta::Range(0, 300), "")                                       \
-    X(float, y_walking_compensation, 0.0f, kuvo::meta::Range(-100.0f, 100.0f), "")                           \
-    X(bool, can_fly, true, kuvo::meta::Plain(), "")                                                          \
-    X(bool, can_walk, true, kuvo::meta::Plain(), "")                                                         \
-    X(bool, can_jump, false, kuvo::meta::Plain(), "")                                                        \
-    X(bool, can_dive, false, kuvo::meta::Plain(), "")                                                        \
-    X(bool, can_swim_on_surface, false, kuvo::meta::Plain(), "")                                             \
+    X(float, y_walking_compensation, 0.0f, kuvo::meta::Range(-100, 100), "")                                 \
+    X(bool, can_fly, true, kuvo::meta::Plain(), kPathFindingNoText)                                          \
+    X(bool, can_walk, true, kuvo::meta::Plain(), kPathFindingNoText)                                         \
+    X(bool, can_jump, false, kuvo::meta::Plain(), kPathFindingNoText)                                        \
+    X(bool, can_dive, false, kuvo::meta::Plain(), kPathFindingNoText)                                        \
+    X(bool, can_swim_on_surface, false, kuvo::meta::Plain(), kPathFindingNoText)                             \
     X(bool, never_consider_line_of_sight, false, kuvo::meta::Plain(),                                        \
       "if 1, we require a path to have an entity at the goal, having line of sight to the entity is not "    \
       "enough")                                                                                              \
     X(float, space_required, 0.0f, kuvo::meta::Range(0.0f, 20.0f),                                           \
       "how far (in cells) must a point on our route be from the nearest wall to consider it passable?")      \
-    X(float, max_jump_distance_from_camera, 400.0f, kuvo::meta::Range(0.0f, 400.0f), "")                     \
-    X(float, jump_speed, 200.0f, kuvo::meta::Range(0.0f, 1000.0f), "")                                       \
-    X(float, initial_jump_lob, 1.0f, kuvo::meta::Range(0.0f, 5.0f), "")                                      \
-    X(float, initial_jump_max_distance_x, 100.0f, kuvo::meta::Range(0.0f, 1000.0f), "")                      \
-    X(float, initial_jump_max_distance_y, 80.0f, kuvo::meta::Range(0.0f, 1000.0f), "")                       \
+    X(float, max_jump_distance_from_camera, 400.0f, kuvo::meta::Range(0, 400), "")                           \
+    X(float, jump_speed, 200.0f, kuvo::meta::Range(0, 1000), "")                                             \
+    X(float, initial_jump_lob, 1.0f, kuvo::meta::Range(0, 5), "")                                            \
+    X(float, initial_jump_max_distance_x, 100.0f, kuvo::meta::Range(0, 1000), "")                            \
+    X(float, initial_jump_max_distance_y, 80.0f, kuvo::meta::Range(0, 1000), "")                             \
     X(std::vector<PathFindingJumpParams>, jump_trajectories, {},                                             \
-      kuvo::meta::Custom(XmlCustomJumpTrajectories), "")                                                     \
-    X(PathFindingInput, input, PathFindingInput(), kuvo::meta::NoSerialize(), "")                            \
+      kuvo::meta::Custom(XmlCustomJumpTrajectories), kPathFindingNoText)                                     \
+    X(PathFindingInput, input, PathFindingInput(), kuvo::meta::NoSerialize(), kPathFindingNoText)            \
     X(ThreadMessageReceiver<PathFindingResultMessage>, job_result_receiver, {}, kuvo::meta::NoSerialize(),   \
       "")                                                                                                    \
     X(bool, waiting_for, false, kuvo::meta::NoSerialize(), "")                                               \

@@ -245,7 +245,9 @@ PathFindingRayResult PathFindingGrid::FindPath(const PathFindingRay& ray, int32_
         result.reached_end = false;
         return result;
     }
-    // The walk runs one node above the given points: rays cast from feet look along the body.
+    // The walk runs one node above the given points: rays cast from feet look along the body. Node
+    // positions are whole multiples of the node size, so the division is exact and the walk is the same
+    // on both sides of x = 0.
     int32_t u = NodeX(start) / kPathNodeSize;
     int32_t v = NodeY(start) / kPathNodeSize - 1;
     const int32_t u1 = NodeX(end) / kPathNodeSize;

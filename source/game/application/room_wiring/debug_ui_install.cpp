@@ -218,6 +218,17 @@ void InstallDebugUI()
     DebugComponentsContext& components = GetDebugComponentsContext();
     components.mouse_world = GetDebugMouseWorld;
     components.raytracer = GetCellRaytracer;
+    components.add_debug_entry = [](const DebugEntryMark& mark) {
+        if (DebugUI* ui = GetDebugUI()) {
+            DebugTextEntry entry;
+            entry.position = mark.from;
+            entry.extent = mark.to;
+            entry.color = kuvo::CColorFloat(mark.colour[0], mark.colour[1], mark.colour[2], mark.colour[3]);
+            entry.shape = mark.shape;
+            entry.expiry_frame = mark.expiry_frame;
+            ui->AddDebugEntry(entry);
+        }
+    };
     auto step = [](float dt) {
         SyncRaytracerDebugDrawing();
         SyncQueuedDebugTexts();

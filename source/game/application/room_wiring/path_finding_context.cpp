@@ -25,20 +25,21 @@ void StartSearches(GameWorld& world)
     if (!gSearches) {
         return;
     }
-    const kuvo::math::CVector2<float> centre = world.GetCameraCenter();
-    gSearches->Update(GetGameGlobals().frame_number, static_cast<int32_t>(centre.x),
-                      static_cast<int32_t>(centre.y));
     const DebugSettings& settings = *GetDebugSettings();
     auto* system = ZEF::SystemManager::Get().GetSystem<PathFindingSystem>();
     if (system) {
         system->mDebugDrawPath = settings.mRenderPathFinding;
     }
-    const std::vector<PathFindingDebugSegment>* routes =
-        system && settings.mRenderPathFinding ? &system->mDebugSegments : nullptr;
+    // The overlay reads the nodes and writes the debug pixels, which the worker clears at the end of its
+    // run: it is refreshed while no worker runs.
+    gSearches->GetGrid().WaitForJobs();
     if (gOverlay) {
-        gOverlay->Update(gSearches->GetGrid(), world.GetCamera().DrawnCorner(), settings.mDrawPathFindingGrid,
-                         routes);
+        gOverlay->Update(gSearches->GetGrid(), world.GetCamera().DrawnCorner(),
+                         settings.mDrawPathFindingGrid);
     }
+    const kuvo::math::CVector2<float> centre = world.GetCameraCenter();
+    gSearches->Update(GetGameGlobals().frame_number, static_cast<int32_t>(centre.x),
+                      static_cast<int32_t>(centre.y));
 }
 
 } // namespace

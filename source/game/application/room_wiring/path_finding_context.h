@@ -1,7 +1,7 @@
 #pragma once
 // Path finding in the running game: the route searches over the world's path-finding grid, run on the
 // update pool. The frame step PathFindingWait waits for the searches' worker early in every frame;
-// PathFindingStart starts the next run and refreshes the debug overlay. Main thread.
+// PathFindingStart refreshes the debug overlay, then starts the next run. Main thread.
 
 class GameWorld;
 namespace as {

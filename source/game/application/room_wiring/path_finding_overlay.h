@@ -1,13 +1,10 @@
 #pragma once
 // The path-finding debug overlay: one texel per node over the camera's view, showing solid (grey),
-// liquid (blue), danger (red) and marked (green) nodes while mDrawPathFindingGrid is set, and the walked
-// routes while mRenderPathFinding is set. Drawn by a sprite in the world's top layer. Main thread.
+// liquid (blue), danger (red) and marked (green) nodes while mDrawPathFindingGrid is set (the walked
+// routes go to the debug interface's markers). Drawn by a sprite in the world's top layer. Main thread.
 
 #include "utils/math/vector2.h"
 
-#include <vector>
-
-struct PathFindingDebugSegment;
 namespace as {
 class Sprite;
 }
@@ -29,14 +26,10 @@ public:
     PathFindingOverlay(const PathFindingOverlay&) = delete;
     PathFindingOverlay& operator=(const PathFindingOverlay&) = delete;
 
-    // The frame's overlay from the camera's drawn corner; hidden when neither setting is on.
-    void Update(grid::PathFindingGrid& grid, const kuvo::math::CVector2<float>& corner, bool draw_grid,
-                const std::vector<PathFindingDebugSegment>* routes);
+    // The frame's overlay from the camera's drawn corner; hidden while the grid is not drawn.
+    void Update(grid::PathFindingGrid& grid, const kuvo::math::CVector2<float>& corner, bool draw_grid);
 
 private:
-    void DrawRoutes(grid::PathFindingGrid& grid, int32_t origin_x, int32_t origin_y,
-                    const std::vector<PathFindingDebugSegment>& routes);
-
     as::Sprite* mLayer = nullptr;
     zoru::IGraphics* mGraphics = nullptr;
     as::Sprite* mSprite = nullptr; // owned by the layer while in it
