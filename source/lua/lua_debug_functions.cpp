@@ -12,10 +12,11 @@ namespace {
 
 constexpr const char* kMarkSignature = "DEBUG_MARK( x, y, string message, color_r=1, color_g=0, color_b=0 )";
 
-// A colour channel given at the position, else the default; a refused number refuses the call.
+// A colour channel given at the position (a nil given there reads as 0), else the default; a refused
+// number refuses the call.
 std::optional<float> MarkChannel(lua_State* state, int position, float fallback)
 {
-    if (lua_gettop(state) < position || lua_isnil(state, position)) {
+    if (lua_gettop(state) < position) {
         return fallback;
     }
     return ReadFiniteFloat(state, position, kMarkSignature);

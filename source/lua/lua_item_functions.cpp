@@ -75,8 +75,9 @@ int lua_LoadEntityToStash(lua_State* state)
         loaded->Kill();
         return 0;
     }
-    stash->AddChild(loaded);
+    // Set for where it was loaded before it joins the stash; an inventory places its items anew as it starts.
     SetItemComponentsEnabled(*entities, loaded, true);
+    stash->AddChild(loaded);
     return 0;
 }
 

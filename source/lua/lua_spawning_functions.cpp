@@ -140,8 +140,8 @@ int lua_SpawnStash(lua_State* state)
             continue;
         }
         if (ZEF::Entity* card = LoadItemActionEntity(*entities, entry.action_id, {x, y})) {
-            stash->AddChild(card);
             SetItemComponentsEnabled(*entities, card, true);
+            stash->AddChild(card);
         }
     }
     PushInteger(state, stash->mId);
@@ -171,11 +171,16 @@ std::vector<std::string> BonesFiles()
     return list ? list() : std::vector<std::string>();
 }
 
+bool EnoughBones(const std::vector<std::string>& bones)
+{
+    return static_cast<int32_t>(bones.size()) >= TunableInt("APPARITION_MIN_BONES_REQUIRED", 7);
+}
+
 // Whether this level's first apparition shows: enough bones, then one chance in the biome's odds
 // (better in fog).
 bool ApparitionPasses(const WorldStateComponent& world_state)
 {
-    if (static_cast<int32_t>(BonesFiles().size()) < TunableInt("APPARITION_MIN_BONES_REQUIRED", 7)) {
+    if (!EnoughBones(BonesFiles())) {
         return false;
     }
     int32_t odds = TunableInt("BIOME_APPARITION_CHANCE", 20);
@@ -185,12 +190,12 @@ bool ApparitionPasses(const WorldStateComponent& world_state)
     return RandomInRange(1, std::max(odds, 1)) == 1;
 }
 
-// The apparition at the place, carrying one of the bones items; its id, 0 when nothing was made.
-int32_t LoadApparition(float x, float y)
+// The apparition at the place, carrying one of the bones items (enough of them listed); its id, 0 when
+// nothing was made.
+int32_t LoadApparition(const std::vector<std::string>& bones, float x, float y)
 {
-    const std::vector<std::string> bones = BonesFiles();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    if (!entities || static_cast<int32_t>(bones.size()) < TunableInt("APPARITION_MIN_BONES_REQUIRED", 7)) {
+    if (!entities) {
         return 0;
     }
     const std::size_t pick =
@@ -244,9 +249,13 @@ int lua_SpawnApparition(lua_State* state)
             first = k;
             ++k;
         } else if (k == 3) {
-            second = LoadApparition(x, y);
-            first = 3;
-            k = 4;
+            // Too few bones keep the level's apparition waiting at 3.
+            const std::vector<std::string> bones = BonesFiles();
+            if (EnoughBones(bones)) {
+                second = LoadApparition(bones, x, y);
+                first = 3;
+                k = 4;
+            }
         }
     }
     PushInteger(state, first);

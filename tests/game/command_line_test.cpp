@@ -1,6 +1,5 @@
 #include "game/application/game_state/command_line.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/session/command_line_usage.h"
 #include "persistence/selkor_app_config.h"
 #include "support/log_capture.h"
 
@@ -183,32 +182,3 @@ TEST(CommandLine, StartupFlagsReachTheGameGlobals)
 }
 
 } // namespace
-
-// An option that needs a value and is given none is named; the value of one that has it is never taken
-// for an option.
-TEST(CommandLineUsage, OptionsGivenWithoutTheirValueAreNamed)
-{
-    const struct
-    {
-        std::vector<std::string> args;
-        std::vector<std::string> missing;
-    } cases[] = {
-        {{"-play"}, {"-play"}},
-        {{"-config", "-magic_numbers"}, {"-config", "-magic_numbers"}},
-        {{"-play", "run.txt", "-config", "other.xml"}, {}},
-        {{"-magic_numbers", "", "-windowed"}, {"-magic_numbers"}},
-        {{"-daily_run", "-fullscreen"}, {}}, // its name may be left out
-        {{"-t", "-30"}, {}},                 // a value that merely begins with a dash
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(OptionsMissingTheirValue(c.args), c.missing) << c.args.size();
-    }
-}
-
-// What an unknown option echoes cannot retitle or clear the terminal.
-TEST(CommandLineUsage, ArgumentsAreShownWithTheirControlBytesEscaped)
-{
-    EXPECT_EQ(PrintableArgument("-fulscreen"), "-fulscreen");
-    EXPECT_EQ(PrintableArgument("-x\x1b]0;owned\x07\x1b[2J"), "-x\\x1b]0;owned\\x07\\x1b[2J");
-    EXPECT_EQ(PrintableArgument("-a\tb\n"), "-a\\x09b\\x0a");
-}

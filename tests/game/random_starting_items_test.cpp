@@ -1,11 +1,13 @@
 // The player with starting items drawn at random: the shipped player, its quick inventory filled as it
-// is made with a wand to fight with first, a second wand and a flask, each from its pool and put away as
-// carried items. The draw is the world's: the same seed gives the same kit, and the seeds do not all give
-// one kit.
+// is made with a wand to fight with first, a second wand and a flask, each from its pool and, once the
+// inventory starts, put away as carried items. The draw is the world's: the same seed gives the same
+// kit, and the seeds do not all give one kit.
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
+#include "component_updators/items/inventory2_system.h"
+#include "components/items/inventory2_component.h"
 #include "components/physics/physics_body_component.h"
 #include "components/player/controls_component.h"
 #include "game/application/game_state/game_globals.h"
@@ -32,6 +34,10 @@ protected:
         EXPECT_NE(entities->GetFirstComponent<ControlsComponent>(player), nullptr);
         EXPECT_NE(ZEF::FindChildEntityByName(player, "inventory_full"), nullptr);
         ZEF::Entity* quick = player ? ZEF::FindChildEntityByName(player, "inventory_quick") : nullptr;
+        // The items come set for the world they were loaded in; the inventory's first turn puts them away.
+        if (auto* inventory = player ? entities->GetFirstComponent<Inventory2Component>(player) : nullptr) {
+            EquipItem(*entities, player, *inventory, false);
+        }
         std::vector<std::string> names;
         for (ZEF::Entity* item :
              quick && quick->mChildren ? *quick->mChildren : std::vector<ZEF::Entity*>()) {

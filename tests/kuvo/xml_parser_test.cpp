@@ -470,17 +470,21 @@ TEST_F(XmlWriterFiles, SavedTreesParseBackToTheSameTree)
     }
 }
 
-TEST_F(XmlWriterFiles, PlainFileEndsLinesWithLineFeed)
+// A plain file is the string form with every line ended by CR LF, the attributes' own lines too.
+TEST_F(XmlWriterFiles, PlainFileEndsLinesWithCarriageReturnAndLineFeed)
 {
     const NodePtr root = MakeSmallTree();
     const std::string path = PathOf("plain.xml");
     ASSERT_TRUE(kuvo::XmlWriteFile(root.get(), path, true));
-    EXPECT_EQ(ReadFile(path), "<Root \n  a=\"1\" \n  b=\"2\" >\n"
-                              "  text\n"
-                              "  <Child \n    c=\"3.5\" >\n"
-                              "  </Child>\n"
-                              "</Root>\n");
+    EXPECT_EQ(ReadFile(path), "<Root \r\n  a=\"1\" \r\n  b=\"2\" >\r\n"
+                              "  text\r\n"
+                              "  <Child \r\n    c=\"3.5\" >\r\n"
+                              "  </Child>\r\n"
+                              "</Root>\r\n");
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"plain.xml"});
+    ASSERT_TRUE(kuvo::XmlWriteFile(root.get(), path, false));
+    EXPECT_EQ(ReadFile(path),
+              "<Root a=\"1\" b=\"2\" >\r\n  text\r\n  <Child c=\"3.5\" >\r\n  </Child>\r\n</Root>\r\n");
 }
 
 TEST_F(XmlWriterFiles, EncipheredFileIsTheStringFormInCounterMode)

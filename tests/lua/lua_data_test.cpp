@@ -1,19 +1,24 @@
 // Our data's scripts: the perk list, the biome spawn scripts, the crate whose script answers its body
-// changing, the waystone's carved text, and the deck's actions with what the world needs to hand them out.
+// changing, the urn that seals its cards, the waystone's carved text, and the deck's actions with what
+// the world needs to hand them out.
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/event_manager.h"
 #include "component_updators/items/action_spawn_table.h"
+#include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/items/ui_info_component.h"
+#include "components/sprites/sprite_component.h"
 #include "components/world_props/world_state_component.h"
 #include "gameplay_utils/game_text_hooks.h"
 #include "gameplay_utils/gun_action_table.h"
 #include "lua/gun_system.h"
+#include "lua/lua_manager.h"
 #include "lua/lua_perks.h"
 #include "lua/lua_system.h"
+#include "lua/script_services.h"
 #include "lua/spawn_script_host.h"
 #include "persistence/translations.h"
 #include "support/data_set_root.h"
@@ -22,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <lua.hpp>
 #include <set>
 
 using LuaData = LogCapture;
@@ -90,6 +96,44 @@ TEST_F(LuaData, TheCrateCountsItsBodyChangesAndMarksTheRunWhenDestroyed)
     SetGameTextHooks({});
     entities->DestroyEntity(crate);
     entities->DestroyEntity(world);
+}
+
+// The ruins' urn is made, and each of its cards is made and set for the world before it goes into the
+// urn; the urn's first frame seals them inside as carried cards, their pictures hidden and out of reach.
+TEST_F(LuaData, TheUrnSealsItsCardsOnItsFirstFrame)
+{
+    const DataSetRoot root;
+    InitEntitySystem(false);
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    LuaSystem system(GetGlobalEventManager(), entities);
+    system.InitSelf();
+    int32_t frame = 0;
+    ScriptServices services;
+    services.frame_number = [&frame]() { return frame; };
+    SetScriptServices(std::move(services));
+    GetActionSpawnTable().levels = {{}, {{"BOLT", -1, 0, 1, 1.0f, ""}}};
+    GetActionSpawnTable().totals = {0.0f, 1.0f};
+    LuaManager lua("urn");
+    lua_State* state = lua.GetState();
+    ASSERT_EQ(luaL_dostring(state, "return SpawnStash(0, 0, 1, 2)"), 0);
+    ZEF::Entity* urn = entities->GetEntity(static_cast<int32_t>(lua_tointeger(state, -1)));
+    ASSERT_NE(urn, nullptr);
+    ASSERT_TRUE(urn->mChildren && urn->mChildren->size() == 2u);
+    for (ZEF::Entity* card : *urn->mChildren) {
+        EXPECT_NE(entities->GetFirstComponent<ItemComponent>(card), nullptr) << "made for the world";
+    }
+    system.SetComponentBuffer(entities->GetComponentBuffer(GetComponentTypeId<LuaComponent>()));
+    ++frame;
+    system.Update(1.0f / 60.0f);
+    for (ZEF::Entity* card : *urn->mChildren) {
+        EXPECT_EQ(entities->GetFirstComponent<ItemComponent>(card), nullptr) << "the card lies loose";
+        EXPECT_EQ(entities->GetFirstComponent<SpriteComponent>(card), nullptr) << "the card shows";
+        EXPECT_NE(entities->GetFirstComponent<ItemActionComponent>(card), nullptr)
+            << "the card lost its action";
+    }
+    SetScriptServices({});
+    ClearActionSpawnTable();
+    entities->DestroyAllEntities();
 }
 
 // Every shipped action has its card picture, its name and description in the translations, and spawn

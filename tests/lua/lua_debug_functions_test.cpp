@@ -51,6 +51,12 @@ TEST_F(LuaDebugFunctionsTest, MarksTakeTheirTextAndColourWithRedByDefault)
     EXPECT_EQ(marks[1].g, 0.5f);
     EXPECT_EQ(marks[1].b, 1.0f);
     EXPECT_EQ(marks[2].text, "99") << "a number is shown as its text";
+    marks.clear();
+    ASSERT_TRUE(Run(manager, "DEBUG_MARK(1, 2, 't', nil, 1)\n"));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].r, 0.0f) << "a nil given for red is no red";
+    EXPECT_EQ(marks[0].g, 1.0f);
+    EXPECT_EQ(marks[0].b, 0.0f) << "blue not given keeps its default";
     const std::string log = TakeLog();
     EXPECT_NE(log.find("DEBUG_MARK( x, y, string message, color_r=1, color_g=0, color_b=0 ) requires 2 "
                        "params, only 1 given"),

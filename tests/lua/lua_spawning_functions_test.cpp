@@ -5,6 +5,8 @@
 #include "component_framework/entity_manager.h"
 #include "component_updators/component_registrations.h"
 #include "component_updators/items/action_spawn_table.h"
+#include "components/items/inventory2_component.h"
+#include "components/items/item_component.h"
 #include "components/world_props/world_state_component.h"
 #include "lua/script_gui.h"
 #include "lua_test_fixture.h"
@@ -130,6 +132,51 @@ TEST_F(LuaSpawningFunctionsTest, ApparitionCountersWalkPerLevelAndANegativeLevel
     EXPECT_EQ(state->apparitions_per_level, (std::vector<int>{0, 2, 0, 0}));
     EXPECT_NE(TakeLog().find("LUA - SpawnApparition( x, y, level ) - refused level: -1\n"),
               std::string::npos);
+}
+
+// The apparition itself waits at 3 while too few bones are listed, and comes once they are.
+TEST_F(LuaSpawningFunctionsTest, TheApparitionWaitsForEnoughBonesAndThenComesOnce)
+{
+    Write("data/entities/base_apparition.xml", "<Entity name=\"apparition\" />");
+    std::vector<std::string> bones(6, "data/bones/missing.xml");
+    GetScriptServices().bones_files = [&bones]() { return bones; };
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* world = entities->CreateEntity();
+    entities->AddTag(world, "world_state");
+    auto* state = new WorldStateComponent();
+    state->apparitions_per_level = {0, 3};
+    entities->AddComponent(world, state, true);
+
+    ASSERT_TRUE(Run(mLua, "a, b = SpawnApparition(0, 0, 1)\n"));
+    EXPECT_EQ(Global(mLua, "a") + " " + Global(mLua, "b"), "0 0") << "six bones are too few";
+    EXPECT_EQ(state->apparitions_per_level[1], 3);
+
+    bones.push_back("data/bones/missing.xml");
+    ASSERT_TRUE(Run(mLua, "a, b = SpawnApparition(0, 0, 1)\n"
+                          "c, d = SpawnApparition(0, 0, 1)\n"));
+    EXPECT_EQ(Global(mLua, "a"), "3");
+    ZEF::Entity* apparition = entities->GetEntity(std::stoi(Global(mLua, "b")));
+    ASSERT_NE(apparition, nullptr);
+    EXPECT_EQ(apparition->mName, "apparition");
+    EXPECT_EQ(Global(mLua, "c") + " " + Global(mLua, "d"), "0 0");
+    EXPECT_EQ(state->apparitions_per_level[1], 4);
+}
+
+// An entity loaded into a stash is switched for the place it was loaded at, in the world, and only then
+// joins the stash (here an inventory's, which would have put it away).
+TEST_F(LuaSpawningFunctionsTest, AnEntityLoadedToAStashIsSetForTheWorldBeforeItJoins)
+{
+    Write("data/stash_test/flask.xml",
+          "<Entity name=\"flask\"><ItemComponent _tags=\"enabled_in_world\" /></Entity>");
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* holder = entities->CreateEntity();
+    entities->AddComponent(holder, new Inventory2Component(), true);
+    ZEF::Entity* quick = entities->CreateEntity();
+    holder->AddChild(quick);
+    ASSERT_TRUE(
+        Run(mLua, "LoadEntityToStash('data/stash_test/flask.xml', " + std::to_string(quick->mId) + ")\n"));
+    ASSERT_TRUE(quick->mChildren && quick->mChildren->size() == 1u);
+    EXPECT_NE(entities->GetFirstComponent<ItemComponent>(quick->mChildren->front()), nullptr);
 }
 
 TEST_F(LuaSpawningFunctionsTest, GuiCallsReachOnlyLiveContextsAndTheRestGoWithTheInterface)

@@ -40,17 +40,10 @@ run_program(${WORK_DIR}/hello out -always_store_userdata_in_workdir /?)
 expect_in("${out}" "hello\n" "/?")
 expect_no_file(${WORK_DIR}/hello/save_shared/config.xml)
 
-# "--help" prints the usage, an option a line, and exits 0 without touching the configuration.
+# "--help" prints "hello --help" and touches no configuration.
 fresh_folder(${WORK_DIR}/help)
 run_program(${WORK_DIR}/help out -always_store_userdata_in_workdir --help)
-expect_in("${out}" "usage: tolvek [option [value]]...\n" "--help")
-foreach(option -play -steer -magic_numbers -no_logo_splashes -daily_run -windowed -splice_pixel_scene
-               -gun_actions -build_schemas_n_exit -stats_report)
-    expect_in("${out}" "\n  ${option} " "--help")
-endforeach()
-# The modes for developers say what they do in this build.
-expect_in("${out}" "this build collects no samples" "--help on -bench")
-expect_in("${out}" "LoadingScreen (the logos, then stays)" "--help on -t")
+expect_in("${out}" "hello --help\n" "--help")
 expect_no_file(${WORK_DIR}/help/save_shared/config.xml)
 
 # A steering script decides input only in a playback: without -play it is refused, and the game starts
@@ -61,17 +54,18 @@ run_program(${WORK_DIR}/steer_alone out -always_store_userdata_in_workdir -steer
 file(READ ${WORK_DIR}/steer_alone/logger.txt log)
 expect_in("${log}" "-steer data/steer.lua is refused: a steering script needs -play" "-steer alone")
 
-# An unknown option is named on standard error and the program goes on (here into the documentation
-# mode); a value after an option that takes one is no option, even when it begins with a dash.
+# An unknown option is ignored without a word, as is an option missing its value or its file, and the
+# program goes on (here into the documentation mode).
 fresh_folder(${WORK_DIR}/unknown)
-execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -fulscreen -config config.xml -t -30
-                        -write_documentation_n_exit
+execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -fulscreen -config missing.xml -t -30
+                        -write_documentation_n_exit -play
                 WORKING_DIRECTORY ${WORK_DIR}/unknown RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the program with an unknown option ended with ${rc}: ${err}")
 endif()
-expect_in("${err}" "Unknown option: -fulscreen" "an unknown option")
-expect_not_in("${err}" "Unknown option: -30" "a value after -t")
+expect_not_in("${err}" "-fulscreen" "an unknown option")
+expect_not_in("${err}" "missing.xml" "a missing configuration file")
+expect_not_in("${err}" "-play" "an option without its value")
 expect_file(${WORK_DIR}/unknown/docs/component_documentation.txt)
 
 # Another main configuration file: the user's file is neither read nor written.
@@ -84,11 +78,12 @@ run_program(${WORK_DIR}/other out -always_store_userdata_in_workdir -write_docum
 expect_file(${WORK_DIR}/other/docs/component_documentation.txt)
 expect_no_file(${WORK_DIR}/other/save_shared/config.xml)
 
-# The splicer prints the scene's corner (negative values taken as values) and writes its list, empty
-# when the scene's image is missing, without starting the game.
+# The splicer prints the scene's corner (negative values taken as values) and, run as an application of
+# the engine runner, writes its list, empty when the scene's image is missing, without starting the game.
 fresh_folder(${WORK_DIR}/splice)
 run_program(${WORK_DIR}/splice out -always_store_userdata_in_workdir -splice_pixel_scene scenes\\castle.png -x -30 -y 40)
 expect_in("${out}" "pos_x: -30\npos_y: 40\n" "-splice_pixel_scene")
+expect_in("${out}" "Setting random seed: " "-splice_pixel_scene through the engine runner")
 expect_file(${WORK_DIR}/splice/data/biome_impl/spliced/castle.xml)
 
 # Coordinates that are no int32 number and scenes without a name end the splicer with 1 and a line

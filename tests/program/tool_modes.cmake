@@ -1,5 +1,6 @@
-# The tool modes of the command line over the shipped data: each ends without a window, writes what it
-# is for and ends with 0, or with 1 and a line saying why when it could not do its job.
+# The tool modes of the command line over the shipped data: each ends without starting the game (only
+# the splicer opens a window, as an application of the engine runner), writes what it is for and ends
+# with 0, or with 1 and a line saying why when it could not do its job.
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 
 # A tool mode that could not do its job, or wrote only part of its output, ends with 1 and says so on

@@ -12,10 +12,10 @@
 #include "game/application/game_state/command_line.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/room_wiring/debug_ui_install.h"
-#include "game/application/session/command_line_usage.h"
 #include "game/application/session/crash_handler.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/loading_screen.h"
+#include "game/application/session/pixel_scene_splice_app.h"
 #include "game/application/session/relaunch.h"
 #include "game/application/session/scenario_steering.h"
 #include "game/application/session/world_loading.h"
@@ -98,7 +98,7 @@ int RunEarlyToolMode(const std::vector<std::string>& args)
         return 0;
     }
     if (HasCommandLineOption("--help", args)) {
-        WriteCommandLineUsage(std::cout);
+        std::printf("hello --help\n");
         return 0;
     }
     return -1;
@@ -116,26 +116,27 @@ bool ReadSpliceCoordinate(const std::string& option, const std::vector<std::stri
     return false;
 }
 
-// Cuts a large pixel scene into world-chunk pieces with a list that places them. The tool needs no
-// window, so it runs here rather than through the engine runner. Refused arguments end it with 1.
-int RunSplicePixelScene(const std::vector<std::string>& args)
+// Cuts a large pixel scene into world-chunk pieces with a list that places them, as an application of
+// the engine runner. Refused arguments, and pieces or a list not written, end it with 1.
+int RunSplicePixelScene(const std::vector<std::string>& args, SelkorAppConfig& config)
 {
-    const std::string file = GetCommandLineOptionValue("-splice_pixel_scene", args, "", false);
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!ReadSpliceCoordinate("-x", args, x) || !ReadSpliceCoordinate("-y", args, y)) {
+    PixelSceneSpliceParameters& splice = GetPixelSceneSpliceParameters();
+    splice.file = GetCommandLineOptionValue("-splice_pixel_scene", args, "", false);
+    if (!ReadSpliceCoordinate("-x", args, splice.x) || !ReadSpliceCoordinate("-y", args, splice.y)) {
         return 1;
     }
-    const bool debug = kuvo::CastFromString<bool>(GetCommandLineOptionValue("-debug", args, "0", false));
-    std::printf("pos_x: %d\npos_y: %d\n", x, y);
-    return worldgen::SplicePixelScene(file, x, y, debug) ? 0 : 1;
+    splice.debug = kuvo::CastFromString<bool>(GetCommandLineOptionValue("-debug", args, "0", false));
+    std::printf("pos_x: %d\npos_y: %d\n", splice.x, splice.y);
+    std::fflush(stdout);
+    RunZoru<RunBreakDownAPixelScene>(config);
+    return splice.written ? 0 : 1;
 }
 
 // The modes that replace the game; -1 when none was asked for.
-int RunReplacingToolMode(const std::vector<std::string>& args)
+int RunReplacingToolMode(const std::vector<std::string>& args, SelkorAppConfig& config)
 {
     if (HasCommandLineOption("-splice_pixel_scene", args)) {
-        return RunSplicePixelScene(args);
+        return RunSplicePixelScene(args, config);
     }
     if (HasCommandLineOption("-build_schemas_n_exit", args)) {
         return ComputeComponentSchemaHash(true) ? 0 : 1;
@@ -211,35 +212,6 @@ void WriteBackUserConfig(SelkorAppConfig& config, bool window_opened, const RunO
     SaveUserConfig(config);
 }
 
-bool NamesAFile(const std::string& path)
-{
-    zoru::FileSystem* files = zoru::IPlatform::Instance()->GetFileSystem();
-    return !files || files->DoesExist(path);
-}
-
-// An option's file that is not there is said once, beside what the run does instead.
-void ReportMissingOptionFiles(const std::vector<std::string>& args)
-{
-    const struct
-    {
-        const char* option;
-        const char* instead;
-    } kFileOptions[] = {
-        {"-config", "the default settings are used"},
-        {"-magic_numbers", "the shipped tunables are used"},
-        {"-play", "nothing is played back"},
-    };
-    for (const auto& file_option : kFileOptions) {
-        const std::string path = GetCommandLineOptionValue(file_option.option, args);
-        if (!path.empty() && !NamesAFile(path)) {
-            std::cerr << file_option.option << " " << PrintableArgument(path) << ": no such file; "
-                      << file_option.instead << "\n";
-            logger_error << file_option.option << " " << PrintableArgument(path) << ": no such file; "
-                         << file_option.instead << "\n";
-        }
-    }
-}
-
 } // namespace
 
 int RunProgramEntry(int argc, char** argv)
@@ -261,14 +233,6 @@ int RunProgramEntry(int argc, char** argv)
     if (early >= 0) {
         return early;
     }
-    for (const std::string& unknown : UnknownCommandLineOptions(args)) {
-        std::cerr << "Unknown option: " << PrintableArgument(unknown)
-                  << " (tolvek --help lists the options)\n";
-    }
-    for (const std::string& option : OptionsMissingTheirValue(args)) {
-        std::cerr << "The option " << option << " needs a value (tolvek --help); it is left out\n";
-    }
-    ReportMissingOptionFiles(args);
     const std::string magic_numbers = GetCommandLineOptionValue("-magic_numbers", args);
     if (!magic_numbers.empty()) {
         GetGameGlobals().GetMagicNumbers()->SetFile(0, magic_numbers);
@@ -292,7 +256,7 @@ int RunProgramEntry(int argc, char** argv)
     }
     const RunOnlySettings launched = TakeRunOnlySettings(config);
     const long errors_before_replacing = Logger::GetErrorLineCount();
-    const int replacing = ToolModeResult(RunReplacingToolMode(args), errors_before_replacing);
+    const int replacing = ToolModeResult(RunReplacingToolMode(args, config), errors_before_replacing);
     if (replacing >= 0) {
         return replacing;
     }

@@ -65,31 +65,40 @@ void CXmlWriter::WriteStartTag(const CXmlNode& node, IXmlWriteTarget& target)
     for (int i = 0; i < node.GetAttributeCount(); ++i) {
         attributes.emplace(node.GetAttributeName(i), AnyCast<std::string>(node.GetAttributeValue(i)));
     }
-    std::string tag = "<" + EscapeXmlForFile(node.GetName(), false);
+    WriteIndent(depth, target);
+    target.Write("<" + EscapeXmlForFile(node.GetName(), false));
     if (!attributes.empty()) {
-        tag += " ";
+        target.Write(" ");
     }
     for (const auto& [name, value] : attributes) {
         if (attributes_on_own_lines) {
-            // A bare line feed even where the target ends lines otherwise: it sits inside the tag.
-            tag += "\n";
+            // Inside the tag, so even a compact writer breaks it; the line ends as the target's lines do.
+            target.WriteLineEnd();
             for (int level = 0; level <= depth; ++level) {
-                tag += "  ";
+                target.Write("  ");
             }
         }
-        tag += EscapeXmlForFile(name, false) + "=\"" + EscapeXmlForFile(value, true) + "\" ";
+        target.Write(EscapeXmlForFile(name, false) + "=\"" + EscapeXmlForFile(value, true) + "\" ");
     }
-    tag += ">";
-    WriteLine(tag, target);
+    target.Write(">");
+    if (!compact) {
+        target.WriteLineEnd();
+    }
+}
+
+void CXmlWriter::WriteIndent(int levels, IXmlWriteTarget& target) const
+{
+    if (compact) {
+        return;
+    }
+    for (int level = 0; level < levels; ++level) {
+        target.Write("  ");
+    }
 }
 
 void CXmlWriter::WriteLine(std::string_view text, IXmlWriteTarget& target)
 {
-    if (!compact) {
-        for (int level = 0; level < depth; ++level) {
-            target.Write("  ");
-        }
-    }
+    WriteIndent(depth, target);
     target.Write(text);
     if (!compact) {
         target.WriteLineEnd();
@@ -108,8 +117,9 @@ bool XmlWriteFile(const CXmlNode* root, const std::string& file_name, bool attri
         logger_error << "Error! No XML tree to write to " + file_name + "\n";
         return false;
     }
+    // A plain file ends its lines with CR LF; the enciphered form keeps the single line feeds.
     std::string text;
-    CXmlStringTarget target(text);
+    CXmlStringTarget target(text, pass_phrases != nullptr ? "\n" : "\r\n");
     XmlNodeWalker::Walk(root, target, attributes_on_own_lines);
     if (pass_phrases != nullptr && !XmlSealEnciphered(text, *pass_phrases, file_name)) {
         return false;

@@ -21,7 +21,7 @@
 
 namespace kuvo {
 
-// Where the writer's text goes; the writer ends each line with "\n".
+// Where the writer's text goes; the target decides how a line ends.
 class IXmlWriteTarget
 {
 public:
@@ -64,12 +64,13 @@ private:
     void WriteElementEnd(const CXmlNode& node, IXmlWriteTarget& target);
     void WriteStartTag(const CXmlNode& node, IXmlWriteTarget& target);
     void WriteLine(std::string_view text, IXmlWriteTarget& target);
+    void WriteIndent(int levels, IXmlWriteTarget& target) const;
     void WriteEndTag(const std::string& name, IXmlWriteTarget& target);
 };
 
 // Writes the tree to a whole file through the XML file hook, as every saver does: depth 0, indented,
-// no blank lines, attributes on their own lines as asked. Lines end with "\n". With pass phrases
-// the text is enciphered before it is written. False, with a logged error,
+// no blank lines, attributes on their own lines as asked. Lines end with CR LF; with pass phrases
+// they end with "\n" and the text is enciphered before it is written. False, with a logged error,
 // when there is no tree or the file could not be written; the previous file then stays as it was.
 bool XmlWriteFile(const CXmlNode* root, const std::string& file_name, bool attributes_on_own_lines,
                   const XmlPassPhrases* pass_phrases = nullptr);
