@@ -16,7 +16,11 @@ MixerVoice::MixerVoice(int32_t voice_handle, std::shared_ptr<const VoiceSetup> v
 void MixerVoice::SetParameter(const std::string& name, float value)
 {
     if (name == "lowpass") {
-        lowpass = std::clamp(value, 0.0f, 1.0f);
+        // Muffling is where a sound is heard from: a cue without a place (the interface's, the music)
+        // is authored without it and stays clear.
+        if (setup->spatial) {
+            lowpass = std::clamp(value, 0.0f, 1.0f);
+        }
         return;
     }
     for (std::size_t i = 0; i < setup->parameters.size(); ++i) {

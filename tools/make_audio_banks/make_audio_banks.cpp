@@ -517,7 +517,7 @@ bool WriteFxAndAmbience(const std::filesystem::path& folder)
 {
     const bool sounds = WriteSound(folder / "fx/fx_underwater.wav", 2.0f, Rumble(0.97f, 0.4f, 2.0f)) &&
                         WriteSound(folder / "fx/fx_drugged.wav", 2.0f, Sweep(200.0f, 260.0f, 2.0f)) &&
-                        WriteSound(folder / "ambience/ambience.wav", 2.0f, Rumble(0.99f, 0.3f, 2.0f));
+                        WriteSound(folder / "ambience/ambience.wav", 2.0f, Rumble(0.99f, 0.1f, 2.0f));
     return sounds &&
            WriteBank(folder / "fx.bank", Event("fx/fx_underwater", "fx/fx_underwater.wav", "bus:/game_sfx",
                                                "  spatial 0\n" + std::string(kLoopItems)) +
