@@ -35,6 +35,11 @@ bool IsSafeFlagName(const std::string& name)
 PersistentFlagManager::PersistentFlagManager(const std::string& sub_folder)
     : mFolder("??SAV/persistent/" + sub_folder + "/")
 {
+    Reread();
+}
+
+void PersistentFlagManager::Reread()
+{
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& path : Files().GetFiles(zoru::LOCATION_WORKING_DIR, mFolder)) {
         const std::string name = StripPath(path);
@@ -45,12 +50,32 @@ PersistentFlagManager::PersistentFlagManager(const std::string& sub_folder)
     logger << "PersistentFlagManager: GetFiles() " << MillisecondsSince(start) << "ms\n";
 }
 
-PersistentFlagManager& GetPersistentFlagFolder(const std::string& sub_folder)
+namespace {
+
+std::unique_ptr<PersistentFlagManager>& FolderSlot(const std::string& sub_folder)
 {
     static std::map<std::string, std::unique_ptr<PersistentFlagManager>> folders;
-    std::unique_ptr<PersistentFlagManager>& folder = folders[sub_folder];
+    return folders[sub_folder];
+}
+
+} // namespace
+
+PersistentFlagManager& GetPersistentFlagFolder(const std::string& sub_folder)
+{
+    std::unique_ptr<PersistentFlagManager>& folder = FolderSlot(sub_folder);
     if (!folder) {
         folder = std::make_unique<PersistentFlagManager>(sub_folder);
+    }
+    return *folder;
+}
+
+PersistentFlagManager& RereadPersistentFlagFolder(const std::string& sub_folder)
+{
+    std::unique_ptr<PersistentFlagManager>& folder = FolderSlot(sub_folder);
+    if (!folder) {
+        folder = std::make_unique<PersistentFlagManager>(sub_folder);
+    } else {
+        folder->Reread();
     }
     return *folder;
 }

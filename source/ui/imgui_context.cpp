@@ -58,9 +58,8 @@ ImGuiWidget& ImGuiContextImpl::GetWidget(uint64_t id, const GuiVec2& min, const 
     if (made) {
         record.fade = 1.0f;
         record.pop = 1.0f;
-    } else if (record.call_frame != frame) {
-        record.ShiftFrameState();
     }
+    record.ShiftFrameState();
     record.x0 = min.x;
     record.y0 = min.y;
     record.x1 = max.x;

@@ -92,10 +92,10 @@ struct ImGuiWidget
     float pop_timer = 0.0f;
     int32_t call_frame = 0;
     std::string label;
-    // Eight value pairs a widget may keep for this frame, and the eight of the frame before, which the
-    // first lookup of a new frame moves back (ShiftFrameState).
-    std::array<std::array<int32_t, 2>, 8> frame_values{};
-    std::array<std::array<int32_t, 2>, 8> previous_frame_values{};
+    // Eight pairs of sums that child widgets may add to, and their copy: every lookup of the record moves
+    // the sums to the copy and starts them again at 0 (ShiftFrameState).
+    std::array<std::array<float, 2>, 8> frame_values{};
+    std::array<std::array<float, 2>, 8> previous_frame_values{};
 
     bool Contains(float x, float y) const;
     // The current pairs become the previous ones and the current ones read 0.

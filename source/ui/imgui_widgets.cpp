@@ -148,19 +148,6 @@ ImGuiWidgetResult ImGuiContext::Button(uint64_t id, float x, float y, const std:
 
 // [SECTION] Text
 
-namespace {
-
-// Line i of a text of several lines: a laid-out empty text is 0 high, so the blank line a text's author
-// put between paragraphs would vanish; a space keeps one line's height. The empty line after a text's
-// last line feed is no blank line (a file read whole ends in one), so it stays empty.
-const std::string& LineOrSpace(const std::vector<std::string>& lines, size_t i)
-{
-    static const std::string space = " ";
-    return lines[i].empty() && i + 1 < lines.size() ? space : lines[i];
-}
-
-} // namespace
-
 ImGuiWidgetResult ImGuiContext::Text(uint64_t id, float x, float y, const std::string& text, uint32_t flags,
                                      float depth, float scale, const ImGuiFontRef& font,
                                      const kuvo::CColorFloat& colour)
@@ -175,7 +162,7 @@ ImGuiWidgetResult ImGuiContext::Text(uint64_t id, float x, float y, const std::s
     ImGuiWidgetResult last;
     bool hovered = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        last = Button(id, x, y, LineOrSpace(lines, i), flags, depth, scale, font, colour);
+        last = Button(id, x, y, lines[i], flags, depth, scale, font, colour);
         hovered = hovered || last.hovered;
         if (i == 0) {
             first = last;
@@ -200,8 +187,8 @@ GuiVec2 ImGuiContext::GetTextDimensions(const std::string& text, float scale, co
         return {metrics.Width() * scale, metrics.Height() * scale};
     }
     GuiVec2 size{0.0f, 0.0f};
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const ImGuiCachedText& metrics = mImpl->MeasureText(LineOrSpace(lines, i), font, 1.0f);
+    for (const std::string& line : lines) {
+        const ImGuiCachedText& metrics = mImpl->MeasureText(line, font, 1.0f);
         size.x = std::max(size.x, metrics.Width());
         size.y += metrics.Height() + line_spacing;
     }

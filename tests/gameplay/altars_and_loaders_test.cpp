@@ -7,6 +7,8 @@
 #include "component_updators/world_props/pixel_scene_system.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/light_component.h"
+#include "components/sprites/sprite_component.h"
+#include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/game_text_hooks.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/streaming/world_streaming.h"
@@ -241,10 +243,41 @@ TEST_F(AltarTest, AnAltarsSparksDriftWithoutFallingAndFadeOut)
             EXPECT_FLOAT_EQ(p.mGravityX, 0.0f);
             EXPECT_FLOAT_EQ(p.mGravityY, 0.0f);
             EXPECT_FLOAT_EQ(p.mColorRate[3], -1.0f / p.mLifetime);
+            EXPECT_GE(p.mLifetime, 5.0f) << "seconds";
+            EXPECT_LE(p.mLifetime, 10.0f) << "seconds";
             EXPECT_NE(p.mFlags2 & grid::particle_flags2::kOnGrid, 0);
         }
     }
     EXPECT_EQ(found, 1);
+}
+
+// Only the sprites the gift shows turn into sparks: a switched-off variant gives none.
+TEST_F(AltarTest, OnlyAGiftsEnabledSpritesSpark)
+{
+    Altar("altar_a");
+    ZEF::Entity* gift = Entity(300.0f, 290.0f, "altar_a");
+    as::Sprite shown;
+    shown.image_data = std::make_shared<as::SpriteImage>(4, 2);
+    as::Sprite hidden;
+    hidden.image_data = std::make_shared<as::SpriteImage>(3, 3);
+    std::vector<SpriteComponent*> components;
+    for (as::Sprite* sprite : {&shown, &hidden}) {
+        as::SpriteImage& image = *sprite->image_data;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                image[x][y] = 0xff00ff00u;
+            }
+        }
+        components.push_back(Add(gift, new SpriteComponent()));
+        components.back()->mSprite = sprite;
+    }
+    components.back()->SetEnabledRaw(false);
+    Step();
+    EXPECT_TRUE(gift->IsKilled());
+    EXPECT_EQ(AltarSparkPositions().size(), 4u * 2u);
+    for (SpriteComponent* component : components) {
+        component->mSprite = nullptr; // the images live on this stack
+    }
 }
 
 // [SECTION] Loader, keep-alive, seed, pixel scene

@@ -160,14 +160,15 @@ TEST_F(SpriteAnimatorsTest, RequestsWithoutAnimatorOrTargetAreReported)
     EXPECT_NE(TakeLog().find("doesn't have SpriteAnimatorComponent but someone called "
                              "SpriteAnimatorSystem::PlayAnimation on it"),
               std::string::npos);
-    // Once per entity and call: a broken entity asked every frame does not fill the log.
+    // At every call; only a line equal to the one before it is dropped by the error log.
+    EXPECT_EQ(mAnimator->PlayAnimation(bare, "walk", 1), 2);
+    EXPECT_EQ(TakeLog(), "") << "the same line again";
     mAnimator->StopAnimation(bare, "walk");
     EXPECT_NE(TakeLog().find("someone called SpriteAnimatorSystem::StopAnimation on it"), std::string::npos);
     EXPECT_EQ(mAnimator->PlayAnimation(bare, "walk", 1), 2);
+    EXPECT_NE(TakeLog().find("PlayAnimation on it"), std::string::npos) << "after another line, again";
     mAnimator->StopAnimation(bare, "walk");
-    EXPECT_EQ(TakeLog(), "");
-    EXPECT_EQ(mAnimator->PlayAnimation(mEntities->CreateEntity(), "walk", 1), 2);
-    EXPECT_NE(TakeLog().find("PlayAnimation on it"), std::string::npos) << "another entity is reported";
+    EXPECT_NE(TakeLog().find("StopAnimation on it"), std::string::npos) << "after another line, again";
     SpriteComponent* sprite = nullptr;
     Entity* entity = Animated(&sprite);
     sprite->mSprite = nullptr;

@@ -179,19 +179,45 @@ TEST_F(SpriteParticleEmitterTest, OneEmissionShapesItsSpriteFromTheMembers)
     EXPECT_EQ(mSystem->EmitParticle(entity, emitter), nullptr);
 }
 
-// The pick is among the enabled hit boxes only: a switched-off box before them is skipped.
-TEST_F(SpriteParticleEmitterTest, HitboxPickSkipsDisabledOnes)
+// The pick counts every hit box of the chain and answers only an enabled one.
+TEST_F(SpriteParticleEmitterTest, HitboxPickCountsDisabledOnesButAnswersOnlyEnabled)
 {
     Entity* entity = mEntities->CreateEntity();
+    auto* on = new HitboxComponent();
+    mEntities->AddComponent(entity, on, true);
+    auto* off = new HitboxComponent();
+    mEntities->AddComponent(entity, off, true);
+    off->SetEnabledRaw(false);
+    EXPECT_EQ(CountHitboxes(mEntities.get(), entity), 2);
+    EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, 0), on);
+    EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, 1), nullptr);
+    EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, 2), nullptr);
+    EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, -1), nullptr);
+}
+
+// A draw that lands on a switched-off box places the particle with no hit-box offset.
+TEST_F(SpriteParticleEmitterTest, ParticlesDrawnOnADisabledHitboxGetNoOffset)
+{
+    Entity* entity = nullptr;
+    SpriteParticleEmitterComponent* emitter = Emitter(&entity);
+    emitter->randomize_position_inside_hitbox = true;
     auto* off = new HitboxComponent();
     mEntities->AddComponent(entity, off, true);
     off->SetEnabledRaw(false);
     auto* on = new HitboxComponent();
+    on->aabb_min_x = 100.0f;
+    on->aabb_max_x = 101.0f;
     mEntities->AddComponent(entity, on, true);
-    EXPECT_EQ(CountEnabledHitboxes(mEntities.get(), entity), 1);
-    EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, 0), on);
-    EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, 1), nullptr);
-    EXPECT_EQ(EnabledHitboxAt(mEntities.get(), entity, -1), nullptr);
+    int offset = 0;
+    int plain = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float dx = mSystem->EmitParticle(entity, emitter)->sprite->GetX() - 50.0f;
+        offset += dx >= 100.0f && dx <= 101.0f ? 1 : 0;
+        plain += dx == 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(offset, 0);
+    EXPECT_GT(plain, 0) << "the disabled box is drawn too";
+    EXPECT_EQ(offset + plain, 40);
 }
 
 } // namespace

@@ -91,6 +91,18 @@ protected:
     std::unique_ptr<WorldStateSystem> mSystem;
 };
 
+// Each system made has the game make the one manager of the story flags from the folder as it is now.
+TEST_F(WorldStateSystemTest, MakingTheSystemMakesTheStoryFlagsManager)
+{
+    int made = 0;
+    SetPersistentFlagsMaker([&made] { ++made; });
+    WorldStateSystem first(GetGlobalEventManager(), mManager);
+    EXPECT_EQ(made, 1);
+    WorldStateSystem second(GetGlobalEventManager(), mManager);
+    EXPECT_EQ(made, 2);
+    SetPersistentFlagsMaker({});
+}
+
 TEST_F(WorldStateSystemTest, NewRunGetsSymbolsEndingWeatherAndPlayerStatistics)
 {
     Entity* entity = nullptr;

@@ -267,6 +267,26 @@ TEST_F(Stats, AFlagWhoseFileCannotBeWrittenHoldsForThisRunOnly)
     EXPECT_TRUE(flags.AddFlag("fine"));
 }
 
+// Every user of a folder shares one manager; reading the folder again adds what another program set
+// and keeps the flags of this run whose files could not be written.
+TEST_F(Stats, TheSharedFlagManagerReadsItsFolderAgainAsTheSameObject)
+{
+    WriteFile("save00/persistent/shared_flags/a", "");
+    PersistentFlagManager& shared = GetPersistentFlagFolder("shared_flags");
+    EXPECT_TRUE(shared.HasFlag("a"));
+    const std::string too_long(300, 'f');
+    EXPECT_TRUE(shared.AddFlag(too_long));
+    WriteFile("save00/persistent/shared_flags/b", "");
+    EXPECT_FALSE(shared.HasFlag("b")) << "the set is the truth between two readings";
+    EXPECT_EQ(&RereadPersistentFlagFolder("shared_flags"), &shared);
+    EXPECT_TRUE(shared.HasFlag("b"));
+    EXPECT_TRUE(shared.HasFlag(too_long));
+    EXPECT_TRUE(shared.HasFlag("a"));
+    WriteFile("save00/persistent/fresh_flags/c", "");
+    EXPECT_TRUE(RereadPersistentFlagFolder("fresh_flags").HasFlag("c")) << "made when there is none";
+    EXPECT_EQ(&GetPersistentFlagFolder("fresh_flags"), &RereadPersistentFlagFolder("fresh_flags"));
+}
+
 TEST_F(Stats, EndingFlagsCountEveryAddition)
 {
     GetGlobalStats() = GlobalStats();

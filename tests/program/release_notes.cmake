@@ -26,6 +26,22 @@ scenario_run(notes SEED 4242 FRAMES 1500 ARGS -single_threaded_loading TUNABLES 
     FILES ${files} STEER release_notes.lua)
 screenshot_frames(frames)
 list(GET frames 0 while_shown)
+# The notes' heading, "New in this build:", stands a line apart from the list: in the 640 x 360 picture
+# the row under the heading is the box's dark grey, and the first item's dash is drawn a line lower.
+file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
+list(SORT shots)
+list(GET shots 0 notes_shot)
+foreach(check "121;136;[0-3][0-9a-f][0-3][0-9a-f][0-3][0-9a-f];the blank line under the heading"
+              "121;147;[c-f][0-9a-f][c-f][0-9a-f][c-f][0-9a-f];the first item's dash")
+    list(GET check 0 x)
+    list(GET check 1 y)
+    list(GET check 2 pattern)
+    list(GET check 3 what)
+    execute_process(COMMAND ${SCENARIO_TOOL} pixel ${notes_shot} ${x} ${y} OUTPUT_VARIABLE pixel RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0 OR NOT pixel MATCHES "^640x360 ${pattern}ff\n$")
+        message(FATAL_ERROR "${what} at (${x}, ${y}) of ${notes_shot}: '${pixel}', not ${pattern}")
+    endif()
+endforeach()
 list(GET frames 1 after_closing)
 scenario_expect_number("the game frame while the release notes show" "${while_shown}" EQUAL 0)
 scenario_expect_number("the game frame after they closed" "${after_closing}" GREATER 60)

@@ -40,25 +40,25 @@ TEST_F(ImGuiContextTest, AKeptAliveRecordSurvivesUntilTheFourthFrameStep)
     EXPECT_EQ(gui.Impl().FindWidget(5), nullptr);
 }
 
-// A record's value pairs move back once per frame, at its first lookup in that frame: further lookups
-// in the same frame leave them.
-TEST_F(ImGuiContextTest, TheFirstLookupOfAFrameMovesTheValuePairsBack)
+// Every lookup of a record moves its sums to their copy and starts them at 0, in the same frame too.
+TEST_F(ImGuiContextTest, EveryLookupMovesTheSumsToTheirCopy)
 {
-    using Pairs = std::array<std::array<int32_t, 2>, 8>;
+    using Pairs = std::array<std::array<float, 2>, 8>;
     ImGuiContext gui(70, "Menu gui");
     NextFrame(gui);
-    gui.GetWidgetRecord(5, nullptr).frame_values[0] = {1, 2};
-    gui.GetWidgetRecord(5, nullptr).frame_values[7] = {-3, 4};
-    EXPECT_EQ(gui.GetWidgetRecord(5, nullptr).frame_values[7], (std::array<int32_t, 2>{-3, 4}));
-    NextFrame(gui);
     ImGuiWidget& record = gui.GetWidgetRecord(5, nullptr);
-    EXPECT_EQ(record.frame_values, Pairs{});
-    EXPECT_EQ(record.previous_frame_values[0], (std::array<int32_t, 2>{1, 2}));
-    EXPECT_EQ(record.previous_frame_values[7], (std::array<int32_t, 2>{-3, 4}));
-    record.frame_values[1] = {5, 6};
+    record.frame_values[0] = {1.5f, 2.0f};
+    record.frame_values[7] = {-3.0f, 4.25f};
     gui.GetWidgetRecord(5, nullptr);
-    EXPECT_EQ(record.frame_values[1], (std::array<int32_t, 2>{5, 6}));
-    EXPECT_EQ(record.previous_frame_values[0], (std::array<int32_t, 2>{1, 2}));
+    EXPECT_EQ(record.frame_values, Pairs{});
+    EXPECT_EQ(record.previous_frame_values[0], (std::array<float, 2>{1.5f, 2.0f}));
+    EXPECT_EQ(record.previous_frame_values[7], (std::array<float, 2>{-3.0f, 4.25f}));
+    record.frame_values[1] = {5.0f, 6.0f};
+    NextFrame(gui);
+    gui.GetWidgetRecord(5, nullptr);
+    EXPECT_EQ(record.frame_values, Pairs{});
+    EXPECT_EQ(record.previous_frame_values[1], (std::array<float, 2>{5.0f, 6.0f}));
+    EXPECT_EQ(record.previous_frame_values[0], (std::array<float, 2>{0.0f, 0.0f})) << "copied afresh";
 }
 
 TEST_F(ImGuiContextTest, OfTwoWidgetsUnderTheMouseOnlyTheFirstIsHoveredAndClicked)

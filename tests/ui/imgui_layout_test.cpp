@@ -20,21 +20,24 @@ TEST_F(ImGuiLayoutTest, AVerticalLayoutStacksTextsBySpacing)
     gui.LayoutEnd();
 }
 
-// A blank line between paragraphs keeps a line's height, in the drawing and in the measure, as the
-// release notes' heading and list need.
-TEST_F(ImGuiLayoutTest, ABlankLineOfAMultiLineTextTakesALine)
+// Each line of a text is laid out as it stands: an empty line is 0 high and takes only the spacing, in
+// the drawing and in the measure; a line holding a space takes a line's height.
+TEST_F(ImGuiLayoutTest, AnEmptyLineOfAMultiLineTextTakesOnlyTheSpacing)
 {
     ImGuiContext gui(70, "Menu gui");
     NextFrame(gui);
     gui.LayoutBegin(ImGuiLayoutKind::kVertical, 10.0f, 20.0f, 2.0f, 2.0f);
-    const ImGuiWidgetResult result = gui.Text(1, 0.0f, 0.0f, "heading:\n\n- item", 0, 0.0f, 1.0f, ImGuiFontRef{}, {});
+    const ImGuiWidgetResult result =
+        gui.Text(1, 0.0f, 0.0f, "heading:\n\n- item", 0, 0.0f, 1.0f, ImGuiFontRef{}, {});
     EXPECT_FLOAT_EQ(result.y, 20.0f);
-    EXPECT_FLOAT_EQ(result.h, 3 * 8.0f + 2 * 2.0f);
-    EXPECT_FLOAT_EQ(gui.Impl().layout_groups.back().entries.back().cursor.y, 20.0f + 3 * 10.0f);
+    EXPECT_FLOAT_EQ(result.h, 8.0f + 2.0f + 2.0f + 8.0f);
+    EXPECT_FLOAT_EQ(gui.Impl().layout_groups.back().entries.back().cursor.y, 20.0f + 10.0f + 2.0f + 10.0f);
+    gui.Text(2, 0.0f, 0.0f, "heading:\n \n- item", 0, 0.0f, 1.0f, ImGuiFontRef{}, {});
+    EXPECT_FLOAT_EQ(gui.Impl().layout_groups.back().entries.back().cursor.y, 42.0f + 3 * 10.0f);
     gui.LayoutEnd();
-    EXPECT_FLOAT_EQ(gui.GetTextDimensions("heading:\n\n- item", 1.0f, ImGuiFontRef{}, 2.0f).y, 3 * 10.0f);
-    // The line feed that ends a file read whole adds no blank line under its last line.
-    EXPECT_LT(gui.GetTextDimensions("heading:\n\n- item\n", 1.0f, ImGuiFontRef{}, 2.0f).y, 3 * 10.0f + 8.0f);
+    EXPECT_FLOAT_EQ(gui.GetTextDimensions("heading:\n\n- item", 1.0f, ImGuiFontRef{}, 2.0f).y,
+                    10.0f + 2.0f + 10.0f);
+    EXPECT_FLOAT_EQ(gui.GetTextDimensions("heading:\n \n- item", 1.0f, ImGuiFontRef{}, 2.0f).y, 3 * 10.0f);
 }
 
 TEST_F(ImGuiLayoutTest, NestedLayoutsStartAtTheCursorAndAdvanceTheirParent)

@@ -111,15 +111,10 @@ int32_t SpriteAnimatorSystem::PlayAnimation(ZEF::Entity* entity, const std::stri
 
 void SpriteAnimatorSystem::ReportMissingAnimator(ZEF::Entity* entity, bool stopping)
 {
-    const int64_t key = static_cast<int64_t>(entity->mId) * 2 + (stopping ? 1 : 0);
-    {
-        std::lock_guard<std::mutex> lock(mReportedMutex);
-        if (!mReported.insert(key).second) {
-            return;
-        }
-    }
-    logger_error << GetEntityFilename(entity) << " doesn't have SpriteAnimatorComponent but someone called "
-                 << "SpriteAnimatorSystem::" << (stopping ? "StopAnimation" : "PlayAnimation") << " on it\n";
+    // One piece, so that the error log can drop it when it repeats the line before.
+    const std::string call = stopping ? "StopAnimation" : "PlayAnimation";
+    logger_error << GetEntityFilename(entity) + " doesn't have SpriteAnimatorComponent but someone called " +
+                        "SpriteAnimatorSystem::" + call + " on it\n";
 }
 
 void SpriteAnimatorSystem::StopAnimation(ZEF::Entity* entity, const std::string& name)

@@ -18,9 +18,7 @@
 #include "gameplay_utils/sprite_animation.h"
 
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <unordered_set>
 
 class SpriteAnimatorSystem : public ZEF::ComponentUpdator<SpriteAnimatorComponent, SpriteAnimatorSystem, 0>,
                              public ICharacterAnimator,
@@ -62,10 +60,7 @@ private:
     void EndShownAnimation(ZEF::Entity* entity, SpriteAnimatorComponent* animator, as::Sprite& sprite);
     void ShowTopRequest(ZEF::Entity* entity, SpriteAnimatorComponent* animator, SpriteComponent* target);
     void RotateToSurface(ZEF::Entity* entity);
-    // Reports a request on an entity without an animator, once per entity for each of the two calls: a broken
-    // entity file would otherwise log a few lines every frame for as long as the game runs.
+    // Reports a request on an entity without an animator at every call; the error log drops a line equal
+    // to the one before it, so a request repeated every frame leaves one line.
     void ReportMissingAnimator(ZEF::Entity* entity, bool stopping);
-
-    std::mutex mReportedMutex; // requests come from several threads
-    std::unordered_set<int64_t> mReported;
 };

@@ -127,20 +127,19 @@ HitboxComponent* EnabledHitboxAt(ZEF::EntityManager* manager, ZEF::Entity* entit
         return nullptr;
     }
     ZEF::ComponentIterator<HitboxComponent> it = manager->GetComponentIterator<HitboxComponent>(entity);
-    for (HitboxComponent* hitbox = it.Next(); hitbox; hitbox = it.Next()) {
-        if (hitbox->IsEnabled() && n-- == 0) {
-            return hitbox;
-        }
+    HitboxComponent* hitbox = it.Next();
+    for (int32_t i = 0; hitbox && i < n; ++i) {
+        hitbox = it.Next();
     }
-    return nullptr;
+    return hitbox && hitbox->IsEnabled() ? hitbox : nullptr;
 }
 
-int32_t CountEnabledHitboxes(ZEF::EntityManager* manager, ZEF::Entity* entity)
+int32_t CountHitboxes(ZEF::EntityManager* manager, ZEF::Entity* entity)
 {
     ZEF::ComponentIterator<HitboxComponent> it = manager->GetComponentIterator<HitboxComponent>(entity);
     int32_t n = 0;
-    for (HitboxComponent* hitbox = it.Next(); hitbox; hitbox = it.Next()) {
-        n += hitbox->IsEnabled() ? 1 : 0;
+    while (it.Next()) {
+        ++n;
     }
     return n;
 }
@@ -200,8 +199,8 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
     TurnSprite(*sprite, *emitter);
     types::aabb hitbox_box{0.0f, 0.0f, 0.0f, 0.0f};
     if (emitter->randomize_position_inside_hitbox) {
-        // Drawn among the enabled boxes only, so a switched-off box never leaves a particle unplaced.
-        const int32_t n = CountEnabledHitboxes(mEntityManager, root);
+        // Drawn among all the root's boxes: a draw that lands on a switched-off one adds no offset.
+        const int32_t n = CountHitboxes(mEntityManager, root);
         HitboxComponent* hitbox =
             n > 0 ? EnabledHitboxAt(mEntityManager, root, RandomInRange(0, n - 1)) : nullptr;
         if (hitbox) {

@@ -26,9 +26,10 @@ public:
     CParticle* EmitParticle(ZEF::Entity* entity, SpriteParticleEmitterComponent* emitter);
 };
 
-// The n-th enabled hit box of the entity's chain, disabled ones skipped; null for a negative n or one
-// past the enabled ones.
+// The n-th hit box of the entity's chain (enabled or not counted alike) when it is enabled; null for a
+// disabled one, a negative n or one past the chain.
 HitboxComponent* EnabledHitboxAt(ZEF::EntityManager* manager, ZEF::Entity* entity, int32_t n);
-int32_t CountEnabledHitboxes(ZEF::EntityManager* manager, ZEF::Entity* entity);
+// Every hit box of the entity's chain, enabled or not.
+int32_t CountHitboxes(ZEF::EntityManager* manager, ZEF::Entity* entity);
 // Whether the entity lies strictly closer than the distance to the camera rectangle (0 inside it).
 bool IsNearCameraRect(const ZEF::Entity* entity, float distance);

@@ -28,9 +28,9 @@ constexpr const char* kSacrificeChild = "on_sacrifice";
 // One in this many of the altar's own pixels glitter; one in this many positions also throws a spark.
 constexpr int kAltarGlitterOneIn = 10;
 constexpr int kSparkOneIn = 10;
-// A resting spark particle flashes for 5 to 10 frames (the particles count their lives in seconds).
-constexpr float kSparkLifeMin = 5.0f / 60.0f;
-constexpr float kSparkLifeMax = 10.0f / 60.0f;
+// A sacrifice's green glitter drifts for 5 to 10 seconds.
+constexpr float kSparkLifeMin = 5.0f;
+constexpr float kSparkLifeMax = 10.0f;
 
 void AppendBodyCells(ZEF::EntityManager& manager, ZEF::Entity* victim)
 {
@@ -48,14 +48,9 @@ void AppendBodyCells(ZEF::EntityManager& manager, ZEF::Entity* victim)
 void AppendSpritesOf(ZEF::EntityManager& manager, ZEF::Entity* entity, int one_in)
 {
     ZEF::ComponentIterator<SpriteComponent> sprites = manager.GetComponentIterator<SpriteComponent>(entity);
-    while (SpriteComponent* sprite = sprites.Next()) {
+    while (SpriteComponent* sprite = sprites.NextEnabled()) {
         AppendSpriteSparkPositions(*sprite, one_in);
     }
-}
-
-uint32_t MaterialColour(const grid::CellData* data)
-{
-    return data->graphics.color != 0 ? data->graphics.color : data->wang_color;
 }
 
 } // namespace
@@ -118,7 +113,7 @@ void AltarSystem::PreUpdate()
     CellFactory* materials = world ? world->GetCellFactory() : nullptr;
     const int32_t material = materials ? materials->GetType(kSparkMaterial) : -1;
     if (particles && material >= 0) {
-        const uint32_t colour = MaterialColour(materials->GetCellData(material));
+        const uint32_t colour = materials->GetCellData(material)->graphics.color;
         for (const kuvo::math::CVector2<float>& at : positions) {
             if (RandomInRange(1, kSparkOneIn) == 1) {
                 particles->AddSpark(at.x, at.y, 0.0f, 0.0f, colour, -1, -1);

@@ -28,6 +28,7 @@ constexpr float kRainThreshold = 0.1f;
 constexpr float kFogThreshold = 0.14f;
 
 WorldStateSystemContext gContext;
+std::function<void()> gMakePersistentFlags;
 std::array<float, kWeatherNoiseSize> gWeatherNoise{};
 
 // The symbol orders draw from the current stream (the system's own while it runs or handles a message).
@@ -107,6 +108,11 @@ void SetWorldStateSystemContext(WorldStateSystemContext context)
 WorldStateSystemContext& GetWorldStateSystemContext()
 {
     return gContext;
+}
+
+void SetPersistentFlagsMaker(std::function<void()> make)
+{
+    gMakePersistentFlags = std::move(make);
 }
 
 // [SECTION] Weather noise
@@ -239,6 +245,9 @@ void FillListFromScriptFunctions(const std::string& path, std::vector<std::strin
 WorldStateSystem::WorldStateSystem(ZEF::EventManager* events, ZEF::EntityManager* entities)
     : ZEF::ComponentUpdator<WorldStateComponent, WorldStateSystem, 0>(events, entities)
 {
+    if (gMakePersistentFlags) {
+        gMakePersistentFlags();
+    }
     LoadXmlFile(mConfig, kConfigFile);
 }
 

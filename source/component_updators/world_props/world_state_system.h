@@ -36,6 +36,11 @@ struct WorldStateSystemContext
 void SetWorldStateSystemContext(WorldStateSystemContext context);
 WorldStateSystemContext& GetWorldStateSystemContext();
 
+// Makes the process's one manager of the persistent flags "flags" from the folder as it is now, the
+// manager that every user of those flags (scripts, items, the world state, the progress screen) goes
+// through. The game installs it once at start; each system made runs it. Unset: nothing is made.
+void SetPersistentFlagsMaker(std::function<void()> make);
+
 class WorldStateSystem : public ZEF::ComponentUpdator<WorldStateComponent, WorldStateSystem, 0>,
                          public MessageListener<WorldStateComponent, Message_PlayerDied>
 {

@@ -46,7 +46,7 @@ struct AnimalEntry
 // Made at the screen's first frame of an opening, dropped when it is left.
 struct ProgressData
 {
-    std::unique_ptr<PersistentFlagManager> flags;
+    PersistentFlagManager* flags = nullptr; // the story flags every user shares
     std::unique_ptr<PersistentFlagManager> orbs;
     std::vector<AnimalEntry> animals;
     // The card drawn in the tooltip of each action hovered so far, by entity id; the cards are made
@@ -70,7 +70,7 @@ bool IsImageFile(const std::string& path)
 
 void LoadProgress()
 {
-    gData.flags = std::make_unique<PersistentFlagManager>("flags");
+    gData.flags = &GetPersistentFlagFolder("flags");
     gData.orbs = std::make_unique<PersistentFlagManager>("orbs_new");
     gData.animals.clear();
     zoru::FileSystem* files = zoru::IPlatform::Instance()->GetFileSystem();

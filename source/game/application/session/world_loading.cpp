@@ -78,7 +78,6 @@ std::unique_ptr<GameWorld> gWorld;
 // The world's rendering, which the world owns; null until the world draws.
 WorldRendering* gRendering = nullptr;
 std::unique_ptr<CellFactory> gCellFactory;
-std::unique_ptr<PersistentFlagManager> gFlags;
 
 float Now()
 {
@@ -97,16 +96,19 @@ CellFactory* GetOrCreateCellFactory()
     return gCellFactory.get();
 }
 
+// The story flags, one manager for every user: the world-state system reads it afresh when it is made.
+PersistentFlagManager& StoryFlags()
+{
+    return GetPersistentFlagFolder("flags");
+}
+
 void InstallWorldStateContext(CellFactory* cells)
 {
-    if (!gFlags) {
-        gFlags = std::make_unique<PersistentFlagManager>("flags");
-    }
-    SetScriptWorld(gFlags.get(), cells);
+    SetScriptWorld(&StoryFlags(), cells);
     WorldStateSystemContext context;
     context.world_seed = GetWorldSeed();
     context.cell_factory = cells;
-    context.has_persistent_flag = [](const std::string& name) { return gFlags->HasFlag(name); };
+    context.has_persistent_flag = [](const std::string& name) { return StoryFlags().HasFlag(name); };
     context.day_time_paused = []() { return GetDebugSettings()->mDayTimeRotationPaused; };
     context.set_lightning = [](bool on) {
         if (gWorld && gWorld->GetRendering()) {
@@ -200,6 +202,7 @@ void StepStreaming(DeathMatch& application)
 
 void InstallWorldLoading()
 {
+    SetPersistentFlagsMaker([] { RereadPersistentFlagFolder("flags"); });
     SetStartNewGameHook([](DeathMatch& application) { StartLoading(application); });
     SetWorldExitHooks(
         {[](DeathMatch& application) { SaveWorldAtExit(application); }, [] { ReleaseLoadedWorld(); }});
@@ -356,7 +359,7 @@ void FinishLoading(DeathMatch& application)
             logger << "DEBUG_LOADED_FROM_OLD_VERSION: " << state->DEBUG_LOADED_FROM_OLD_VERSION << "\n";
         }
     }
-    StartIntroIfNewGame(gFlags.get());
+    StartIntroIfNewGame(&StoryFlags());
 }
 
 void SaveWorldAtExit(DeathMatch& application)

@@ -34,5 +34,5 @@ public:
 
 private:
     SelkorAppConfig& mConfig;
-    PersistentFlagManager mFlags{"flags"};
+    PersistentFlagManager& mFlags = GetPersistentFlagFolder("flags"); // shared with every other user
 };
