@@ -241,8 +241,9 @@ void BM_CellUpdateFullBudget(benchmark::State& state)
 }
 
 // The case as it was before: the same field under the game's budget of 128 areas, shared with the
-// woken ring, so that about 311,000 of the 415,000 placed cells run a frame. Kept for one release so
-// that its figures compare with the earlier ones of BM_CellUpdateFullBudget.
+// woken ring, so that only about three in four of the 420,000 placed cells run a frame (its
+// cells_per_frame says how many). Kept for one release so that its figures compare with the earlier
+// ones of BM_CellUpdateFullBudget.
 void BM_CellUpdateFullBudgetOld128Areas(benchmark::State& state)
 {
     RunFullField(state, 128);
