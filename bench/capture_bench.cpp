@@ -85,6 +85,7 @@ void BM_MpegDecodeFirstSecond(benchmark::State& state)
         render::mpeg::MpegDecoder_Decode(decoder, 1.0);
         benchmark::DoNotOptimize(pictures);
         render::mpeg::MpegDecoder_Destroy(decoder);
+        state.counters["pictures"] = pictures;
     }
 }
 BENCHMARK(BM_MpegDecodeFirstSecond)->Unit(benchmark::kMillisecond);
@@ -124,6 +125,7 @@ void BM_MpegDecodeFirstSecondOfSound(benchmark::State& state)
         render::mpeg::MpegDecoder_Decode(decoder, 1.0);
         benchmark::DoNotOptimize(frames);
         render::mpeg::MpegDecoder_Destroy(decoder);
+        state.counters["sound_frames"] = frames;
     }
 }
 BENCHMARK(BM_MpegDecodeFirstSecondOfSound)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,13 @@ struct HeapLiquidCell
     alignas(grid::CLiquidCell) unsigned char bytes[sizeof(grid::CLiquidCell)];
 };
 
+// The heap in use, both what it keeps in its arenas and what it maps apart for large blocks.
+std::size_t HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void BM_FullChunkPooledCells(benchmark::State& state)
 {
     grid::CellData sand;
@@ -28,22 +35,25 @@ void BM_FullChunkPooledCells(benchmark::State& state)
     GridChunkMap map;
     double bytes_per_cell = 0.0;
     for (auto _ : state) {
+        // Blocks left empty by earlier cases (or the last iteration) go back first, so that the chunk's
+        // cells take blocks of their own and the figure is this chunk's alone.
+        state.PauseTiming();
+        grid::TrimCellPool();
+        state.ResumeTiming();
         const grid::CellPoolStats before = grid::GetCellPoolStats();
-        const std::size_t heap_before = mallinfo2().uordblks;
+        const std::size_t heap_before = HeapBytes();
         for (int y = 0; y < kChunkSize; ++y) {
             for (int x = 0; x < kChunkSize; ++x) {
                 *map.GetCellPtr(x, y) = grid::NewCell(nullptr, x, y, &sand);
             }
         }
-        const std::size_t heap_after = mallinfo2().uordblks;
+        const std::size_t heap_after = HeapBytes();
         const grid::CellPoolStats full = grid::GetCellPoolStats();
         benchmark::DoNotOptimize(map.GetCell(7, 7));
-        // Every pool block held (a full chunk's cells are the only cells of this program) plus the
-        // heap the fill took besides (the chunk's pointer array), over the cells of the chunk.
-        bytes_per_cell = static_cast<double>(full.bytes_reserved + (heap_after - heap_before) -
-                                             (full.blocks - before.blocks) * 64 * 1024) /
-                         kCellsPerChunk;
-        state.counters["pool_blocks"] = static_cast<double>(full.blocks);
+        // All the heap the fill took (the pool blocks it opened, wherever the heap placed them, and the
+        // chunk's pointer array), over the cells of the chunk.
+        bytes_per_cell = static_cast<double>(heap_after - heap_before) / kCellsPerChunk;
+        state.counters["pool_blocks"] = static_cast<double>(full.blocks - before.blocks);
         for (int y = 0; y < kChunkSize; ++y) {
             for (int x = 0; x < kChunkSize; ++x) {
                 delete map.GetCell(x, y);
@@ -63,12 +73,12 @@ void BM_FullChunkHeapBaseline(benchmark::State& state)
     std::vector<void*> slots(kCellsPerChunk + 1);
     double bytes_per_cell = 0.0;
     for (auto _ : state) {
-        const std::size_t heap_before = mallinfo2().uordblks;
+        const std::size_t heap_before = HeapBytes();
         for (int i = 0; i < kCellsPerChunk; ++i) {
             cells[i] = new HeapLiquidCell();
             slots[i] = cells[i];
         }
-        bytes_per_cell = static_cast<double>(mallinfo2().uordblks - heap_before) / kCellsPerChunk +
+        bytes_per_cell = static_cast<double>(HeapBytes() - heap_before) / kCellsPerChunk +
                          static_cast<double>(sizeof(void*));
         benchmark::DoNotOptimize(slots.data());
         for (HeapLiquidCell* cell : cells) {

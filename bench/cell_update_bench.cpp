@@ -1,9 +1,9 @@
-// Speed of the threaded cell update: the full per-frame area budget with every cell updated, and
-// fields stepped for 600 frames (mixed, mixed with every area forced to update, sand and water), each
-// on one thread with no job pool, on two threads, on eight and on every core; and the comparison
-// field of 604 x 376 cells inside its frame, with and without fire, every area forced awake. Cell updates per
-// second count the cells whose rules ran; first60_ms and last60_ms are the mean frame times at the two ends
-// of a run.
+// Speed of the threaded cell update: a field of 128 areas with every cell updated every frame (and the
+// older form of that case, whose area budget left part of the field out), and fields stepped for 600
+// frames (mixed, mixed with every area forced to update, sand and water), each on one thread with no
+// job pool, on two threads, on eight and on every core; and the comparison field of 604 x 376 cells
+// inside its frame, with and without fire, every area forced awake. Cell updates per second count the
+// cells whose rules ran; first60_ms and last60_ms are the mean frame times at the two ends of a run.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_pool.h"
@@ -115,12 +115,14 @@ public:
             for (int32_t x = 0; x < width; ++x) {
                 if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
                     world->CreateCell(x, y, rock, true);
+                    ++cells_placed;
                     continue;
                 }
                 const int32_t r = grid::RandomUpTo(seed, 99);
                 const int32_t kind = r < sand ? 0 : r < sand + water ? 1 : r < sand + water + fire ? 2 : -1;
                 if (kind >= 0) {
                     world->CreateCell(x, y, kinds[kind], true);
+                    ++cells_placed;
                 }
             }
         }
@@ -163,6 +165,7 @@ public:
 
     std::unique_ptr<grid::GridWorld> world;
     double bytes_per_filled_cell = 0.0;
+    int64_t cells_placed = 0;
 
 private:
     int32_t mWidth = 0;
@@ -183,10 +186,28 @@ void SetCounters(benchmark::State& state, int64_t frames, int64_t cells, const F
     state.counters["bytes_per_filled_cell"] = bytes_per_filled_cell;
 }
 
-// The full budget: 128 areas of 64 x 64 (a 1024 x 512 field), every area given a full update every
-// frame so that every cell's rules run.
-void BM_CellUpdateFullBudget(benchmark::State& state)
+// The game's area budget for one case, put back after it.
+class AreaBudget
 {
+public:
+    explicit AreaBudget(int areas) : mSaved(GRID_MAX_UPDATES_PER_FRAME)
+    {
+        GRID_MAX_UPDATES_PER_FRAME = areas;
+    }
+    ~AreaBudget() { GRID_MAX_UPDATES_PER_FRAME = mSaved; }
+    AreaBudget(const AreaBudget&) = delete;
+    AreaBudget& operator=(const AreaBudget&) = delete;
+
+private:
+    int mSaved;
+};
+
+// 128 areas of 64 x 64 (a 1024 x 512 field of 40 % sand, 30 % water, 10 % fire inside a rock frame),
+// every one given a full update every frame under an area budget of `budget` areas. cells_per_frame
+// is the cells whose rules ran in a frame, beside the cells_placed.
+void RunFullField(benchmark::State& state, int budget)
+{
+    const AreaBudget areas(budget);
     const std::unique_ptr<JobQueue> pool = MakePool(state.range(0));
     Field field(1024, 512, 40, 30, 10, pool.get());
     grid::GridWorldThreadImpl* impl = field.world->GetThreadImpl();
@@ -200,17 +221,45 @@ void BM_CellUpdateFullBudget(benchmark::State& state)
         });
         ++frames;
     }
+    const int64_t cells = field.CellsUpdated() - before;
     state.counters["areas_per_frame"] = impl->GetActiveList().count;
-    SetCounters(state, frames, field.CellsUpdated() - before, times, field.bytes_per_filled_cell);
+    state.counters["cells_per_frame"] =
+        frames > 0 ? static_cast<double>(cells) / static_cast<double>(frames) : 0.0;
+    state.counters["cells_placed"] = static_cast<double>(field.cells_placed);
+    SetCounters(state, frames, cells, times, field.bytes_per_filled_cell);
 }
-BENCHMARK(BM_CellUpdateFullBudget)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(8)
-    ->Arg(AllCores())
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+// Every cell of the 128 areas updated every frame. Their full updates also wake the ring of 52 empty
+// areas around the field, so the budget takes in all 180: with the game's 128, the ring would push
+// field areas out of the frame.
+void BM_CellUpdateFullBudget(benchmark::State& state)
+{
+    constexpr int field_areas = (1024 / grid::kUpdateAreaSize) * (512 / grid::kUpdateAreaSize);
+    constexpr int ring_areas =
+        (1024 / grid::kUpdateAreaSize + 2) * (512 / grid::kUpdateAreaSize + 2) - field_areas;
+    RunFullField(state, field_areas + ring_areas);
+}
+
+// The case as it was before: the same field under the game's budget of 128 areas, shared with the
+// woken ring, so that only about three in four of the 420,000 placed cells run a frame (its
+// cells_per_frame says how many). Kept for one release so that its figures compare with the earlier
+// ones of BM_CellUpdateFullBudget.
+void BM_CellUpdateFullBudgetOld128Areas(benchmark::State& state)
+{
+    RunFullField(state, 128);
+}
+
+#define FULL_FIELD(name)                                                                                     \
+    BENCHMARK(name)                                                                                          \
+        ->ArgName("threads")                                                                                 \
+        ->Arg(1)                                                                                             \
+        ->Arg(2)                                                                                             \
+        ->Arg(8)                                                                                             \
+        ->Arg(AllCores())                                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime()
+FULL_FIELD(BM_CellUpdateFullBudget);
+FULL_FIELD(BM_CellUpdateFullBudgetOld128Areas);
 
 // 600 frames of a fresh field, each built outside the timing. With `forced`, every area under the
 // field gets a full update every frame, so that no area sleeps as the field settles.

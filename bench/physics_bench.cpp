@@ -129,6 +129,7 @@ void BM_ProcessContacts4096Records(benchmark::State& state)
             world->CreateFixture(world->CreateBody(def, &bridges.back()), &box, 1.0f);
         }
         world->Step(kPhysicsTimeStep, kPhysicsVelocityIterations, kPhysicsPositionIterations);
+        state.counters["records"] = static_cast<double>(listener.GetRecordCount());
         output.played.clear();
         output.game_time += 1.0;
         state.ResumeTiming();

@@ -1,6 +1,7 @@
 // 1,000 bolts in a cell world of rock walls: one game frame of the projectile system (march, walls,
-// bounces, cracks, deaths; a dead bolt is replaced at once, so the count holds) beside one update of that
-// world's cells, the frame's other big pass, in the same run.
+// bounces, cracks, deaths; a dead bolt is replaced between frames, outside the timing, so the count
+// holds) beside one update of that world's cells as the bolts crack them, the frame's other big pass,
+// in the same run.
 #include "bench_data_set.h"
 #include "component_framework/component_registry.h"
 #include "component_framework/entity_manager.h"
@@ -28,7 +29,8 @@ struct BoltWorld
     BoltWorld()
     {
         UseDataSetRoot();
-        world = std::make_unique<grid::GridWorld>(nullptr, false, kProjectileSide, kProjectileSide, nullptr, &Materials());
+        world = std::make_unique<grid::GridWorld>(nullptr, false, kProjectileSide, kProjectileSide, nullptr,
+                                                  &Materials());
         AddChunksOverSquare(*world, kProjectileSide);
         const int rock = Materials().GetType("rock");
         for (int y = 0; y < kProjectileSide; ++y) {
@@ -63,8 +65,10 @@ struct BoltWorld
     void AddBolt()
     {
         ZEF::Entity* bolt = entities->CreateEntity();
-        const float room_x = static_cast<float>(RandomInRange(0, kProjectileSide / kWallEvery - 1) * kWallEvery);
-        const float room_y = static_cast<float>(RandomInRange(0, kProjectileSide / kWallEvery - 1) * kWallEvery);
+        const float room_x =
+            static_cast<float>(RandomInRange(0, kProjectileSide / kWallEvery - 1) * kWallEvery);
+        const float room_y =
+            static_cast<float>(RandomInRange(0, kProjectileSide / kWallEvery - 1) * kWallEvery);
         bolt->SetPosition({room_x + RandomFloat(16.0f, 112.0f), room_y + RandomFloat(16.0f, 112.0f)});
         auto* velocity = new VelocityComponent();
         const float angle = RandomFloat(0.0f, 6.2831853f);
@@ -76,11 +80,18 @@ struct BoltWorld
         projectile->on_death_gfx_leave_sprite = false;
         entities->AddComponent(bolt, projectile, true);
     }
-    void Frame()
+    // The projectile pass of one frame; returns the bolts it flew.
+    int64_t Pass()
     {
         frame += 1;
+        const int64_t flying = static_cast<int64_t>(system->GetComponentBuffer()->Count());
         system->Update(1.0f / 60.0f);
         ZEF::FlushDeferredComponentDeletes();
+        return flying;
+    }
+    // The bolts that died replaced, so that the count holds.
+    void Refill()
+    {
         const int alive = static_cast<int>(system->GetComponentBuffer()->Count());
         for (int i = alive; i < kBolts; ++i) {
             AddBolt();
@@ -93,21 +104,32 @@ struct BoltWorld
     std::unique_ptr<ProjectileSystem> system;
 };
 
+// The pass alone: the bolts that died are replaced outside the timing. `bolts` is the mean number
+// of bolts a pass flew.
 void BM_ProjectilePassOf1000Bolts(benchmark::State& state)
 {
     BoltWorld bolts;
+    int64_t flown = 0;
     for (auto _ : state) {
-        bolts.Frame();
+        flown += bolts.Pass();
+        state.PauseTiming();
+        bolts.Refill();
+        state.ResumeTiming();
     }
-    state.counters["bolts"] = kBolts;
+    state.counters["bolts"] = static_cast<double>(flown) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ProjectilePassOf1000Bolts)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The baseline: the cell update of the same world over the same number of frames.
+// The baseline: the cell update of the same world over the same number of frames, the bolts flying
+// (and cracking the walls) outside the timing, so that the cells update as they do beside the pass.
 void BM_CellUpdateOfTheBoltWorld(benchmark::State& state)
 {
     BoltWorld bolts;
     for (auto _ : state) {
+        state.PauseTiming();
+        bolts.Pass();
+        bolts.Refill();
+        state.ResumeTiming();
         bolts.world->Update(1.0f / 60.0f);
     }
 }

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The memory of a long session: the real game at the scenario-run settings (427 x 242 back buffer in a
 # 640 x 360 window, no software-renderer threads, two workers a pool) plays a loop for the given game
-# minutes, then quits: the player hops and walks a little right and left by the start, shooting bolts
-# and throwing bombs far ahead, whose blasts dig the hills there deeper and deeper. So that the blasts go
-# on for the whole run, the run's copy of the data gives the bomb unlimited uses (the shipped bomb has
-# 15). A screenshot (F2) at the end of each game minute marks the moment; the resident memory sampled
-# nearest to it is printed per minute, with the growth since minute 1 and since minute 5. With SMAPS=1 it
-# also prints the ten mappings that grew most between the first and the last minute; with KEEP=1 it
-# keeps the run's folder (its screenshots and log) and says where. No assertion: figures.
+# minutes, then quits. A steering script (scripts/lib/memory_loop.lua, on the scenario runs' steering
+# library) keeps the player alive by the start as it plays: it walks a little right and left, shoots
+# bolts and throws bombs far ahead, whose blasts dig the hills there deeper and deeper, and decides by
+# what it meets (a creature near, a hole, a liquid, lost hit points). So that the blasts go on for the
+# whole run, the run's copy of the data gives the bomb unlimited uses (the shipped bomb has 15). A
+# screenshot (F2) at the end of each game minute marks the moment; the resident memory sampled nearest
+# to it is printed per minute, with the growth since minute 1 and since minute 5, and the player's state
+# then (alive, hit points, position). A player lost before the end is said, and the script fails. With
+# SMAPS=1 it also prints the ten mappings that grew most between the first and the last minute; with
+# KEEP=1 it keeps the run's folder (its screenshots and log) and says where. No assertion on memory:
+# figures.
 #
 # usage: scripts/memory-per-minute.sh <tolvek binary> <data folder> [game minutes, default 5]
 set -euo pipefail
@@ -26,35 +30,20 @@ actions=$dir/data/scripts/gun/gun_actions.lua
 grep -q 'action_max_uses = 15, action_mana_drain = 30,' "$actions" || { echo "the bomb's uses are not where this script looks" >&2; exit 1; }
 sed -i 's/action_max_uses = 15, action_mana_drain = 30,/action_mana_drain = 30,/' "$actions"
 
-# Every 4 s: a hop and a walk right, then a hop and a walk left (the hops get out of the holes the walk
-# finds); a shot twice a second at a point ahead and above, so that the bombs fly far before they burst;
-# the bolt and the bomb in turns of 10 s; F2 at the end of every game minute.
+# The playback gives the seed; the steering plays, and quits with Escape once its last minute is shown.
+# The frame limit leaves the player time to stand up first.
+here=$(dirname "${BASH_SOURCE[0]}")
+mkdir -p "$dir/data/scripts/scenario"
+cp "$here/../tests/program/steer/steer.lua" "$dir/data/scripts/scenario/steer.lua"
 {
-    echo "0, 16 ms : randomseed 777"
-    for ((f = 30; f + 240 < last; f += 240)); do
-        echo "$f, 16 ms : kd W"
-        echo "$((f + 1)), 16 ms : kd D"
-        echo "$((f + 15)), 16 ms : ku W"
-        echo "$((f + 70)), 16 ms : ku D"
-        echo "$((f + 120)), 16 ms : kd W"
-        echo "$((f + 121)), 16 ms : kd A"
-        echo "$((f + 135)), 16 ms : ku W"
-        echo "$((f + 190)), 16 ms : ku A"
-    done
-    shoot_lines "$last" 1100 300
-    for ((f = 600; f + 2 < last; f += 600)); do
-        echo "$f, 16 ms : kd Digit$(((f / 600) % 2 + 1))"
-        echo "$((f + 1)), 16 ms : ku Digit$(((f / 600) % 2 + 1))"
-    done
-    for ((m = 1; m <= minutes; m++)); do
-        echo "$((m * 3600)), 16 ms : kd F2"
-        echo "$((m * 3600 + 1)), 16 ms : ku F2"
-    done
-    echo "$last, 16 ms : kd Escape"
-} | sort -t, -k1,1n -s >"$dir/input.txt"
+    echo "memory_minutes = $minutes"
+    cat "$here/lib/memory_loop.lua"
+} >"$dir/data/scripts/scenario/steer_run.lua"
+printf '0, 16 ms : randomseed 777\n%d, 16 ms : kd Escape\n' "$((last + 3600))" >"$dir/input.txt"
 
 (cd "$dir" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 TOLVEK_HARDWARE_THREADS=3 \
-    exec "$program" -always_store_userdata_in_workdir -play input.txt >/dev/null 2>&1) &
+    exec "$program" -always_store_userdata_in_workdir -steer data/scripts/scenario/steer_run.lua -play input.txt \
+        >"$work/out" 2>&1) &
 pid=$!
 : >"$work/rss"
 first_smaps=
@@ -85,6 +74,8 @@ for t in "${marks[@]}"; do
         "$(echo "($kb - $base1) / 1024" | bc -l)")
     [[ -n $base5 ]] && line+=$(printf ', %+5.1f %% since minute 5' "$(echo "($kb - $base5) * 100 / $base5" | bc -l)")
     echo "$line"
+    player=$(grep -ah "steer: minute $m: " "$dir/logger.txt" "$work/out" 2>/dev/null | head -1 | sed 's/^.*steer: minute [0-9]*: //; s/ at frame [0-9]*[[:space:]]*$//' || true)
+    echo "           the player: ${player:-not reported}"
 done
 peak=$(awk '$2 > p {p = $2} END {print p}' "$work/rss")
 printf 'peak %.1f MiB resident over %d game minutes\n' "$(echo "$peak / 1024" | bc -l)" "$m"
@@ -100,4 +91,14 @@ if [[ ${SMAPS:-0} == 1 && -f $work/smaps.first && -f $work/smaps.last ]]; then
         awk '{print $3 - $2, $1}' | sort -rn | head -10
 fi
 grep -h "GraphicsOpenGL - objects" "$dir/logger.txt" || true
+# The steering's own account: a player lost, or a step that gave up, fails the run.
+steering=ok
+if grep -ahq "steer: failed" "$dir/logger.txt" "$work/out" 2>/dev/null; then
+    grep -ah "steer: failed" "$dir/logger.txt" "$work/out" | head -1
+    steering=failed
+elif ! grep -ahq "steer: done" "$dir/logger.txt" "$work/out" 2>/dev/null; then
+    echo "the steering did not play to its end"
+    steering=failed
+fi
 if [[ ${KEEP:-0} == 1 ]]; then echo "the run's folder: $dir"; else rm -rf "$work"; fi
+[[ $steering == ok ]]
