@@ -153,11 +153,6 @@ void GridWorldSprite::DrawParticleGlowTextured(zoru::IGraphics* graphics)
     }
 }
 
-bool GridWorldSprite::HasParticleGlowTextured()
-{
-    return mBackParticles != nullptr && mBackParticles->HasGlowTextured();
-}
-
 void GridWorldSprite::Upload()
 {
     mUploaded = true;

@@ -65,8 +65,6 @@ public:
     // texture.
     void DrawParticleGlow();
     void DrawParticleGlowTextured(zoru::IGraphics* graphics);
-    // False when DrawParticleGlowTextured would draw no quad.
-    bool HasParticleGlowTextured();
 
     zoru::ITexture* GetCellTexture() const { return mCellTexture; }
     zoru::ITexture* GetSecondCellTexture() const { return mGlowTexture; }
