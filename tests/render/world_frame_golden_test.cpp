@@ -109,7 +109,6 @@ protected:
         input.background.pixel_art = post_fx->GetShaders().Get(render::PROGRAM::SPRITE_DEFAULT);
         input.background.internal_height = static_cast<float>(kHeight);
         input.glow_source = cells.GetSecondCellTexture();
-        input.cells = &cells;
         const render::SkyFogSource sky = render_test::OpenSky();
         render::PostFxFrame frame;
         frame.sky_fog = &sky;
