@@ -108,7 +108,7 @@ TEST(ShaderVariants, DefinesAreRemovedAsPlainTextPerVariant)
     render::ShaderTable table;
     table.Create(&device);
     EXPECT_EQ(device.created_shaders, 68); // four variants of each program, nothing more
-    EXPECT_EQ(table.Get(0), nullptr); // nothing before the first load
+    EXPECT_EQ(table.Get(0), nullptr);      // nothing before the first load
     table.Load(&device);
     const auto text = [&](bool high, bool pixel, int index) {
         return static_cast<render_test::FakeShader*>(table.GetVariant({high, pixel}, index))->fragment;
