@@ -285,7 +285,6 @@ public:
         mInput.background.pixel_art = post_fx->GetShaders().Get(render::PROGRAM::SPRITE_DEFAULT);
         mInput.background.internal_height = static_cast<float>(kScreenHeight);
         mInput.glow_source = mCells.GetSecondCellTexture();
-        mInput.cells = &mCells;
         mSky = mFirstMinute ? FirstMinuteSky() : render_test::OpenSky();
         mFrame.sky_fog = &mSky;
         if (mFirstMinute) {

@@ -1,19 +1,10 @@
 #version 110
 #define HIQ
-#define SCREEN_EFFECTS
-#define LIGHTS
-#define GRADING
-#define ADDITIVE_OVERLAY
 // The composition of the world frame: background and foreground, lit by the sky light (with the time
 // of day's colour) and the light target, darkened by the fog of war, with the glow on top, then
 // colour grading, the screen overlays and the drugged effects. Set 1 samples the (upside-down)
 // pipeline targets, set 2 is the screen position from the top left, texture unit 1 the glow window,
-// unit 2 the sky-light and fog windows (made by the vertex program). Every pixel of the screen runs this
-// program: the renderer also builds it without SCREEN_EFFECTS and uses that while every screen effect and
-// every colour-grading option is at rest (a branch on a uniform costs as much as the work on a software
-// renderer), and without LIGHTS while no light colours the light target. Without screen effects it also
-// leaves out GRADING while the colour correction is 1, 1, 1 and ADDITIVE_OVERLAY while that overlay adds
-// nothing: the colour is never below 0 there, so each would give back the colour it was given.
+// unit 2 the sky-light and fog windows (made by the vertex program).
 uniform sampler2D tex_bg;
 uniform sampler2D tex_fg;
 uniform sampler2D tex_lights;
@@ -43,7 +34,6 @@ uniform vec4 overlay_color;
 uniform vec4 color_correction;
 uniform vec4 brightness_contrast_gamma;
 
-#ifdef SCREEN_EFFECTS
 vec2 Distort(vec2 uv)
 {
     if (drugged_distortion_amount <= 0.0) {
@@ -59,21 +49,6 @@ vec3 Grade(vec3 color)
     color = (color - 0.5) * brightness_contrast_gamma.y + 0.5 + brightness_contrast_gamma.x;
     return pow(max(color, vec3(0.0)), vec3(1.0 / max(brightness_contrast_gamma.z, 0.01)));
 }
-#else
-vec2 Distort(vec2 uv)
-{
-    return uv;
-}
-
-vec3 Grade(vec3 color)
-{
-#ifdef GRADING
-    return max(color * color_correction.rgb, vec3(0.0));
-#else
-    return color;
-#endif
-}
-#endif
 
 void main()
 {
@@ -81,21 +56,15 @@ void main()
     vec2 screen = gl_TexCoord[0].zw;
     vec4 bg = texture2D(tex_bg, target_uv);
     vec4 fg = texture2D(tex_fg, target_uv);
-#ifdef SCREEN_EFFECTS
     if (drugged_afterimage_zoom_amount > 0.0) {
         vec4 zoomed = texture2D(tex_fg, (target_uv - 0.5) * (1.0 - 0.05 * drugged_afterimage_zoom_amount) + 0.5);
         fg = mix(fg, zoomed, 0.3 * drugged_afterimage_zoom_amount);
     }
-#endif
 
     vec3 sky_rgb = sky_light_color.zyx; // the time-of-day colour arrives blue first
     float sky = texture2D(tex_skylight, gl_TexCoord[2].xy).r;
     float fog = texture2D(tex_fog, gl_TexCoord[2].zw).r;
-#ifdef LIGHTS
     vec3 lights = texture2D(tex_lights, target_uv).rgb;
-#else
-    vec3 lights = vec3(0.0);
-#endif
     vec3 light = min(sky * sky_rgb + lights, vec3(1.0));
 
     // What was never seen stays dark, except where daylight reaches: the open sky is never fogged.
@@ -115,7 +84,6 @@ void main()
     color += glow.rgb * (1.0 - fog);
 
     color = Grade(color);
-#ifdef SCREEN_EFFECTS
     if (drugged_nightvision_amount > 0.0) {
         float luma = dot(color, vec3(0.3, 0.59, 0.11));
         color = mix(color, vec3(0.1, 1.0, 0.2) * (luma * 2.0 + 0.1), drugged_nightvision_amount);
@@ -125,10 +93,7 @@ void main()
     color = mix(color, vec3(0.6, 0.0, 0.0), clamp(vignette * low_health_indicator_alpha, 0.0, 1.0));
     color = mix(color, vec3(1.0, 0.1, 0.1), damage_flash_interpolation * 0.5);
     color = mix(color, overlay_color.rgb, clamp(overlay_color.a, 0.0, 1.0));
-#endif
-#ifdef ADDITIVE_OVERLAY
     color += additive_overlay_color.rgb * additive_overlay_color.a;
-#endif
     float noise = texture2D(tex_noise, gl_FragCoord.xy / 1024.0).r;
     color += (noise - 0.5) / 255.0 * dithering_amount;
     gl_FragColor = vec4(color, 1.0);

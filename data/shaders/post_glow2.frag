@@ -1,9 +1,7 @@
 #version 110
 #define HIQ
-#define PARTICLES
 // Glow accumulation: this frame's glowing cells and particles over last frame's glow, which spreads a
-// little and fades, so glow trails behind moving light. The renderer also builds it without PARTICLES
-// and uses that while the glow-particle target is clear (its sample would add nothing).
+// little and fades, so glow trails behind moving light.
 uniform sampler2D tex_glow_source;
 uniform sampler2D tex_glow_source_particles;
 uniform sampler2D tex_glow_prev_frame;
@@ -23,11 +21,9 @@ void main()
 #endif
     vec4 source = texture2D(tex_glow_source, uv);
     vec3 glow = source.rgb * source.a;
-#ifdef PARTICLES
     // The particles were drawn into a render target, whose rows run bottom up; the cells' texture runs
     // top down.
     vec4 particles = texture2D(tex_glow_source_particles, vec2(uv.x, 1.0 - uv.y));
     glow += particles.rgb * particles.a;
-#endif
     gl_FragColor = vec4(max(glow, previous.rgb * 0.9), 1.0);
 }

@@ -82,101 +82,6 @@ void DrawBackgroundQuad(zoru::IGraphics* graphics, const BackgroundLayer& layer,
     }
 }
 
-// The pieces of the quad that lie outside the rows the ground hides, each drawn with the whole quad's
-// mapping.
-void DrawShownRows(zoru::IGraphics* graphics, const BackgroundLayer& layer, float top, float bottom,
-                   const RectF& source, const RectF& target, const BackgroundColor& color)
-{
-    RectF sources[2];
-    RectF targets[2];
-    const int count = ShownPieces(top, bottom, source, target, sources, targets);
-    for (int i = 0; i < count; ++i) {
-        DrawBackgroundQuad(graphics, layer, sources[i], targets[i], color);
-    }
-}
-
-// The columns [x0, x1) of the quad, with the whole quad's mapping; false when it has none of them.
-bool ClipColumns(float x0, float x1, const RectF& source, const RectF& target, RectF& out_source,
-                 RectF& out_target)
-{
-    const float left = std::max(x0, target.x);
-    const float right = std::min(x1, target.x + target.w);
-    if (!(left < right) || !(target.w > 0.0f)) {
-        return false;
-    }
-    const float texels_per_pixel = source.w / target.w;
-    out_source = RectF{source.x + (left - target.x) * texels_per_pixel, source.y,
-                       (right - left) * texels_per_pixel, source.h};
-    out_target = RectF{left, target.y, right - left, target.h};
-    return true;
-}
-
-// The highest first hidden row of the strips that share columns with the target.
-float HighestHiddenTop(const BackgroundDrawSetup& setup, int count, const RectF& target)
-{
-    float top = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < count; ++i) {
-        const BackgroundDrawSetup::HiddenRows& strip = setup.hidden[static_cast<std::size_t>(i)];
-        if (strip.x0 < target.x + target.w && strip.x1 > target.x) {
-            top = std::min(top, strip.top);
-        }
-    }
-    return top;
-}
-
-void DrawStripPieces(zoru::IGraphics* graphics, const BackgroundLayer& layer,
-                     const BackgroundDrawSetup& setup, int count, const RectF& source, const RectF& target,
-                     const BackgroundColor& color)
-{
-    constexpr float kNone = std::numeric_limits<float>::infinity();
-    float x = -kNone;
-    RectF piece_source;
-    RectF piece_target;
-    for (int i = 0; i < count; ++i) {
-        const BackgroundDrawSetup::HiddenRows& strip = setup.hidden[static_cast<std::size_t>(i)];
-        // Whatever lies between the strips shows whole.
-        if (ClipColumns(x, strip.x0, source, target, piece_source, piece_target)) {
-            DrawBackgroundQuad(graphics, layer, piece_source, piece_target, color);
-        }
-        if (ClipColumns(std::max(x, strip.x0), strip.x1, source, target, piece_source, piece_target)) {
-            DrawShownRows(graphics, layer, strip.top, strip.bottom, piece_source, piece_target, color);
-        }
-        x = std::max(x, strip.x1);
-    }
-    if (ClipColumns(x, kNone, source, target, piece_source, piece_target)) {
-        DrawBackgroundQuad(graphics, layer, piece_source, piece_target, color);
-    }
-}
-
-// The rows above every strip's hidden rows go in one draw across the strips: on a software rasteriser
-// each seam between two draws costs the blocks it cuts, shaded once for each side.
-void DrawShownPieces(zoru::IGraphics* graphics, const BackgroundLayer& layer,
-                     const BackgroundDrawSetup& setup, const RectF& source, const RectF& target,
-                     const BackgroundColor& color)
-{
-    constexpr float kNone = std::numeric_limits<float>::infinity();
-    if (setup.hidden_count <= 0 || !(target.w > 0.0f)) {
-        DrawBackgroundQuad(graphics, layer, source, target, color);
-        return;
-    }
-    const int count = std::min(setup.hidden_count, BackgroundDrawSetup::kMaxHiddenStrips);
-    const float band_end = HighestHiddenTop(setup, count, target);
-    if (!(band_end > target.y)) {
-        DrawStripPieces(graphics, layer, setup, count, source, target, color);
-        return;
-    }
-    RectF sources[2];
-    RectF targets[2];
-    if (ShownPieces(band_end, kNone, source, target, sources, targets) == 1 &&
-        targets[0].y + targets[0].h < target.y + target.h) {
-        DrawBackgroundQuad(graphics, layer, sources[0], targets[0], color);
-        ShownPieces(-kNone, band_end, source, target, sources, targets);
-        DrawStripPieces(graphics, layer, setup, count, sources[0], targets[0], color);
-        return;
-    }
-    DrawBackgroundQuad(graphics, layer, source, target, color);
-}
-
 // The rows holding every texel of alpha above 0; a file that cannot be read leaves the rows unknown.
 void FindVisibleRows(const char* file_name, BackgroundLayer& layer)
 {
@@ -413,7 +318,7 @@ void BackgroundRenderer::DrawLayer(zoru::IGraphics* graphics, int index, const B
     if (gradient_program) {
         graphics->SetCurrentShader(setup.sky_gradient);
     }
-    DrawShownPieces(graphics, mLayers[static_cast<std::size_t>(index)], setup, source, target, color);
+    DrawBackgroundQuad(graphics, mLayers[static_cast<std::size_t>(index)], source, target, color);
     if (gradient_program) {
         graphics->SetCurrentShader(nullptr);
     }
@@ -445,7 +350,7 @@ void BackgroundRenderer::DrawMovingLayer(zoru::IGraphics* graphics, int index, c
         return;
     }
     BindPixelArtProgram(graphics, setup.pixel_art, layer.texture);
-    DrawShownPieces(graphics, layer, setup, source, target, color);
+    DrawBackgroundQuad(graphics, layer, source, target, color);
     if (setup.pixel_art != nullptr) {
         graphics->SetCurrentShader(nullptr);
     }
@@ -487,34 +392,6 @@ bool TrimToVisibleRows(const BackgroundLayer& layer, RectF& source, RectF& targe
     source.y = top;
     source.h = bottom - top;
     return true;
-}
-
-int ShownPieces(float hidden_top, float hidden_bottom, const RectF& source, const RectF& target,
-                RectF sources[2], RectF targets[2])
-{
-    const float bottom = target.y + target.h;
-    if (!(target.h > 0.0f) || !(hidden_top < hidden_bottom) || !(hidden_top < bottom) ||
-        !(hidden_bottom > target.y)) {
-        sources[0] = source;
-        targets[0] = target;
-        return 1;
-    }
-    const float texels_per_pixel = source.h / target.h;
-    int count = 0;
-    if (hidden_top > target.y) {
-        const float kept = hidden_top - target.y;
-        sources[count] = RectF{source.x, source.y, source.w, kept * texels_per_pixel};
-        targets[count] = RectF{target.x, target.y, target.w, kept};
-        ++count;
-    }
-    if (hidden_bottom < bottom) {
-        const float skipped = hidden_bottom - target.y;
-        sources[count] = RectF{source.x, source.y + skipped * texels_per_pixel, source.w,
-                               source.h - skipped * texels_per_pixel};
-        targets[count] = RectF{target.x, hidden_bottom, target.w, bottom - hidden_bottom};
-        ++count;
-    }
-    return count;
 }
 
 void AppendStarQuad(std::vector<zoru::Vertex_PosColor>& vertices, float centre_x, float centre_y,

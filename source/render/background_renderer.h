@@ -13,7 +13,6 @@
 #include "zoru/graphics_types.h"
 
 #include <array>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,20 +94,6 @@ struct BackgroundDrawSetup
     zoru::IShader* pixel_art = nullptr; // the default sprite program, sampling "tex" with "tex_size"
     bool gradient = false;
     float internal_height = 0.0f;
-    // Strips of the screen whose rows [top, bottom) (bottom infinity: to the screen's bottom) are
-    // covered by opaque ground in the foreground, which the composition shows instead of the
-    // background: no layer is drawn there. The first hidden_count strips are used, left to right and
-    // not overlapping, each the screen columns [x0, x1).
-    struct HiddenRows
-    {
-        float x0 = 0.0f;
-        float x1 = 0.0f;
-        float top = std::numeric_limits<float>::infinity();
-        float bottom = std::numeric_limits<float>::infinity();
-    };
-    static constexpr int kMaxHiddenStrips = 16;
-    std::array<HiddenRows, kMaxHiddenStrips> hidden{};
-    int hidden_count = 0;
 };
 
 class BackgroundRenderer
@@ -175,11 +160,6 @@ bool ExpandSkyColors(const std::string& input, const std::string& output, int ke
 // texel to spare (filtering reaches across a texel edge), keeping the mapping. False when no visible
 // row is in the source.
 bool TrimToVisibleRows(const BackgroundLayer& layer, RectF& source, RectF& target);
-
-// The pieces of the quad mapping `source` onto `target` outside the rows [hidden_top, hidden_bottom),
-// keeping the mapping: none, one (above or below the rows, or the whole quad) or two.
-int ShownPieces(float hidden_top, float hidden_bottom, const RectF& source, const RectF& target,
-                RectF sources[2], RectF targets[2]);
 
 // Appends one star as four vertices: a square of side `size` whose corner is the star's position
 // scaled by `size` and turned by the state's rotation about `centre`, its alpha twinkling over time.

@@ -90,32 +90,6 @@ CompositionValues ComputeCompositionValues(const CompositionInputs& inputs)
     return out;
 }
 
-bool ScreenEffectsAtRest(const CompositionValues& values, const PostFxParams& params)
-{
-    const ConfigDrugFx& drug = params.drug_fx;
-    const bool sober = drug.distortion_amount <= 0.0f && drug.strobe_amount == 0.0f &&
-                       drug.after_image_zoom_amount <= 0.0f && drug.nightvision_amount <= 0.0f;
-    const kuvo::CColorFloat& grading = values.brightness_contrast_gamma;
-    const bool neutral_grading = grading.r == 0.0f && grading.g == 1.0f && grading.b == 1.0f;
-    return sober && neutral_grading && params.low_health_indicator_alpha == 0.0f &&
-           params.damage_flash_interpolation == 0.0f && values.overlay_color.a <= 0.0f;
-}
-
-CompositionFeatures PlainCompositionFeatures(const CompositionValues& values, const PostFxParams& params,
-                                             bool lights)
-{
-    const kuvo::CColorFloat& correction = params.color_correction;
-    const kuvo::CColorFloat& add = values.additive_overlay_color;
-    const bool finite =
-        std::isfinite(add.r) && std::isfinite(add.g) && std::isfinite(add.b) && std::isfinite(add.a);
-    const bool adds_nothing = finite && (add.a == 0.0f || (add.r == 0.0f && add.g == 0.0f && add.b == 0.0f));
-    CompositionFeatures features;
-    features.lights = lights;
-    features.grading = !(correction.r == 1.0f && correction.g == 1.0f && correction.b == 1.0f);
-    features.additive = !adds_nothing;
-    return features;
-}
-
 namespace {
 
 void SetColor(zoru::IGraphics* graphics, zoru::IShader* shader, const char* name, const kuvo::CColorFloat& c)

@@ -70,15 +70,6 @@ struct CompositionTextures
 };
 
 CompositionValues ComputeCompositionValues(const CompositionInputs& inputs);
-// True while the values leave every screen effect of the program without effect (no drug, no low-health
-// vignette, no damage flash, no overlay; brightness, contrast and gamma as they are): the program built
-// without them then draws the same picture for much less.
-bool ScreenEffectsAtRest(const CompositionValues& values, const PostFxParams& params);
-// The parts the composition program without screen effects needs for these values: the light target's
-// sample when `lights`, the colour correction unless it is 1, 1, 1, the additive overlay unless it adds
-// exactly nothing (no alpha, or no colour).
-CompositionFeatures PlainCompositionFeatures(const CompositionValues& values, const PostFxParams& params,
-                                             bool lights);
 // Sets every uniform of the composition program (textures, vectors, floats); null textures are skipped.
 void SetCompositionUniforms(zoru::IGraphics* graphics, zoru::IShader* shader, const CompositionInputs& inputs,
                             const CompositionTextures& textures);

@@ -92,13 +92,6 @@ void GridParticleSprite::DrawGlow()
     mBatches->DrawPlain(v.sharp_fire, zoru::BLEND_MODE::ADDITIVE);
 }
 
-bool GridParticleSprite::HasGlowTextured()
-{
-    mBatches->Finish();
-    const grid::ParticleVertices& v = mBatches->GetVertices();
-    return v.glow_third_list.end > v.glow_third_list.first || v.glow_fire.end > v.glow_fire.first;
-}
-
 void GridParticleSprite::DrawGlowTextured(zoru::IGraphics* graphics)
 {
     mBatches->Finish();

@@ -66,8 +66,6 @@ public:
     // The glowing particles' and the sparks' glow quads through the glow texture, added to the bound
     // target.
     void DrawGlowTextured(zoru::IGraphics* graphics);
-    // False when DrawGlowTextured would draw no quad.
-    bool HasGlowTextured();
 
 private:
     GridParticleBatches* mBatches = nullptr;

@@ -8,7 +8,6 @@
 #include "zoru/igraphics.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace render {
 
@@ -19,7 +18,6 @@ const std::uint8_t* Bytes(const std::uint32_t* pixels)
     return reinterpret_cast<const std::uint8_t*>(pixels);
 }
 
-constexpr float kNowhere = std::numeric_limits<float>::infinity();
 // The cells' shadow: its offset in pixels, right and down, and its opacity.
 constexpr float kShadowOffset = 1.0f;
 constexpr float kShadowAlpha = 0.25f;
@@ -42,43 +40,6 @@ int FirstRowWithCells(const grid::WorldTexture& texture)
     return height;
 }
 
-bool OpaqueRow(const grid::WorldTexture& texture, int row, int column0, int column1)
-{
-    const std::uint32_t* pixels = texture.GetColors() + static_cast<std::size_t>(row) * texture.GetWidth();
-    for (int x = column0; x < column1; ++x) {
-        if ((pixels[x] >> 24) != 0xffu) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The tallest run [first, end) of rows opaque over the columns [column0, column1); first == end when
-// there is none.
-void TallestOpaqueRun(const grid::WorldTexture& texture, int column0, int column1, int& first, int& end)
-{
-    first = 0;
-    end = 0;
-    int start = -1;
-    const int height = texture.GetHeight();
-    for (int row = 0; row <= height; ++row) {
-        if (row < height && OpaqueRow(texture, row, column0, column1)) {
-            start = start < 0 ? row : start;
-            continue;
-        }
-        if (start >= 0 && row - start > end - first) {
-            first = start;
-            end = row;
-        }
-        start = -1;
-    }
-}
-
-GridWorldSprite::OpaqueRun NoRun()
-{
-    return GridWorldSprite::OpaqueRun{0.0f, 0.0f, kNowhere, kNowhere};
-}
-
 // The cells' texture one pixel right and down, in black at a quarter opacity.
 as::Sprite* MakeShadowSprite(zoru::ITexture* cells, int width, int height)
 {
@@ -93,10 +54,7 @@ as::Sprite* MakeShadowSprite(zoru::ITexture* cells, int width, int height)
 
 } // namespace
 
-GridWorldSprite::GridWorldSprite()
-{
-    mOpaqueRuns.fill(NoRun());
-}
+GridWorldSprite::GridWorldSprite() = default;
 
 GridWorldSprite::~GridWorldSprite()
 {
@@ -153,14 +111,8 @@ void GridWorldSprite::DrawParticleGlowTextured(zoru::IGraphics* graphics)
     }
 }
 
-bool GridWorldSprite::HasParticleGlowTextured()
-{
-    return mBackParticles != nullptr && mBackParticles->HasGlowTextured();
-}
-
 void GridWorldSprite::Upload()
 {
-    mUploaded = true;
     if (mWorld == nullptr) {
         return;
     }
@@ -176,39 +128,12 @@ void GridWorldSprite::Upload()
     }
     // A row before the first cell still shows the filtered edge of the cells below it.
     mCellSprite->SetFirstShownRow(FirstRowWithCells(cells) - 1);
-    FindOpaqueRuns(cells, window);
 }
 
 void GridWorldSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)
 {
-    if (!mUploaded) {
-        Upload();
-    }
-    mUploaded = false;
+    Upload();
     DrawChildren(graphics, pass_through, state);
-}
-
-void GridWorldSprite::FindOpaqueRuns(const grid::WorldTexture& cells, const grid::IntRect& window)
-{
-    const int width = cells.GetWidth();
-    for (int k = 0; k < kOpaqueStrips; ++k) {
-        const int column0 = k * width / kOpaqueStrips;
-        const int column1 = (k + 1) * width / kOpaqueStrips;
-        OpaqueRun& run = mOpaqueRuns[static_cast<std::size_t>(k)];
-        run = NoRun();
-        run.x0 = static_cast<float>(window.x + column0);
-        run.x1 = static_cast<float>(window.x + column1);
-        if (column0 >= column1) {
-            continue;
-        }
-        int first = 0;
-        int end = 0;
-        TallestOpaqueRun(cells, std::max(column0 - 1, 0), std::min(column1 + 1, width), first, end);
-        if (first < end) {
-            run.top = static_cast<float>(window.y + first);
-            run.bottom = end < cells.GetHeight() ? static_cast<float>(window.y + end) : kNowhere;
-        }
-    }
 }
 
 } // namespace render

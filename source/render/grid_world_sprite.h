@@ -37,27 +37,9 @@ public:
     // Makes the textures and the cell sprite for the world's window; the host answers the cell
     // sprite's shader questions and must outlive the sprite.
     void SetGridWorld(zoru::IGraphics* graphics, grid::GridWorld* world, grid::ICellSpriteHost* host);
-    // Without a grid world only the children draw; the glow texture keeps its contents while
-    // post-processing is off. Uploads the textures first unless Upload ran since the last draw.
+    // Uploads the textures, then draws the children; without a grid world only the children draw. The
+    // glow texture keeps its contents while post-processing is off.
     void Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
-    // Brings the world texture up to date, uploads it and moves the sprite to the window's origin; a
-    // frame that needs the texture's rows before its draw calls this first.
-    void Upload();
-    // The window's columns in kOpaqueStrips strips, each with the tallest run of rows that are opaque
-    // across its columns and one column beyond either side (what is drawn behind the cells there is never
-    // seen, a filtered edge included): world columns [x0, x1) and rows [top, bottom). The bottom is
-    // infinity when the run reaches the window's bottom row; top is infinity when the strip has no such
-    // row, and for every strip before the first upload or without a grid world.
-    struct OpaqueRun
-    {
-        float x0 = 0.0f;
-        float x1 = 0.0f;
-        float top = 0.0f;
-        float bottom = 0.0f;
-    };
-    static constexpr int kOpaqueStrips = 16;
-    const std::array<OpaqueRun, kOpaqueStrips>& GetOpaqueRuns() const { return mOpaqueRuns; }
-
     // The frame's particle quads for the camera rectangle (world pixels) and its map to the screen;
     // nothing before SetGridWorld.
     void PrepareParticles(const grid::ParticleView& camera);
@@ -65,8 +47,6 @@ public:
     // texture.
     void DrawParticleGlow();
     void DrawParticleGlowTextured(zoru::IGraphics* graphics);
-    // False when DrawParticleGlowTextured would draw no quad.
-    bool HasParticleGlowTextured();
 
     zoru::ITexture* GetCellTexture() const { return mCellTexture; }
     zoru::ITexture* GetSecondCellTexture() const { return mGlowTexture; }
@@ -76,8 +56,8 @@ public:
     void SetShadow(bool shadow) { mShadow = shadow; }
 
 private:
-    void FindOpaqueRuns(const grid::WorldTexture& cells, const grid::IntRect& window);
-
+    // Brings the world texture up to date, uploads it and moves the sprite to the window's origin.
+    void Upload();
     zoru::IGraphics* mGraphics = nullptr;
     grid::GridWorld* mWorld = nullptr;
     zoru::ITexture* mCellTexture = nullptr;
@@ -88,8 +68,6 @@ private:
     GridParticleSprite* mFrontParticles = nullptr; // a child
     bool mShadow = false;
     bool mPostFxDisabled = false;
-    bool mUploaded = false; // Upload ran since the last draw
-    std::array<OpaqueRun, kOpaqueStrips> mOpaqueRuns;
 };
 
 } // namespace render

@@ -124,8 +124,6 @@ void PostFx::CreateRenderTargets()
             mGraphics->EndRenderingToTexture(target);
         }
     }
-    mGlowParticlesClear = true;
-    mLightsClear = true;
     const RenderTargetSize& pipeline = sizes[static_cast<int>(RenderTarget::kBackground)];
     logger << "Rendering - the world is drawn at " << pipeline.width << " x " << pipeline.height << "\n";
     const RecorderCaps caps{mOptions.replay_recorder_max_resolution_x,

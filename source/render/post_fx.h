@@ -54,16 +54,6 @@ public:
     virtual void DrawLightLayer(zoru::IGraphics* graphics, int layer, int blend_mode) = 0;
     // The post-processing overlay layer, with the world sprite's transform.
     virtual void DrawOverlayLayer(zoru::IGraphics* graphics) = 0;
-    // False only when DrawParticleGlowTextured would draw nothing: a glow-particle target that is
-    // already clear is then left as it is.
-    virtual bool HasParticleGlowTextured() { return true; }
-    // False only when DrawOverlayLayer would draw nothing: the composed frame then stays opaque.
-    virtual bool HasOverlay() { return true; }
-    // False only when light layer 0 would draw nothing: the light target's colour then stays black, and
-    // the composition leaves it out.
-    virtual bool HasLightColor() { return true; }
-    // False only when light layer 1 would draw nothing.
-    virtual bool HasLightAlpha() { return true; }
 };
 
 // The frame's camera and world state, as the game globals hold them.
@@ -146,8 +136,7 @@ private:
     void Reproject(zoru::IRenderTexture* previous, zoru::IRenderTexture* reprojection,
                    const kuvo::math::CVector2<float>& glow_size, const kuvo::math::CVector2<float> coords[4],
                    const kuvo::math::CVector2<float>& one_per_size);
-    bool ComposesOntoScreen(const PostFxFrame& frame);
-    void Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow, bool onto_screen);
+    void Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow);
     void CopyToScreen(const PostFxFrame& frame);
 
     zoru::IGraphics* mGraphics = nullptr;
@@ -163,10 +152,6 @@ private:
     RenderTextureRecorder mRecorder;
     kuvo::CColorFloat mSkyLightColor;
     zoru::ITexture* mGlowSource = nullptr;
-    bool mGlowParticlesClear = false; // the glow-particle target holds nothing drawn since its last clear
-    bool mComposedOpaque = false;     // this frame's capture target holds only the composition
-    bool mLightsClear = false;        // the light target holds nothing drawn since its last clear
-    bool mLightColor = true;          // this frame's light target holds colour
     SkyLightFog mSkyFog;
     zoru::ITexture* mNoise = nullptr;
     zoru::ITexture* mPerlinNoise = nullptr;

@@ -57,16 +57,13 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
     zoru::IRenderTexture* current = GetTarget(even ? RenderTarget::kGlowA : RenderTarget::kGlowB);
     zoru::IRenderTexture* previous = GetTarget(even ? RenderTarget::kGlowB : RenderTarget::kGlowA);
     const bool disabled = mOptions.post_fx_disabled;
-    const bool onto_screen = glow_source && !disabled && ComposesOntoScreen(frame);
-    mComposedOpaque = false;
     if (glow_source && !disabled) {
         {
             const DrawStep step(DrawStepName::kGlow);
             DrawGlow(frame, current, previous);
         }
         const DrawStep step(DrawStepName::kCompose);
-        Compose(frame, current, onto_screen);
-        mComposedOpaque = true;
+        Compose(frame, current);
     } else if (!disabled) {
         // Nothing is composed, but the recorder ends the capture target: keep its begin and end paired.
         mGraphics->BeginRenderingToTexture(mRecorder.GetCaptureTarget(), false, false, 0.0f, 0.0f, 0.0f,
@@ -74,10 +71,9 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
     }
     if (frame.scene) {
         const DrawStep step(DrawStepName::kOverlay);
-        mComposedOpaque = mComposedOpaque && !frame.scene->HasOverlay();
         frame.scene->DrawOverlayLayer(mGraphics);
     }
-    if (!disabled && !onto_screen) {
+    if (!disabled) {
         {
             const DrawStep step(DrawStepName::kRecord);
             mRecorder.RecordFrame(mGraphics, mOptions.rendering_low_resolution);
@@ -92,36 +88,24 @@ void PostFx::FinalPass(zoru::ITexture* glow_source, const PostFxFrame& frame)
 void PostFx::DrawLights(const PostFxFrame& frame)
 {
     const DrawStep step(DrawStepName::kLights);
-    mLightColor = frame.scene && frame.scene->HasLightColor();
-    const bool lit = mLightColor || (frame.scene && frame.scene->HasLightAlpha());
-    // Clearing a target that nothing was drawn into since its last clear changes nothing.
-    if (!lit && mLightsClear) {
-        return;
-    }
     zoru::IRenderTexture* light = GetTarget(RenderTarget::kLight);
     mGraphics->BeginRenderingToTexture(light, true, false, 0.0f, 0.0f, 0.0f, 0.0f);
-    if (lit) {
+    if (frame.scene) {
         frame.scene->DrawLightLayer(mGraphics, 0, zoru::BLEND_MODE::COLOR_ONLY_ADDITIVE);
         frame.scene->DrawLightLayer(mGraphics, 1, zoru::BLEND_MODE::ALPHA_ONLY_ADDITIVE);
     }
     mGraphics->EndRenderingToTexture(light);
-    mLightsClear = !lit;
 }
 
 void PostFx::DrawGlow(const PostFxFrame& frame, zoru::IRenderTexture* current, zoru::IRenderTexture* previous)
 {
     const GraphicsVec2 internal = mGraphics->GetInternalSize();
     zoru::IRenderTexture* particles = GetTarget(RenderTarget::kGlowParticles);
-    // The target is the size of the screen: clearing it again while nothing glows is work for no change.
-    const bool glowing = frame.scene && frame.scene->HasParticleGlowTextured();
-    if (glowing || !mGlowParticlesClear) {
-        mGraphics->BeginRenderingToTexture(particles, true, false, 0.0f, 0.0f, 0.0f, 0.0f);
-        if (glowing) {
-            frame.scene->DrawParticleGlowTextured(mGraphics);
-        }
-        mGraphics->EndRenderingToTexture(particles);
-        mGlowParticlesClear = !glowing;
+    mGraphics->BeginRenderingToTexture(particles, true, false, 0.0f, 0.0f, 0.0f, 0.0f);
+    if (frame.scene) {
+        frame.scene->DrawParticleGlowTextured(mGraphics);
     }
+    mGraphics->EndRenderingToTexture(particles);
 
     const GraphicsVec2 glow_size = TextureSize(TextureOf(current));
     const float gw = glow_size.x;
@@ -133,21 +117,15 @@ void PostFx::DrawGlow(const PostFxFrame& frame, zoru::IRenderTexture* current, z
     const GraphicsVec2 one_per_size(1.0f / gw, 1.0f / gh);
 
     mGraphics->SetInternalRect(0.0f, gw, 0.0f, gh);
-    // Unmoved, the reprojection would copy the previous glow texel for texel: it is read in its place.
-    zoru::IRenderTexture* reprojection = previous;
-    if (du != 0.0f || dv != 0.0f) {
-        reprojection = GetTarget(RenderTarget::kGlowReprojection);
-        Reproject(previous, reprojection, glow_size, reprojected, one_per_size);
-    }
+    zoru::IRenderTexture* reprojection = GetTarget(RenderTarget::kGlowReprojection);
+    Reproject(previous, reprojection, glow_size, reprojected, one_per_size);
 
     mGraphics->BeginRenderingToTexture(current, false, false, 0.0f, 0.0f, 0.0f, 0.0f);
-    zoru::IShader* glow2 = mShaders.GetGlowAccumulation(!mGlowParticlesClear);
+    zoru::IShader* glow2 = mShaders.Get(PROGRAM::POST_GLOW2);
     mGraphics->SetCurrentShader(glow2);
     mGraphics->SetShaderParameter(glow2, "tex_glow_source", mGlowSource, TEXTURE_FILTERING_MODE::NEAREST);
-    if (!mGlowParticlesClear) {
-        mGraphics->SetShaderParameter(glow2, "tex_glow_source_particles", TextureOf(particles),
-                                      TEXTURE_FILTERING_MODE::NEAREST);
-    }
+    mGraphics->SetShaderParameter(glow2, "tex_glow_source_particles", TextureOf(particles),
+                                  TEXTURE_FILTERING_MODE::NEAREST);
     mGraphics->SetShaderParameter(glow2, "tex_glow_prev_frame", TextureOf(reprojection),
                                   TEXTURE_FILTERING_MODE::LINEAR);
     mGraphics->SetShaderParameter(glow2, "one_per_glow_texture_size", one_per_size);
@@ -175,29 +153,12 @@ void PostFx::Reproject(zoru::IRenderTexture* previous, zoru::IRenderTexture* rep
     mGraphics->EndRenderingToTexture(reprojection);
 }
 
-// The capture target is only copied on: to the ring, and to the screen one for one. Without a ring to
-// record into, and with nothing drawn over the composition, the composition can go onto the screen itself,
-// pixel for pixel where the copy would put its pixels, which saves the copy.
-bool PostFx::ComposesOntoScreen(const PostFxFrame& frame)
-{
-    zoru::IRenderTexture* capture = mRecorder.GetCaptureTarget();
-    if (!capture || mOptions.rendering_low_resolution || mRecorder.Records() ||
-        (frame.scene && frame.scene->HasOverlay())) {
-        return false;
-    }
-    zoru::ITexture* texture = capture->GetTexture();
-    return texture && mGraphics->DrawsOntoScreenOneForOne(texture->GetWidth(), texture->GetHeight());
-}
-
-void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow, bool onto_screen)
+void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow)
 {
     const GraphicsVec2 internal = mGraphics->GetInternalSize();
     const float iw = static_cast<float>(static_cast<int>(internal.x));
     const float ih = static_cast<float>(static_cast<int>(internal.y));
-    if (!onto_screen) {
-        mGraphics->BeginRenderingToTexture(mRecorder.GetCaptureTarget(), false, false, 0.0f, 0.0f, 0.0f,
-                                           0.0f);
-    }
+    mGraphics->BeginRenderingToTexture(mRecorder.GetCaptureTarget(), false, false, 0.0f, 0.0f, 0.0f, 0.0f);
 
     CompositionInputs inputs;
     inputs.params = &mParams;
@@ -228,21 +189,15 @@ void PostFx::Compose(const PostFxFrame& frame, zoru::IRenderTexture* glow, bool 
     textures.debug = frame.path_debug_texture;
     textures.debug2 = mDebugTexture;
     const CompositionValues values = ComputeCompositionValues(inputs);
-    zoru::IShader* program =
-        ScreenEffectsAtRest(values, mParams)
-            ? mShaders.GetPlainComposition(PlainCompositionFeatures(values, mParams, mLightColor))
-            : mShaders.Get(PROGRAM::POST_FINAL);
+    zoru::IShader* program = mShaders.Get(PROGRAM::POST_FINAL);
     mGraphics->SetCurrentShader(program);
     SetCompositionUniforms(mGraphics, program, inputs, textures);
 
     const GraphicsVec2 flipped[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     GraphicsVec2 unit[4];
     ShiftedUnitSet(0.0f, 0.0f, unit);
-    // Every fragment is written with alpha 1, which blending would keep as it is.
-    mGraphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
     mGraphics->DrawQuadThreeCoordSets(GraphicsVec2(0.0f, 0.0f), GraphicsVec2(iw, ih), flipped, unit,
                                       values.glow_coords);
-    mGraphics->PopBlendMode();
     mGraphics->SetCurrentShader(nullptr);
 }
 
@@ -256,18 +211,7 @@ void PostFx::CopyToScreen(const PostFxFrame& frame)
     const float iw = static_cast<float>(static_cast<int>(internal.x));
     const float ih = static_cast<float>(static_cast<int>(internal.y));
     if (!mOptions.rendering_low_resolution) {
-        // The composition alone leaves every pixel opaque, which blending would copy as it is; a copy of
-        // the same size is then plain memory.
-        if (mComposedOpaque && mGraphics->CopyRenderTextureToScreen(mRecorder.GetCaptureTarget())) {
-            return;
-        }
-        if (mComposedOpaque) {
-            mGraphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
-        }
         mGraphics->DrawTexturedRect(texture, 0.0f, ih, iw, -ih, GraphicsColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f);
-        if (mComposedOpaque) {
-            mGraphics->PopBlendMode();
-        }
         return;
     }
     const float data_width = static_cast<float>(texture->GetDataWidth());

@@ -12,11 +12,6 @@ namespace {
 
 constexpr char kHiq[] = "#define HIQ";
 constexpr char kPixelArtFilter[] = "#define PIXEL_ART_FILTER";
-constexpr char kScreenEffects[] = "#define SCREEN_EFFECTS";
-constexpr char kLights[] = "#define LIGHTS";
-constexpr char kGrading[] = "#define GRADING";
-constexpr char kAdditiveOverlay[] = "#define ADDITIVE_OVERLAY";
-constexpr char kParticles[] = "#define PARTICLES";
 
 constexpr ProgramFiles kPrograms[kProgramCount] = {
     {"data/shaders/default.vert", "data/shaders/sprite_default.frag"},
@@ -82,29 +77,11 @@ void ShaderTable::Create(zoru::IGraphics* graphics)
             shader = graphics->CreateShader();
         }
     }
-    for (zoru::IShader*& shader : mGlowWithoutParticles) {
-        shader = graphics->CreateShader();
-    }
-    for (auto& row : mPlainComposition) {
-        for (zoru::IShader*& shader : row) {
-            shader = graphics->CreateShader();
-        }
-    }
 }
 
 void ShaderTable::Release()
 {
     for (auto& row : mShaders) {
-        for (zoru::IShader*& shader : row) {
-            delete shader;
-            shader = nullptr;
-        }
-    }
-    for (zoru::IShader*& shader : mGlowWithoutParticles) {
-        delete shader;
-        shader = nullptr;
-    }
-    for (auto& row : mPlainComposition) {
         for (zoru::IShader*& shader : row) {
             delete shader;
             shader = nullptr;
@@ -129,42 +106,6 @@ void LoadVariants(zoru::IGraphics* graphics, const std::string& vertex, const st
     }
 }
 
-// The driver's log goes to standard error; the log names the files, so that a mod whose shader does not
-// build learns which one draws without a shader (the fixed-function path) until it is mended.
-void ReportUnbuiltVariants(zoru::IGraphics* graphics, const ProgramFiles& files,
-                           const std::array<zoru::IShader*, 4>& rows)
-{
-    const int unbuilt =
-        static_cast<int>(std::count_if(rows.begin(), rows.end(), [graphics](zoru::IShader* shader) {
-            return shader && !graphics->IsShaderCompiled(shader);
-        }));
-    if (unbuilt > 0) {
-        logger_error
-            << "Shader program " << files.vertex << " + " << files.fragment << ": " << unbuilt
-            << " of 4 variants did not compile or link (the driver's log is on standard error); they "
-               "draw without a shader\n";
-    }
-}
-
-// The composition without its screen effects, once for each set of features, in the rows' order.
-void LoadPlainCompositions(zoru::IGraphics* graphics, const std::string& vertex, const std::string& fragment,
-                           const std::array<std::array<zoru::IShader*, kCompositionFeatureSets>, 4>& programs)
-{
-    const std::string plain = RemoveAll(fragment, kScreenEffects);
-    for (int index = 0; index < kCompositionFeatureSets; ++index) {
-        const CompositionFeatures features{(index & 1) != 0, (index & 2) != 0, (index & 4) != 0};
-        std::string text = plain;
-        text = features.lights ? text : RemoveAll(text, kLights);
-        text = features.grading ? text : RemoveAll(text, kGrading);
-        text = features.additive ? text : RemoveAll(text, kAdditiveOverlay);
-        std::array<zoru::IShader*, 4> rows{};
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            rows[row] = programs[row][static_cast<std::size_t>(index)];
-        }
-        LoadVariants(graphics, vertex, text, rows);
-    }
-}
-
 } // namespace
 
 void ShaderTable::Load(zoru::IGraphics* graphics)
@@ -180,13 +121,6 @@ void ShaderTable::Load(zoru::IGraphics* graphics)
             rows[row] = mShaders[row][static_cast<std::size_t>(index)];
         }
         LoadVariants(graphics, vertex, fragment, rows);
-        ReportUnbuiltVariants(graphics, kPrograms[index], rows);
-        if (index == PROGRAM::POST_FINAL) {
-            LoadPlainCompositions(graphics, vertex, fragment, mPlainComposition);
-        }
-        if (index == PROGRAM::POST_GLOW2) {
-            LoadVariants(graphics, vertex, RemoveAll(fragment, kParticles), mGlowWithoutParticles);
-        }
     }
     mLoaded = true;
 }
@@ -208,24 +142,6 @@ zoru::IShader* ShaderTable::GetVariant(const ShaderVariant& variant, int index) 
         return nullptr;
     }
     return mShaders[Slot(variant)][index];
-}
-
-zoru::IShader* ShaderTable::GetPlainComposition(const CompositionFeatures& features) const
-{
-    if (!mLoaded) {
-        return nullptr;
-    }
-    return mPlainComposition[static_cast<std::size_t>(Slot(mSelected))]
-                            [static_cast<std::size_t>(features.Index())];
-}
-
-zoru::IShader* ShaderTable::GetGlowAccumulation(bool particles) const
-{
-    if (!mLoaded) {
-        return nullptr;
-    }
-    return particles ? Get(PROGRAM::POST_GLOW2)
-                     : mGlowWithoutParticles[static_cast<std::size_t>(Slot(mSelected))];
 }
 
 void SetCurrentShaderTable(const ShaderTable* table)

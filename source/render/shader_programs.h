@@ -64,19 +64,6 @@ struct ShaderVariant
     bool pixel_art_filter = false; // the second half, which keeps "#define PIXEL_ART_FILTER"
 };
 
-// The work of the composition program built without its screen effects, each part left out of the program
-// when the frame would have it give back what it was given.
-struct CompositionFeatures
-{
-    bool lights = true;   // the light target's sample
-    bool grading = true;  // the colour correction
-    bool additive = true; // the additive overlay
-
-    // 0 .. 7, one bit a part.
-    int Index() const { return (lights ? 1 : 0) | (grading ? 2 : 0) | (additive ? 4 : 0); }
-};
-constexpr int kCompositionFeatureSets = 8;
-
 // The variant and filter mode the options select.
 ShaderVariant SelectVariant(const RenderOptions& options);
 zoru::TEXTURE_FILTERING_MODE SelectFilterMode(const RenderOptions& options);
@@ -102,13 +89,6 @@ public:
     zoru::IShader* Get(int index) const;
     // Any variant of program `index`; null before the first load.
     zoru::IShader* GetVariant(const ShaderVariant& variant, int index) const;
-    // The selected variant of the composition program built without its screen effects (drugs, low
-    // health, damage flash, overlay, brightness, contrast and gamma) and without each part `features`
-    // leaves out; null before the first load.
-    zoru::IShader* GetPlainComposition(const CompositionFeatures& features) const;
-    // The selected variant of the glow accumulation program, built without the glow-particle target's
-    // sample unless `particles`; null before the first load.
-    zoru::IShader* GetGlowAccumulation(bool particles) const;
     zoru::TEXTURE_FILTERING_MODE GetFilterMode() const { return mFilterMode; }
     bool IsLoaded() const { return mLoaded; }
 
@@ -117,9 +97,6 @@ private:
 
     // Rows: low quality first half, low second, high first, high second.
     std::array<std::array<zoru::IShader*, kProgramCount>, 4> mShaders{};
-    // Per row, one program for each set of features (by CompositionFeatures::Index).
-    std::array<std::array<zoru::IShader*, kCompositionFeatureSets>, 4> mPlainComposition{};
-    std::array<zoru::IShader*, 4> mGlowWithoutParticles{};
     ShaderVariant mSelected;
     zoru::TEXTURE_FILTERING_MODE mFilterMode = zoru::TEXTURE_FILTERING_MODE::LINEAR;
     bool mLoaded = false;

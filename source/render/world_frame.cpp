@@ -2,52 +2,15 @@
 
 #include "gameplay_utils/sprite_render_list.h"
 #include "render/draw_steps.h"
-#include "render/grid_world_sprite.h"
 #include "render/post_fx.h"
 #include "zoru/igraphics.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace render {
 
 namespace {
-
-// Far below one step and below any visible colour difference.
-constexpr float kColorCorrectionArrived = 1e-5f;
-
-// The screen strips whose rows the cells' opaque runs cover; none when the camera is turned or mirrored.
-void HiddenRows(const kuvo::math::CXForm<float>& camera, const GridWorldSprite& cells,
-                BackgroundDrawSetup& setup)
-{
-    setup.hidden_count = 0;
-    const kuvo::math::CMat22 upright;
-    const bool upright_camera = camera.rotation.ex.x == upright.ex.x &&
-                                camera.rotation.ex.y == upright.ex.y &&
-                                camera.rotation.ey.x == upright.ey.x && camera.rotation.ey.y == upright.ey.y;
-    if (!upright_camera || !(camera.scale.x > 0.0f) || !(camera.scale.y > 0.0f)) {
-        return;
-    }
-    const auto& runs = cells.GetOpaqueRuns();
-    const std::size_t count = std::min(runs.size(), setup.hidden.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const GridWorldSprite::OpaqueRun& run = runs[i];
-        BackgroundDrawSetup::HiddenRows& strip = setup.hidden[i];
-        strip.x0 = camera.position.x + camera.scale.x * run.x0;
-        strip.x1 = camera.position.x + camera.scale.x * run.x1;
-        strip.top = std::numeric_limits<float>::infinity();
-        strip.bottom = strip.top;
-        if (std::isfinite(run.top)) {
-            // A cell and a pixel inside each edge: the filtered edge rows still blend with the rows beyond.
-            strip.top = camera.position.y + camera.scale.y * (run.top + 1.0f) + 1.0f;
-            if (std::isfinite(run.bottom)) {
-                strip.bottom = camera.position.y + camera.scale.y * (run.bottom - 1.0f) - 1.0f;
-            }
-        }
-    }
-    setup.hidden_count = static_cast<int>(count);
-}
 
 void DrawBackground(zoru::IGraphics* graphics, BackgroundRenderer& background, const WorldFrameLayers& layers,
                     const WorldFrameInput& input)
@@ -59,11 +22,7 @@ void DrawBackground(zoru::IGraphics* graphics, BackgroundRenderer& background, c
     if (!input.intro_running) {
         state.star_count = input.death_count;
     }
-    BackgroundDrawSetup setup = input.background;
-    if (input.cells != nullptr) {
-        HiddenRows(layers.sprite_container->xform, *input.cells, setup);
-    }
-    background.Draw(graphics, state, setup);
+    background.Draw(graphics, state, input.background);
 }
 
 void DrawLayers(zoru::IGraphics* graphics, const WorldFrameLayers& layers)
@@ -94,9 +53,6 @@ void DrawWorldFrame(zoru::IGraphics* graphics, PostFx* post_fx, BackgroundRender
 {
     if (post_fx != nullptr) {
         post_fx->BeginBackground();
-    }
-    if (input.cells != nullptr) {
-        input.cells->Upload();
     }
     if (background != nullptr && ShouldDrawBackground(input)) {
         const DrawStep step(DrawStepName::kBackground);
@@ -150,8 +106,7 @@ float StepTowards(float current, float target)
     if ((step > 0.0f && next > target) || (step < 0.0f && next < target)) {
         return target;
     }
-    // Summed steps drift by float rounding; a value that is the target but for that drift has arrived.
-    return std::fabs(target - next) < kColorCorrectionArrived ? target : next;
+    return next;
 }
 
 void StepColorCorrection(kuvo::CColorFloat& current, const kuvo::CColorFloat& target)

@@ -1,7 +1,6 @@
 #pragma once
-// render::DrawWorldFrame: the world half of every frame, in its fixed order: the cell layer's upload,
-// the sky and parallax background into the background target (only while the camera is above a depth,
-// and only above the screen rows that the cells' opaque bottom rows cover), then into the
+// render::DrawWorldFrame: the world half of every frame, in its fixed order: the sky and parallax
+// background into the background target (only while the camera is above a depth), then into the
 // cleared foreground target with blend mode 3 the background containers, the world sprite container,
 // the depth-sorted render list and the top sprite layer; then the three per-frame parameters of the
 // post-processing chain and its final composition.
@@ -25,7 +24,6 @@ class ITexture;
 
 namespace render {
 
-class GridWorldSprite;
 class PostFx;
 struct PostFxFrame;
 
@@ -56,9 +54,6 @@ struct WorldFrameInput
     bool intro_running = false;
     int death_count = 0;
     BackgroundDrawSetup background;
-    // The cell layer of the render list, or null: uploaded before the background, which is then not drawn
-    // behind the cells' opaque bottom rows.
-    GridWorldSprite* cells = nullptr;
 
     // [SECTION] Post-processing parameters
     float low_health_indicator = 0.0f;

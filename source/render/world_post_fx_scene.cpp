@@ -40,26 +40,6 @@ void WorldPostFxScene::DrawOverlayLayer(zoru::IGraphics* graphics)
     DrawWithCamera(graphics, mOverlay);
 }
 
-bool WorldPostFxScene::HasParticleGlowTextured()
-{
-    return mCells.HasParticleGlowTextured() || !mEmissive.GetChildren().empty();
-}
-
-bool WorldPostFxScene::HasOverlay()
-{
-    return !mOverlay.GetChildren().empty();
-}
-
-bool WorldPostFxScene::HasLightColor()
-{
-    return !mLights[0].GetChildren().empty();
-}
-
-bool WorldPostFxScene::HasLightAlpha()
-{
-    return !mLights[1].GetChildren().empty();
-}
-
 void WorldPostFxScene::DrawWithCamera(zoru::IGraphics* graphics, as::Sprite& layer)
 {
     layer.xform = mWorldSprite.xform;

@@ -24,10 +24,6 @@ public:
     // Layer 0 or 1; any other draws nothing.
     void DrawLightLayer(zoru::IGraphics* graphics, int layer, int blend_mode) override;
     void DrawOverlayLayer(zoru::IGraphics* graphics) override;
-    bool HasParticleGlowTextured() override;
-    bool HasOverlay() override;
-    bool HasLightColor() override;
-    bool HasLightAlpha() override;
 
     // Lights add their colour to the light target.
     as::Sprite& GetLightLayer() { return mLights[0]; }

@@ -257,46 +257,6 @@ TEST(VisibleRows, TheQuadNarrowsToTheVisibleRowsWithATexelToSpareAndKeepsItsMapp
     }
 }
 
-// Under opaque ground the composition shows the foreground, so a layer's quad leaves out the rows the
-// ground covers: what is left above and below them keeps the quad's mapping.
-TEST(HiddenRows, TheQuadLeavesOutTheHiddenRowsAndKeepsItsMapping)
-{
-    constexpr float kNone = std::numeric_limits<float>::infinity();
-    struct Case
-    {
-        float top, bottom;
-        int pieces;
-        float source_y[2], source_h[2], target_y[2], target_h[2];
-    };
-    // Source rows 1 to 427 onto 852 pixels from y = -30: two pixels per texel row.
-    const Case cases[] = {
-        {kNone, kNone, 1, {1.0f}, {426.0f}, {-30.0f}, {852.0f}},  // nothing hidden
-        {822.0f, kNone, 1, {1.0f}, {426.0f}, {-30.0f}, {852.0f}}, // hidden below the quad
-        {400.0f, kNone, 1, {1.0f}, {215.0f}, {-30.0f}, {430.0f}}, // the ground to the bottom
-        {-30.0f, kNone, 0, {}, {}, {}, {}},                       // all of it hidden
-        {-100.0f, 900.0f, 0, {}, {}, {}, {}},
-        {-100.0f, 30.0f, 1, {31.0f}, {396.0f}, {30.0f}, {792.0f}}, // hidden above it
-        {100.0f, 200.0f, 2, {1.0f, 116.0f}, {65.0f, 311.0f}, {-30.0f, 200.0f}, {130.0f, 622.0f}},
-        {200.0f, 100.0f, 1, {1.0f}, {426.0f}, {-30.0f}, {852.0f}}, // an empty band hides nothing
-    };
-    for (const Case& c : cases) {
-        const RectF source{3.0f, 1.0f, 427.0f, 426.0f};
-        const RectF target{0.0f, -30.0f, 854.0f, 852.0f};
-        RectF sources[2];
-        RectF targets[2];
-        ASSERT_EQ(render::ShownPieces(c.top, c.bottom, source, target, sources, targets), c.pieces)
-            << c.top << ".." << c.bottom;
-        for (int i = 0; i < c.pieces; ++i) {
-            EXPECT_FLOAT_EQ(sources[i].y, c.source_y[i]) << c.top << ".." << c.bottom << " " << i;
-            EXPECT_FLOAT_EQ(sources[i].h, c.source_h[i]) << c.top << ".." << c.bottom << " " << i;
-            EXPECT_FLOAT_EQ(targets[i].y, c.target_y[i]) << c.top << ".." << c.bottom << " " << i;
-            EXPECT_FLOAT_EQ(targets[i].h, c.target_h[i]) << c.top << ".." << c.bottom << " " << i;
-            EXPECT_FLOAT_EQ(sources[i].x, 3.0f);
-            EXPECT_FLOAT_EQ(targets[i].w, 854.0f);
-        }
-    }
-}
-
 TEST_F(Background, LayerFilesGiveTheirVisibleRowsAndAnEmptyOneIsNotDrawn)
 {
     WriteColors(201);

@@ -1,9 +1,7 @@
 #include "render/composition_uniforms.h"
 #include "render_test_support.h"
 
-#include <functional>
 #include <gtest/gtest.h>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -113,76 +111,6 @@ TEST_F(Composition, OptionsAndDrugRecordReachTheirUniforms)
     EXPECT_FLOAT_EQ(device.uniforms.at("drugged_afterimage_zoom_amount")[0], 0.4f);
     EXPECT_FLOAT_EQ(device.uniforms.at("fog_amount_background")[0], 0.6f);
     EXPECT_FLOAT_EQ(device.uniforms.at("color_correction")[3], 1.0f);
-}
-
-TEST_F(Composition, ScreenEffectsRestOnlyWhileNoEffectOrGradingOptionActs)
-{
-    const auto at_rest = [&] {
-        return render::ScreenEffectsAtRest(render::ComputeCompositionValues(inputs), params);
-    };
-    EXPECT_TRUE(at_rest());
-    params.additive_color = {1.0f, 1.0f, 1.0f, 1.0f}; // drawn by both programs
-    params.color_correction = {0.5f, 0.7f, 0.9f, 1.0f};
-    EXPECT_TRUE(at_rest());
-    const std::vector<std::function<void()>> effects = {
-        [&] { params.drug_fx.distortion_amount = 0.1f; },
-        [&] { params.drug_fx.strobe_amount = -0.1f; },
-        [&] { params.drug_fx.after_image_zoom_amount = 0.1f; },
-        [&] { params.drug_fx.nightvision_amount = 0.1f; },
-        [&] { params.low_health_indicator_alpha = 0.01f; },
-        [&] { params.damage_flash_interpolation = 0.01f; },
-        [&] {
-            params.ui_overlay_color = {0.0f, 0.0f, 0.0f, 0.1f};
-        },
-        [&] { inputs.options.rendering_brightness_delta = 0.1f; },
-        [&] { inputs.options.rendering_contrast_delta = -0.1f; },
-        [&] { inputs.options.rendering_gamma_delta = 0.1f; },
-    };
-    for (std::size_t i = 0; i < effects.size(); ++i) {
-        const PostFxParams saved_params = params;
-        const render::RenderOptions saved_options = inputs.options;
-        effects[i]();
-        EXPECT_FALSE(at_rest()) << "effect " << i;
-        params = saved_params;
-        inputs.options = saved_options;
-    }
-}
-
-// The plain program leaves out the colour correction only at 1, 1, 1 (its alpha is not used) and the
-// additive overlay only while it adds exactly nothing.
-TEST_F(Composition, PlainProgramLeavesOutOnlyThePartsThatGiveBackTheirColour)
-{
-    struct Case
-    {
-        kuvo::CColorFloat correction;
-        kuvo::CColorFloat additive;
-        kuvo::CColorFloat fading;
-        bool grading;
-        bool additive_part;
-    };
-    const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {
-        {{1.0f, 1.0f, 1.0f, 0.3f}, {}, {}, false, false},
-        {{1.0f, 0.999f, 1.0f, 1.0f}, {}, {}, true, false},
-        {{1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.5f, 0.0f}, {}, false, false}, // no alpha
-        {{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {}, false, false}, // no colour
-        {{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1e-6f, 1.0f}, {}, false, true},
-        {{1.0f, 1.0f, 1.0f, 1.0f}, {}, {0.2f, 0.0f, 0.0f, 1e-3f}, false, true}, // a faint fading colour
-        {{1.0f, 1.0f, 1.0f, 1.0f}, {inf, 0.0f, 0.0f, 0.0f}, {}, false, true},
-    };
-    for (const Case& c : cases) {
-        params.color_correction = c.correction;
-        params.additive_color = c.additive;
-        params.additive_fading_color = c.fading;
-        const render::CompositionValues values = render::ComputeCompositionValues(inputs);
-        for (bool lights : {false, true}) {
-            const render::CompositionFeatures features =
-                render::PlainCompositionFeatures(values, params, lights);
-            EXPECT_EQ(features.lights, lights);
-            EXPECT_EQ(features.grading, c.grading) << c.correction.g;
-            EXPECT_EQ(features.additive, c.additive_part) << c.additive.b << " " << c.fading.a;
-        }
-    }
 }
 
 } // namespace

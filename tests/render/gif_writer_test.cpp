@@ -7,6 +7,7 @@
 #include "support/real_tools.h"
 #include "zoru/gfx_test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -198,6 +199,63 @@ TEST_F(GifFileTest, GiflibReadsEveryFrameAndDrawsTheLastAsOurDecoderDoes)
     }
     ASSERT_EQ(real_tools::Run("gif2rgb -1 -o giflib.rgb noise.gif"), 0);
     const std::vector<std::uint8_t> drawn = ReadBytes("giflib.rgb");
+    EXPECT_TRUE(std::string(drawn.begin(), drawn.end()) == expected) << drawn.size() << " bytes drawn";
+}
+
+// Frames added against the palette held are mapped to it unquantised and uncounted, carry it as their
+// local table only with both flags set, and Debian's giflib reads the file whole and draws the last frame
+// through that table.
+TEST_F(GifFileTest, FramesWithThePaletteHeldAreMappedToItAndCarryItOnlyWithBothFlags)
+{
+    REAL_TOOL_OR_SKIP("giftext");
+    REAL_TOOL_OR_SKIP("gif2rgb");
+    constexpr int kWidth = 6;
+    constexpr int kHeight = 4;
+    constexpr int kColours = 16;
+    std::vector<std::uint8_t> first;
+    std::vector<std::uint8_t> later;
+    for (int p = 0; p < kWidth * kHeight; ++p) {
+        first.insert(first.end(),
+                     {static_cast<std::uint8_t>(p * 10), 40, static_cast<std::uint8_t>(250 - p * 10), 255});
+        later.insert(later.end(), {200, static_cast<std::uint8_t>(p * 7), 30, 255});
+    }
+    render::GifWriterState gif;
+    ASSERT_TRUE(render::GifBegin(gif, "held.gif", kWidth, kHeight, -1, kColours));
+    render::GifWriteFrame(gif, first.data(), 4, false);
+    const std::vector<std::uint8_t> held(gif.palette, gif.palette + sizeof(gif.palette));
+    render::GifWriteFrameWithPalette(gif, later.data(), 5, true, false);
+    render::GifWriteFrameWithPalette(gif, later.data(), 6, false, true);
+    render::GifWriteFrameWithPalette(gif, later.data(), 7, true, true);
+    EXPECT_EQ(gif.frame_count, 1);
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), gif.palette)) << "nothing is quantised";
+    ASSERT_TRUE(render::GifEnd(gif));
+
+    const gif_test::File ours = gif_test::Read(ReadBytes("held.gif"));
+    ASSERT_EQ(ours.frames.size(), 4u);
+    EXPECT_FALSE(ours.loops);
+    EXPECT_EQ(ours.global_entries, 32);
+    const std::vector<std::uint8_t> mapped =
+        render::GifMapPixels(later.data(), kWidth, kHeight, held.data(), kColours);
+    for (std::size_t f = 1; f < 4; ++f) {
+        EXPECT_EQ(ours.frames[f].local_table, f == 3) << f;
+        EXPECT_EQ(ours.frames[f].indices, mapped) << f;
+    }
+    const std::vector<std::uint8_t>& table = ours.frames[3].table;
+    ASSERT_EQ(table.size(), 32u * 3);
+    EXPECT_TRUE(std::equal(table.begin(), table.begin() + kColours * 3, held.begin()));
+    EXPECT_TRUE(
+        std::all_of(table.begin() + kColours * 3, table.end(), [](std::uint8_t b) { return b == 0; }));
+
+    const std::string text = real_tools::Output("giftext held.gif");
+    EXPECT_NE(text.find("GIF file terminated normally."), std::string::npos) << text;
+    EXPECT_NE(text.find("Image #4"), std::string::npos) << text;
+    EXPECT_NE(text.find("DelayTime: 7\n"), std::string::npos) << text;
+    std::string expected;
+    for (const std::uint8_t index : mapped) {
+        expected.append(reinterpret_cast<const char*>(held.data()) + index * 3, 3);
+    }
+    ASSERT_EQ(real_tools::Run("gif2rgb -1 -o held.rgb held.gif"), 0);
+    const std::vector<std::uint8_t> drawn = ReadBytes("held.rgb");
     EXPECT_TRUE(std::string(drawn.begin(), drawn.end()) == expected) << drawn.size() << " bytes drawn";
 }
 

@@ -290,6 +290,33 @@ TEST(MpegAudio, EachFrameIsStampedLaterThanTheOneBefore)
     }
 }
 
+// The fast transform gives the matrixing's sums: each of the 64 ring values as the plain sum of the 32
+// subband samples weighted by cos((16 + i)(2k + 1) pi / 64), for single subbands and for noise.
+TEST(MpegAudio, TheFastMatrixingGivesThePlainSums)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    for (int trial = 0; trial < 40; ++trial) {
+        float subband[32] = {};
+        if (trial < 32) {
+            subband[trial] = 1.0f;
+        } else {
+            for (float& value : subband) {
+                value = sample(random);
+            }
+        }
+        float fast[64];
+        MpegMatrixing(subband, fast);
+        for (int i = 0; i < 64; ++i) {
+            double sum = 0.0;
+            for (int k = 0; k < 32; ++k) {
+                sum += std::cos((16 + i) * (2 * k + 1) * kPi / 64.0) * subband[k];
+            }
+            ASSERT_NEAR(fast[i], sum, 2e-5) << "trial " << trial << ", value " << i;
+        }
+    }
+}
+
 // The standard's analysis filter bank, with the window the decoder's synthesis derives from.
 std::vector<std::array<double, 32>> Analyse(const std::vector<double>& input)
 {
@@ -565,10 +592,11 @@ TEST_F(MpegFromOtherFormats, HalfRateSoundGivesNoSamplesAndIsSaidOnce)
     for (const int rate : {16000, 22050, 24000}) {
         SCOPED_TRACE(rate);
         const std::string noise = "anoisesrc=d=2:c=white:a=0.5:seed=3:r=" + std::to_string(rate);
-        ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i '" + noise + "' -ac 2 -c:a mp2 -b:a 64k half.mp2"), 0);
+        ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i '" + noise + "' -ac 2 -c:a mp2 -b:a 64k half.mp2"),
+                  0);
         EXPECT_TRUE(DecodeAll(real_tools::FileBytes("half.mp2")).empty());
-        ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i testsrc=size=64x48:rate=25:d=2 -f lavfi -i '" + noise +
-                                  "' -c:v mpeg1video -c:a mp2 -b:a 64k -f mpeg movie.mpg"),
+        ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i testsrc=size=64x48:rate=25:d=2 -f lavfi -i '" +
+                                  noise + "' -c:v mpeg1video -c:a mp2 -b:a 64k -f mpeg movie.mpg"),
                   0);
         MpegDecoder* decoder = MpegDecoder_CreateWithFilename("movie.mpg");
         ASSERT_NE(decoder, nullptr);
@@ -593,9 +621,10 @@ TEST(MpegAudio, DamagedFrameDataNeverPassesFullScale)
 {
     REAL_TOOL_OR_SKIP("ffmpeg");
     ScratchWorkingFolder folder("mpeg_damaged_frames");
-    ASSERT_EQ(real_tools::Run("ffmpeg -y -f lavfi -i 'anoisesrc=d=1:c=pink:a=0.9:seed=5:r=44100' -ac 2 -c:a mp2 "
-                              "-b:a 192k loud.mp2"),
-              0);
+    ASSERT_EQ(
+        real_tools::Run("ffmpeg -y -f lavfi -i 'anoisesrc=d=1:c=pink:a=0.9:seed=5:r=44100' -ac 2 -c:a mp2 "
+                        "-b:a 192k loud.mp2"),
+        0);
     std::vector<std::uint8_t> bytes = real_tools::FileBytes("loud.mp2");
     std::minstd_rand random(41);
     for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {

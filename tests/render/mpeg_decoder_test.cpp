@@ -4,9 +4,13 @@
 #include "movie_files.h"
 #include "render/video/mpeg_buffer.h"
 #include "render/video/mpeg_decoder.h"
+#include "render/video/mpeg_video.h"
 #include "render/video/mpeg_vlc.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -92,6 +96,62 @@ TEST(MpegDecoder, PlanesAreWholeMacroblocksAndPicturesMatchTheReferenceDecoding)
         EXPECT_LE(worst, 3) << "picture " << (which == 0 ? 0 : 29);
     }
     MpegDecoder_Destroy(decoder);
+}
+
+// The exact inverse transform of premultiplied coefficients: each one divided by its unrounded
+// premultiplier 32 s(u) s(v), so that the rounding of the premultipliers (2 for 2.44 at (7, 7)) stays in.
+int ExactPixel(const int* premultiplied, int x, int y)
+{
+    const auto s = [](int k) { return k == 0 ? 1.0 : std::sqrt(2.0) * std::cos(k * M_PI / 16.0); };
+    double sum = 0.0;
+    for (int v = 0; v < 8; ++v) {
+        for (int u = 0; u < 8; ++u) {
+            const double cu = u == 0 ? std::sqrt(0.5) : 1.0;
+            const double cv = v == 0 ? std::sqrt(0.5) : 1.0;
+            const double coefficient = premultiplied[v * 8 + u] / (32.0 * s(u) * s(v));
+            sum += cu * cv * coefficient * std::cos((2 * x + 1) * u * M_PI / 16.0) *
+                   std::cos((2 * y + 1) * v * M_PI / 16.0);
+        }
+    }
+    return static_cast<int>(std::lround(sum / 4.0));
+}
+
+// The integer transform of premultiplied coefficients: the premultipliers are 32 s(u) s(v) rounded, a DC
+// alone gives (DC + 128) >> 8 everywhere (also through the full transform), and random blocks come out
+// within a step of the exact transform of the same premultiplied values.
+TEST(MpegTransform, PremultipliedIntegerTransformFollowsTheExactOne)
+{
+    EXPECT_EQ(MpegPremultiplier(0), 32);
+    EXPECT_EQ(MpegPremultiplier(1), 44);
+    EXPECT_EQ(MpegPremultiplier(9), 62);
+    EXPECT_EQ(MpegPremultiplier(7), 9);
+    EXPECT_EQ(MpegPremultiplier(63), 2);
+    for (const auto& [dc, pixel] : {std::pair{-4, 0}, {-5, -1}, {4, 1}, {12, 2}, {2040, 255}}) {
+        int block[64] = {};
+        block[0] = dc * MpegPremultiplier(0);
+        int shortcut[64];
+        int full[64];
+        MpegInverseTransform(block, true, shortcut);
+        MpegInverseTransform(block, false, full);
+        EXPECT_EQ(shortcut[0], pixel) << dc;
+        EXPECT_EQ(std::vector<int>(shortcut, shortcut + 64), std::vector<int>(full, full + 64)) << dc;
+        EXPECT_EQ(std::count(shortcut, shortcut + 64, pixel), 64) << dc;
+    }
+    std::mt19937 random(5);
+    int worst = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        int block[64] = {};
+        for (int k = 0; k < 10; ++k) {
+            const int index = static_cast<int>(random() % 64);
+            block[index] = (static_cast<int>(random() % 601) - 300) * MpegPremultiplier(index);
+        }
+        int out[64];
+        MpegInverseTransform(block, false, out);
+        for (int i = 0; i < 64; ++i) {
+            worst = std::max(worst, std::abs(out[i] - ExactPixel(block, i % 8, i / 8)));
+        }
+    }
+    EXPECT_LE(worst, 1);
 }
 
 TEST(MpegDecoder, LoopingRewindsInsteadOfEnding)

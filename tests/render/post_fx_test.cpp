@@ -184,13 +184,7 @@ public:
         calls.push_back("light " + std::to_string(layer) + " " + std::to_string(blend));
     }
     void DrawOverlayLayer(zoru::IGraphics*) override { calls.push_back("overlay"); }
-    bool HasParticleGlowTextured() override { return glowing; }
-    bool HasLightColor() override { return light_color; }
-    bool HasLightAlpha() override { return light_alpha; }
     std::vector<std::string> calls;
-    bool glowing = true;
-    bool light_color = true;
-    bool light_alpha = true;
 };
 
 TEST_F(PostFxSetUp, FinalPassReprojectsTheGlowByTheCameraMove)
@@ -223,74 +217,38 @@ TEST_F(PostFxSetUp, FinalPassReprojectsTheGlowByTheCameraMove)
     EXPECT_EQ(device.textures.at("tex_lights").second, 1);
 }
 
-// The glow-particle target is cleared once after the last glowing frame, then left clear.
-TEST_F(PostFxSetUp, GlowParticleTargetIsClearedOnlyWhileItHoldsAGlow)
+// Every frame clears the light and glow-particle targets, draws both light layers and the particle glow,
+// reprojects the glow (also by (0, 0)), composes with program 13 into the capture target and copies that
+// to the screen, all in the blend mode the frame brought.
+TEST_F(PostFxSetUp, EveryFrameRunsEveryPassWithTheFramesBlendMode)
 {
     PostFx post_fx(&device, &host);
     as_test::FakeTexture glow_source(431, 242);
     RecordingScene scene;
     render::PostFxFrame frame;
     frame.scene = &scene;
-    const auto clears_of_a_frame = [&](bool glowing) {
-        scene.glowing = glowing;
+    for (int i = 0; i < 3; ++i) {
         scene.calls.clear();
         device.calls.clear();
+        device.one_set_quads.clear();
         post_fx.BeginForeground(true);
         post_fx.FinalPass(&glow_source, frame);
         ++frame.frame_number;
-        const bool drawn =
-            std::find(scene.calls.begin(), scene.calls.end(), "glow textured") != scene.calls.end();
-        EXPECT_EQ(drawn, glowing);
-        return std::count(device.calls.begin(), device.calls.end(), std::string("Begin clear"));
-    };
-    // The foreground and the light target are cleared in every frame.
-    EXPECT_EQ(clears_of_a_frame(false), 2);
-    EXPECT_EQ(clears_of_a_frame(true), 3);
-    EXPECT_EQ(clears_of_a_frame(false), 3);
-    EXPECT_EQ(clears_of_a_frame(false), 2);
-    EXPECT_TRUE(device.stack.empty());
-}
-
-// The light target is cleared once after the last frame that drew a light layer, then left clear; the
-// composition samples it only while light layer 0 colours it.
-TEST_F(PostFxSetUp, LightTargetIsClearedOnlyWhileALightLayerDraws)
-{
-    PostFx post_fx(&device, &host);
-    as_test::FakeTexture glow_source(431, 242);
-    RecordingScene scene;
-    scene.glowing = false;
-    render::PostFxFrame frame;
-    frame.scene = &scene;
-    struct Case
-    {
-        bool color;
-        bool alpha;
-        int clears; // the foreground's and the light target's
-        bool layers_drawn;
-        bool lit; // composed by the plain program that samples the light target
-    };
-    const zoru::IShader* lit = post_fx.GetShaders().GetPlainComposition({true, false, false});
-    const zoru::IShader* unlit = post_fx.GetShaders().GetPlainComposition({false, false, false});
-    ASSERT_NE(lit, unlit);
-    const Case cases[] = {{true, true, 2, true, true},     {false, false, 2, false, false},
-                          {false, false, 1, false, false}, {false, true, 2, true, false},
-                          {false, false, 2, false, false}, {true, false, 2, true, true}};
-    for (const Case& c : cases) {
-        scene.light_color = c.color;
-        scene.light_alpha = c.alpha;
-        scene.calls.clear();
-        device.calls.clear();
-        post_fx.BeginForeground(true);
-        post_fx.FinalPass(&glow_source, frame);
-        ++frame.frame_number;
-        const bool drawn =
-            std::find(scene.calls.begin(), scene.calls.end(), "light 0 5") != scene.calls.end();
-        EXPECT_EQ(drawn, c.layers_drawn) << c.color << c.alpha;
-        EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), std::string("Begin clear")), c.clears)
-            << c.color << c.alpha;
+        EXPECT_EQ(scene.calls,
+                  (std::vector<std::string>{"glow", "light 0 5", "light 1 4", "glow textured", "overlay"}));
+        // The foreground's, the light target's and the glow-particle target's.
+        EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), std::string("Begin clear")), 3) << i;
+        EXPECT_EQ(std::count_if(device.calls.begin(), device.calls.end(),
+                                [](const std::string& call) { return call.rfind("PushBlendMode", 0) == 0; }),
+                  0)
+            << i;
+        ASSERT_EQ(device.one_set_quads.size(), 2u) << i; // the reprojection and the copy to the screen
+        EXPECT_EQ(device.one_set_quads[0][0].s, 0.0f);
+        EXPECT_EQ(device.one_set_quads[1][0].y, 720.0f); // the copy, flipped upright
         ASSERT_FALSE(device.three_set_shaders.empty());
-        EXPECT_EQ(device.three_set_shaders.back(), c.lit ? lit : unlit) << c.color << c.alpha;
+        EXPECT_EQ(device.three_set_shaders.back(), post_fx.GetShaders().Get(render::PROGRAM::POST_FINAL));
     }
+    EXPECT_TRUE(device.textures.count("tex_glow_source_particles"));
     EXPECT_TRUE(device.stack.empty());
 }
 
@@ -310,8 +268,8 @@ TEST_F(PostFxSetUp, WithoutGlowSourceOrPostProcessingTheTargetsStayPaired)
     post_fx.BeginForeground(true);
     as_test::FakeTexture glow_source(431, 242);
     post_fx.FinalPass(&glow_source, frame);
-    // Only the light target would be drawn, and it was left clear by the frame before.
-    EXPECT_TRUE(device.calls.empty());
+    // Only the light target is drawn.
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"Begin clear", "End"}));
     EXPECT_TRUE(device.three_set_quads.empty());
 }
 

@@ -100,7 +100,11 @@ public:
     }
 
     // [SECTION] Shaders
-    zoru::IShader* CreateShader() override { return new FakeShader(); }
+    zoru::IShader* CreateShader() override
+    {
+        ++created_shaders;
+        return new FakeShader();
+    }
     void InitShaderFromString(zoru::IShader* shader, const std::string& vertex,
                               const std::string& fragment) override
     {
@@ -175,6 +179,7 @@ public:
     std::vector<std::vector<zoru::Vertex_PosColor>> colour_batches;
     std::vector<zoru::DrawParams> colour_batch_params;
     int live_targets = 0;
+    int created_shaders = 0;
     int uploads = 0;
     int draws = 0;
 };

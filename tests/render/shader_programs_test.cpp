@@ -6,7 +6,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <set>
 
 namespace {
 
@@ -43,16 +42,6 @@ TEST_F(ShaderPrograms, AllSixtyEightVariantsCompileAndLinkUnderMesa)
         }
     }
     EXPECT_EQ(linked, 68);
-    // The composition without screen effects, for every set of the parts it may leave out.
-    std::set<const zoru::IShader*> plain;
-    for (int index = 0; index < render::kCompositionFeatureSets; ++index) {
-        const render::CompositionFeatures features{(index & 1) != 0, (index & 2) != 0, (index & 4) != 0};
-        EXPECT_EQ(features.Index(), index);
-        EXPECT_TRUE(LinkedCleanly(table.GetPlainComposition(features))) << index;
-        plain.insert(table.GetPlainComposition(features));
-    }
-    EXPECT_EQ(plain.size(), static_cast<std::size_t>(render::kCompositionFeatureSets));
-    EXPECT_TRUE(LinkedCleanly(table.GetGlowAccumulation(false)));
     EXPECT_EQ(table.Get(17), nullptr);
     EXPECT_EQ(render::GetRenderModeTableEntry(2), table.Get(2));
 }
@@ -91,20 +80,17 @@ TEST_F(ShaderReload, TouchingAWatchedShaderRebuildsAtTheNextPoll)
     EXPECT_TRUE(LinkedCleanly(post_fx->GetShaders().Get(render::PROGRAM::POST_GLOW1)));
 }
 
-TEST_F(ShaderReload, AShaderThatDoesNotBuildIsLoggedWithItsFiles)
+// Reporting the compile and link errors is the graphics device's (on standard error); the loader adds
+// nothing, and the broken program draws without a shader.
+TEST_F(ShaderReload, AShaderThatDoesNotBuildLeavesItsProgramUnbuilt)
 {
     MakeRenderer();
-    EXPECT_EQ(log.TakeLog().find("did not compile"), std::string::npos) << "the shipped shaders build";
+    log.TakeLog();
     std::ofstream("data/shaders/post_glow1.frag", std::ios::app) << "this is not a shader {\n";
     std::filesystem::last_write_time("data/shaders/post_glow1.frag",
                                      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
     post_fx->Update(0.2f, 0.0f);
-    const std::string reloaded = log.TakeLog();
-    EXPECT_NE(reloaded.find("Shader program data/shaders/default.vert + data/shaders/post_glow1.frag: 4 of 4 "
-                            "variants did not compile or link"),
-              std::string::npos)
-        << reloaded;
-    EXPECT_EQ(reloaded.find("did not compile"), reloaded.rfind("did not compile")) << "only the broken one";
+    EXPECT_EQ(log.TakeLog(), "Loading shaders..\n");
     EXPECT_FALSE(LinkedCleanly(post_fx->GetShaders().Get(render::PROGRAM::POST_GLOW1)));
 }
 
@@ -116,11 +102,13 @@ TEST(ShaderVariants, DefinesAreRemovedAsPlainTextPerVariant)
     platform.WriteFile("data/shaders/default.vert", "vertex");
     platform.WriteFile("data/shaders/post_glow1.frag",
                        "a\n#define HIQ\n#define PIXEL_ART_FILTER\n#define HIQ_EXTRA\n");
-    platform.WriteFile("data/shaders/post_glow2.frag", "plain\n");
+    platform.WriteFile("data/shaders/post_glow2.frag", "plain\n#define PARTICLES\n");
+    platform.WriteFile("data/shaders/post_final.frag", "#define SCREEN_EFFECTS\n#define LIGHTS\n");
     render_test::RecordingDevice device;
     render::ShaderTable table;
     table.Create(&device);
-    EXPECT_EQ(table.Get(0), nullptr); // nothing before the first load
+    EXPECT_EQ(device.created_shaders, 68); // four variants of each program, nothing more
+    EXPECT_EQ(table.Get(0), nullptr);      // nothing before the first load
     table.Load(&device);
     const auto text = [&](bool high, bool pixel, int index) {
         return static_cast<render_test::FakeShader*>(table.GetVariant({high, pixel}, index))->fragment;
@@ -130,12 +118,15 @@ TEST(ShaderVariants, DefinesAreRemovedAsPlainTextPerVariant)
     EXPECT_EQ(text(false, true, glow1), "a\n\n#define PIXEL_ART_FILTER\n_EXTRA\n");
     EXPECT_EQ(text(true, false, glow1), "a\n#define HIQ\n\n#define HIQ_EXTRA\n");
     EXPECT_EQ(text(true, true, glow1), "a\n#define HIQ\n#define PIXEL_ART_FILTER\n#define HIQ_EXTRA\n");
+    // Any other define of a file is the file's own: every variant keeps it.
     for (const ShaderVariant& variant : kVariants) {
         EXPECT_EQ(text(variant.high_quality, variant.pixel_art_filter, render::PROGRAM::POST_GLOW2),
-                  "plain\n");
+                  "plain\n#define PARTICLES\n");
+        EXPECT_EQ(text(variant.high_quality, variant.pixel_art_filter, render::PROGRAM::POST_FINAL),
+                  "#define SCREEN_EFFECTS\n#define LIGHTS\n");
         EXPECT_EQ(static_cast<render_test::FakeShader*>(table.GetVariant(variant, 0))->vertex, "vertex");
     }
-    EXPECT_EQ(text(true, true, render::PROGRAM::POST_FINAL), ""); // a missing file compiles as empty text
+    EXPECT_EQ(text(true, true, render::PROGRAM::SKY_GRADIENT), ""); // a missing file compiles as empty text
     table.Release();
 }
 

@@ -70,18 +70,11 @@ protected:
         return sprite;
     }
 
-    // The screen after the frames, rows from the top. A low-health level above 0 keeps the composition's
-    // screen effects switched on.
-    // With `cells_first` the frame uploads the cells before the background and leaves the background out
-    // under their opaque bottom rows.
-    // With `scene` the final pass draws its layers; `camera_jitter` moves the cell world's camera by that
-    // much to the right on every odd frame.
-    std::vector<std::uint8_t> DrawFrames(float low_health = 0.0f, bool cells_first = true,
-                                         render::IPostFxScene* scene = nullptr, float camera_jitter = 0.0f)
+    // The screen after the frames, rows from the top.
+    std::vector<std::uint8_t> DrawFrames()
     {
         SeedEngineRandom(1234);
         MakeRenderer();
-        post_fx->GetParams().additive_color = additive;
         render_test::FixtureWorld fixture(kWidth, kHeight);
         for (int x = 0; x < kWidth; ++x) {
             for (int y = 36 - (x / 8) % 3; y < kHeight; ++y) {
@@ -116,17 +109,12 @@ protected:
         input.background.pixel_art = post_fx->GetShaders().Get(render::PROGRAM::SPRITE_DEFAULT);
         input.background.internal_height = static_cast<float>(kHeight);
         input.glow_source = cells.GetSecondCellTexture();
-        input.low_health_indicator = low_health;
-        input.color_correction_target = correction_target;
-        input.cells = cells_first ? &cells : nullptr;
         const render::SkyFogSource sky = render_test::OpenSky();
         render::PostFxFrame frame;
         frame.sky_fog = &sky;
-        frame.scene = scene;
         for (int i = 0; i < kFrames; ++i) {
             graphics->BeginRendering();
             frame.frame_number = i;
-            frame.grid_camera_rect[0] = i % 2 == 1 ? camera_jitter : 0.0f;
             render::DrawWorldFrame(graphics, post_fx.get(), &background, layers, input, frame);
         }
         std::vector<std::uint8_t> bottom_up(static_cast<std::size_t>(kWidth * kHeight * 4));
@@ -146,9 +134,6 @@ protected:
     }
 
     std::vector<zoru::ITexture*> textures;
-    // The colour correction the frames step to, and the additive overlay.
-    kuvo::CColorFloat correction_target{1.0f, 1.0f, 1.0f, 1.0f};
-    kuvo::CColorFloat additive;
 };
 
 TEST_F(GoldenFrame, WorldFrameMatchesTheGoldenImageAndRepeatsExactly)
@@ -177,95 +162,6 @@ TEST_F(GoldenFrame, WorldFrameMatchesTheGoldenImageAndRepeatsExactly)
     }
     stbi_image_free(golden);
     EXPECT_LE(worst, kTolerance);
-}
-
-// The composition drawn without its screen effects while they are at rest must be the one drawn with
-// them: a vignette far below one step of a channel switches the full program on.
-TEST_F(GoldenFrame, CompositionWithoutScreenEffectsDrawsWhatTheFullProgramDraws)
-{
-    const std::vector<std::uint8_t> plain = DrawFrames();
-    const std::vector<std::uint8_t> full = DrawFrames(1e-5f);
-    ASSERT_EQ(plain.size(), full.size());
-    int worst = 0;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        worst = std::max(worst, std::abs(static_cast<int>(plain[i]) - static_cast<int>(full[i])));
-    }
-    EXPECT_LE(worst, 1);
-}
-
-// The composition left without its colour correction and additive overlay while they give back the
-// colour they are given must be the one drawn with them: a correction and an overlay far below one step
-// of a channel switch each on.
-TEST_F(GoldenFrame, CompositionWithoutIdleGradingOrOverlayDrawsWhatTheProgramWithThemDraws)
-{
-    const std::vector<std::uint8_t> plain = DrawFrames();
-    correction_target = {1.0f, 1.0f, 1.0f - 1e-6f, 1.0f};
-    additive = {1e-6f, 0.0f, 0.0f, 1.0f};
-    const std::vector<std::uint8_t> graded = DrawFrames();
-    ASSERT_EQ(plain.size(), graded.size());
-    int worst = 0;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        worst = std::max(worst, std::abs(static_cast<int>(plain[i]) - static_cast<int>(graded[i])));
-    }
-    EXPECT_LE(worst, 1);
-}
-
-// The background drawn behind the whole screen or only above the cells' opaque bottom rows: the
-// composition shows the same picture.
-TEST_F(GoldenFrame, BackgroundLeftOutUnderOpaqueGroundChangesNoPixel)
-{
-    const std::vector<std::uint8_t> trimmed = DrawFrames();
-    const std::vector<std::uint8_t> whole = DrawFrames(0.0f, false);
-    ASSERT_EQ(trimmed.size(), whole.size());
-    int worst = 0;
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-        worst = std::max(worst, std::abs(static_cast<int>(trimmed[i]) - static_cast<int>(whole[i])));
-    }
-    EXPECT_EQ(worst, 0);
-}
-
-// Without a replay ring the composition goes straight onto the screen; with one it goes through the
-// capture target and its copy: the same picture either way, but for a channel here and there that the
-// driver rounds the other way on the screen (56 of the 921,600 pixels of a first-minute screenshot).
-TEST_F(GoldenFrame, CompositionOntoTheScreenDrawsWhatTheCopyDraws)
-{
-    const std::vector<std::uint8_t> direct = DrawFrames();
-    host.options.replay_recorder_enabled = true;
-    host.options.replay_recorder_max_budget_mb = 1;
-    const std::vector<std::uint8_t> copied = DrawFrames();
-    ASSERT_EQ(direct.size(), copied.size());
-    int worst = 0;
-    for (std::size_t i = 0; i < direct.size(); ++i) {
-        worst = std::max(worst, std::abs(static_cast<int>(direct[i]) - static_cast<int>(copied[i])));
-    }
-    EXPECT_LE(worst, 1);
-}
-
-// A scene whose glowing particles are asked for but draw nothing: the glow-particle target is cleared
-// and sampled, adding nothing.
-class EmptyParticleGlowScene final : public render::IPostFxScene
-{
-public:
-    void DrawParticleGlow(zoru::IGraphics*) override {}
-    void DrawParticleGlowTextured(zoru::IGraphics*) override {}
-    void DrawLightLayer(zoru::IGraphics*, int, int) override {}
-    void DrawOverlayLayer(zoru::IGraphics*) override {}
-    bool HasOverlay() override { return false; }
-    bool HasLightColor() override { return false; }
-    bool HasLightAlpha() override { return false; }
-};
-
-// The glow left without the clear particle target's sample, and read in place of a reprojection while
-// the camera stands still: the same picture as with the sample and with a reprojection by a ten-thousandth
-// of a texel (which moves no texel).
-TEST_F(GoldenFrame, GlowWithoutItsIdlePassesChangesNoPixel)
-{
-    const std::vector<std::uint8_t> idle = DrawFrames();
-    EmptyParticleGlowScene scene;
-    const std::vector<std::uint8_t> sampled = DrawFrames(0.0f, true, &scene);
-    const std::vector<std::uint8_t> reprojected = DrawFrames(0.0f, true, nullptr, 1e-4f);
-    EXPECT_EQ(idle, sampled);
-    EXPECT_EQ(idle, reprojected);
 }
 
 } // namespace

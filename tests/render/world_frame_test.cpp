@@ -115,6 +115,8 @@ TEST(WorldFrameParams, ColourCorrectionStepsToItsTargetWithoutPassingIt)
     EXPECT_FLOAT_EQ(render::StepTowards(0.999f, 1.0f), 1.0f);
     EXPECT_FLOAT_EQ(render::StepTowards(0.5f, 0.5f), 0.5f);
     EXPECT_FLOAT_EQ(render::StepTowards(0.5f, 0.0f), 0.4975f);
+    // A value that ends short of its target stays short, however near: only passing it makes the target.
+    EXPECT_EQ(render::StepTowards(0.5f, 0.502504f), 0.5f + 0.0025f);
     kuvo::CColorFloat current(0.0f, 1.0f, 1.0f, 1.0f);
     const kuvo::CColorFloat target(1.0f, 1.0f, 1.0f, 1.0f);
     int frames = 0;
@@ -122,7 +124,8 @@ TEST(WorldFrameParams, ColourCorrectionStepsToItsTargetWithoutPassingIt)
         render::StepColorCorrection(current, target);
         ++frames;
     }
-    EXPECT_EQ(frames, 400);
+    // Summed in floats, the 400th step ends a little short of 1; the 401st passes it.
+    EXPECT_EQ(frames, 401);
     EXPECT_FLOAT_EQ(current.g, 1.0f);
 }
 

@@ -238,6 +238,22 @@ TEST_F(ImGuiContextTest, GeneratedFontNamesTakeTheNearestSize)
     EXPECT_EQ(GeneratedFontName("data/fonts/font_pixel.xml", 0.5f), "data/fonts/font_pixel.xml");
 }
 
+// A smooth default font is chosen by the window's width alone and drawn at the text scale, which undoes
+// the snapped pixels per unit: at 1920 x 1080 over 1280 x 720 (3 window pixels a unit) the 36 size is
+// drawn one window pixel a font pixel. Choosing by the text scale as well would shrink the text twice.
+TEST_F(ImGuiContextTest, ASmoothDefaultFontIsChosenByTheWindowWidth)
+{
+    GetGuiEnvironment().font_default = "data/fonts/generated/sans_48.xml";
+    GetGuiEnvironment().fonts_pixel_font = false;
+    ImGuiContext gui(70, "Menu gui");
+    input.window_width = 1920.0f;
+    NextFrame(gui);
+    const ImGuiCachedText& text = gui.Impl().MeasureText("text", ImGuiFontRef{}, 1.0f);
+    EXPECT_NEAR(text.text_scale, 1.0f / 3.0f, 1e-6f);
+    EXPECT_EQ(GetImGuiTextCache().count("data/fonts/generated/sans_36.xml"), 1u);
+    EXPECT_NEAR(36.0f * text.text_scale * gui.Impl().scale * 1920.0f / 1280.0f, 36.0f, 1e-3f);
+}
+
 // Smooth fonts draw through the text shader; pixel fonts, the default ones among them, through none.
 TEST_F(ImGuiContextTest, OnlyTextsInSmoothFontsTakeTheTextShader)
 {

@@ -174,51 +174,27 @@ std::vector<std::uint8_t> ReadScreen()
 
 } // namespace
 
-TEST_F(RenderTexture, CopyToTheScreenShowsWhatAnOpaqueUprightDrawShowsAndReadsBackTheSame)
+TEST_F(RenderTexture, TheScreensOrderStoresAndDrawsWhatAPlainTargetDoes)
 {
     zoru::IRenderTexture* plain = graphics->CreateRenderTexture(64, 48, zoru::TEXTURE_FILTERING_MODE::LINEAR);
     zoru::IRenderTexture* screen_order =
         graphics->CreateRenderTextureForScreen(64, 48, zoru::TEXTURE_FILTERING_MODE::NEAREST);
     PaintCorners(graphics, plain);
     PaintCorners(graphics, screen_order);
-    // Drawing into the screen's order stores the same values.
     EXPECT_EQ(Read(screen_order), Read(plain));
-
-    graphics->BeginRendering();
-    graphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
-    graphics->DrawTexturedRect(plain->GetTexture(), 0.0f, 48.0f, 64.0f, -48.0f, GraphicsColor(1, 1, 1, 1),
-                               0.0f);
-    graphics->PopBlendMode();
-    const std::vector<std::uint8_t> drawn = ReadScreen();
+    std::vector<std::vector<std::uint8_t>> screens;
     for (zoru::IRenderTexture* target : {plain, screen_order}) {
         graphics->BeginRendering();
-        ASSERT_TRUE(graphics->CopyRenderTextureToScreen(target));
-        EXPECT_EQ(BoundFramebuffer(), 0);
-        EXPECT_EQ(ReadScreen(), drawn);
+        graphics->PushBlendMode(zoru::BLEND_MODE::OPAQUE);
+        graphics->DrawTexturedRect(target->GetTexture(), 0.0f, 48.0f, 64.0f, -48.0f,
+                                   GraphicsColor(1, 1, 1, 1), 0.0f);
+        graphics->PopBlendMode();
+        screens.push_back(ReadScreen());
     }
-    EXPECT_EQ(PixelAt(drawn, 64, 2, 45).r, 255); // the red corner at the internal top left
+    EXPECT_EQ(screens[0], screens[1]);
+    EXPECT_EQ(PixelAt(screens[0], 64, 2, 45).r, 255); // the red corner at the internal top left
     graphics->DestroyRenderTexture(plain);
     graphics->DestroyRenderTexture(screen_order);
-}
-
-TEST_F(RenderTexture, CopyToTheScreenDrawsNothingWhenItWouldScaleOrATargetIsOpen)
-{
-    zoru::IRenderTexture* small =
-        graphics->CreateRenderTextureForScreen(32, 24, zoru::TEXTURE_FILTERING_MODE::NEAREST);
-    zoru::IRenderTexture* full =
-        graphics->CreateRenderTextureForScreen(64, 48, zoru::TEXTURE_FILTERING_MODE::NEAREST);
-    zoru::IRenderTexture* open = graphics->CreateRenderTexture(64, 48, zoru::TEXTURE_FILTERING_MODE::NEAREST);
-    PaintCorners(graphics, full);
-    graphics->BeginRendering();
-    const std::vector<std::uint8_t> cleared = ReadScreen();
-    EXPECT_FALSE(graphics->CopyRenderTextureToScreen(small));
-    graphics->BeginRenderingToTexture(open, true, false, 0.0f, 0.0f, 0.0f, 1.0f);
-    EXPECT_FALSE(graphics->CopyRenderTextureToScreen(full));
-    graphics->EndRenderingToTexture(open);
-    EXPECT_EQ(ReadScreen(), cleared);
-    graphics->DestroyRenderTexture(small);
-    graphics->DestroyRenderTexture(full);
-    graphics->DestroyRenderTexture(open);
 }
 
 // Every object the device makes is given back when its owner is released, so a long run that keeps

@@ -140,6 +140,15 @@ void GifWriteFrame(GifWriterState& state, const std::uint8_t* pixels, int delay,
     state.frame_count += 1;
 }
 
+void GifWriteFrameWithPalette(GifWriterState& state, const std::uint8_t* pixels, int delay, bool own_table,
+                              bool write_table)
+{
+    if (!state.stream.IsOpen()) {
+        return;
+    }
+    PutGifFrame(state, pixels, delay, state.palette, own_table && write_table);
+}
+
 bool GifEnd(GifWriterState& state)
 {
     if (!state.stream.IsOpen()) {

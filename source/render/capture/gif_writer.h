@@ -1,9 +1,10 @@
 #pragma once
 // A streaming writer of animated GIF89a files: GifBegin opens the file and writes the header and the
-// logical screen, GifWriteFrame appends one frame from 4-byte pixels (R, G, B, ignored; rows top
-// first, no padding), GifEnd writes the trailer and closes the file. Each frame's colour table comes
-// from a self-organising colour quantiser; pixels are mapped to it with Floyd-Steinberg error
-// diffusion; the image data is LZW coded with the clear-and-restart rule at code 4096.
+// logical screen, GifWriteFrame (or GifWriteFrameWithPalette) appends one frame from 4-byte pixels (R, G,
+// B, ignored; rows top first, no padding), GifEnd writes the trailer and closes the file. Each frame's
+// colour table comes from a self-organising colour quantiser; pixels are mapped to it with
+// Floyd-Steinberg error diffusion; the image data is LZW coded with the clear-and-restart rule at code
+// 4096.
 //
 // The writer never holds more than one frame. A file that cannot be opened leaves the stream closed
 // and every later operation a no-op; GifEnd then reports failure. Not thread-safe.
@@ -38,9 +39,15 @@ struct GifWriterState
 // than a GIF holds (65535).
 bool GifBegin(GifWriterState& state, const std::string& path, int width, int height, int repeat,
               int colour_count);
-// delay in hundredths of a second, held within what a GIF holds (0 to 65535). The first frame's table is the global one; later frames carry a
-// table of their own when own_table is set, else they are mapped to the palette held.
+// delay in hundredths of a second, held within what a GIF holds (0 to 65535). The first frame's table is the
+// global one; later frames carry a table of their own when own_table is set, else they are mapped to the
+// palette held.
 void GifWriteFrame(GifWriterState& state, const std::uint8_t* pixels, int delay, bool own_table);
+// One more frame mapped to the palette held, for frames that share a fixed palette: nothing is quantised,
+// no global table or looping extension is written and the frame is not counted. The held palette goes in
+// as the frame's local table only when both own_table and write_table are set.
+void GifWriteFrameWithPalette(GifWriterState& state, const std::uint8_t* pixels, int delay, bool own_table,
+                              bool write_table);
 // Writes the trailer and closes; true only when the whole file was written.
 bool GifEnd(GifWriterState& state);
 

@@ -241,7 +241,6 @@ void MpegAudioDecoder::ReadGranule(int part, int limit, int bound)
 
 void MpegAudioDecoder::Synthesise(int sample_index, int channels, int offset)
 {
-    const std::array<float, 64 * 32>& matrix = MpegSynthesisMatrix();
     const std::array<float, 512>& window = MpegSynthesisWindow();
     mRingPosition = (mRingPosition - 64) & 1023;
     for (int ch = 0; ch < channels; ++ch) {
@@ -250,13 +249,7 @@ void MpegAudioDecoder::Synthesise(int sample_index, int channels, int offset)
         for (int k = 0; k < 32; ++k) {
             subband[k] = channel.sample[k][sample_index];
         }
-        for (int i = 0; i < 64; ++i) {
-            float sum = 0.0f;
-            for (int k = 0; k < 32; ++k) {
-                sum += matrix[static_cast<std::size_t>(i * 32 + k)] * subband[k];
-            }
-            channel.ring[static_cast<std::size_t>(mRingPosition + i)] = sum;
-        }
+        MpegMatrixing(subband, channel.ring.data() + mRingPosition);
         for (int j = 0; j < 32; ++j) {
             float sum = 0.0f;
             for (int i = 0; i < 8; ++i) {

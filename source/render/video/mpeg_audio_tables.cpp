@@ -1,5 +1,6 @@
 #include "render/video/mpeg_audio_tables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace render::mpeg {
@@ -111,18 +112,69 @@ float MpegScaleFactor(int index)
     return factors[static_cast<std::size_t>(index & 63)];
 }
 
-const std::array<float, 64 * 32>& MpegSynthesisMatrix()
+namespace {
+
+// 1 / (2 cos((2k + 1) pi / (2n))) for the sizes n = 32, 16, 8, 4, 2 of the fast transform's halving, each
+// size's k from 0 to n/2 - 1, at offset 32 - n.
+struct OddFactors
 {
-    static const std::array<float, 64 * 32> matrix = [] {
-        std::array<float, 64 * 32> table{};
-        for (int i = 0; i < 64; ++i) {
-            for (int k = 0; k < 32; ++k) {
-                table[i * 32 + k] = static_cast<float>(std::cos((16 + i) * (2 * k + 1) * kPi / 64.0));
+    float value[32];
+    OddFactors()
+    {
+        for (int n = 32; n >= 2; n /= 2) {
+            for (int k = 0; k < n / 2; ++k) {
+                value[32 - n + k] = static_cast<float>(0.5 / std::cos((2 * k + 1) * kPi / (2.0 * n)));
             }
         }
-        return table;
-    }();
-    return matrix;
+    }
+};
+
+// X[m] = sum over k of x[k] cos((2k + 1) m pi / (2n)), in place, for n a power of two up to 32: the sums
+// x[k] + x[n - 1 - k] give the even outputs as a transform of half the size, and the differences over
+// 2 cos((2k + 1) pi / (2n)) the odd ones, each the sum of two neighbouring outputs of their own transform.
+// `scratch` holds 2n floats.
+void FastDct(float* x, int n, float* scratch)
+{
+    static const OddFactors factors;
+    if (n == 1) {
+        return;
+    }
+    const int half = n / 2;
+    float* even = scratch;
+    float* odd = scratch + half;
+    for (int k = 0; k < half; ++k) {
+        even[k] = x[k] + x[n - 1 - k];
+        odd[k] = (x[k] - x[n - 1 - k]) * factors.value[32 - n + k];
+    }
+    FastDct(even, half, scratch + n);
+    FastDct(odd, half, scratch + n);
+    for (int m = 0; m < half; ++m) {
+        x[2 * m] = even[m];
+        x[2 * m + 1] = odd[m] + (m + 1 < half ? odd[m + 1] : 0.0f);
+    }
+}
+
+} // namespace
+
+void MpegMatrixing(const float subband[32], float* out)
+{
+    float x[32];
+    float scratch[64];
+    std::copy(subband, subband + 32, x);
+    FastDct(x, 32, scratch);
+    // out[i] = X(16 + i), which X(64 - m) = -X(m) and X(m + 64) = -X(m) fold back into X(0) .. X(31); X(32)
+    // is 0.
+    for (int i = 0; i < 16; ++i) {
+        out[i] = x[16 + i];
+    }
+    out[16] = 0.0f;
+    for (int i = 17; i < 48; ++i) {
+        out[i] = -x[48 - i];
+    }
+    out[48] = -x[0];
+    for (int i = 49; i < 64; ++i) {
+        out[i] = -x[i - 48];
+    }
 }
 
 const std::array<float, 512>& MpegSynthesisWindow()

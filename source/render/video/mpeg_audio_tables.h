@@ -30,8 +30,9 @@ struct MpegAllocationTable
 const MpegAllocationTable& MpegAllocationTableFor(bool single_channel, int bit_rate_kbps, int sample_rate);
 // 2^(1 - index / 3); index 63 (forbidden) gives 0.
 float MpegScaleFactor(int index);
-// The matrixing of 32 subband samples into 64 ring values: cos((16 + i)(2k + 1) pi / 64).
-const std::array<float, 64 * 32>& MpegSynthesisMatrix();
+// The matrixing of 32 subband samples into 64 ring values, out[i] = sum over k of
+// cos((16 + i)(2k + 1) pi / 64) subband[k], through a fast 32-point DCT.
+void MpegMatrixing(const float subband[32], float* out);
 // The layer's 512-tap synthesis window, signs included as the ring's folding needs them.
 const std::array<float, 512>& MpegSynthesisWindow();
 

@@ -32,78 +32,65 @@ constexpr std::uint8_t kDefaultIntraMatrix[64] = {
 
 constexpr double kFrameRates[9] = {0.0, 23.976, 24.0, 25.0, 29.97, 30.0, 50.0, 59.94, 60.0};
 
-// cos((2x + 1) u pi / 16) with the transform's own scale, for the separable inverse transform.
-struct IdctTable
+// Entry (u, v) = 32 s(u) s(v) rounded, s(0) = 1 and s(k) = sqrt(2) cos(k pi / 16): each coefficient is
+// multiplied by its entry on dequantisation, which is all the scaling the fast transform needs.
+struct Premultipliers
 {
-    float weight[8][8];     // [x][u]
-    float transposed[8][8]; // [u][x]: a frequency's weights for the eight positions side by side
-    IdctTable()
+    int value[64];
+    Premultipliers()
     {
-        for (int u = 0; u < 8; ++u) {
-            const double scale = u == 0 ? std::sqrt(0.125) : 0.5;
-            for (int x = 0; x < 8; ++x) {
-                weight[x][u] = static_cast<float>(scale * std::cos((2 * x + 1) * u * M_PI / 16.0));
-                transposed[u][x] = weight[x][u];
+        const auto s = [](int k) { return k == 0 ? 1.0 : std::sqrt(2.0) * std::cos(k * M_PI / 16.0); };
+        for (int v = 0; v < 8; ++v) {
+            for (int u = 0; u < 8; ++u) {
+                value[v * 8 + u] = static_cast<int>(std::lround(32.0 * s(u) * s(v)));
             }
         }
     }
 };
 
-// The 8 x 8 inverse DCT of the coefficients in natural order: each output the sum over u (then v) in
-// ascending order of weight times coefficient. Zero coefficients are passed over (adding the zero
-// products would change no sum) and the eight outputs of a row are summed side by side, which keeps
-// every sum's own order, so the result is the same to the last bit as the plain double loop.
-void InverseTransform(const int* block, float* out)
+const Premultipliers& GetPremultipliers()
 {
-    static const IdctTable table;
-    float rows[64];
-    bool row_used[8];
-    for (int v = 0; v < 8; ++v) {
-        float sum[8] = {};
-        row_used[v] = false;
-        for (int u = 0; u < 8; ++u) {
-            const int coefficient = block[v * 8 + u];
-            if (coefficient == 0) {
-                continue;
-            }
-            row_used[v] = true;
-            const float c = static_cast<float>(coefficient);
-            for (int x = 0; x < 8; ++x) {
-                sum[x] += table.transposed[u][x] * c;
-            }
-        }
-        std::memcpy(rows + v * 8, sum, sizeof(sum));
-    }
-    // The DC alone (the most common block): every output is the same product, as the sums give it.
-    bool dc_only = row_used[0];
-    for (int i = 1; i < 64 && dc_only; ++i) {
-        dc_only = block[i] == 0;
-    }
-    if (dc_only) {
-        std::fill(out, out + 64, 0.0f + table.weight[0][0] * rows[0]);
-        return;
-    }
-    for (int y = 0; y < 8; ++y) {
-        float sum[8] = {};
-        for (int v = 0; v < 8; ++v) {
-            if (!row_used[v]) {
-                continue;
-            }
-            const float w = table.weight[y][v];
-            for (int x = 0; x < 8; ++x) {
-                sum[x] += w * rows[v * 8 + x];
-            }
-        }
-        std::memcpy(out + y * 8, sum, sizeof(sum));
-    }
+    static const Premultipliers table;
+    return table;
 }
 
-// std::lround of a float of the transform's range (far below 2^28), without the library call: in
-// double the float plus or minus a half is exact, so truncating it rounds as lround does.
-int RoundHalfAway(float value)
+// The butterfly constants in 8-bit fixed point: 2 cos(pi / 8), 2 sin(pi / 8) and sqrt(2).
+constexpr int kCos1 = 473;
+constexpr int kSin1 = 196;
+constexpr int kSqrt2 = 362;
+
+int FixedProduct(int value)
 {
-    const double v = value;
-    return static_cast<int>(v + (v < 0.0 ? -0.5 : 0.5));
+    return (value + 128) >> 8;
+}
+
+// One 8-point pass of the scaled inverse transform over v[0], v[stride], ... v[7 * stride], in place;
+// with `round_out` (the second pass) every output is rounded and shifted right by 8.
+void TransformPass(int* v, int stride, bool round_out)
+{
+    const auto at = [v, stride](int k) -> int& { return v[k * stride]; };
+    const int b1 = at(4);
+    const int b3 = at(2) + at(6);
+    const int b4 = at(5) - at(3);
+    const int t1 = at(1) + at(7);
+    const int t2 = at(3) + at(5);
+    const int b6 = at(1) - at(7);
+    const int b7 = t1 + t2;
+    const int m0 = at(0);
+    const int x4 = FixedProduct(b6 * kCos1 - b4 * kSin1) - b7;
+    const int x0 = x4 - FixedProduct((t1 - t2) * kSqrt2);
+    const int x1 = m0 - b1;
+    const int x2 = FixedProduct((at(2) - at(6)) * kSqrt2) - b3;
+    const int x3 = m0 + b1;
+    const int y3 = x1 + x2;
+    const int y4 = x3 + b3;
+    const int y5 = x1 - x2;
+    const int y6 = x3 - b3;
+    const int y7 = -x0 - FixedProduct(b4 * kCos1 + b6 * kSin1);
+    const int out[8] = {b7 + y4, x4 + y3, y5 - x0, y6 - y7, y6 + y7, x0 + y5, y3 - x4, y4 - b7};
+    for (int k = 0; k < 8; ++k) {
+        at(k) = round_out ? FixedProduct(out[k]) : out[k];
+    }
 }
 
 std::uint8_t ClampPel(int value)
@@ -112,6 +99,26 @@ std::uint8_t ClampPel(int value)
 }
 
 } // namespace
+
+int MpegPremultiplier(int index)
+{
+    return GetPremultipliers().value[index];
+}
+
+void MpegInverseTransform(const int* coefficients, bool dc_only, int* out)
+{
+    if (dc_only) {
+        std::fill(out, out + 64, FixedProduct(coefficients[0]));
+        return;
+    }
+    std::copy(coefficients, coefficients + 64, out);
+    for (int column = 0; column < 8; ++column) {
+        TransformPass(out + column, 8, false);
+    }
+    for (int row = 0; row < 8; ++row) {
+        TransformPass(out + row * 8, 1, true);
+    }
+}
 
 double MpegFrameRate(int code)
 {
@@ -620,7 +627,7 @@ void MpegVideoDecoder::DecodeBlock(int block)
             }
             mDcPredictor[plane] += differential;
         }
-        mBlock[0] = mDcPredictor[plane] * 8;
+        mBlock[0] = mDcPredictor[plane] * 8 * GetPremultipliers().value[0];
         n = 1;
     }
     const std::uint8_t* matrix = mMbIntra ? mIntraMatrix : mNonIntraMatrix;
@@ -640,26 +647,22 @@ void MpegVideoDecoder::DecodeBlock(int block)
         if ((value & 1) == 0 && value != 0) {
             value -= 1;
         }
-        value = std::min(value, 2047);
-        mBlock[index] = level < 0 ? -value : value;
+        value = std::clamp(level < 0 ? -value : value, -2048, 2047);
+        mBlock[index] = value * GetPremultipliers().value[index];
     }
-    PlaceBlock(block);
+    PlaceBlock(block, n == 1);
 }
 
-void MpegVideoDecoder::PlaceBlock(int block)
+void MpegVideoDecoder::PlaceBlock(int block, bool dc_only)
 {
     const MpegPlane& plane = block < 4 ? mCurrent->y : (block == 4 ? mCurrent->cb : mCurrent->cr);
     int x = block < 4 ? mMbCol * 16 + (block & 1) * 8 : mMbCol * 8;
     int y = block < 4 ? mMbRow * 16 + (block >> 1) * 8 : mMbRow * 8;
-    float pixels[64];
-    InverseTransform(mBlock, pixels);
+    int values[64];
+    MpegInverseTransform(mBlock, dc_only, values);
     std::memset(mBlock, 0, sizeof(mBlock));
     if (x < 0 || y < 0 || x + 8 > plane.width || y + 8 > plane.height) {
         return;
-    }
-    int values[64];
-    for (int i = 0; i < 64; ++i) {
-        values[i] = RoundHalfAway(pixels[i]);
     }
     for (int row = 0; row < 8; ++row) {
         std::uint8_t* d = plane.data + static_cast<std::size_t>(y + row) * plane.width + x;

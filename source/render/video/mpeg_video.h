@@ -30,6 +30,13 @@ struct MpegFrame
     MpegPlane cb;
 };
 
+// The premultiplier of the coefficient at natural-order `index` (0..63): 32 s(u) s(v) rounded.
+int MpegPremultiplier(int index);
+// The 8 x 8 integer inverse transform of premultiplied coefficients in natural order into `out`: columns,
+// then rows, each product and each output of the row pass rounded by adding 128 and shifting right by 8.
+// With `dc_only` every output is (DC + 128) >> 8, which is what the full transform gives.
+void MpegInverseTransform(const int* coefficients, bool dc_only, int* out);
+
 // The frame rate of a sequence header's code, 0 for the codes that name none.
 double MpegFrameRate(int code);
 
@@ -70,7 +77,7 @@ private:
     void CopyMacroblock(const Motion& motion, const MpegFrame& source, bool average);
     bool ReadCoefficient(bool first, int& run, int& level);
     void DecodeBlock(int block);
-    void PlaceBlock(int block);
+    void PlaceBlock(int block, bool dc_only);
     const MpegFrame* Deliver(MpegFrame* frame);
 
     MpegBuffer& mBuffer;

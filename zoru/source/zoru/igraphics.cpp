@@ -236,16 +236,6 @@ IRenderTexture* IGraphics::CreateRenderTextureForScreen(int width, int height,
     return CreateRenderTexture(width, height, filtering_mode);
 }
 
-bool IGraphics::CopyRenderTextureToScreen(IRenderTexture* /*from*/)
-{
-    return false;
-}
-
-bool IGraphics::DrawsOntoScreenOneForOne(int /*width*/, int /*height*/)
-{
-    return false;
-}
-
 IShader* IGraphics::CreateShader()
 {
     ZORU_NOT_IMPLEMENTED();

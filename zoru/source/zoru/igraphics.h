@@ -81,8 +81,7 @@ public:
     // [SECTION] Render textures and shaders
     virtual IRenderTexture* CreateRenderTexture(int width, int height, TEXTURE_FILTERING_MODE filtering_mode);
     // A render texture whose pixels are stored as the screen's are, for a picture that is copied to the
-    // screen (CopyRenderTextureToScreen is then plain memory on a software renderer). Drawing into it and
-    // sampling it give the same values as for any render texture.
+    // screen. Drawing into it and sampling it give the same values as for any render texture.
     virtual IRenderTexture* CreateRenderTextureForScreen(int width, int height,
                                                          TEXTURE_FILTERING_MODE filtering_mode);
     virtual void DestroyRenderTexture(IRenderTexture* render_texture);
@@ -94,13 +93,6 @@ public:
     virtual void EndReadRenderTexturePixels(IRenderTexture* render_texture, std::uint8_t* out_pixels);
     virtual void BlitRenderTexture(IRenderTexture* from, IRenderTexture* to,
                                    TEXTURE_FILTERING_MODE filtering_mode);
-    // Copies the render texture unchanged onto the screen's viewport, as an opaque upright draw of its
-    // texture over the whole internal area would, when its pixels match the viewport's one for one and
-    // nothing but the screen is being drawn into; false, with nothing drawn, otherwise.
-    virtual bool CopyRenderTextureToScreen(IRenderTexture* from);
-    // Whether a width x height picture drawn now lands on the screen's viewport pixel for pixel, as
-    // CopyRenderTextureToScreen of a render texture of that size would put it there.
-    virtual bool DrawsOntoScreenOneForOne(int width, int height);
     virtual IShader* CreateShader();
     virtual void InitShader(IShader* shader, const std::string& vertex_file,
                             const std::string& fragment_file);

@@ -251,7 +251,6 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
     input.background.pixel_art = mPostFx->GetShaders().Get(render::PROGRAM::SPRITE_DEFAULT);
     input.background.gradient = RENDER_PARALLAX_BACKGROUND_SHADER_GRADIENT && !RunHasNoGradient();
     input.background.internal_height = graphics->GetInternalSize().y;
-    input.cells = mCellLayer.get();
     input.low_health_indicator = LowHealthIndicator(players);
     input.color_correction_target = ColorCorrectionTarget(mWorld, players);
     input.damage_flash = render::DamageFlash(zoru::IPlatform::Instance()->GetFrameNum(),

@@ -87,8 +87,6 @@ public:
     void EndReadRenderTexturePixels(IRenderTexture* render_texture, std::uint8_t* out_pixels) override;
     void BlitRenderTexture(IRenderTexture* from, IRenderTexture* to,
                            TEXTURE_FILTERING_MODE filtering_mode) override;
-    bool CopyRenderTextureToScreen(IRenderTexture* from) override;
-    bool DrawsOntoScreenOneForOne(int width, int height) override;
     IShader* CreateShader() override;
     void InitShader(IShader* shader, const std::string& vertex_file,
                     const std::string& fragment_file) override;

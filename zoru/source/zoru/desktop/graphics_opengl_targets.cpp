@@ -215,36 +215,6 @@ void GraphicsOpenGL::BlitRenderTexture(IRenderTexture* ifrom, IRenderTexture* it
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentRenderTarget());
 }
 
-bool GraphicsOpenGL::CopyRenderTextureToScreen(IRenderTexture* ifrom)
-{
-    KUVO_ASSERT(dynamic_cast<RenderTextureOpenGL*>(ifrom));
-    auto* from = static_cast<RenderTextureOpenGL*>(ifrom);
-    const int width = from->texture.GetWidth();
-    const int height = from->texture.GetHeight();
-    if (!DrawsOntoScreenOneForOne(width, height)) {
-        return false;
-    }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, viewport[0], viewport[1], viewport[0] + width,
-                      viewport[1] + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
-}
-
-bool GraphicsOpenGL::DrawsOntoScreenOneForOne(int width, int height)
-{
-    if (!render_target_stack.empty()) {
-        return false;
-    }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    // Any scale would filter the pixels, which only a textured draw does as the caller expects.
-    return viewport[2] == width && viewport[3] == height;
-}
-
 // [SECTION] Shaders
 
 IShader* GraphicsOpenGL::CreateShader()
