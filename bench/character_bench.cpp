@@ -16,7 +16,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/jobs/job_queue.h"
 #include "zoru/fileio/disk_file_device.h"
 #include "zoru/fileio/file_system.h"

@@ -6,7 +6,7 @@
 #include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "gameplay_utils/biome_spawn_search.h"
 
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "procedural_utils/biome/biome_terrain.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "gameplay_utils/live_bodies.h"
 #include "gameplay_utils/physics_context.h"
 #include "gameplay_utils/sprite_bodies.h"
-#include "physics/cell_body_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
 
 namespace {
 

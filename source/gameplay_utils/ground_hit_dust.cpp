@@ -7,8 +7,8 @@
 #include "grid/core/grid_chunk_map.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "utils/random/random.h"
 
 namespace {

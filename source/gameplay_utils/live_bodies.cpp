@@ -2,9 +2,9 @@
 
 #include "components/physics/physics_body_component.h"
 #include "gameplay_utils/physics_context.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <algorithm>
 

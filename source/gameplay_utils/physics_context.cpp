@@ -1,7 +1,7 @@
 #include "gameplay_utils/physics_context.h"
 
 #include "grid/world/grid_world.h"
-#include "physics/cell_body_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
 
 #include <algorithm>
 

@@ -22,7 +22,7 @@
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"
 
 #include <lua.hpp>

@@ -14,9 +14,9 @@
 #include "grid/world/grid_world.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/world_lock.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "reflection/enum_tables.h"
 #include "utils/logger/logger.h"
 

@@ -8,7 +8,7 @@
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_random.h"
 #include "lua/script_services.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "procedural_utils/position_random.h"
 
 #include <cmath>

@@ -19,7 +19,7 @@
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "procedural_utils/position_random.h"
 #include "utils/logger/logger.h"
 

@@ -15,7 +15,7 @@
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 #include "lua/script_sandbox.h"
-#include "physics/cell_body_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
 #include "support/data_set_materials.h"
 #include "utils/jobs/job_queue.h"
 

@@ -8,8 +8,8 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "utils/jobs/job_queue.h"
 #include "zoru/iplatform.h"
 

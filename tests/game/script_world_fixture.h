@@ -14,7 +14,7 @@
 #include "grid/world/grid_world.h"
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
-#include "physics/cell_body_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"

@@ -13,7 +13,7 @@
 #include "grid/particles/grid_particles.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_manager.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
 #include "procedural_utils/pixel_scenes/pixel_scene.h"
 #include "script_world_fixture.h"
 #include "zoru/image_file.h"

@@ -16,7 +16,7 @@
 #include "gameplay_utils/sprite_layers.h"
 #include "gameplay_utils/sprite_render_list.h"
 #include "gameplay_utils/world_sprites.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 #include "render/fixture_world.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"

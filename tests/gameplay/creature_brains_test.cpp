@@ -21,8 +21,8 @@
 #include "gameplay_utils/gun_action_table.h"
 #include "grid/cells/cell.h"
 #include "grid/path_finding/path_finding_grid.h"
-#include "physics/cell_raytracer.h"
-#include "physics/physics_world.h"
+#include "physics/ray_casts/cell_raytracer.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "reflection/serializer.h"
 #include "utils/random/random.h"
 

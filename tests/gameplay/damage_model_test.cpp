@@ -21,10 +21,10 @@
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/inherit_transform.h"
 #include "gameplay_utils/status_effect_table.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "reflection/enum_tables.h"
 
 #include <box2d/box2d.h>

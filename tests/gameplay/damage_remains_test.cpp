@@ -15,7 +15,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/damage_context.h"
 #include "gameplay_utils/sprite_bodies.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
 
 #include <filesystem>
 #include <fstream>

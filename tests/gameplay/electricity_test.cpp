@@ -11,8 +11,8 @@
 #include "components/sprites/sprite_particle_emitter_component.h"
 #include "gameplay_utils/electricity_context.h"
 #include "grid/cells/cell.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

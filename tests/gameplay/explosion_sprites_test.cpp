@@ -8,7 +8,7 @@
 #include "grid/cells/cell_data.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 #include "quiet_blast.h"
 
 #include <gtest/gtest.h>

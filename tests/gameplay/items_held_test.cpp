@@ -10,7 +10,7 @@
 #include "gameplay_utils/entity_queries.h"
 #include "gameplay_utils/sprite_layers.h"
 #include "items_fixture.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <box2d/box2d.h>
 #include <cmath>

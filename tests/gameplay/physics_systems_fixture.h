@@ -14,7 +14,7 @@
 #include "grid/cells/serialize_material.h"
 #include "grid/grid_test_world.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_body_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 

@@ -15,7 +15,7 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "projectile_fixture.h"
 
 #include <box2d/box2d.h>

@@ -8,7 +8,7 @@
 #include "components/sprites/particle_emitter_component.h"
 #include "gameplay_utils/hitbox_queries.h"
 #include "grid/particles/grid_particles.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "projectile_fixture.h"
 
 #include <cmath>

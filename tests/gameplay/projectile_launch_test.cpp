@@ -11,8 +11,8 @@
 #include "gameplay_utils/launch_velocity.h"
 #include "gameplay_utils/physics_entries.h"
 #include "grid/particles/grid_particles.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "projectile_fixture.h"
 #include "vector2_compare.h"
 

@@ -16,7 +16,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/explosion_context.h"
 #include "grid/particles/grid_particles.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "vector2_compare.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "gameplay_utils/projectile_entries.h"
 #include "gameplay_utils/projectile_math.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

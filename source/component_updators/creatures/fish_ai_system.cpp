@@ -6,7 +6,7 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 #include <cmath>

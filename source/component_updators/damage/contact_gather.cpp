@@ -18,9 +18,9 @@
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <algorithm>
 #include <box2d/b2_body.h>

@@ -12,7 +12,7 @@
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "utils/string/string_utils.h"
 
 #include <algorithm>

@@ -15,8 +15,8 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/world/grid_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "zoru/iplatform.h"
 
 #include <cmath>

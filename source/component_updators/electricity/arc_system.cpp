@@ -8,7 +8,7 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
-#include "physics/break_damaged_cells.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_world.h"
+#include "physics/cell_bodies/break_damaged_cells.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "reflection/reflected_record.h"
 #include "utils/random/random.h"
 

@@ -9,10 +9,10 @@
 #include "gameplay_utils/damage_entries.h"
 #include "gameplay_utils/explosion_context.h"
 #include "gameplay_utils/physics_context.h"
-#include "physics/body_queries.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/cell_bodies/body_queries.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,9 +15,9 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
-#include "physics/pixel_sprite.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/pixel_sprite.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "utils/easing/easing.h"
 #include "zoru/iplatform.h"
 

@@ -16,7 +16,7 @@
 #include "gameplay_utils/item_context.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "gameplay_utils/projectile_math.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 

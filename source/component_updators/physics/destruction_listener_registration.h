@@ -5,9 +5,9 @@
 // which may be destroyed before its first pass.
 
 #include "gameplay_utils/physics_context.h"
-#include "physics/body_reference.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_listener.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/contacts/physics_listener.h"
+#include "physics/rigid_bodies/body_reference.h"
 
 // `registered_with` remembers the listener the system is registered with; `added` turns true at the
 // first registration.

@@ -10,7 +10,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 #include <cmath>

@@ -5,10 +5,10 @@
 #include "components/items/item_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_listener.h"
-#include "physics/world_lock.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/contacts/physics_listener.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <algorithm>
 

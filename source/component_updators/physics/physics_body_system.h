@@ -16,7 +16,7 @@
 #include "components/physics/physics_body_component.h"
 #include "gameplay_utils/live_bodies.h"
 #include "grid/core/image_map.h"
-#include "physics/body_reference.h"
+#include "physics/rigid_bodies/body_reference.h"
 #include "zoru/fileio/image_cache.h"
 
 #include <box2d/b2_body.h>

@@ -6,10 +6,10 @@
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_raytracer.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/ray_casts/cell_raytracer.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

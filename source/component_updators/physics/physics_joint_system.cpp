@@ -5,9 +5,9 @@
 #include "component_updators/physics/destruction_listener_registration.h"
 #include "components/player/controls_component.h"
 #include "gameplay_utils/physics_context.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_listener.h"
-#include "physics/world_lock.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/contacts/physics_listener.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <algorithm>
 #include <box2d/b2_mouse_joint.h>

@@ -6,8 +6,8 @@
 #include "components/physics/velocity_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
-#include "physics/cell_body_world.h"
-#include "physics/world_lock.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/random/random.h"
 
 #include <box2d/b2_body.h>

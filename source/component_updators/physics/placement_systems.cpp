@@ -10,7 +10,7 @@
 #include "gameplay_utils/inherit_transform.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 

@@ -11,7 +11,7 @@
 #include "grid/cells/cell_data.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 #include "utils/random/random.h"
 
 #include <cmath>

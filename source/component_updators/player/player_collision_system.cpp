@@ -12,10 +12,10 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/world/grid_world.h"
-#include "physics/body_queries.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/cell_bodies/body_queries.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

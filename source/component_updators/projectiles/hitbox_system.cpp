@@ -2,7 +2,7 @@
 
 #include "gameplay_utils/debug_components_context.h"
 #include "gameplay_utils/hitbox_queries.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 
 namespace {
 

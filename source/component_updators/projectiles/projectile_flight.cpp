@@ -28,11 +28,11 @@
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_raytracer.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/ray_casts/cell_raytracer.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/random/random.h"
 
 #include <cmath>

@@ -33,8 +33,8 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 #include "utils/random/random.h"
 #include "utils/string/string_utils.h"
 

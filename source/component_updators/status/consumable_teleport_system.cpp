@@ -12,7 +12,7 @@
 #include "gameplay_utils/status_context.h"
 #include "grid/generation/biome.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"
 #include "utils/math/distance.h"
 #include "utils/math/world_reach.h"

@@ -14,8 +14,8 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "utils/random/random.h"
 #include "utils/string/string_utils.h"
 

@@ -8,7 +8,7 @@
 #include "components/player/controls_component.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 

@@ -14,7 +14,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
 #include "gameplay_utils/physics_context.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 #include "zoru/itexture.h"

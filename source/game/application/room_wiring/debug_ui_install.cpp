@@ -17,7 +17,7 @@
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "procedural_utils/worldgen_game_hooks.h"
 #include "zoru/iplatform.h"

@@ -9,7 +9,7 @@
 #include "gameplay_utils/explosion_context.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
-#include "physics/solid_cell_collision_listener.h"
+#include "physics/contacts/solid_cell_collision_listener.h"
 #include "zoru/iplatform.h"
 
 #include <memory>
