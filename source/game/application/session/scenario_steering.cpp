@@ -1,9 +1,9 @@
 #include "game/application/session/scenario_steering.h"
+#include "game/application/session/scenario_steering_coop.h"
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/physics/physics_body_component.h"
-#include "game/application/session/scenario_steering_coop.h"
 #include "game/application/world/game_world.h"
 #include "gameplay_utils/physics_context.h"
 #include "grid/cells/cell.h"
