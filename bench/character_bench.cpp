@@ -11,7 +11,7 @@
 #include "components/player/character_data_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"

@@ -21,7 +21,7 @@
 #include "components/physics/velocity_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_bodies/cell_body_world.h"

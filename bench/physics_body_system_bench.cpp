@@ -21,7 +21,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/physics/body_image_cells.h"
 #include "component_updators/physics/physics_body_system.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"

@@ -2,7 +2,7 @@
 
 #include "debug/debug_settings.h"
 #include "debug/world_debug_view.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "physics/bridge/physics_bridge.h"
 #include "physics/cell_bodies/cell_body_world.h"
 #include "physics/rigid_bodies/box2d_converts.h"

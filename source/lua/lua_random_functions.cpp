@@ -2,7 +2,7 @@
 // state, so that a spawn script that seeds it from its position (SetRandomSeed) makes the same choices
 // at the same place of the same world, on any number of workers: scripts run one at a time.
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"

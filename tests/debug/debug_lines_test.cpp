@@ -4,7 +4,7 @@
 #include "debug/debug_settings.h"
 #include "debug/physics_debug_view.h"
 #include "debug/stroke_font.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 #include "physics/bridge/physics_bridge.h"

@@ -8,7 +8,7 @@
 #include "components/physics/velocity_component.h"
 #include "debug/profiler/debug_stats.h"
 #include "debug/profiler/profiler_bars.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/files/world_tree.h"
 #include "grid/particles/grid_particles.h"

@@ -5,7 +5,7 @@
 #include "game/application/room_wiring/character_context.h"
 #include "game/application/session/death_match.h"
 #include "game/frame_test.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_bodies/cell_body_world.h"

@@ -8,7 +8,7 @@
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/particles/grid_particles.h"
 #include "lua/lua_binding.h"

@@ -7,7 +7,7 @@
 #include "component_updators/world_props/pixel_scene_system.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/light_component.h"
-#include "gameplay_utils/game_text_hooks.h"
+#include "gameplay_utils/hooks/game_text_hooks.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/streaming/world_streaming.h"
 #include "grid/world/grid_world.h"

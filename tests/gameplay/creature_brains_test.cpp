@@ -18,7 +18,7 @@
 #include "components/player/controls_component.h"
 #include "components/world_props/config_npc_party.h"
 #include "damage_fixture.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "grid/cells/cell.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "physics/ray_casts/cell_raytracer.h"

@@ -13,8 +13,8 @@
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/sprite_bodies.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/sprites/sprite_bodies.h"
 #include "physics/bridge/physics_bridge.h"
 
 #include <filesystem>

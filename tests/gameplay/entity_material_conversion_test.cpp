@@ -3,7 +3,7 @@
 
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/entity_material_conversion.h"
+#include "gameplay_utils/services/entity_material_conversion.h"
 #include "physics/bridge/physics_bridge.h"
 #include "physics/rigid_bodies/physics_world.h"
 #include "physics_systems_fixture.h"

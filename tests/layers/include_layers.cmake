@@ -79,6 +79,9 @@ endmacro()
 # The game: the session holds the others and hands each what it needs.
 ordered_folders(source/game/application "game" "game's"
     session menus replay_edit player room_wiring view start saves world game_state)
+# The helpers several gameplay rooms share.
+ordered_folders(source/gameplay_utils "shared helpers" "shared helpers'"
+    services contexts tables entries hooks entity_files sprites queries)
 # The rigid bodies: the bodies of cells over their bridge, the contacts, the ray casts, the Box2D layer.
 ordered_folders(source/physics "rigid-body" "rigid-body layer's"
     cell_bodies contacts bridge ray_casts rigid_bodies)

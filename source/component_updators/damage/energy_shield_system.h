@@ -9,7 +9,7 @@
 
 #include "component_framework/component_updator.h"
 #include "components/damage/energy_shield_component.h"
-#include "gameplay_utils/damage_entries.h"
+#include "gameplay_utils/entries/damage_entries.h"
 
 class ParticleEmitterComponent;
 

@@ -6,7 +6,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/electricity/electric_cells.h"
 #include "component_updators/electricity/electricity_system.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_bodies/break_damaged_cells.h"

@@ -7,7 +7,7 @@
 #include "component_updators/explosions/explosion_run.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/sprite_tweens.h"
-#include "gameplay_utils/explosion_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"

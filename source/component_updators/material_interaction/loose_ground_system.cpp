@@ -1,7 +1,7 @@
 #include "component_updators/material_interaction/loose_ground_system.h"
 
-#include "gameplay_utils/electricity_context.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/electricity_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"

@@ -4,7 +4,7 @@
 // has come. Main thread: from the system's PreUpdate, and where it makes or is given what it keeps,
 // which may be destroyed before its first pass.
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "physics/cell_bodies/cell_body_world.h"
 #include "physics/contacts/physics_listener.h"
 #include "physics/rigid_bodies/body_reference.h"

@@ -7,7 +7,7 @@
 #include "component_updators/physics/body_image_cells.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "components/physics/physics_joint_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "physics/bridge/physics_bridge.h"

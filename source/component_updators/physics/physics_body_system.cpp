@@ -3,7 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/physics/destruction_listener_registration.h"
 #include "components/items/item_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/bridge/physics_bridge.h"
 #include "physics/cell_bodies/cell_body_world.h"

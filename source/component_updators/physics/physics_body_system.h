@@ -3,7 +3,7 @@
 // image of cells, a circle fitted to one, or the entity's shape components), keeps entity and body in
 // step every frame, and tells everyone which bodies are gone.
 //
-// The lists of destroyed bodies that tell which bodies are alive (gameplay_utils/live_bodies.h) are
+// The lists of destroyed bodies that tell which bodies are alive (gameplay_utils/services/live_bodies.h) are
 // filled here and sorted and rotated at the end of every pass of this system.
 //
 // Everything runs on the main thread; body changes first wait for the unlocked world.
@@ -14,7 +14,7 @@
 #include "component_framework/message_types_items.h"
 #include "component_framework/message_types_world.h"
 #include "components/physics/physics_body_component.h"
-#include "gameplay_utils/live_bodies.h"
+#include "gameplay_utils/services/live_bodies.h"
 #include "grid/core/image_map.h"
 #include "physics/rigid_bodies/body_reference.h"
 #include "zoru/fileio/image_cache.h"

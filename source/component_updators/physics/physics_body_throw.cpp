@@ -3,7 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "components/physics/physics_throwable_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
 #include "physics/ray_casts/cell_raytracer.h"

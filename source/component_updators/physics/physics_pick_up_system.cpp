@@ -3,7 +3,7 @@
 #include "component_framework/entity.h"
 #include "component_updators/physics/destruction_listener_registration.h"
 #include "component_updators/physics/physics_ragdoll_system.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"

@@ -4,7 +4,7 @@
 #include "component_updators/physics/physics_body_system.h"
 #include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "physics/cell_bodies/cell_body_world.h"
 #include "physics/rigid_bodies/world_lock.h"

@@ -10,7 +10,7 @@
 // by type settings (LoadEntityToCameraBound loads them at once).
 
 #include "components/player/camera_bound_component.h"
-#include "gameplay_utils/area_entity_files.h"
+#include "gameplay_utils/entity_files/area_entity_files.h"
 #include "utils/math/vector2.h"
 
 #include <array>

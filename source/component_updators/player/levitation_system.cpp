@@ -8,7 +8,7 @@
 #include "components/player/controls_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_bodies/body_queries.h"

@@ -6,7 +6,7 @@
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/worm_component.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"

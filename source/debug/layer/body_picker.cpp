@@ -1,6 +1,6 @@
 #include "debug/layer/body_picker.h"
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "physics/cell_bodies/body_queries.h"
 #include "physics/cell_bodies/cell_body_world.h"
 #include "physics/rigid_bodies/box2d_converts.h"

@@ -8,7 +8,7 @@
 #include "debug/layer/particle_effect_editor.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/generation/edge_decoration.h"

@@ -13,7 +13,7 @@
 #include "debug/world_debug_view.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "physics/ray_casts/cell_raytracer.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"

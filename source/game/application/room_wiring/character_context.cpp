@@ -18,7 +18,7 @@
 #include "game/application/room_wiring/controls_mouse_install.h"
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/files/world_sim.h"
 #include "grid/world/grid_world.h"
 #include "persistence/key_bindings.h"

@@ -12,7 +12,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/room_wiring/character_context.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/debug_text_queue.h"
+#include "gameplay_utils/hooks/debug_text_queue.h"
 #include "grid/core/coarse_map.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"

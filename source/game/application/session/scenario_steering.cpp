@@ -5,7 +5,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/physics/physics_body_component.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
 #include "lua/lua_manager.h"
