@@ -3,6 +3,7 @@
 #include "component_framework/area_entities.h"
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
+#include "grid/files/area_files.h"
 #include "grid/files/chunk_file.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"

@@ -1,10 +1,10 @@
 #pragma once
 // Saving and loading the entities of a streamed area with its chunk: camera-bound entities become
-// respawn records in the area file (grid/area_files.h), every other saveable entity goes whole to the
-// entities file (component_framework/area_entities.h). Main thread only: saving runs inside the chunk
-// unloading step, loading inside chunk finishing.
+// respawn records in the area file (grid/files/area_files.h), every other saveable entity goes whole to
+// the entities file (component_framework/area_entities.h). Main thread only: saving runs inside the
+// chunk unloading step, loading inside chunk finishing.
 
-#include "grid/files/area_files.h"
+#include "gameplay_utils/entity_files/icamera_bound_system.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,16 +17,6 @@ class EntityManager;
 namespace zoru {
 class FileSystem;
 }
-
-// The camera-bound system as the area files need it, beyond its type registry and records.
-class ICameraBoundSystem : public grid::ICameraBoundTypeRegistry
-{
-public:
-    // The live entities of every camera-bound type.
-    virtual std::vector<ZEF::Entity*> GetCameraBoundEntities() const = 0;
-    // Builds the entity's respawn record into the records of the area number.
-    virtual void StoreAreaRecord(int64_t area_number, ZEF::Entity* entity) = 0;
-};
 
 // What saving and loading an area works on; none is owned.
 struct AreaEntityFiles
