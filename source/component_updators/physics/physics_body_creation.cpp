@@ -1,10 +1,12 @@
 // Building the bodies an entity's components describe: a plain body with one fixture per shape
-// component, or a body of an image's cells (or a circle filled with them), and the joints between them.
+// component, or a body of an image's cells (or a circle filled with them), and the joints between them;
+// a component added builds them at once.
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/physics/body_auto_deleters.h"
 #include "component_updators/physics/body_image_cells.h"
 #include "component_updators/physics/physics_body_system.h"
+#include "components/items/item_component.h"
 #include "components/physics/physics_image_shape_component.h"
 #include "components/physics/physics_joint_component.h"
 #include "components/physics/physics_shape_component.h"
@@ -474,4 +476,16 @@ void PhysicsBodySystem::CreateBodies(ZEF::Entity* entity, PhysicsBodyComponent* 
     }
     BuildJoints(entity, component, manager);
     component->mRefreshed = true;
+}
+
+void PhysicsBodySystem::OnComponentAddedToEntity(ZEF::Entity* entity, PhysicsBodyComponent* component)
+{
+    if (component->IsEnabled()) {
+        CreateBodies(entity, component);
+    }
+    if (grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component)) {
+        bridge->mIsItem =
+            mEntityManager->GetFirstComponentIncludingDisabled<ItemComponent>(entity) != nullptr;
+        bridge->mEntityId = static_cast<int32_t>(EntityRegistry::AddEntity(entity));
+    }
 }

@@ -49,6 +49,7 @@ public:
     void PostUpdate() override;
 
     // [SECTION] Entity events
+    // Builds the bodies of an enabled component (physics_body_creation.cpp).
     void OnComponentAddedToEntity(ZEF::Entity* entity, PhysicsBodyComponent* component) override;
     void OnComponentRemovingFromEntity(ZEF::Entity* entity, PhysicsBodyComponent* component) override;
     void OnEnabledChanged(ZEF::Entity* entity, PhysicsBodyComponent* component) override;
@@ -66,10 +67,7 @@ public:
     // thousand bodies' components, bodies and bridges are not in the caches from one frame to the next.
     void WalkBuffer(ZEF::ComponentBuffer<PhysicsBodyComponent>* buffer);
     void UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component);
-    void PeriodicUpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)
-    {
-        CreateBodies(entity, component);
-    }
+    void PeriodicUpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component);
 
     // Moves the body of the entity's first enabled body component to the entity's position.
     void UpdatePhysicsBodyToEntityPosition(ZEF::Entity* entity);

@@ -282,6 +282,11 @@ void PhysicsBodySystem::WalkBuffer(ZEF::ComponentBuffer<PhysicsBodyComponent>* b
     }
 }
 
+void PhysicsBodySystem::PeriodicUpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)
+{
+    CreateBodies(entity, component);
+}
+
 void PhysicsBodySystem::UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)
 {
     PhysicsBodyComponent* c = component;
