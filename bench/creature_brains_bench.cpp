@@ -21,13 +21,13 @@
 #include "components/physics/velocity_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/cell_raytracer.h"
-#include "physics/physics_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/ray_casts/cell_raytracer.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "utils/random/random.h"
 
 #include <benchmark/benchmark.h>

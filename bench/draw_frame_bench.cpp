@@ -29,7 +29,7 @@
 // With TOLVEK_DRAW_BENCH_FRAMES naming a folder, BM_DrawFrame and BM_DrawGameFrame save their last frame
 // there as hills_frame.png and game_frame.png, so that a change to the drawing can be compared pixel by
 // pixel with the frames of the code before it.
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "render/background_renderer.h"

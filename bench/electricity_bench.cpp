@@ -9,7 +9,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/electricity/electricity_system.h"
 #include "component_updators/material_interaction/gold_conversion_queue.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
 

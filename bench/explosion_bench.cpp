@@ -4,10 +4,10 @@
 // step runs on the calling thread.
 #include "bench_data_set.h"
 #include "component_updators/explosions/explosion_factory.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_body_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

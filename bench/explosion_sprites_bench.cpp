@@ -3,10 +3,10 @@
 // explosion with no sprites listed. Each run gets fresh sprites, made outside the timing.
 #include "bench_data_set.h"
 #include "component_updators/explosions/explosion_factory.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -17,8 +17,8 @@
 #include "components/material_interaction/material_sucker_component.h"
 #include "components/player/controls_component.h"
 #include "components/sprites/particle_emitter_component.h"
-#include "gameplay_utils/item_context.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 
 #include <benchmark/benchmark.h>

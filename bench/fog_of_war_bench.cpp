@@ -6,7 +6,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_updators/sprites/fog_of_war_system.h"
-#include "gameplay_utils/sprite_world_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
 #include "grid/files/world_sim.h"
 #include "grid/generation/biome.h"
 #include "grid/path_finding/path_finding_grid.h"

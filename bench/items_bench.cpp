@@ -12,7 +12,7 @@
 #include "components/items/inventory2_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_pick_upper_component.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "zoru/fileio/file_system.h"
 
 #include <benchmark/benchmark.h>

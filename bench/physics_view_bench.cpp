@@ -6,7 +6,7 @@
 // - BM_PhysicsViewOutlines1000Of10000Bodies: the same 1,000 on screen in a world of 9,000 more beyond
 //   it (as the terrain bodies of every loaded area are in the game), the view given the screen's size.
 #include "debug/physics_debug_view.h"
-#include "physics/box2d_converts.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 #include "zoru/iapplication.h"
 #include "zoru/igraphics.h"
 #include "zoru/platform_test_support.h"

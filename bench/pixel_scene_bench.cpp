@@ -3,7 +3,7 @@
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_body_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "procedural_utils/pixel_scenes/pixel_scene_placement.h"
 #include "utils/xml/xml_file_io.h"

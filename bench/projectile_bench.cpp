@@ -9,7 +9,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/projectiles/projectile_system.h"
 #include "components/physics/velocity_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
 

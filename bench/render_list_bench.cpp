@@ -2,7 +2,7 @@
 // quads, once with the order already sorted and once with one depth changed every frame (a full
 // re-sort), beside a baseline that draws the same sprites one by one without the list.
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 #include "zoru/itexture.h"

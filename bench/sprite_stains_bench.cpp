@@ -11,10 +11,10 @@
 #include "component_updators/sprites/sprite_system.h"
 #include "component_updators/sprites/virtual_texture.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_layers.h"
-#include "gameplay_utils/sprite_render_list.h"
-#include "gameplay_utils/sprite_world_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 #include "zoru/itexture.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/physics/verlet_physics_system.h"
 #include "components/physics/verlet_world_joint_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/random/random.h"

@@ -9,7 +9,7 @@
 #include "component_updators/world_props/collision_trigger_system.h"
 #include "component_updators/world_props/pressure_plate_system.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "utils/random/random.h"
 

@@ -14,7 +14,7 @@
 #include "components/damage/damage_model_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "utils/random/random.h"
 

@@ -14,7 +14,7 @@ fuzz_init genome "$@"
 fuzz_libs gameplay
 fuzz_link gameplay physics ecs worldgen grid reflection as zoru kuvo
 fuzz_build genome_relations_fuzz "$root/tests/fuzz/genome_relations_fuzz.cpp" \
-    "$root/source/gameplay_utils/genome_relations.cpp" "$root/source/components/creatures/herd_list.cpp" \
+    "$root/source/gameplay_utils/tables/genome_relations.cpp" "$root/source/components/creatures/herd_list.cpp" \
     "${link[@]}"
 # Seeds: the committed corpus (the shipped table, blanks and extra cells, an empty corner, and every
 # input that once found a fault; add a new finding there, where `make test` replays it).

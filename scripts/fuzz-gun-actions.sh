@@ -15,7 +15,7 @@ fuzz_init gun-actions "$@"
 fuzz_libs gameplay
 fuzz_link gameplay physics ecs worldgen grid reflection as zoru kuvo
 fuzz_build gun_action_table_fuzz "$root/tests/fuzz/gun_action_table_fuzz.cpp" \
-    "$root/source/component_updators/items/action_spawn_table.cpp" "$root/source/gameplay_utils/gun_action_table.cpp" \
+    "$root/source/component_updators/items/action_spawn_table.cpp" "$root/source/gameplay_utils/tables/gun_action_table.cpp" \
     "$root/source/debug/tools/gun_actions_export.cpp" "$root/source/debug/tools/tool_files.cpp" "${link[@]}"
 # Seeds: the committed corpus (records as the shipped script registers them, odd weights, separators in
 # members, levels past the table, and every input that once found a fault; add a new finding there,

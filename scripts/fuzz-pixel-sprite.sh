@@ -15,7 +15,7 @@ fuzz_init pixel-sprite "$@"
 fuzz_libs physics
 fuzz_link physics grid reflection as zoru kuvo
 fuzz_build pixel_sprite_record_fuzz "$root/tests/fuzz/pixel_sprite_record_fuzz.cpp" \
-    "$root/source/physics/pixel_sprite.cpp" "${link[@]}"
+    "$root/source/physics/cell_bodies/pixel_sprite.cpp" "${link[@]}"
 # Seeds: the committed corpus (an empty stream, records with and without a file and edited pixels, a
 # path leaving the data folder, a size that wraps in 32 bits, and every input that once found a fault;
 # add a new finding there, where `make test` replays it).

@@ -17,7 +17,7 @@ fuzz_libs gameplay
 fuzz_link gameplay physics ecs worldgen grid reflection as zoru kuvo
 xml="$root/zoru/source/utils/xml"
 fuzz_build whole_entity_file_fuzz "$root/tests/fuzz/whole_entity_file_fuzz.cpp" \
-    "$root/source/gameplay_utils/whole_entity_files.cpp" "$xml/xml_parser.cpp" "$xml/xml_node.cpp" \
+    "$root/source/gameplay_utils/entity_files/whole_entity_files.cpp" "$xml/xml_parser.cpp" "$xml/xml_node.cpp" \
     "$xml/xml_entities.cpp" "${link[@]}"
 # Seeds: the committed corpus (a bones item taken, one past each cap, a cut one, one that is no entity,
 # an empty file, and every input that once found a fault; add a new finding there, where `make test`

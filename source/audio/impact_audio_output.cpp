@@ -6,7 +6,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/items/material_inventory_component.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // their "intensity" and "size"; a container body's fullness comes from its entity's material
 // inventory; debug markers are left to whoever draws them.
 
-#include "physics/impact_audio.h"
+#include "physics/contacts/impact_audio.h"
 
 #include <functional>
 

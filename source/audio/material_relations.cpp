@@ -1,7 +1,7 @@
 #include "audio/material_relations.h"
 
 #include "grid/cells/material_xml.h"
-#include "physics/collision_event_table.h"
+#include "physics/contacts/collision_event_table.h"
 
 CollisionEventTable& GetMaterialRelations()
 {

@@ -2,7 +2,7 @@
 
 #include "audio/audio_context.h"
 #include "audio/audio_engine.h"
-#include "physics/impact_audio.h"
+#include "physics/contacts/impact_audio.h"
 
 #include <algorithm>
 #include <cmath>

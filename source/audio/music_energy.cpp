@@ -12,7 +12,7 @@
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/projectiles/projectile_component.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "debug/debug_settings.h"
 #include "debug/world_debug_view.h"
-#include "gameplay_utils/physics_context.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "debug/debug_lines.h"
 #include "game_utils/actionscript/sprite.h"
-#include "physics/pixel_sprite.h"
-#include "physics/sprite_circle_hit.h"
+#include "physics/cell_bodies/pixel_sprite.h"
+#include "physics/ray_casts/sprite_circle_hit.h"
 
 #include <vector>
 

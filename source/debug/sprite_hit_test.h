@@ -3,7 +3,7 @@
 // rotated, scaled rectangle of a sprite, through its corners, its edges, then an even-odd point-in-polygon
 // test for a centre inside. Touching is strict: a circle whose edge just reaches a corner does not touch.
 
-#include "physics/sprite_circle_hit.h"
+#include "physics/ray_casts/sprite_circle_hit.h"
 #include "utils/math/vector2.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "debug/debug_settings.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/core/coarse_map.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/generation/procedural_terrain.h"

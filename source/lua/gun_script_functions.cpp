@@ -4,7 +4,7 @@
 #include "component_updators/items/item_registry.h"
 #include "component_updators/wands/gun_shot_state.h"
 #include "components/wands/config_gun.h"
-#include "gameplay_utils/game_text_hooks.h"
+#include "gameplay_utils/hooks/game_text_hooks.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_manager.h"
 #include "lua/script_sandbox.h"

@@ -4,7 +4,7 @@
 #include "component_framework/system_auto_creator.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "lua/gun_script_functions.h"
 #include "lua/lua_manager.h"
 #include "lua/script_sandbox.h"

@@ -7,7 +7,7 @@
 
 #include "component_framework/component_updator.h"
 #include "components/wands/gun_component.h"
-#include "gameplay_utils/gun_script_host.h"
+#include "gameplay_utils/hooks/gun_script_host.h"
 
 #include <functional>
 

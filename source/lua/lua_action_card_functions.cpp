@@ -11,7 +11,7 @@
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_services.h"

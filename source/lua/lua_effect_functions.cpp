@@ -12,9 +12,9 @@
 #include "components/explosions/game_effect_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/entity_material_conversion.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
+#include "gameplay_utils/services/entity_material_conversion.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
@@ -22,7 +22,7 @@
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_services.h"
 #include "lua/script_update_context.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"
 
 #include <lua.hpp>

@@ -5,7 +5,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "lua/lua_binding.h"

@@ -4,7 +4,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/electricity/lightning_from_sky.h"
 #include "components/electricity/lightning_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_manager.h"
 #include "utils/logger/logger.h"

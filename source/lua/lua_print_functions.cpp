@@ -1,6 +1,6 @@
 // print, print_error, the game log's printing and the perk list.
 
-#include "gameplay_utils/game_text_hooks.h"
+#include "gameplay_utils/hooks/game_text_hooks.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/lua_manager.h"

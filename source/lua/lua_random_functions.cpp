@@ -2,13 +2,13 @@
 // state, so that a spawn script that seeds it from its position (SetRandomSeed) makes the same choices
 // at the same place of the same world, on any number of workers: scripts run one at a time.
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_random.h"
 #include "lua/script_services.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "procedural_utils/position_random.h"
 
 #include <cmath>

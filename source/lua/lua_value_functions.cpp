@@ -4,7 +4,7 @@
 
 #include "component_framework/update_loop.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/run_flags.h"
+#include "gameplay_utils/tables/run_flags.h"
 #include "lua/lua_binding.h"
 #include "lua/lua_builtin_functions.h"
 #include "lua/script_services.h"

@@ -2,7 +2,7 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_updators/projectiles/projectile_launch.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"

@@ -1,7 +1,7 @@
 #include "persistence/magic_numbers.h"
 
 #include "component_framework/system_order_dump.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "persistence/persistence_settings.h"
 #include "persistence/settings_file.h"
 #include "persistence/xml_attribute.h"

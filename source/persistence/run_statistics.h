@@ -5,7 +5,7 @@
 // statistics are on, the play time, the seed, the player's wallet, infinite gold, the finished ending)
 // comes through the host hooks; an unset hook reads as off, 0 or none. Main thread only.
 
-#include "gameplay_utils/irun_statistics.h"
+#include "gameplay_utils/contexts/irun_statistics.h"
 #include "persistence/game_stats.h"
 
 #include <functional>

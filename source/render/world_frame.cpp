@@ -1,6 +1,6 @@
 #include "render/world_frame.h"
 
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 #include "render/draw_steps.h"
 #include "render/post_fx.h"
 #include "zoru/igraphics.h"

@@ -10,8 +10,8 @@
 #include "component_framework/event_manager.h"
 #include "components/items/material_inventory_component.h"
 #include "grid/cells/material_xml.h"
-#include "physics/collision_event_table.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/contacts/collision_event_table.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "game_utils/actionscript/sprite_loader.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/material_xml.h"
-#include "physics/collision_event_table.h"
+#include "physics/contacts/collision_event_table.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 

@@ -3,12 +3,12 @@
 #include "debug/debug_settings.h"
 #include "debug/layer/body_picker.h"
 #include "debug/layer/debug_ui.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

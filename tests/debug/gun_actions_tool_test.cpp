@@ -4,7 +4,7 @@
 #include "component_updators/items/action_spawn_table.h"
 #include "debug/tools/gun_actions_import.h"
 #include "debug/tools/gun_actions_tool.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 

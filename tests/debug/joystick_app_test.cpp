@@ -4,7 +4,7 @@
 #include "debug/layer/debug_layer.h"
 #include "debug/layer/debug_overlay.h"
 #include "debug/tools/joystick_test.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 #include "support/data_set_root.h"
 #include "zoru/gfx_test_support.h"
 

@@ -10,7 +10,7 @@
 #include "debug/tools/script_function_menu.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "lua/script_sandbox.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"

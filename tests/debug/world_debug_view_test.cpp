@@ -5,7 +5,7 @@
 #include "debug/debug_settings.h"
 #include "debug/wang_map_view.h"
 #include "debug/world_debug_view.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/coarse_map.h"
 #include "grid/core/grid_chunk_map.h"

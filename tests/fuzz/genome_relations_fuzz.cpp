@@ -5,7 +5,7 @@
 // scripts/fuzz-genome.sh, not by the normal build.
 
 #include "components/creatures/herd_list.h"
-#include "gameplay_utils/genome_relations.h"
+#include "gameplay_utils/tables/genome_relations.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 #include "component_updators/items/action_spawn_table.h"
 #include "debug/tools/gun_actions_tool.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

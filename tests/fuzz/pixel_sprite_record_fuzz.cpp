@@ -2,7 +2,7 @@
 // binary entity (scripts/fuzz-pixel-sprite.sh builds and runs it; the normal build replays its corpus).
 // Besides the sanitizers' checks, a sprite that comes back holds exactly the pixels its size names.
 
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 #include "reflection/serializer.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 // scripts/fuzz-ragdoll.sh; the normal build replays its corpus.
 
 #include "component_updators/physics/ragdoll_files.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/image_file.h"

@@ -5,7 +5,7 @@
 // moved aside whole as "<name>.damaged". Built and run by scripts/fuzz-whole-entity.sh; the normal build
 // replays its corpus.
 
-#include "gameplay_utils/whole_entity_files.h"
+#include "gameplay_utils/entity_files/whole_entity_files.h"
 #include "utils/logger/logger.h"
 #include "utils/xml/xml_node.h"
 #include "utils/xml/xml_parser.h"

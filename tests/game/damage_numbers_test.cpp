@@ -8,7 +8,7 @@
 #include "game/application/room_wiring/damage_context_install.h"
 #include "game/application/world/game_world.h"
 #include "game_utils/font/text_sprite.h"
-#include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/contexts/damage_context.h"
 #include "grid/cells/cell_factory.h"
 #include "support/data_set_root.h"
 

@@ -5,7 +5,7 @@
 #include "debug/layer/debug_ui.h"
 #include "game/application/game_state/frame_steps.h"
 #include "game/application/room_wiring/debug_ui_install.h"
-#include "gameplay_utils/debug_text_queue.h"
+#include "gameplay_utils/hooks/debug_text_queue.h"
 #include "zoru/iplatform.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "components/player/controls_component.h"
 #include "components/status/game_stats_component.h"
 #include "game/application/player/player_polymorph.h"
-#include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 

@@ -9,7 +9,7 @@
 #include "components/sprites/light_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/game_text_hooks.h"
+#include "gameplay_utils/hooks/game_text_hooks.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/streaming/world_streaming.h"
 #include "grid/world/grid_world.h"

@@ -7,7 +7,7 @@
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "items_fixture.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"

@@ -1,7 +1,7 @@
 // The body auto-deleters: a component's body goes with the component unless its member was cleared.
 #include "component_updators/physics/body_auto_deleters.h"
 #include "grid/grid_test_world.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <box2d/b2_polygon_shape.h>
 #include <gtest/gtest.h>

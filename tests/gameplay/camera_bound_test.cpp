@@ -6,7 +6,7 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/player/camera_bound_system.h"
 #include "ecs/entity_file_fixture.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

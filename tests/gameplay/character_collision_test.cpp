@@ -3,7 +3,7 @@
 #include "character_fixture.h"
 #include "component_updators/player/character_box_step.h"
 #include "component_updators/player/character_stepped_move.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "components/player/character_collision_component.h"
 #include "components/player/character_data_component.h"
 #include "grid/cells/cell.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "physics_systems_fixture.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "components/audio/audio_loop_component.h"
 #include "components/items/item_stash_component.h"
 #include "components/status/hotspot_component.h"
-#include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/sprites/character_animation.h"
 #include "grid/particles/grid_particles.h"
 #include "platforming_fixture.h"
 #include "utils/jobs/job_queue.h"

@@ -3,7 +3,7 @@
 
 #include "component_updators/status/consumable_teleport_system.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/status_context.h"
 #include "physics_systems_fixture.h"
 
 #include <cmath>

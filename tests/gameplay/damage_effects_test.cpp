@@ -6,7 +6,7 @@
 #include "component_updators/explosions/game_effect_loading.h"
 #include "components/sprites/particle_emitter_component.h"
 #include "damage_fixture.h"
-#include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "component_updators/damage/damage_model_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
-#include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/contexts/damage_context.h"
 #include "physics_systems_fixture.h"
 
 #include <memory>

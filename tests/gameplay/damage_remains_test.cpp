@@ -13,9 +13,9 @@
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/sprite_bodies.h"
-#include "physics/physics_bridge.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/sprites/sprite_bodies.h"
+#include "physics/bridge/physics_bridge.h"
 
 #include <filesystem>
 #include <fstream>

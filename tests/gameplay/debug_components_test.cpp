@@ -2,7 +2,7 @@
 // follower.
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/debug/debug_component_systems.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "support/global_entity_test.h"
 #include "support/log_capture.h"
 

@@ -1,7 +1,7 @@
 // The drone launcher: its first use turns the item into a drone that takes over the cards.
 
 #include "component_updators/wands/drone_launcher_system.h"
-#include "gameplay_utils/gun_script_host.h"
+#include "gameplay_utils/hooks/gun_script_host.h"
 #include "physics_systems_fixture.h"
 #include "vector2_compare.h"
 

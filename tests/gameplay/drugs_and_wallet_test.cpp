@@ -11,7 +11,7 @@
 #include "components/items/material_inventory_component.h"
 #include "components/sprites/particle_emitter_component.h"
 #include "components/status/status_effect_data_component.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/status_context.h"
 #include "physics_systems_fixture.h"
 
 #include <array>

@@ -9,10 +9,10 @@
 #include "component_updators/electricity/electricity_source_system.h"
 #include "component_updators/electricity/electricity_system.h"
 #include "components/sprites/sprite_particle_emitter_component.h"
-#include "gameplay_utils/electricity_context.h"
+#include "gameplay_utils/contexts/electricity_context.h"
 #include "grid/cells/cell.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

@@ -7,7 +7,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/world_props/ending_mc_guffin_system.h"
 #include "components/scripting/lua_component.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The shared entity routines: the tagged entities whose hit boxes overlap a box.
 
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/entity_actions.h"
+#include "gameplay_utils/queries/entity_actions.h"
 #include "physics_systems_fixture.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "component_updators/world_props/end_game_symbols.h"
 #include "ecs/entity_file_fixture.h"
 #include "ecs/entity_probe_components.h"
-#include "gameplay_utils/entity_binary_files.h"
-#include "gameplay_utils/grid_world_entity_hooks.h"
+#include "gameplay_utils/entity_files/entity_binary_files.h"
+#include "gameplay_utils/hooks/grid_world_entity_hooks.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 

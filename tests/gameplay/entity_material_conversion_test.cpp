@@ -3,9 +3,9 @@
 
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/entity_material_conversion.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "gameplay_utils/services/entity_material_conversion.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "physics_systems_fixture.h"
 
 #include <gtest/gtest.h>

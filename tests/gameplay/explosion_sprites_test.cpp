@@ -4,11 +4,11 @@
 #include "component_updators/explosions/explosion_factory.h"
 #include "component_updators/explosions/explosion_sprites.h"
 #include "damage_fixture.h"
-#include "gameplay_utils/explosion_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
 #include "grid/cells/cell_data.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 #include "quiet_blast.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "damage_fixture.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/sprite_layers.h"
-#include "gameplay_utils/sprite_world_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "grid/files/world_sim.h"
 
 #include <algorithm>

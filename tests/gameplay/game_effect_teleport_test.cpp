@@ -10,9 +10,9 @@
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/sprite_world_context.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
+#include "gameplay_utils/contexts/status_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 
 #include <cmath>

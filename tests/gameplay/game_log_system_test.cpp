@@ -4,7 +4,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/event_manager.h"
 #include "component_updators/world_props/game_log_system.h"
-#include "gameplay_utils/game_text_hooks.h"
+#include "gameplay_utils/hooks/game_text_hooks.h"
 #include "grid/generation/biome.h"
 #include "support/global_entity_test.h"
 

@@ -6,8 +6,8 @@
 #include "component_updators/sprites/ghost_system.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/herd_list.h"
-#include "gameplay_utils/genome_relations.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/tables/genome_relations.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"
 

@@ -3,7 +3,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/grid_particle_hooks.h"
+#include "gameplay_utils/hooks/grid_particle_hooks.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"

@@ -1,7 +1,7 @@
 // Dust from the powder of a rectangle, and the ground damage of a landing.
 
 #include "components/player/character_data_component.h"
-#include "gameplay_utils/ground_hit_dust.h"
+#include "gameplay_utils/services/ground_hit_dust.h"
 #include "grid/core/image_map.h"
 #include "grid/particles/grid_particles.h"
 #include "physics_systems_fixture.h"

@@ -4,7 +4,7 @@
 #include "component_updators/items/item_alchemy_system.h"
 #include "component_updators/items/wand_alchemy.h"
 #include "components/items/item_alchemy_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "items_fixture.h"
 #include "reflection/xml_archive.h"

@@ -3,7 +3,7 @@
 #include "component_updators/items/action_spawn_table.h"
 #include "component_updators/items/item_chest_system.h"
 #include "components/damage/damage_model_component.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "items_fixture.h"
 #include "reflection/xml_archive.h"
 #include "utils/xml/xml_node.h"

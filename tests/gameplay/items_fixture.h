@@ -15,7 +15,7 @@
 #include "components/items/item_pick_upper_component.h"
 #include "components/player/controls_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "physics_systems_fixture.h"
 
 #include <memory>

@@ -7,10 +7,10 @@
 #include "components/status/hotspot_component.h"
 #include "components/wands/ability_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "items_fixture.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <box2d/box2d.h>
 #include <cmath>

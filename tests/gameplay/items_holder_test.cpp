@@ -9,7 +9,7 @@
 #include "components/items/item_stash_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/material_interaction/material_sucker_component.h"
-#include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/sprites/character_animation.h"
 #include "items_fixture.h"
 #include "support/scratch_working_folder.h"
 

@@ -10,7 +10,7 @@
 #include "components/projectiles/projectile_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"

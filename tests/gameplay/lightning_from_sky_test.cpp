@@ -7,7 +7,7 @@
 #include "components/electricity/lightning_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

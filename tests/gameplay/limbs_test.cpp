@@ -12,7 +12,7 @@
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/genome_relations.h"
+#include "gameplay_utils/tables/genome_relations.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/path_finding/path_finding_node.h"
 #include "utils/random/random.h"

@@ -4,8 +4,8 @@
 
 #include "component_updators/material_interaction/loose_ground_system.h"
 #include "grid/cells/cell.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

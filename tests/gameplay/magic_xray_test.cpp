@@ -4,7 +4,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "component_updators/material_interaction/magic_xray_system.h"
-#include "gameplay_utils/sprite_world_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
 #include "grid/files/world_sim.h"
 #include "grid/files/world_tree.h"
 #include "grid/generation/biome.h"

@@ -14,8 +14,8 @@
 #include "game_utils/actionscript/sprite.h"
 #include "grid/particles/grid_particles.h"
 #include "items_fixture.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "reflection/xml_archive.h"
 #include "utils/xml/xml_node.h"
 

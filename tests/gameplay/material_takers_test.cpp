@@ -10,9 +10,9 @@
 #include "component_updators/material_interaction/material_sucker_system.h"
 #include "components/damage/damage_model_component.h"
 #include "components/status/wallet_component.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "grid/cells/cell.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

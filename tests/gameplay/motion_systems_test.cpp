@@ -5,7 +5,7 @@
 #include "component_updators/physics/placement_systems.h"
 #include "component_xml_support.h"
 #include "components/physics/physics_body_component.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

@@ -8,7 +8,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/path_finding/path_finding_searches.h"
 #include "component_updators/path_finding/path_finding_system.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "support/log_capture.h"
 
 #include <deque>

@@ -4,7 +4,7 @@
 
 #include "component_updators/path_finding/path_finding_logic.h"
 #include "components/creatures/animal_ai_component.h"
-#include "gameplay_utils/debug_components_context.h"
+#include "gameplay_utils/contexts/debug_components_context.h"
 #include "path_finding_fixture.h"
 #include "zoru/iplatform.h"
 

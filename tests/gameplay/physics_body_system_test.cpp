@@ -13,9 +13,9 @@
 #include "grid/cells/cell.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "physics_systems_fixture.h"
 #include "reflection/serializer.h"
 

@@ -6,7 +6,7 @@
 #include "components/physics/physics_shape_component.h"
 #include "components/player/controls_component.h"
 #include "named_events_probe.h"
-#include "physics/box2d_converts.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 #include "physics_systems_fixture.h"
 
 #include <box2d/b2_mouse_joint.h>

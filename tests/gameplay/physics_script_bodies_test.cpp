@@ -2,7 +2,7 @@
 
 #include "component_updators/physics/physics_sounds.h"
 #include "components/physics/physics_joint_component.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
 #include "physics_systems_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // sand underneath and stops at a wall one cell thick and higher than it can climb.
 
 #include "component_updators/player/controls_system.h"
-#include "gameplay_utils/character_animation.h"
+#include "gameplay_utils/sprites/character_animation.h"
 #include "grid/particles/grid_particles.h"
 #include "platforming_fixture.h"
 #include "zoru/keyboard.h"

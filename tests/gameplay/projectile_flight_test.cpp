@@ -8,14 +8,14 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/rect_animation.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/launch_velocity.h"
-#include "gameplay_utils/sprite_entries.h"
+#include "gameplay_utils/entries/sprite_entries.h"
+#include "gameplay_utils/services/launch_velocity.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "projectile_fixture.h"
 
 #include <box2d/box2d.h>

@@ -6,9 +6,9 @@
 #include "components/damage/damage.h"
 #include "components/projectiles/projectile_triggers.h"
 #include "components/sprites/particle_emitter_component.h"
-#include "gameplay_utils/hitbox_queries.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
 #include "grid/particles/grid_particles.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "projectile_fixture.h"
 
 #include <cmath>

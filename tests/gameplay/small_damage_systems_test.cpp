@@ -11,7 +11,7 @@
 #include "grid/update/grid_area_map.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
 #include "support/scratch_working_folder.h"
 #include "zoru/fileio/file_system.h"
 

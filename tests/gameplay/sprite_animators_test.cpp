@@ -10,7 +10,7 @@
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "component_updators/sprites/sprite_offset_animator_system.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "named_events_probe.h"
 #include "support/log_capture.h"
 

@@ -1,6 +1,6 @@
 #include "as/as_test_support.h"
 #include "gameplay/sprite_list_device.h"
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 
 #include <array>
 #include <gtest/gtest.h>

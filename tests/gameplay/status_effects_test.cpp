@@ -6,10 +6,10 @@
 #include "components/projectiles/hitbox_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_layers.h"
-#include "gameplay_utils/status_effect_table.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
+#include "gameplay_utils/tables/status_effect_table.h"
 #include "physics_systems_fixture.h"
 
 #include <gtest/gtest.h>

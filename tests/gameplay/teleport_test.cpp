@@ -5,8 +5,8 @@
 #include "component_updators/status/teleport_system.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/status_context.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
 #include "physics_systems_fixture.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "component_updators/sprites/torch_system.h"
 #include "components/sprites/fog_of_war_remover_component.h"
 #include "components/sprites/light_component.h"
-#include "gameplay_utils/sprite_world_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

@@ -12,7 +12,7 @@
 #include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
-#include "gameplay_utils/entity_actions.h"
+#include "gameplay_utils/queries/entity_actions.h"
 #include "physics_systems_fixture.h"
 #include "utils/random/random.h"
 

@@ -8,7 +8,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 #include "procedural_utils/worldgen_tunables.h"
 #include "support/data_set_materials.h"
 #include "support/data_set_root.h"

@@ -4,7 +4,7 @@
 #include "as/as_test_support.h"
 #include "component_updators/world_props/vegetation_sprites.h"
 #include "game_utils/tween/tween.h"
-#include "gameplay_utils/world_sprites.h"
+#include "gameplay_utils/sprites/world_sprites.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"

@@ -5,7 +5,7 @@
 #include "component_updators/wands/shot_assembly.h"
 #include "component_updators/wands/wand_limits.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "reflection/record_serialization.h"
 #include "reflection/serializer.h"
 #include "support/log_capture.h"

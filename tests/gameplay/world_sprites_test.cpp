@@ -1,7 +1,7 @@
 #include "as/as_test_support.h"
 #include "component_updators/world_props/sprite_rasterizer.h"
 #include "game_utils/actionscript/particles.h"
-#include "gameplay_utils/world_sprites.h"
+#include "gameplay_utils/sprites/world_sprites.h"
 #include "zoru/image_file.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "component_framework/event_manager.h"
 #include "component_updators/world_props/world_state_system.h"
 #include "components/player/player_stats_component.h"
-#include "gameplay_utils/run_flags.h"
+#include "gameplay_utils/tables/run_flags.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/cell_reaction.h"
 #include "reflection/serializer.h"

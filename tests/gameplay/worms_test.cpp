@@ -14,10 +14,10 @@
 #include "components/sprites/sprite_component.h"
 #include "damage_fixture.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/debug_components_context.h"
-#include "gameplay_utils/explosion_context.h"
+#include "gameplay_utils/contexts/debug_components_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
 #include "grid/particles/grid_particles.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "vector2_compare.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Area numbers and file names, the area records file, and respawning from area records.
+// Area numbers and file names, and the area records file.
 
 #include "grid/files/area_files.h"
 #include "grid/files/chunk_file.h"
@@ -13,7 +13,7 @@ namespace {
 
 using grid::AreaRecord;
 
-// The camera-bound system's side: names by index, records by area, spawns and live counts.
+// The camera-bound system's side: names by index and records by area.
 class FakeCameraBound : public grid::ICameraBoundTypeRegistry
 {
 public:
@@ -32,29 +32,12 @@ public:
         return static_cast<int32_t>(mNames.size() - 1);
     }
     grid::AreaRecordMap& GetAreaRecords() override { return mAreas; }
-    uint32_t CountAlive(int32_t type_index) const override
-    {
-        uint32_t alive = 0;
-        for (const Spawn& spawn : mSpawned) {
-            alive += spawn.type_index == type_index ? 1 : 0;
-        }
-        return alive;
-    }
-    void SpawnEntity(int32_t type_index, float x, float y) override
-    {
-        EXPECT_TRUE(grid::IsSpawningFromAreaRecords());
-        mSpawned.push_back({type_index, x, y});
-    }
+    // Respawning is the camera-bound store's: the area files never spawn.
+    uint32_t CountAlive(int32_t /*type_index*/) const override { return 0; }
+    void SpawnEntity(int32_t /*type_index*/, float /*x*/, float /*y*/) override { ADD_FAILURE(); }
 
-    struct Spawn
-    {
-        int32_t type_index;
-        float x;
-        float y;
-    };
     std::vector<std::string> mNames;
     grid::AreaRecordMap mAreas;
-    std::vector<Spawn> mSpawned;
 };
 
 std::string WrittenRecords(FakeCameraBound& registry, int64_t area)
@@ -206,38 +189,4 @@ TEST_F(AreaRecordFileTest, DamagedRecordStreamsAreReportedAndKeepOnlyResolvableW
     FakeCameraBound reader;
     EXPECT_FALSE(grid::LoadAreaRecordsFile(*mFiles, reader, 7));
     EXPECT_NE(TakeLog().find("Error! Area file ??SAV/world/area_7.bin is damaged"), std::string::npos);
-}
-
-TEST(AreaFiles, SpawnAreaRecordsSpawnsRecordsWithinReachBeyondTheMinimumUpToTheMaxCount)
-{
-    FakeCameraBound registry;
-    const int32_t bat = registry.GetTypeIndex("bat");
-    const int32_t eel = registry.GetTypeIndex("eel");
-    // Squared distances from (0, 0): 100, 400, 2500, 100, 100.
-    registry.mAreas[1] = {
-        {bat, 10, 0, 200, 5},  // spawned first
-        {bat, 20, 0, 200, 5},  // out of reach (400 > 200)
-        {bat, 50, 0, 9000, 5}, // spawned third
-        {eel, 0, 10, 200, 1},  // kept: one eel is alive by then
-        {eel, 0, -10, 200, 1}, // moves to the first place and is spawned second
-    };
-    grid::SpawnAreaRecords(registry, ChunkBounds{}, 1, 0, 0, 0);
-    EXPECT_FALSE(grid::IsSpawningFromAreaRecords());
-    ASSERT_EQ(registry.mSpawned.size(), 3u);
-    EXPECT_EQ(registry.mSpawned[0].x, 10.0f);
-    EXPECT_EQ(registry.mSpawned[1].y, -10.0f);
-    EXPECT_EQ(registry.mSpawned[2].x, 50.0f);
-    ASSERT_EQ(registry.mAreas[1].size(), 2u);
-    EXPECT_EQ(registry.mAreas[1][0].y, 10.0f);
-
-    // With a minimum, records nearer than it and records outside the loaded chunks stay.
-    registry.mSpawned.clear();
-    registry.mAreas[2] = {{bat, 5, 0, 1000, 9}, {bat, 20, 0, 1000, 9}, {bat, -20, 0, 1000, 9}};
-    grid::SpawnAreaRecords(registry, ChunkBounds{0, -512, 512, 512}, 2, 0, 0, 50);
-    ASSERT_EQ(registry.mSpawned.size(), 1u);
-    EXPECT_EQ(registry.mSpawned[0].x, 20.0f);
-    EXPECT_EQ(registry.mAreas[2].size(), 2u);
-
-    grid::SpawnAreaRecords(registry, ChunkBounds{}, 99, 0, 0, 0);
-    EXPECT_EQ(registry.mAreas.count(99), 0u);
 }

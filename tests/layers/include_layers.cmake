@@ -63,13 +63,28 @@ macro(allow_systems_include header)
     endforeach()
 endmacro()
 
-# The game library's folders by concern, from the top down: the session holds the others and hands each
-# what it needs. A folder's files include their own folder and the folders after it here, never one
-# before it: what a later folder must tell an earlier one goes through an interface or a hook that the
-# later folder declares and the earlier one installs. Every file of the game's folder lies in one of
-# them; a new folder gets its place here.
-set(GAME_FOLDER source/game/application)
-set(GAME_FOLDERS session menus replay_edit player room_wiring view start saves world game_state)
+# The folders split into sub-folders by concern, each with its sub-folders from the top down. A
+# sub-folder's files include their own sub-folder and the ones after it in the list, never one before
+# it: what a later one must tell an earlier one goes through an interface or a hook that the later one
+# declares and the earlier one installs, so that no two sub-folders include each other. Every file of
+# such a folder lies in one of its sub-folders; a new sub-folder gets its place here. Each line: the
+# folder, the name its faults use, its possessive, then its sub-folders.
+set(ORDERED_FOLDERS "")
+macro(ordered_folders top name owner)
+    list(APPEND ORDERED_FOLDERS ${top})
+    set(ORDER_NAME_${top} "${name}")
+    set(ORDER_OWNER_${top} "${owner}")
+    set(ORDER_${top} ${ARGN})
+endmacro()
+# The game: the session holds the others and hands each what it needs.
+ordered_folders(source/game/application "game" "game's"
+    session menus replay_edit player room_wiring view start saves world game_state)
+# The helpers several gameplay rooms share.
+ordered_folders(source/gameplay_utils "shared helpers" "shared helpers'"
+    services contexts tables entries hooks entity_files sprites queries)
+# The rigid bodies: the bodies of cells over their bridge, the contacts, the ray casts, the Box2D layer.
+ordered_folders(source/physics "rigid-body" "rigid-body layer's"
+    cell_bodies contacts bridge ray_casts rigid_bodies)
 
 # Include roots, in the compiler's order after the including file's own folder.
 set(INCLUDE_ROOTS zoru/source source)
@@ -131,15 +146,22 @@ function(resolve_include dir include out)
     set(${out} "" PARENT_SCOPE)
 endfunction()
 
-# The game folder of a file under the game's folder (its first folder there; "" for one at its top), or
-# "-" outside the game's folder.
-function(game_folder_of path out)
-    set(${out} "-" PARENT_SCOPE)
-    if(path MATCHES "^${GAME_FOLDER}/([^/]+)/")
-        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-    elseif(path MATCHES "^${GAME_FOLDER}/")
-        set(${out} "" PARENT_SCOPE)
-    endif()
+# The ordered folder holding path ("" outside them) and its sub-folder there (the first folder below it;
+# "" for a file at its top, "-" outside the ordered folders).
+function(ordered_folder_of path top_out sub_out)
+    set(${top_out} "" PARENT_SCOPE)
+    set(${sub_out} "-" PARENT_SCOPE)
+    foreach(top IN LISTS ORDERED_FOLDERS)
+        if(path MATCHES "^${top}/([^/]+)/")
+            set(${sub_out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+        elseif(path MATCHES "^${top}/")
+            set(${sub_out} "" PARENT_SCOPE)
+        else()
+            continue()
+        endif()
+        set(${top_out} ${top} PARENT_SCOPE)
+        return()
+    endforeach()
 endfunction()
 
 # The index of the gameplay tier holding path, or -1 outside them.
@@ -200,11 +222,12 @@ foreach(file IN LISTS files)
     if(NOT misplaced STREQUAL "")
         list(APPEND faults "${misplaced}")
     endif()
-    game_folder_of(${file} own_game_folder)
-    if(own_game_folder STREQUAL "")
-        list(APPEND faults "${file}: belongs in a folder of ${GAME_FOLDER} (the table in include_layers.cmake)")
-    elseif(NOT own_game_folder STREQUAL "-" AND NOT own_game_folder IN_LIST GAME_FOLDERS)
-        list(APPEND faults "${file}: game folder ${own_game_folder} is not in the table in include_layers.cmake")
+    ordered_folder_of(${file} own_ordered own_sub)
+    if(own_sub STREQUAL "")
+        list(APPEND faults "${file}: belongs in a folder of ${own_ordered} (the table in include_layers.cmake)")
+    elseif(NOT own_ordered STREQUAL "" AND NOT own_sub IN_LIST ORDER_${own_ordered})
+        set(name ${ORDER_NAME_${own_ordered}})
+        list(APPEND faults "${file}: ${name} folder ${own_sub} is not in the table in include_layers.cmake")
     endif()
     get_filename_component(dir ${file} DIRECTORY)
     file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
@@ -226,12 +249,16 @@ foreach(file IN LISTS files)
             list(GET GAMEPLAY_TIERS ${used_tier} used_folder)
             list(APPEND faults "${file}: includes \"${include}\" (${own_folder} may not include ${used_folder})")
         endif()
-        game_folder_of(${target} used_game_folder)
-        list(FIND GAME_FOLDERS "${own_game_folder}" own_game_rank)
-        list(FIND GAME_FOLDERS "${used_game_folder}" used_game_rank)
-        if(own_game_rank GREATER_EQUAL 0 AND used_game_rank GREATER_EQUAL 0 AND used_game_rank LESS own_game_rank)
-            set(why "the game's ${own_game_folder} may not include its ${used_game_folder}, which stands above it")
-            list(APPEND faults "${file}: includes \"${include}\" (${why})")
+        ordered_folder_of(${target} used_ordered used_sub)
+        if(NOT own_ordered STREQUAL "" AND own_ordered STREQUAL used_ordered)
+            list(FIND ORDER_${own_ordered} "${own_sub}" own_sub_rank)
+            list(FIND ORDER_${own_ordered} "${used_sub}" used_sub_rank)
+            if(own_sub_rank GREATER_EQUAL 0 AND used_sub_rank GREATER_EQUAL 0 AND
+               used_sub_rank LESS own_sub_rank)
+                set(owner ${ORDER_OWNER_${own_ordered}})
+                set(why "the ${owner} ${own_sub} may not include its ${used_sub}, which stands above it")
+                list(APPEND faults "${file}: includes \"${include}\" (${why})")
+            endif()
         endif()
         systems_room_of(${file} own_room)
         systems_room_of(${target} used_room)

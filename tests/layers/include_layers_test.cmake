@@ -4,7 +4,9 @@
 # passes, and a listed one that no file makes), one include between siblings, one folder outside the
 # table, a gameplay file outside the rooms and an unknown room, a game file that includes a game folder
 # above its own (beside one that includes a folder below, which passes), a game file outside the game's
-# folders and an unknown game folder, and expects exactly those reported (and a failing exit).
+# folders and an unknown game folder, a rigid-body file at its folder's top and one that includes a
+# rigid-body sub-folder above its own (beside one that includes a sub-folder below, which passes), and
+# expects exactly those reported (and a failing exit).
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_CURRENT_LIST_DIR}/data
     -P ${CMAKE_CURRENT_LIST_DIR}/include_layers.cmake
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -22,12 +24,14 @@ set(expected
     "source/component_updators/loose_system.h: belongs in a gameplay room (a folder named after its area)"
     "source/component_updators/sprites/ghost_system.h: includes \"component_updators/creatures/herd_system.h\" (the sprites systems may not include the creatures systems)"
     "source/components/attic/old_component.h: room attic is not in the table in include_layers.cmake"
-    "source/components/creatures/herd_component.h: includes \"gameplay_utils/herd_queries.h\" (source/components may not include source/gameplay_utils)"
+    "source/components/creatures/herd_component.h: includes \"gameplay_utils/queries/herd_queries.h\" (source/components may not include source/gameplay_utils)"
     "source/game/application/attic/old.h: game folder attic is not in the table in include_layers.cmake"
     "source/game/application/loose.h: belongs in a folder of source/game/application (the table in include_layers.cmake)"
     "source/game/application/world/game_world.h: includes \"game/application/session/death_match.h\" (the game's world may not include its session, which stands above it)"
-    "source/gameplay_utils/herd_queries.h: includes \"component_updators/creatures/herd_system.h\" (source/gameplay_utils may not include source/component_updators)"
+    "source/gameplay_utils/queries/herd_queries.h: includes \"component_updators/creatures/herd_system.h\" (source/gameplay_utils may not include source/component_updators)"
     "source/grid/cells/material.h: includes \"components/creatures/thing.h\" (grid may not include gameplay)"
+    "source/physics/loose.h: belongs in a folder of source/physics (the table in include_layers.cmake)"
+    "source/physics/ray_casts/ray.h: includes \"physics/bridge/bridge.h\" (the rigid-body layer's ray_casts may not include its bridge, which stands above it)"
     "source/unplaced/loose.h: folder is in no layer (add it to the table in include_layers.cmake)")
 if(NOT reported STREQUAL expected)
     list(JOIN reported "\n" got)

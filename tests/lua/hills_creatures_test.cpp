@@ -5,7 +5,7 @@
 
 #include "component_framework/entity_manager.h"
 #include "component_updators/player/camera_bound_store.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/core/grid_chunk_map.h"

@@ -6,7 +6,7 @@
 #include "component_updators/component_registrations.h"
 #include "component_updators/explosions/explosion_factory.h"
 #include "components/electricity/lightning_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/world/grid_world.h"
 #include "lua_test_fixture.h"

@@ -2,7 +2,7 @@
 // their ends, a procedural draw depends only on its place, and Raytrace stops before the first filled
 // cell. EntityLoad refuses files outside the data folder and reports a missing one.
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"

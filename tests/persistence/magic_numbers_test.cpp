@@ -1,7 +1,7 @@
 // The tunables: load order over the three files, the enciphered save copy (checked with openssl),
 // hot reload, lookup by name and the tunables that lower libraries read.
 
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "grid/particles/grid_particles.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/magic_numbers_table.h"

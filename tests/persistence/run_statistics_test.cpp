@@ -6,7 +6,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/status/game_stats_system.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/status_context.h"
 #include "persistence/biome_visit_stats.h"
 #include "persistence/end_of_run_stats.h"
 #include "persistence/game_stats_files.h"

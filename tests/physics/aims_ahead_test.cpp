@@ -4,9 +4,9 @@
 // that no longer holds by the write-back is not taken.
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 #include "support/data_set_materials.h"
 #include "support/log_capture.h"
 #include "support/seed_platform.h"

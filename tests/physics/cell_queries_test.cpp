@@ -1,7 +1,7 @@
 // Cell ray casts, box scans and line marches over a small grid of the game's materials.
 #include "grid/grid_test_world.h"
-#include "physics/cell_line_marches.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_line_marches.h"
+#include "physics/ray_casts/cell_raytracer.h"
 
 #include <gtest/gtest.h>
 #include <utility>

@@ -2,9 +2,9 @@
 // lies on something, but not while it flies: thrown up, its speed passes through nought at the top of its
 // flight, and held there it would hang in the air.
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 #include "support/data_set_materials.h"
 #include "support/log_capture.h"
 

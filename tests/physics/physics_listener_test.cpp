@@ -1,12 +1,12 @@
 // Contact recording during the step and processing on the main thread: the record cap, records of
 // destroyed fixtures, impact stamps and the loudness threshold, and the destruction observers.
 #include "grid/cells/cell_data.h"
-#include "physics/body_reference.h"
-#include "physics/box2d_converts.h"
-#include "physics/impact_audio.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_listener.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/contacts/impact_audio.h"
+#include "physics/contacts/physics_listener.h"
+#include "physics/rigid_bodies/body_reference.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_revolute_joint.h>

@@ -1,18 +1,18 @@
 // The services around the world layer: coordinates, the lock wait, fixture removal, box queries,
 // filters from materials, point velocities, the weld target and the hold of a body made static.
 #include "grid/cells/cell_data.h"
-#include "physics/body_queries.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/body_queries.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "support/log_capture.h"
 
 #include <atomic>
-#include <string>
 #include <box2d/b2_common.h>
 #include <box2d/b2_polygon_shape.h>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 
 namespace {

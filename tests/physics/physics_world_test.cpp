@@ -1,9 +1,9 @@
 // The rigid-body layer around b2World: body numbers, refusals while locked, the destruction order,
 // the density rule, the shape checks, the guards around the step and the force sums kept for the caps.
-#include "physics/body_reference.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
-#include "physics/polygon_shapes.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/body_reference.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/polygon_shapes.h"
 #include "support/log_capture.h"
 #include "utils/jobs/job_queue.h"
 

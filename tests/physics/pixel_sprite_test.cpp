@@ -5,9 +5,9 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/grid_test_world.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/cell_bodies/pixel_sprite.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 #include "support/data_set_materials.h"
 #include "support/log_capture.h"
 

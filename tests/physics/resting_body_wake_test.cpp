@@ -5,8 +5,8 @@
 // Leaving those areas asleep changes the world about the body.
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
 #include "support/data_set_materials.h"
 #include "support/log_capture.h"
 #include "utils/random/random.h"

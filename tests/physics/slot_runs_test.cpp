@@ -1,4 +1,4 @@
-#include "physics/slot_runs.h"
+#include "physics/bridge/slot_runs.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

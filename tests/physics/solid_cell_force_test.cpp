@@ -1,8 +1,8 @@
 // A push on one solid cell of a body: at the cell's place, waking the body, and the world's lock.
 #include "grid/cells/cell.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_world.h"
-#include "physics/solid_cell_force.h"
+#include "physics/cell_bodies/solid_cell_force.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_polygon_shape.h>

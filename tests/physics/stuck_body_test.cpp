@@ -2,9 +2,9 @@
 // fixed rate, and the moving body in most of them becomes static once the work passes the tunable. The
 // frame start also hands on how long the step it waited for took.
 #include "grid/world/grid_world.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "support/data_set_materials.h"
 #include "support/log_capture.h"
 

@@ -3,7 +3,7 @@
 #include "component_updators/sprites/virtual_texture.h"
 #include "game_utils/actionscript/render_state.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 #include "render_gl_support.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // must match our committed golden image within a small per-pixel tolerance, and two runs must give the
 // same image. With TOLVEK_WRITE_GOLDEN set the test writes the image it drew as the new golden one.
 #include "fixture_world.h"
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 #include "render/background_renderer.h"
 #include "render/cell_sprite_host.h"
 #include "render/grid_world_sprite.h"

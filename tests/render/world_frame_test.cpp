@@ -1,4 +1,4 @@
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 #include "render/post_fx.h"
 #include "render/world_frame.h"
 #include "render_test_support.h"

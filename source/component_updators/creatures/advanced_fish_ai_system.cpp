@@ -9,9 +9,9 @@
 #include "components/physics/velocity_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/live_bodies.h"
-#include "gameplay_utils/path_services.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/services/live_bodies.h"
+#include "gameplay_utils/services/path_services.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "utils/random/random.h"
 

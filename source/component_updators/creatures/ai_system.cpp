@@ -1,6 +1,6 @@
 #include "component_updators/creatures/ai_system.h"
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 
 namespace {
 

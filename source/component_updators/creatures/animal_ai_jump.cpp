@@ -6,7 +6,7 @@
 #include "components/path_finding/path_finding_component.h"
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/launch_velocity.h"
+#include "gameplay_utils/services/launch_velocity.h"
 
 void AnimalAISystem::UpdatePreparingJump(ZEF::Entity* entity, AnimalAIComponent* c)
 {

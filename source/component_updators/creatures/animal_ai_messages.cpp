@@ -7,7 +7,7 @@
 #include "components/damage/damage.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/sprites/sprite_component.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "utils/random/random.h"
 
 namespace {

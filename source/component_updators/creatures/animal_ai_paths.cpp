@@ -1,6 +1,6 @@
 // Following routes: the path finder's next node becomes button presses (walk, jump at jump nodes, up,
 // down and flying height); a creature that has not moved for a while blasts itself free; and the
-// movement states that only aim the path finder.
+// movement states that only aim the path finder. The fleeing states are animal_ai_escapes.cpp.
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/creatures/animal_ai_system.h"
@@ -9,11 +9,11 @@
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/path_services.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/services/path_services.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 #include <cmath>
@@ -32,7 +32,6 @@ constexpr float kCeilingProbe = 16.0f;
 constexpr float kStuckBoxSize = 20.0f;
 // The cleanup blast reaches this far below the feet.
 constexpr float kBlastBelowFeet = 3.0f;
-constexpr int32_t kEscapeTryEveryFrames = 10;
 
 grid::PathFindingNode* ResolvePathNode(const PathFindingNodeHandle& handle)
 {
@@ -234,58 +233,6 @@ void AnimalAISystem::UpdateMoveNearTarget(ZEF::Entity* entity, AnimalAIComponent
         finder->input.target_x = prey->GetPosition().x;
         finder->input.target_y = prey->GetPosition().y;
     }
-}
-
-namespace {
-
-// Now and then, when no route serves, the creature just runs the other way.
-void RunAwayFrom(AnimalAISystem& system, ZEF::Entity* entity, const ZEF::Entity* from, int32_t frame)
-{
-    if (frame % kEscapeTryEveryFrames != 0 || RandomInRange(0, 3) != 0) {
-        return;
-    }
-    system.SetControls(entity, static_cast<int32_t>(SignOf(entity->GetPosition().x - from->GetPosition().x)),
-                       false);
-    system.SetRun(entity, true);
-}
-
-} // namespace
-
-void AnimalAISystem::UpdateEscapingPrey(ZEF::Entity* entity, AnimalAIComponent* c)
-{
-    auto* finder = mEntityManager->GetFirstComponent<PathFindingComponent>(entity);
-    ZEF::Entity* prey = EntityRegistry::GetEntity(c->mGreatestPrey);
-    if (!finder || !prey || prey->mKillState > 0) {
-        return;
-    }
-    finder->mLogic = GetStateInfo(AnimalAIStateId::EscapingPrey)->logic;
-    finder->input.target_x = prey->GetPosition().x;
-    finder->input.target_y = prey->GetPosition().y;
-    finder->input.flee_distance = c->hide_from_prey_target_distance;
-    TryStartAttack(entity, c, false, false, true, true);
-    if (!finder->path_is_stuck && IsPathUsable(entity)) {
-        UpdateJobGoto(entity, c);
-        return;
-    }
-    RunAwayFrom(*this, entity, prey, Frame());
-}
-
-void AnimalAISystem::UpdateEscaping(ZEF::Entity* entity, AnimalAIComponent* c)
-{
-    auto* finder = mEntityManager->GetFirstComponent<PathFindingComponent>(entity);
-    if (!finder) {
-        return;
-    }
-    ZEF::Entity* threat = EntityRegistry::GetEntity(c->mGreatestThreat);
-    if (!threat || threat->mKillState > 0) {
-        UpdateRandomMove(entity, c);
-        return;
-    }
-    if (!finder->path_is_stuck && IsPathUsable(entity)) {
-        UpdateJobGoto(entity, c);
-        return;
-    }
-    RunAwayFrom(*this, entity, threat, Frame());
 }
 
 void AnimalAISystem::UpdateGoNearHome(ZEF::Entity* entity, AnimalAIComponent* c)

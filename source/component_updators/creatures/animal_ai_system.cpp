@@ -1,5 +1,6 @@
-// The animal AI's state table, its state stack, the per-creature frame, the job and home step and the
-// small services the states share.
+// The animal AI's state table, its state stack, the job and home step and the small services the
+// states share. It calls none of the files that use them: the per-creature frame that runs the states
+// is animal_ai_frame.cpp.
 
 #include "component_updators/creatures/animal_ai_system.h"
 
@@ -8,10 +9,10 @@
 #include "components/creatures/genome_data_component.h"
 #include "components/path_finding/path_finding_component.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/creature_services.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/route_logics.h"
-#include "gameplay_utils/sprite_animation.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/route_logics.h"
+#include "gameplay_utils/services/creature_services.h"
+#include "gameplay_utils/sprites/sprite_animation.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
 
@@ -111,15 +112,6 @@ void BuildAnimalStateTable(AnimalAIStateTableData& t)
     t.built = true;
 }
 
-// ai_state as the table can serve it: a value outside 0..21 from a file or a script is Idling.
-int32_t CurrentAnimalState(AnimalAIComponent* c)
-{
-    if (c->ai_state < 0 || c->ai_state >= AnimalAIStateId::kCount) {
-        c->ai_state = AnimalAIStateId::Idling;
-    }
-    return c->ai_state;
-}
-
 int32_t AnimalPlatformFrame()
 {
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
@@ -136,6 +128,14 @@ void SetAnimalAIHooks(AnimalAIHooks hooks)
 const std::map<std::string, int32_t>& GetAnimalAIStateNames()
 {
     return AnimalStateTable().names;
+}
+
+int32_t CurrentAnimalState(AnimalAIComponent* c)
+{
+    if (c->ai_state < 0 || c->ai_state >= AnimalAIStateId::kCount) {
+        c->ai_state = AnimalAIStateId::Idling;
+    }
+    return c->ai_state;
 }
 
 AnimalAISystem::AnimalAISystem(ZEF::EventManager* events, ZEF::EntityManager* entities)
@@ -181,39 +181,6 @@ void AnimalAISystem::OnComponentAddedToEntity(ZEF::Entity* entity, AnimalAICompo
     c->mAggression =
         LensValue<float>{RandomFloatBetween(c->aggressiveness_min, c->aggressiveness_max), 0.0f, -1};
     c->mHomePosition = entity->GetPosition();
-}
-
-void AnimalAISystem::UpdateComponent(ZEF::Entity* entity, AnimalAIComponent* c)
-{
-    if (entity->IsKilled()) {
-        return;
-    }
-    const int32_t frame = Frame();
-    if (c->ai_state_timer > 0 && frame > c->ai_state_timer) {
-        PopState(entity, c);
-    }
-    UpdateJobAndHome(entity, c);
-    DetectCreatures(entity, c);
-    const Vec2f at = entity->GetPosition();
-    c->mLastFramesMovementAreaMin = Vec2f(std::min(c->mLastFramesMovementAreaMin.x, at.x),
-                                          std::min(c->mLastFramesMovementAreaMin.y, at.y));
-    c->mLastFramesMovementAreaMax = Vec2f(std::max(c->mLastFramesMovementAreaMax.x, at.x),
-                                          std::max(c->mLastFramesMovementAreaMax.y, at.y));
-    const int32_t state = CurrentAnimalState(c);
-    const AiStateInfo* info = GetStateInfo(state);
-    if (!info) {
-        return;
-    }
-    const bool run = !info->is_job || KeepJobStateAlive(entity, c, state);
-    if (!CanAnimalMove(entity)) {
-        SetControls(entity, 0, false);
-        return;
-    }
-    if (!run) {
-        return;
-    }
-    ApplyPathFindingLogic(entity, c, info->logic);
-    info->update(*this, entity, c);
 }
 
 void AnimalAISystem::PushState(ZEF::Entity* entity, AnimalAIComponent* c, int32_t state, int32_t duration)

@@ -187,24 +187,28 @@ public:
     bool TurnGun(ZEF::Entity* entity, AIAttackComponent& attack,
                  const kuvo::math::CVector2<float>& to_target);
 
-    // [SECTION] Paths and movement states (animal_ai_paths.cpp)
+    // [SECTION] Paths and the movement states that aim the path finder (animal_ai_paths.cpp)
     void FollowPath(ZEF::Entity* entity, AnimalAIComponent* c, int32_t direction);
     void DoPathCleanupExplosion(ZEF::Entity* entity, AnimalAIComponent* c);
     void UpdateJobGoto(ZEF::Entity* entity, AnimalAIComponent* c);
     void UpdateMoveNearTarget(ZEF::Entity* entity, AnimalAIComponent* c);
-    void UpdateEscapingPrey(ZEF::Entity* entity, AnimalAIComponent* c);
-    void UpdateEscaping(ZEF::Entity* entity, AnimalAIComponent* c);
     void UpdateGoNearHome(ZEF::Entity* entity, AnimalAIComponent* c);
     // Whether the path finder's next node resolves and its route is not empty.
     bool IsPathUsable(ZEF::Entity* entity);
     // Whether the path finder's next node resolves to a node of the liquid class.
     bool IsNextNodeLiquid(ZEF::Entity* entity);
 
-    // [SECTION] Jobs and the attack decision (animal_ai_jobs.cpp)
-    void UpdateJobDefault(ZEF::Entity* entity, AnimalAIComponent* c);
-    void UpdateJobHelpOtherEntity(ZEF::Entity* entity, AnimalAIComponent* c);
+    // [SECTION] The attack decision (animal_ai_attack_choice.cpp)
     void TryStartAttack(ZEF::Entity* entity, AnimalAIComponent* c, bool follow, bool allow_ranged,
                         bool allow_melee, bool allow_dash);
+
+    // [SECTION] Fleeing states (animal_ai_escapes.cpp)
+    void UpdateEscapingPrey(ZEF::Entity* entity, AnimalAIComponent* c);
+    void UpdateEscaping(ZEF::Entity* entity, AnimalAIComponent* c);
+
+    // [SECTION] Jobs (animal_ai_jobs.cpp)
+    void UpdateJobDefault(ZEF::Entity* entity, AnimalAIComponent* c);
+    void UpdateJobHelpOtherEntity(ZEF::Entity* entity, AnimalAIComponent* c);
 
     // [SECTION] Carried items (animal_ai_items.cpp)
     // Fires the last-carried ranged weapon at a living prey (quick inventory before the full one), or
@@ -218,6 +222,8 @@ private:
 
 // The state ids by name, as the table registers them.
 const std::map<std::string, int32_t>& GetAnimalAIStateNames();
+// ai_state as the table can serve it: a value outside 0..21 from a file or a script becomes Idling.
+int32_t CurrentAnimalState(AnimalAIComponent* c);
 
 // The squared gap between the two entities' hit boxes; the largest float when either has none.
 float HitboxGapSquared(ZEF::EntityManager* manager, ZEF::Entity* a, ZEF::Entity* b);

@@ -2,8 +2,8 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/physics_context.h"
-#include "physics/cell_raytracer.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 

@@ -2,11 +2,11 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "components/damage/damage_model_component.h"
-#include "gameplay_utils/damage_entries.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/damage_entries.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 #include <cmath>

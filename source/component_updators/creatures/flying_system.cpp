@@ -1,8 +1,8 @@
 #include "component_updators/creatures/flying_system.h"
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "procedural_utils/noise/noise_functions.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/creatures/item_ai_knowledge_component.h"
 #include "components/items/item_action_component.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "reflection/reflected_record.h"
 
 namespace {

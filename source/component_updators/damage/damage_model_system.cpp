@@ -6,13 +6,13 @@
 #include "component_framework/message_types_world.h"
 #include "component_updators/damage/damage_step.h"
 #include "components/status/status_effect_data_component.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/status_effect_table.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/tables/status_effect_table.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
-#include "physics/physics_world.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "utils/string/string_utils.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // The damage room's side of IDamageEntries: its damage step and area hit, for the other rooms.
 
-#include "gameplay_utils/damage_entries.h"
+#include "gameplay_utils/entries/damage_entries.h"
 
 IDamageEntries& DamageRoomEntries();

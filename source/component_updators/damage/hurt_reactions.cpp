@@ -10,8 +10,8 @@
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_animator_component.h"
 #include "components/sprites/sprite_component.h"
-#include "gameplay_utils/character_animation.h"
-#include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/sprites/character_animation.h"
 
 #include <cmath>
 

@@ -11,8 +11,8 @@
 #include "components/items/material_inventory_component.h"
 #include "components/sprites/particle_emitter_component.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 

@@ -10,13 +10,13 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/font/text_sprite.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/live_bodies.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/services/live_bodies.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/world/grid_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/rigid_bodies/physics_world.h"
 #include "zoru/iplatform.h"
 
 #include <cmath>

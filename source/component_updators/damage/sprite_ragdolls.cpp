@@ -8,15 +8,15 @@
 #include "components/damage/damage_model_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_bodies.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/sprites/sprite_bodies.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 
 #include <box2d/b2_body.h>
 

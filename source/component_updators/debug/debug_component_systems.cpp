@@ -1,7 +1,7 @@
 #include "component_updators/debug/debug_component_systems.h"
 
 #include "component_framework/entity.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "components/world_props/debug_follow_mouse_component.h"
 #include "components/world_props/debug_log_messages_component.h"
 #include "components/world_props/debug_spatial_visualizer_component.h"
-#include "gameplay_utils/debug_components_context.h"
+#include "gameplay_utils/contexts/debug_components_context.h"
 #include "utils/logger/logger.h"
 #include "utils/math/vector2.h"
 

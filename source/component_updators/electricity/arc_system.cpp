@@ -5,10 +5,10 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/electricity/lightning.h"
 #include "components/electricity/lightning_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 namespace {

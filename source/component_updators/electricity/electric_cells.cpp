@@ -1,6 +1,6 @@
 #include "component_updators/electricity/electric_cells.h"
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/world/grid_world.h"

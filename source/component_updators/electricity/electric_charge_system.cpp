@@ -4,7 +4,7 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/electricity/electric_cells.h"
 #include "components/sprites/sprite_particle_emitter_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 
 #include <algorithm>

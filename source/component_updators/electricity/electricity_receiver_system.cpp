@@ -3,7 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_world.h"
 #include "component_updators/electricity/electric_cells.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 
 bool IsReceiverElectrified(const ElectricityReceiverComponent* receiver, int32_t frame)
 {

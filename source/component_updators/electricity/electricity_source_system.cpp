@@ -2,7 +2,7 @@
 
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_updators/electricity/electric_cells.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 
 #include <cmath>
 

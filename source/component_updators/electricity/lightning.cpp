@@ -3,9 +3,9 @@
 #include "components/electricity/lightning_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/explosion_entries.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/explosion_entries.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "grid/cells/cell.h"
 #include "utils/random/random.h"
 

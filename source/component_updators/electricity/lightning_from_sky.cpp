@@ -6,9 +6,9 @@
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
 #include "game_utils/tween/tween.h"
-#include "gameplay_utils/explosion_entries.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/explosion_entries.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 

@@ -3,7 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/electricity/lightning.h"
 #include "components/projectiles/projectile_component.h"
-#include "gameplay_utils/explosion_entries.h"
+#include "gameplay_utils/entries/explosion_entries.h"
 #include "utils/logger/logger.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "component_updators/explosions/explosion_factory.h"
 
 #include "component_framework/entity.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

@@ -6,13 +6,13 @@
 #include "component_updators/explosions/explosion_run.h"
 #include "components/damage/damage_model_component.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/damage_entries.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/physics_context.h"
-#include "physics/body_queries.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/damage_entries.h"
+#include "physics/cell_bodies/body_queries.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "component_updators/explosions/explosion_smoke.h"
 
 #include "game_utils/actionscript/particles.h"
-#include "gameplay_utils/world_sprites.h"
+#include "gameplay_utils/sprites/world_sprites.h"
 
 #include <cmath>
 

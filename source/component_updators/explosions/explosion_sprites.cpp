@@ -3,7 +3,7 @@
 #include "component_updators/explosions/explosion_rays.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,10 @@
 #include "component_updators/explosions/explosion_factory.h"
 #include "components/damage/damage.h"
 #include "components/physics/physics_body_component.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/live_bodies.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/services/live_bodies.h"
 #include "grid/world/grid_world.h"
 
 namespace {

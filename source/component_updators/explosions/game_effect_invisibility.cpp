@@ -11,11 +11,11 @@
 #include "components/sprites/sprite_component.h"
 #include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/hitbox_queries.h"
-#include "gameplay_utils/sprite_render_list.h"
-#include "gameplay_utils/status_effect_table.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
+#include "gameplay_utils/tables/status_effect_table.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/sprites/sprite_stains_component.h"
-#include "gameplay_utils/entity_gamepad.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/item_entries.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/entries/item_entries.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
+#include "gameplay_utils/services/entity_gamepad.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "component_updators/explosions/polymorph_candidates.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/item_entries.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/entries/item_entries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
 

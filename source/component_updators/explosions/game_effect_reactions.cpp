@@ -10,11 +10,11 @@
 #include "components/damage/damage.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/status/status_effect_data_component.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/damage_entries.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/damage_entries.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
 
 #include <cmath>
 

@@ -11,12 +11,12 @@
 #include "components/creatures/genome_data_component.h"
 #include "components/damage/damage_model_component.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_world_context.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
+#include "gameplay_utils/contexts/status_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,10 @@
 #include "components/projectiles/hitbox_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_layers.h"
-#include "gameplay_utils/sprite_world_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "grid/files/world_sim.h"
 
 #include <vector>

@@ -12,12 +12,12 @@
 #include "components/sprites/sprite_stains_component.h"
 #include "components/status/status_effect_data_component.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/damage_entries.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/explosion_context.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/status_effect_table.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
+#include "gameplay_utils/entries/damage_entries.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
+#include "gameplay_utils/tables/status_effect_table.h"
 #include "grid/generation/simplex_noise.h"
 
 #include <algorithm>

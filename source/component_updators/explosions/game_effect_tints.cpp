@@ -11,7 +11,7 @@
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 
 namespace {
 

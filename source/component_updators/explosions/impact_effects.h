@@ -3,7 +3,7 @@
 // explosion goes to the explosion factory, and a body that falls apart turns into loose cells. The game
 // installs one on the shared impact listener while a world is live. Main thread only.
 
-#include "physics/solid_cell_collision_listener.h"
+#include "physics/contacts/solid_cell_collision_listener.h"
 
 namespace grid {
 class GridWorld;

@@ -3,7 +3,7 @@
 // deck in its holder's gun script. The script knows a card by its item number (the item registry), which
 // leads back to the card while it lives.
 
-#include "gameplay_utils/inventory_queries.h"
+#include "gameplay_utils/queries/inventory_queries.h"
 #include "utils/math/vector2.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "component_updators/items/chest_spawn_queue.h"
-#include "gameplay_utils/gun_action_table.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_cast.h"
 #include "utils/string/string_utils.h"

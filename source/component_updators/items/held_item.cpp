@@ -10,13 +10,13 @@
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/hitbox_queries.h"
-#include "gameplay_utils/inherit_transform.h"
-#include "gameplay_utils/item_context.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
+#include "gameplay_utils/services/inherit_transform.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "components/items/item_stash_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "utils/random/random.h"
 
 #include <limits>

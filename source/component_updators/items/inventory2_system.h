@@ -14,7 +14,7 @@
 #include "component_framework/message_types_combat.h"
 #include "component_framework/message_types_items.h"
 #include "components/items/inventory2_component.h"
-#include "gameplay_utils/inventory_queries.h"
+#include "gameplay_utils/queries/inventory_queries.h"
 
 #include <cstdint>
 #include <string>

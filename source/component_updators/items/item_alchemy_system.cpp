@@ -1,7 +1,7 @@
 #include "component_updators/items/item_alchemy_system.h"
 
 #include "component_updators/items/wand_alchemy.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"

@@ -7,7 +7,7 @@
 #include "component_updators/items/item_placement.h"
 #include "components/damage/damage_model_component.h"
 #include "components/items/item_component.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "procedural_utils/position_random.h"
 #include "utils/string/string_cast.h"
 #include "utils/string/string_utils.h"

@@ -7,7 +7,7 @@
 #include "components/projectiles/hitbox_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/status/wallet_component.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "utils/string/string_cast.h"
 
 namespace {

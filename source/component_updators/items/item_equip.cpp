@@ -10,9 +10,9 @@
 #include "components/player/platform_shooter_player_component.h"
 #include "components/sprites/sprite_animator_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/character_animation.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/sprites/character_animation.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "components/status/wallet_valuable_component.h"
 #include "components/wands/ability_component.h"
 #include "components/wands/gun_component.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/gun_action_table.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "components/items/item_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/gun_action_table.h"
-#include "gameplay_utils/item_context.h"
-#include "gameplay_utils/sprite_entries.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/entries/sprite_entries.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // narrow that. Every move of an item changes its parent first and then re-places it here.
 // Main thread only.
 
-#include "gameplay_utils/inventory_queries.h"
+#include "gameplay_utils/queries/inventory_queries.h"
 
 #include <functional>
 #include <string>

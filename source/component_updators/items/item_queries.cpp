@@ -8,7 +8,7 @@
 #include "components/items/material_inventory_component.h"
 #include "components/wands/ability_component.h"
 #include "components/world_props/text_log_component.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/items/item_component.h"
 #include "components/wands/gun_component.h"
-#include "gameplay_utils/gun_script_host.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/hooks/gun_script_host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The item room's side of IItemEntries: its hand, containers and cards, for the other rooms.
 
-#include "gameplay_utils/item_entries.h"
+#include "gameplay_utils/entries/item_entries.h"
 
 IItemEntries& ItemRoomEntries();

@@ -3,9 +3,9 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/items/action_cards.h"
 #include "components/items/item_component.h"
-#include "gameplay_utils/character_animation.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/sprites/character_animation.h"
 
 namespace {
 

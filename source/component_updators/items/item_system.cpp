@@ -9,9 +9,9 @@
 #include "components/physics/velocity_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/hitbox_queries.h"
-#include "gameplay_utils/item_context.h"
-#include "gameplay_utils/sprite_entries.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/entries/sprite_entries.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
 
 #include <cmath>
 

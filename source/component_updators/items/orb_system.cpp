@@ -4,8 +4,8 @@
 #include "component_framework/update_loop.h"
 #include "components/items/item_component.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
 
 #include <algorithm>
 #include <string>

@@ -11,16 +11,16 @@
 #include "components/physics/physics_throwable_component.h"
 #include "components/player/controls_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/item_context.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/contexts/item_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_world.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <array>
 #include <cmath>

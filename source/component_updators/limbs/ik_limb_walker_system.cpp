@@ -2,11 +2,11 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "components/creatures/ik_limb_component.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/projectile_math.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/services/projectile_math.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 

@@ -2,8 +2,8 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "components/path_finding/path_finding_component.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/route_logics.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/route_logics.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 

@@ -8,7 +8,7 @@
 
 #include "component_framework/component_updator.h"
 #include "components/material_interaction/black_hole_component.h"
-#include "physics/world_lock.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/math/vector2.h"
 
 namespace grid {

@@ -1,6 +1,6 @@
 #include "component_updators/material_interaction/cell_eater_system.h"
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"

@@ -1,6 +1,6 @@
 #include "component_updators/material_interaction/gas_bubble_system.h"
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_world.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/world/grid_world.h"

@@ -1,6 +1,6 @@
 #include "component_updators/material_interaction/material_sea_spawner_system.h"
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/generation/simplex_noise.h"
 #include "grid/world/grid_world.h"

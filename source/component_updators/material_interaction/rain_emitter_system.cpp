@@ -2,8 +2,8 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_world_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/files/world_tree.h"
 #include "grid/generation/procedural_terrain.h"

@@ -1,6 +1,6 @@
 #include "component_updators/path_finding/herd_relation_hooks.h"
 
-#include "gameplay_utils/genome_relations.h"
+#include "gameplay_utils/tables/genome_relations.h"
 
 namespace {
 

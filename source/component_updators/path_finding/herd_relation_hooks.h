@@ -14,5 +14,5 @@ struct HerdRelationHooks
 };
 void SetHerdRelationHooks(const HerdRelationHooks& hooks);
 const HerdRelationHooks& GetHerdRelationHooks();
-// Hands the herd table and the world's modifier (gameplay_utils/genome_relations.h) to the logics.
+// Hands the herd table and the world's modifier (gameplay_utils/tables/genome_relations.h) to the logics.
 void InstallHerdRelationHooks();

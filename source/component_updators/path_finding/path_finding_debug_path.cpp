@@ -3,7 +3,7 @@
 
 #include "component_updators/path_finding/path_finding_searches.h"
 #include "component_updators/path_finding/path_finding_system.h"
-#include "gameplay_utils/debug_components_context.h"
+#include "gameplay_utils/contexts/debug_components_context.h"
 #include "zoru/iplatform.h"
 
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "component_updators/path_finding/path_finding_searches.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/explosions/game_effect_component.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
 
 #include <cmath>
 

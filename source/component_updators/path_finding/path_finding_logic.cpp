@@ -5,7 +5,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/path_finding/path_finding_searches.h"
 #include "components/creatures/animal_ai_component.h"
-#include "gameplay_utils/path_services.h"
+#include "gameplay_utils/services/path_services.h"
 #include "grid/path_finding/path_finding_grid.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "component_updators/path_finding/path_finding_logic.h"
 #include "component_updators/path_finding/path_finding_searches.h"
-#include "gameplay_utils/path_services.h"
+#include "gameplay_utils/services/path_services.h"
 
 #include <algorithm>
 #include <cmath>

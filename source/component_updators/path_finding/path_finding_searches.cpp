@@ -4,7 +4,7 @@
 
 #include "component_framework/thread_message_mailbox.h"
 #include "component_updators/path_finding/herd_relation_hooks.h"
-#include "gameplay_utils/path_services.h"
+#include "gameplay_utils/services/path_services.h"
 
 #include <algorithm>
 

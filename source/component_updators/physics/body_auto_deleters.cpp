@@ -1,8 +1,8 @@
 #include "component_updators/physics/body_auto_deleters.h"
 
 #include "grid/core/igrid_world.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 namespace {
 // The place the body system's lock reports name for an auto-deleter's wait.

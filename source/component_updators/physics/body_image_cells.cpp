@@ -1,9 +1,9 @@
 #include "component_updators/physics/body_image_cells.h"
 
 #include "component_updators/physics/physics_body_system.h"
-#include "gameplay_utils/physics_context.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 
 #include <algorithm>
 #include <box2d/b2_circle_shape.h>

@@ -4,10 +4,10 @@
 // has come. Main thread: from the system's PreUpdate, and where it makes or is given what it keeps,
 // which may be destroyed before its first pass.
 
-#include "gameplay_utils/physics_context.h"
-#include "physics/body_reference.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_listener.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/contacts/physics_listener.h"
+#include "physics/rigid_bodies/body_reference.h"
 
 // `registered_with` remembers the listener the system is registered with; `added` turns true at the
 // first registration.

@@ -6,11 +6,11 @@
 #include "component_updators/physics/cell_kinds.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "components/physics/physics_body_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 #include <cmath>

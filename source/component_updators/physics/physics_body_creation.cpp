@@ -1,10 +1,12 @@
 // Building the bodies an entity's components describe: a plain body with one fixture per shape
-// component, or a body of an image's cells (or a circle filled with them), and the joints between them.
+// component, or a body of an image's cells (or a circle filled with them), and the joints between them;
+// a component added builds them at once.
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/physics/body_auto_deleters.h"
 #include "component_updators/physics/body_image_cells.h"
 #include "component_updators/physics/physics_body_system.h"
+#include "components/items/item_component.h"
 #include "components/physics/physics_image_shape_component.h"
 #include "components/physics/physics_joint_component.h"
 #include "components/physics/physics_shape_component.h"
@@ -12,15 +14,15 @@
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_entries.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/sprite_entries.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/polygon_shapes.h"
-#include "physics/world_lock.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/polygon_shapes.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
 #include "utils/string/path_string.h"
@@ -474,4 +476,16 @@ void PhysicsBodySystem::CreateBodies(ZEF::Entity* entity, PhysicsBodyComponent* 
     }
     BuildJoints(entity, component, manager);
     component->mRefreshed = true;
+}
+
+void PhysicsBodySystem::OnComponentAddedToEntity(ZEF::Entity* entity, PhysicsBodyComponent* component)
+{
+    if (component->IsEnabled()) {
+        CreateBodies(entity, component);
+    }
+    if (grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component)) {
+        bridge->mIsItem =
+            mEntityManager->GetFirstComponentIncludingDisabled<ItemComponent>(entity) != nullptr;
+        bridge->mEntityId = static_cast<int32_t>(EntityRegistry::AddEntity(entity));
+    }
 }

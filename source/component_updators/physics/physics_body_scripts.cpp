@@ -7,13 +7,13 @@
 #include "component_updators/physics/body_image_cells.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "components/physics/physics_joint_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/world_lock.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

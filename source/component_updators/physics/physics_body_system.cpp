@@ -2,13 +2,12 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/physics/destruction_listener_registration.h"
-#include "components/items/item_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_listener.h"
-#include "physics/world_lock.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/contacts/physics_listener.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <algorithm>
 
@@ -53,18 +52,6 @@ void PhysicsBodySystem::PostUpdate()
 }
 
 // [SECTION] Entity events
-
-void PhysicsBodySystem::OnComponentAddedToEntity(ZEF::Entity* entity, PhysicsBodyComponent* component)
-{
-    if (component->IsEnabled()) {
-        CreateBodies(entity, component);
-    }
-    if (grid::PhysicsBridge* bridge = GetLivePhysicsBridge(component)) {
-        bridge->mIsItem =
-            mEntityManager->GetFirstComponentIncludingDisabled<ItemComponent>(entity) != nullptr;
-        bridge->mEntityId = static_cast<int32_t>(EntityRegistry::AddEntity(entity));
-    }
-}
 
 void PhysicsBodySystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
                                                       PhysicsBodyComponent* component)

@@ -3,7 +3,7 @@
 // image of cells, a circle fitted to one, or the entity's shape components), keeps entity and body in
 // step every frame, and tells everyone which bodies are gone.
 //
-// The lists of destroyed bodies that tell which bodies are alive (gameplay_utils/live_bodies.h) are
+// The lists of destroyed bodies that tell which bodies are alive (gameplay_utils/services/live_bodies.h) are
 // filled here and sorted and rotated at the end of every pass of this system.
 //
 // Everything runs on the main thread; body changes first wait for the unlocked world.
@@ -14,9 +14,9 @@
 #include "component_framework/message_types_items.h"
 #include "component_framework/message_types_world.h"
 #include "components/physics/physics_body_component.h"
-#include "gameplay_utils/live_bodies.h"
+#include "gameplay_utils/services/live_bodies.h"
 #include "grid/core/image_map.h"
-#include "physics/body_reference.h"
+#include "physics/rigid_bodies/body_reference.h"
 #include "zoru/fileio/image_cache.h"
 
 #include <box2d/b2_body.h>
@@ -49,6 +49,7 @@ public:
     void PostUpdate() override;
 
     // [SECTION] Entity events
+    // Builds the bodies of an enabled component (physics_body_creation.cpp).
     void OnComponentAddedToEntity(ZEF::Entity* entity, PhysicsBodyComponent* component) override;
     void OnComponentRemovingFromEntity(ZEF::Entity* entity, PhysicsBodyComponent* component) override;
     void OnEnabledChanged(ZEF::Entity* entity, PhysicsBodyComponent* component) override;
@@ -66,10 +67,7 @@ public:
     // thousand bodies' components, bodies and bridges are not in the caches from one frame to the next.
     void WalkBuffer(ZEF::ComponentBuffer<PhysicsBodyComponent>* buffer);
     void UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component);
-    void PeriodicUpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)
-    {
-        CreateBodies(entity, component);
-    }
+    void PeriodicUpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component);
 
     // Moves the body of the entity's first enabled body component to the entity's position.
     void UpdatePhysicsBodyToEntityPosition(ZEF::Entity* entity);

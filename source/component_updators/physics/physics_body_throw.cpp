@@ -3,13 +3,13 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "components/physics/physics_throwable_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_raytracer.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/ray_casts/cell_raytracer.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

@@ -6,16 +6,16 @@
 #include "component_updators/physics/physics_body_system.h"
 #include "component_updators/physics/physics_sounds.h"
 #include "components/player/character_data_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/logger/logger.h"
 #include "zoru/iplatform.h"
 
@@ -280,6 +280,11 @@ void PhysicsBodySystem::WalkBuffer(ZEF::ComponentBuffer<PhysicsBodyComponent>* b
             VisitSlot(buffer, slot, update);
         }
     }
+}
+
+void PhysicsBodySystem::PeriodicUpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)
+{
+    CreateBodies(entity, component);
 }
 
 void PhysicsBodySystem::UpdateComponent(ZEF::Entity* entity, PhysicsBodyComponent* component)

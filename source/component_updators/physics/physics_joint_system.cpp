@@ -4,10 +4,10 @@
 #include "component_framework/message_types_world.h"
 #include "component_updators/physics/destruction_listener_registration.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/physics_context.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_listener.h"
-#include "physics/world_lock.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/contacts/physics_listener.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <algorithm>
 #include <box2d/b2_mouse_joint.h>

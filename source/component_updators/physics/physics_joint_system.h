@@ -10,7 +10,7 @@
 
 #include "component_framework/component_updator.h"
 #include "components/physics/physics_joint_component.h"
-#include "physics/body_reference.h"
+#include "physics/rigid_bodies/body_reference.h"
 
 #include <vector>
 

@@ -11,7 +11,7 @@
 
 #include "component_framework/component_updator.h"
 #include "components/physics/physics_pick_up_component.h"
-#include "physics/body_reference.h"
+#include "physics/rigid_bodies/body_reference.h"
 
 #include <vector>
 

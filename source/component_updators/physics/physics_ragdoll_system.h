@@ -7,7 +7,7 @@
 #include "component_framework/component_updator.h"
 #include "component_updators/physics/ragdoll_files.h"
 #include "components/physics/physics_ragdoll_component.h"
-#include "gameplay_utils/physics_entries.h"
+#include "gameplay_utils/entries/physics_entries.h"
 
 #include <string>
 #include <vector>

@@ -4,10 +4,10 @@
 #include "component_updators/physics/physics_body_system.h"
 #include "components/physics/physics_body_component.h"
 #include "components/physics/velocity_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
-#include "physics/cell_body_world.h"
-#include "physics/world_lock.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 #include "utils/random/random.h"
 
 #include <box2d/b2_body.h>

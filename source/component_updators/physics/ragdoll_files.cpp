@@ -1,6 +1,6 @@
 #include "component_updators/physics/ragdoll_files.h"
 
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_cast.h"
 #include "zoru/fileio/file_system.h"

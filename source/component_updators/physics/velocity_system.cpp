@@ -6,12 +6,12 @@
 #include "component_updators/physics/motion_systems.h"
 #include "component_updators/physics/physics_body_system.h"
 #include "components/player/character_data_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/box2d_converts.h"
+#include "physics/rigid_bodies/box2d_converts.h"
 #include "utils/random/random.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "component_framework/message_types_combat.h"
 #include "component_updators/physics/verlet_step.h"
 #include "components/physics/verlet_physics_component.h"
-#include "gameplay_utils/physics_entries.h"
+#include "gameplay_utils/entries/physics_entries.h"
 
 #include <cstdint>
 #include <vector>

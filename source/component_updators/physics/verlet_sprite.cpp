@@ -2,8 +2,8 @@
 
 #include "component_updators/physics/verlet_step.h"
 #include "components/physics/verlet_physics_component.h"
-#include "gameplay_utils/sprite_layers.h"
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 

@@ -4,7 +4,7 @@
 #include "component_framework/message_types_world.h"
 #include "component_updators/physics/verlet_physics_system.h"
 #include "components/physics/verlet_physics_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,12 +5,11 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
-#include "gameplay_utils/entity_material_conversion.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/services/entity_material_conversion.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/core/grid_chunk_map.h"
-#include "grid/files/area_files.h"
 #include "grid/world/grid_world.h"
 #include "utils/logger/logger.h"
 
@@ -22,6 +21,8 @@ namespace {
 
 // The material entities turn to while everything is gold: gold dust is a powder, a body keeps its shape.
 constexpr char kGoldMaterial[] = "gold_box2d";
+
+bool gSpawningFromAreaRecords = false;
 
 bool HasKind(uint32_t type_id)
 {
@@ -38,6 +39,22 @@ ChunkBounds LoadedBounds()
     }
     return context.grid_world->GetChunkMap()->GetLoadedBounds();
 }
+
+bool InsideLoaded(const ChunkBounds& loaded, const grid::AreaRecord& record)
+{
+    return record.x >= static_cast<float>(loaded.min_x) && record.x < static_cast<float>(loaded.max_x) &&
+           record.y >= static_cast<float>(loaded.min_y) && record.y < static_cast<float>(loaded.max_y);
+}
+
+// Sets the spawning flag for one SpawnAreaRecords call.
+class SpawningScope
+{
+public:
+    SpawningScope() { gSpawningFromAreaRecords = true; }
+    ~SpawningScope() { gSpawningFromAreaRecords = false; }
+    SpawningScope(const SpawningScope&) = delete;
+    SpawningScope& operator=(const SpawningScope&) = delete;
+};
 
 } // namespace
 
@@ -199,13 +216,13 @@ void CameraBoundStore::RestoreCell(const kuvo::math::CVector2<float>& position,
                                    const kuvo::math::CVector2<float>& camera, float view_radius_sq)
 {
     const kuvo::math::CVector2<int32_t> cell = WorldToCameraBoundCell(position.x, position.y);
-    grid::SpawnAreaRecords(*this, LoadedBounds(), CameraBoundCellKey(cell.x, cell.y), camera.x, camera.y,
-                           view_radius_sq);
+    SpawnAreaRecords(*this, LoadedBounds(), CameraBoundCellKey(cell.x, cell.y), camera.x, camera.y,
+                     view_radius_sq);
 }
 
 bool CameraBoundStore::IsRestoring()
 {
-    return grid::IsSpawningFromAreaRecords();
+    return IsSpawningFromAreaRecords();
 }
 
 void CameraBoundStore::Clear()
@@ -220,6 +237,43 @@ CameraBoundStore& GetCameraBoundStore()
 {
     static CameraBoundStore store;
     return store;
+}
+
+void SpawnAreaRecords(grid::ICameraBoundTypeRegistry& registry, const ChunkBounds& loaded,
+                      int64_t area_number, float px, float py, float minimum)
+{
+    grid::AreaRecordMap& areas = registry.GetAreaRecords();
+    const auto found = areas.find(area_number);
+    if (found == areas.end() || found->second.empty()) {
+        return;
+    }
+    const SpawningScope scope;
+    // Indexed anew at every step: spawning may store records, also into this list.
+    std::vector<grid::AreaRecord>& records = found->second;
+    size_t i = 0;
+    while (i < records.size()) {
+        const grid::AreaRecord record = records[i];
+        const float dx = record.x - px;
+        const float dy = record.y - py;
+        const float distance = dx * dx + dy * dy;
+        const bool wanted = registry.CountAlive(record.type_index) < record.max_count &&
+                            (minimum <= 0.0f || InsideLoaded(loaded, record)) && record.reach > distance &&
+                            minimum < distance;
+        if (!wanted) {
+            ++i;
+            continue;
+        }
+        registry.SpawnEntity(record.type_index, record.x, record.y);
+        if (i < records.size()) {
+            records[i] = records.back();
+            records.pop_back();
+        }
+    }
+}
+
+bool IsSpawningFromAreaRecords()
+{
+    return gSpawningFromAreaRecords;
 }
 
 void LoadEntityToCameraBound(const std::string& file, const kuvo::math::CVector2<float>& position)

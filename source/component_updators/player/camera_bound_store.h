@@ -2,7 +2,7 @@
 // The camera-bound entities' shared state, one store for the program (main thread only):
 // - the stored entities by 512-pixel cell: a record {entity type id, position, respawn reach squared,
 //   max count} waits in its cell until the camera comes near; the area files read and write the same
-//   map when their area streams out and in (grid/files/area_files.h);
+//   map when their area streams out and in (grid/files/area_files.h), and the store respawns from it;
 // - per entity type id (the entity file's id, below kCameraBoundKindCount): the live entities that
 //   carry a camera-bound component, and the settings the type takes from its first one, which
 //   entities of the type spawned straight into the store use.
@@ -10,7 +10,7 @@
 // by type settings (LoadEntityToCameraBound loads them at once).
 
 #include "components/player/camera_bound_component.h"
-#include "gameplay_utils/area_entity_files.h"
+#include "gameplay_utils/entity_files/icamera_bound_system.h"
 #include "utils/math/vector2.h"
 
 #include <array>
@@ -22,6 +22,8 @@ namespace ZEF {
 class Entity;
 class EntityManager;
 } // namespace ZEF
+
+struct ChunkBounds;
 
 // World pixels per side of a camera-bound cell.
 constexpr int32_t kCameraBoundCellSize = 512;
@@ -102,6 +104,14 @@ private:
 };
 
 CameraBoundStore& GetCameraBoundStore();
+
+// Respawns the records of the area whose type has fewer alive than its max count, that lie within
+// reach of (px, py) and farther than `minimum` (both squared distances), and, with minimum > 0, inside
+// `loaded`. A spawned record leaves the list (the last one takes its place).
+void SpawnAreaRecords(grid::ICameraBoundTypeRegistry& registry, const ChunkBounds& loaded,
+                      int64_t area_number, float px, float py, float minimum);
+// Whether SpawnAreaRecords is spawning right now (the camera-bound system asks while it spawns).
+bool IsSpawningFromAreaRecords();
 
 // A camera-bound entity placed by a script: a type whose settings are known is stored at the position
 // (made when the camera comes near); any other is loaded now and, when it has an enabled camera-bound

@@ -1,7 +1,7 @@
 #include "component_updators/player/camera_bound_system.h"
 
 #include "component_framework/entity.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/world/grid_world.h"
 

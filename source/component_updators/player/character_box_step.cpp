@@ -6,9 +6,9 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
-#include "physics/cell_raytracer.h"
-#include "physics/physics_bridge.h"
-#include "physics/physics_world.h"
+#include "physics/bridge/physics_bridge.h"
+#include "physics/ray_casts/cell_raytracer.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <algorithm>
 #include <box2d/b2_body.h>

@@ -3,11 +3,11 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_updators/player/character_stepped_move.h"
 #include "components/physics/velocity_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "component_framework/component_updator.h"
 #include "components/player/character_collision_component.h"
 #include "components/player/character_data_component.h"
-#include "gameplay_utils/debug_text_queue.h"
+#include "gameplay_utils/hooks/debug_text_queue.h"
 
 class CellRaytracer;
 

@@ -15,8 +15,8 @@
 #include "component_updators/player/character_box_step.h"
 #include "components/player/character_data_component.h"
 #include "components/player/character_platforming_component.h"
-#include "gameplay_utils/debug_text_queue.h"
-#include "physics/cell_raytracer.h"
+#include "gameplay_utils/hooks/debug_text_queue.h"
+#include "physics/ray_casts/cell_raytracer.h"
 
 #include <cmath>
 #include <string>

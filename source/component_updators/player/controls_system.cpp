@@ -6,7 +6,7 @@
 #include "components/creatures/animal_ai_component.h"
 #include "components/items/inventory_gui_component.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/game_effect_queries.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
 #include "utils/random/random.h"
 #include "zoru/iplatform.h"
 #include "zoru/joystick.h"

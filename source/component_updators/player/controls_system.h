@@ -11,7 +11,7 @@
 
 #include "component_framework/component_updator.h"
 #include "components/player/controls_component.h"
-#include "gameplay_utils/entity_gamepad.h"
+#include "gameplay_utils/services/entity_gamepad.h"
 
 #include <cstdint>
 #include <functional>

@@ -8,14 +8,14 @@
 #include "components/player/controls_component.h"
 #include "components/player/platform_shooter_player_component.h"
 #include "components/projectiles/projectile_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
-#include "physics/body_queries.h"
-#include "physics/body_reference.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "physics/cell_bodies/body_queries.h"
+#include "physics/rigid_bodies/body_reference.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <box2d/box2d.h>
 #include <cmath>

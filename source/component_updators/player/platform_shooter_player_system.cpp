@@ -13,10 +13,10 @@
 #include "components/player/character_platforming_component.h"
 #include "components/player/controls_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/character_animation.h"
-#include "gameplay_utils/inventory_queries.h"
-#include "gameplay_utils/item_entries.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/item_entries.h"
+#include "gameplay_utils/queries/inventory_queries.h"
+#include "gameplay_utils/sprites/character_animation.h"
 
 #include <cmath>
 

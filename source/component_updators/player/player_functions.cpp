@@ -10,11 +10,11 @@
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
-#include "gameplay_utils/character_animation.h"
-#include "gameplay_utils/entity_gamepad.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/inventory_queries.h"
-#include "gameplay_utils/item_entries.h"
+#include "gameplay_utils/entries/item_entries.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
+#include "gameplay_utils/queries/inventory_queries.h"
+#include "gameplay_utils/services/entity_gamepad.h"
+#include "gameplay_utils/sprites/character_animation.h"
 
 namespace {
 

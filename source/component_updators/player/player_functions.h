@@ -4,8 +4,8 @@
 // snap. They keep no state; main thread. (Whether an entity is a player and the gamepad rumble, which
 // other rooms ask too, are in gameplay_utils.)
 
-#include "gameplay_utils/entity_gamepad.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/services/entity_gamepad.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include "component_updators/projectiles/projectile_system.h"
 #include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
-#include "gameplay_utils/entity_actions.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/queries/entity_actions.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "component_updators/projectiles/hitbox_system.h"
 
-#include "gameplay_utils/debug_components_context.h"
-#include "gameplay_utils/hitbox_queries.h"
-#include "physics/cell_raytracer.h"
+#include "gameplay_utils/contexts/debug_components_context.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
+#include "physics/ray_casts/cell_raytracer.h"
 
 namespace {
 

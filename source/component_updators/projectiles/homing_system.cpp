@@ -3,7 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/projectile_component.h"
-#include "gameplay_utils/hitbox_queries.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
 
 #include <cmath>
 

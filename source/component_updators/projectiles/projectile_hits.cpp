@@ -6,8 +6,8 @@
 #include "components/damage/damage_model_component.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/hitbox_queries.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/physics/velocity_component.h"
 #include "components/projectiles/projectile_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 

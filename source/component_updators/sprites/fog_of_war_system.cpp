@@ -1,6 +1,6 @@
 #include "component_updators/sprites/fog_of_war_system.h"
 
-#include "gameplay_utils/sprite_world_context.h"
+#include "gameplay_utils/contexts/sprite_world_context.h"
 #include "grid/files/world_sim.h"
 #include "grid/files/world_tree.h"
 #include "grid/generation/biome.h"

@@ -2,8 +2,8 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "components/creatures/genome_data_component.h"
-#include "gameplay_utils/genome_relations.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/tables/genome_relations.h"
 #include "utils/random/random.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "utils/easing/easing.h"
 #include "utils/random/random.h"
 

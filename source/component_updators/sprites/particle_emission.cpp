@@ -5,7 +5,7 @@
 #include "component_updators/sprites/emitter_math.h"
 #include "component_updators/sprites/particle_emitter_animation.h"
 #include "component_updators/sprites/particle_emitter_system.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
 #include "grid/core/grid_chunk_map.h"
 #include "grid/particles/cell_particle.h"

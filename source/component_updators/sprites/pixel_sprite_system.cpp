@@ -2,7 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/message_types_combat.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 
 namespace {
 

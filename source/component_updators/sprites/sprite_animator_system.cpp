@@ -5,9 +5,9 @@
 #include "component_framework/tag_manager.h"
 #include "components/player/character_data_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>

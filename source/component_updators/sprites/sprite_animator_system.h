@@ -14,8 +14,8 @@
 #include "component_updators/sprites/sprite_queries.h"
 #include "components/sprites/sprite_animator_component.h"
 #include "components/sprites/sprite_component.h"
-#include "gameplay_utils/character_animation.h"
-#include "gameplay_utils/sprite_animation.h"
+#include "gameplay_utils/sprites/character_animation.h"
+#include "gameplay_utils/sprites/sprite_animation.h"
 
 #include <cstdint>
 #include <string>

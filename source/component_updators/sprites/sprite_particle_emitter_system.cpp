@@ -7,8 +7,8 @@
 #include "components/projectiles/hitbox_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "component_framework/message_types_world.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/rect_animation.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 
 SpriteComponent* GetFirstSpriteComponentWithTag(ZEF::EntityManager* manager, ZEF::Entity* entity,
                                                 const std::string& tag)

@@ -1,6 +1,6 @@
 #pragma once
 // The sprites room's side of ISpriteEntries: its sprites, lights and particles, for the other rooms.
 
-#include "gameplay_utils/sprite_entries.h"
+#include "gameplay_utils/entries/sprite_entries.h"
 
 ISpriteEntries& SpriteRoomEntries();

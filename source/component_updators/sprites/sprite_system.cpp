@@ -6,9 +6,9 @@
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/font/text_sprite.h"
-#include "gameplay_utils/sprite_layers.h"
-#include "gameplay_utils/sprite_render_list.h"
-#include "gameplay_utils/world_sprites.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
+#include "gameplay_utils/sprites/world_sprites.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "component_updators/status/drug_effect_system.h"
 
 #include "component_framework/entity.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/status_context.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 #include "components/damage/damage_model_component.h"
 #include "components/status/wallet_component.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/irun_statistics.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/irun_statistics.h"
+#include "gameplay_utils/contexts/status_context.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "utils/logger/logger.h"
 #include "utils/string/path_string.h"
 

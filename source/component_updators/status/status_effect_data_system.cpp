@@ -7,11 +7,11 @@
 #include "components/sprites/sprite_stains_component.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/explosion_entries.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/sprite_layers.h"
-#include "gameplay_utils/status_effect_table.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/explosion_entries.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
+#include "gameplay_utils/tables/status_effect_table.h"
 
 #include <algorithm>
 

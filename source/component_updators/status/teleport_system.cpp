@@ -5,10 +5,10 @@
 #include "component_framework/entityserializer/entity_loading.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/projectiles/hitbox_component.h"
-#include "gameplay_utils/explosion_entries.h"
-#include "gameplay_utils/hitbox_queries.h"
-#include "gameplay_utils/physics_context.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/contexts/status_context.h"
+#include "gameplay_utils/entries/explosion_entries.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
 
 #include <algorithm>
 

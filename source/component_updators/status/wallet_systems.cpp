@@ -3,7 +3,7 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/world_props/world_state_component.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 
 #include <algorithm>
 #include <cstdint>

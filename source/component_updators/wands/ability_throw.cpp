@@ -6,7 +6,7 @@
 #include "component_updators/wands/ability_system.h"
 #include "components/items/item_component.h"
 #include "components/physics/velocity_component.h"
-#include "gameplay_utils/damage_context.h"
+#include "gameplay_utils/contexts/damage_context.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
-#include "gameplay_utils/item_entries.h"
+#include "gameplay_utils/entries/item_entries.h"
 
 void DroneLauncherSystem::OnMessage(ZEF::Entity* entity, DroneLauncherComponent* component,
                                     Message_UseItem* /*message*/)

@@ -3,7 +3,7 @@
 // the shot's light for two frames, and the shooter's gamepad rumbles by the shot's recoil. Main thread.
 
 #include "component_updators/wands/wand_context.h"
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 
 #include <cstdint>
 

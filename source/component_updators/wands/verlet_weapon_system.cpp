@@ -7,14 +7,14 @@
 #include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/sprite_component.h"
-#include "gameplay_utils/damage_entries.h"
-#include "gameplay_utils/entity_queries.h"
-#include "gameplay_utils/hitbox_queries.h"
-#include "gameplay_utils/physics_context.h"
-#include "physics/body_queries.h"
-#include "physics/box2d_converts.h"
-#include "physics/physics_world.h"
-#include "physics/world_lock.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/entries/damage_entries.h"
+#include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
+#include "physics/cell_bodies/body_queries.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <algorithm>
 #include <box2d/box2d.h>

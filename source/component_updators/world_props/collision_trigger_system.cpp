@@ -6,7 +6,7 @@
 #include "components/creatures/animal_ai_component.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/projectiles/projectile_component.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/scripting/lua_component.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 
 namespace {
 

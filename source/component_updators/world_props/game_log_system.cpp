@@ -2,7 +2,7 @@
 
 #include "component_framework/entity.h"
 #include "component_framework/entity_manager.h"
-#include "gameplay_utils/game_text_hooks.h"
+#include "gameplay_utils/hooks/game_text_hooks.h"
 #include "grid/generation/biome.h"
 
 #include <algorithm>

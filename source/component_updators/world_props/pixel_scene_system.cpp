@@ -1,7 +1,7 @@
 #include "component_updators/world_props/pixel_scene_system.h"
 
 #include "component_framework/entity.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "procedural_utils/pixel_scenes/pixel_scene.h"

@@ -2,7 +2,7 @@
 
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
-#include "gameplay_utils/world_sprites.h"
+#include "gameplay_utils/sprites/world_sprites.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "utils/easing/easing.h"

@@ -5,10 +5,10 @@
 #include "component_updators/worms/worm_body.h"
 #include "components/creatures/genome_data_component.h"
 #include "components/creatures/worm_component.h"
-#include "gameplay_utils/debug_components_context.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/debug_components_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

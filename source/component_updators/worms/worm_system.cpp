@@ -4,8 +4,8 @@
 #include "component_updators/worms/worm_body.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/world/grid_world.h"
 

@@ -8,9 +8,9 @@
 #include "component_updators/worms/worm_system.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "utils/random/random.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // the fixed-capacity arrays stored inside a verlet body. The rigid-body types' names belong to the
 // physics library.
 
-#include "physics/physics_value_types.h"
+#include "physics/rigid_bodies/physics_value_types.h"
 #include "utils/any/value_type_info.h"
 #include "utils/math/vector2.h"
 

@@ -6,7 +6,7 @@
 #include "component_framework/component_registration.h"
 #include "components/common/colour_and_material_list_forms.h"
 #include "components/common/owned_run_time_handle.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 
 #include <string>
 

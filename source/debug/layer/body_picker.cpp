@@ -1,10 +1,10 @@
 #include "debug/layer/body_picker.h"
 
-#include "gameplay_utils/physics_context.h"
-#include "physics/body_queries.h"
-#include "physics/box2d_converts.h"
-#include "physics/cell_body_world.h"
-#include "physics/physics_world.h"
+#include "gameplay_utils/contexts/physics_context.h"
+#include "physics/cell_bodies/body_queries.h"
+#include "physics/cell_bodies/cell_body_world.h"
+#include "physics/rigid_bodies/box2d_converts.h"
+#include "physics/rigid_bodies/physics_world.h"
 
 #include <box2d/box2d.h>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "debug/profiler/simple_profiler_viewer.h"
 #include "debug/tools/script_function_menu.h"
 #include "game_utils/actionscript/particles.h"
-#include "gameplay_utils/sprite_layers.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "zoru/frame_profiler.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"

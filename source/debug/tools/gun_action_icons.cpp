@@ -1,6 +1,6 @@
 #include "debug/tools/gun_actions_tool.h"
 #include "debug/tools/tool_files.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "grid/core/raster_text.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"

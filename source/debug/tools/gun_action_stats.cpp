@@ -1,6 +1,6 @@
 #include "component_updators/items/action_spawn_table.h"
 #include "debug/tools/gun_actions_tool.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "procedural_utils/position_random.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"

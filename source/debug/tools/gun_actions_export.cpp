@@ -1,7 +1,7 @@
 #include "component_updators/items/action_spawn_table.h"
 #include "debug/tools/gun_actions_tool.h"
 #include "debug/tools/tool_files.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_cast.h"
 #include "utils/string/string_utils.h"

@@ -5,7 +5,7 @@
 #include "debug/profiler/overlay_drawing.h"
 #include "debug/sprite_hit_test.h"
 #include "game_utils/actionscript/sprite.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 #include "zoru/frame_profiler.h"
 #include "zoru/iplatform.h"
 

@@ -1,6 +1,6 @@
 #include "debug/tools/script_function_menu.h"
 
-#include "gameplay_utils/script_function_names.h"
+#include "gameplay_utils/tables/script_function_names.h"
 #include "lua/lua_manager.h"
 #include "lua/script_sandbox.h"
 #include "ui/imgui_context.h"

@@ -14,8 +14,6 @@ constexpr int kAreaFileVersion = 1;
 constexpr uint32_t kAreaRecordBytes = 12;
 constexpr uint32_t kTypeEntryBytes = 12;
 
-bool gSpawningFromAreaRecords = false;
-
 struct TypeEntry
 {
     std::string name;
@@ -91,22 +89,6 @@ std::vector<TypeEntry> ReadTypeTable(network_utils::ISerializer& stream)
     }
     return table;
 }
-
-bool InsideLoaded(const ChunkBounds& loaded, const AreaRecord& record)
-{
-    return record.x >= static_cast<float>(loaded.min_x) && record.x < static_cast<float>(loaded.max_x) &&
-           record.y >= static_cast<float>(loaded.min_y) && record.y < static_cast<float>(loaded.max_y);
-}
-
-// Sets the spawning flag for one SpawnAreaRecords call.
-class SpawningScope
-{
-public:
-    SpawningScope() { gSpawningFromAreaRecords = true; }
-    ~SpawningScope() { gSpawningFromAreaRecords = false; }
-    SpawningScope(const SpawningScope&) = delete;
-    SpawningScope& operator=(const SpawningScope&) = delete;
-};
 
 } // namespace
 
@@ -209,43 +191,6 @@ bool LoadAreaRecordsFile(zoru::FileSystem& file_system, ICameraBoundTypeRegistry
         return false;
     }
     return true;
-}
-
-void SpawnAreaRecords(ICameraBoundTypeRegistry& registry, const ChunkBounds& loaded, int64_t area_number,
-                      float px, float py, float minimum)
-{
-    AreaRecordMap& areas = registry.GetAreaRecords();
-    const auto found = areas.find(area_number);
-    if (found == areas.end() || found->second.empty()) {
-        return;
-    }
-    const SpawningScope scope;
-    // Indexed anew at every step: spawning may store records, also into this list.
-    std::vector<AreaRecord>& records = found->second;
-    size_t i = 0;
-    while (i < records.size()) {
-        const AreaRecord record = records[i];
-        const float dx = record.x - px;
-        const float dy = record.y - py;
-        const float distance = dx * dx + dy * dy;
-        const bool wanted = registry.CountAlive(record.type_index) < record.max_count &&
-                            (minimum <= 0.0f || InsideLoaded(loaded, record)) && record.reach > distance &&
-                            minimum < distance;
-        if (!wanted) {
-            ++i;
-            continue;
-        }
-        registry.SpawnEntity(record.type_index, record.x, record.y);
-        if (i < records.size()) {
-            records[i] = records.back();
-            records.pop_back();
-        }
-    }
-}
-
-bool IsSpawningFromAreaRecords()
-{
-    return gSpawningFromAreaRecords;
 }
 
 } // namespace grid

@@ -9,12 +9,10 @@
 // (float), max count (uint)}. Reach and max count are stored once per type, from the first record of
 // the type written.
 
-#include "grid/core/grid_chunk_map.h"
+#include "grid/files/area_records.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace network_utils {
 class ISerializer;
@@ -37,32 +35,6 @@ int64_t AreaNumber(int32_t x, int32_t y);
 std::string AreaFilePath(int64_t area_number);
 std::string AreaEntitiesFilePath(int64_t area_number);
 
-// A camera-bound entity stored for respawning.
-struct AreaRecord
-{
-    int32_t type_index = 0; // in the camera-bound type registry
-    float x = 0.0f;
-    float y = 0.0f;
-    float reach = 0.0f;     // compared with squared distances
-    uint32_t max_count = 0; // no spawn while this many of the type are alive
-};
-
-using AreaRecordMap = std::map<int64_t, std::vector<AreaRecord>>;
-
-// The camera-bound system as the area files need it: its type registry, its area records and the
-// spawning of its entities.
-class ICameraBoundTypeRegistry
-{
-public:
-    virtual ~ICameraBoundTypeRegistry() = default;
-    virtual std::string GetTypeName(int32_t type_index) const = 0;
-    // The type index of the name, registering a name it does not know.
-    virtual int32_t GetTypeIndex(const std::string& name) = 0;
-    virtual AreaRecordMap& GetAreaRecords() = 0;
-    virtual uint32_t CountAlive(int32_t type_index) const = 0;
-    virtual void SpawnEntity(int32_t type_index, float x, float y) = 0;
-};
-
 // Writes the records of the area (creating its list) and empties the list.
 void WriteAreaRecords(ICameraBoundTypeRegistry& registry, int64_t area_number,
                       network_utils::ISerializer& stream);
@@ -78,13 +50,5 @@ bool SaveAreaRecordsFile(zoru::FileSystem& file_system, ICameraBoundTypeRegistry
 // damaged one is logged by its path and gives false.
 bool LoadAreaRecordsFile(zoru::FileSystem& file_system, ICameraBoundTypeRegistry& registry,
                          int64_t area_number);
-
-// Respawns the records of the area whose type has fewer alive than its max count, that lie within
-// reach of (px, py) and farther than `minimum` (both squared distances), and, with minimum > 0, inside
-// `loaded`. A spawned record leaves the list (the last one takes its place).
-void SpawnAreaRecords(ICameraBoundTypeRegistry& registry, const ChunkBounds& loaded, int64_t area_number,
-                      float px, float py, float minimum);
-// Whether SpawnAreaRecords is spawning right now (the camera-bound system asks while it spawns).
-bool IsSpawningFromAreaRecords();
 
 } // namespace grid

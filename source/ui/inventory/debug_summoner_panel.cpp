@@ -7,7 +7,7 @@
 #include "components/items/inventory_gui_component.h"
 #include "components/items/item_action_component.h"
 #include "components/items/item_component.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "ui/imgui_context.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"

@@ -5,7 +5,7 @@
 #include "components/items/inventory_gui_component.h"
 #include "components/items/ui_icon_component.h"
 #include "components/status/status_effect_data_component.h"
-#include "gameplay_utils/status_effect_table.h"
+#include "gameplay_utils/tables/status_effect_table.h"
 #include "ui/gui_environment.h"
 #include "ui/gui_tooltip.h"
 #include "ui/imgui_context.h"

@@ -13,8 +13,8 @@
 #include "components/items/item_stash_component.h"
 #include "components/items/material_inventory_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/game_effect_queries.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/queries/game_effect_queries.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"
 

@@ -11,7 +11,7 @@
 #include "components/items/item_component.h"
 #include "components/wands/ability_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "ui/gui_tooltip.h"
 #include "ui/imgui_context.h"
 #include "ui/imgui_draw_queue.h"

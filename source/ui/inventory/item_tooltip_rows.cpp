@@ -9,7 +9,7 @@
 #include "components/items/item_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/wands/ability_component.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "ui/gui_environment.h"
 #include "ui/inventory/hud_numbers.h"
 #include "ui/inventory/inventory_gui_settings.h"

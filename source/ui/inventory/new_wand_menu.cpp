@@ -10,7 +10,7 @@
 #include "components/items/inventory_gui_component.h"
 #include "components/items/item_component.h"
 #include "components/items/item_pick_upper_component.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "ui/imgui_context.h"
 #include "ui/inventory/inventory_gui_frame.h"
 #include "ui/inventory/inventory_gui_settings.h"

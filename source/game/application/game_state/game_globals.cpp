@@ -4,7 +4,7 @@
 #include "components/world_props/world_state_component.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/command_line.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "lua/script_update_context.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"

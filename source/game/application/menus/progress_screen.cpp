@@ -5,7 +5,7 @@
 #include "component_updators/items/action_cards.h"
 #include "game/application/menus/menu_back.h"
 #include "game/application/menus/menu_flow.h"
-#include "gameplay_utils/gun_action_table.h"
+#include "gameplay_utils/tables/gun_action_table.h"
 #include "lua/lua_perks.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"

@@ -8,7 +8,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/view/floating_text.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/entity_gamepad.h"
+#include "gameplay_utils/services/entity_gamepad.h"
 #include "persistence/translations.h"
 #include "ui/game_log.h"
 

@@ -21,7 +21,7 @@
 #include "game/application/saves/entity_saves.h"
 #include "game/application/start/start_overlay.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "lua/script_update_context.h"
 #include "persistence/magic_numbers.h"
 #include "ui/game_log.h"

@@ -16,7 +16,7 @@
 #include "components/status/game_stats_component.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/player/player_slots.h"
-#include "gameplay_utils/explosion_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/translations.h"
 #include "utils/logger/logger.h"

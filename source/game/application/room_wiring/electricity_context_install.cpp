@@ -6,7 +6,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "components/audio/audio_loop_component.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/electricity_context.h"
+#include "gameplay_utils/contexts/electricity_context.h"
 #include "persistence/magic_numbers.h"
 
 void InstallElectricityContext()

@@ -6,10 +6,10 @@
 #include "component_updators/explosions/impact_effects.h"
 #include "component_updators/projectiles/projectile_context.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/explosion_context.h"
+#include "gameplay_utils/contexts/explosion_context.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
-#include "physics/solid_cell_collision_listener.h"
+#include "physics/contacts/solid_cell_collision_listener.h"
 #include "zoru/iplatform.h"
 
 #include <memory>

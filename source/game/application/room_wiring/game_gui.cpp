@@ -13,7 +13,7 @@
 #include "game/application/room_wiring/lua_ui.h"
 #include "game/application/view/floating_text.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/game_text_hooks.h"
+#include "gameplay_utils/hooks/game_text_hooks.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"

@@ -7,7 +7,7 @@
 #include "game/application/game_state/screen_hooks.h"
 #include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"

@@ -9,7 +9,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/screen_hooks.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/item_context.h"
+#include "gameplay_utils/contexts/item_context.h"
 #include "lua/lua_system.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/persistent_flags.h"

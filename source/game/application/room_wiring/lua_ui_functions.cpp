@@ -6,7 +6,7 @@
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/font/text_sprite.h"
 #include "game_utils/tween/sprite_tweens.h"
-#include "gameplay_utils/world_sprites.h"
+#include "gameplay_utils/sprites/world_sprites.h"
 #include "lua/lua_binding.h"
 #include "utils/easing/easing.h"
 

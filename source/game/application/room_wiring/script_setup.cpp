@@ -31,7 +31,7 @@
 #include "persistence/persistent_flags.h"
 #include "persistence/store_achievements.h"
 #include "persistence/translations.h"
-#include "physics/cell_raytracer.h"
+#include "physics/ray_casts/cell_raytracer.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
 #include "procedural_utils/biome/biome_terrain.h"
 #include "procedural_utils/pixel_scenes/pixel_scene.h"

@@ -11,8 +11,8 @@
 #include "component_updators/wands/wand_context.h"
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/damage_context.h"
-#include "gameplay_utils/status_context.h"
+#include "gameplay_utils/contexts/damage_context.h"
+#include "gameplay_utils/contexts/status_context.h"
 #include "lua/gun_system.h"
 #include "persistence/magic_numbers.h"
 

@@ -15,7 +15,7 @@
 #include "game/application/start/intro_sequence.h"
 #include "game/application/world/game_world.h"
 #include "game/application/world/iworld_rendering.h"
-#include "gameplay_utils/world_sprites.h"
+#include "gameplay_utils/sprites/world_sprites.h"
 #include "persistence/magic_numbers.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"

@@ -14,7 +14,7 @@
 #include "game/application/session/relaunch.h"
 #include "game/application/session/session_hooks.h"
 #include "game/application/start/intro_movie.h"
-#include "gameplay_utils/genome_relations.h"
+#include "gameplay_utils/tables/genome_relations.h"
 #include "lua/script_gui.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"

@@ -11,7 +11,7 @@
 #include "components/sprites/sprite_animator_component.h"
 #include "components/sprites/sprite_component.h"
 #include "game_utils/actionscript/sprite.h"
-#include "gameplay_utils/hitbox_queries.h"
+#include "gameplay_utils/queries/hitbox_queries.h"
 #include "persistence/magic_numbers.h"
 #include "utils/logger/logger.h"
 

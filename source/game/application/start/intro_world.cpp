@@ -14,7 +14,7 @@
 #include "game/application/start/intro_sequence.h"
 #include "game/application/world/game_world.h"
 #include "game/application/world/iworld_rendering.h"
-#include "gameplay_utils/entity_queries.h"
+#include "gameplay_utils/queries/entity_queries.h"
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/core/grid_chunk_map.h"

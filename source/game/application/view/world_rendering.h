@@ -11,7 +11,7 @@
 // fixed order, whose final pass draws the light layers into the light target. Main thread only.
 
 #include "game/application/world/iworld_rendering.h"
-#include "gameplay_utils/sprite_render_list.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
 #include "render/background_renderer.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // resolution rendering, the streaming around the new rectangle and the cell world's draw window.
 
 #include "game/application/world/game_world.h"
-#include "gameplay_utils/physics_context.h"
+#include "gameplay_utils/contexts/physics_context.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"

@@ -7,7 +7,7 @@
 #include "component_updators/world_props/vegetation_planting.h"
 #include "game/application/world/damage_flash.h"
 #include "game/application/world/screen_shake.h"
-#include "gameplay_utils/area_entity_files.h"
+#include "gameplay_utils/entity_files/area_entity_files.h"
 #include "grid/files/world_sim.h"
 #include "grid/files/world_tree.h"
 #include "grid/streaming/world_streaming.h"

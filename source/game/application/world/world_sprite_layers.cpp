@@ -1,10 +1,10 @@
 #include "game/application/world/world_sprite_layers.h"
 
-#include "gameplay_utils/sprite_layers.h"
-#include "gameplay_utils/sprite_render_list.h"
-#include "gameplay_utils/world_sprites.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
+#include "gameplay_utils/sprites/sprite_render_list.h"
+#include "gameplay_utils/sprites/world_sprites.h"
 #include "grid/cells/cell.h"
-#include "physics/pixel_sprite.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 
 #include <algorithm>
 

@@ -1,2 +1,2 @@
 #pragma once
-#include "gameplay_utils/herd_queries.h"
+#include "gameplay_utils/queries/herd_queries.h"

@@ -1,7 +1,0 @@
-#include "gameplay_utils/last_sucked_material.h"
-
-int32_t& LastSuckedMaterial()
-{
-    static int32_t material = 0;
-    return material;
-}

@@ -1,0 +1,2 @@
+#pragma once
+#include "physics/rigid_bodies/body.h"
