@@ -18,6 +18,7 @@
 #include "components/physics/velocity_component.h"
 #include "components/player/character_data_component.h"
 #include "components/player/platform_shooter_player_component.h"
+#include "components/projectiles/hitbox_component.h"
 #include "components/projectiles/projectile_component.h"
 #include "components/sprites/light_component.h"
 #include "components/sprites/sprite_component.h"
@@ -197,6 +198,44 @@ TEST_F(PlayerActionsTest, ALockedCameraKeepsItsSmoothedPositionAndTarget)
     EXPECT_LT(shooter.mSmoothedCameraPosition.x, 100.0f);
     EXPECT_EQ(shooter.mDesiredCameraPos.x, shooter.mSmoothedCameraPosition.x);
     GetPlayerGameHooks() = PlayerGameHooks();
+}
+
+// The reticle hangs from the middle of the hit box, the box's offset scaled with the entity included.
+TEST_F(PlayerActionsTest, TheReticleIsPlacedFromTheMiddleOfTheHitBoxWithItsScaledOffset)
+{
+    struct Case
+    {
+        const char* what;
+        bool hitbox;
+        Vec2f offset;
+        float expected_offset_y;
+    };
+    // The box runs from -12 to 2 (middle -5); the entity's y scale is 2.
+    const Case cases[] = {{"no hit box", false, {0.0f, 0.0f}, 0.0f},
+                          {"a box without an offset", true, {0.0f, 0.0f}, 5.0f},
+                          {"a box raised by 3", true, {4.0f, 3.0f}, -1.0f}};
+    for (const Case& c : cases) {
+        ZEF::Entity* player = Walker(100.0f, 100.0f);
+        player->SetScale({1.0f, 2.0f});
+        if (c.hitbox) {
+            auto* hitbox = new HitboxComponent();
+            hitbox->aabb_min_y = -12.0f;
+            hitbox->aabb_max_y = 2.0f;
+            hitbox->offset = c.offset;
+            mEntities->AddComponent(player, hitbox, true);
+        }
+        auto* reticle = new SpriteComponent();
+        reticle->AddTag("aiming_reticle");
+        reticle->alpha = 0.0f;
+        mEntities->AddComponent(player, reticle, true);
+        PlatformShooterPlayerComponent shooter;
+        ControlsComponent* controls = Controls(player);
+        controls->mAimingVector = Vec2f(0.0f, 0.0f);
+        UpdateAimingReticle(mEntities.get(), player, shooter, *controls);
+        EXPECT_FLOAT_EQ(reticle->offset_y, c.expected_offset_y) << c.what;
+        EXPECT_FLOAT_EQ(reticle->offset_x, 0.0f) << c.what;
+        EXPECT_EQ(reticle->alpha, 1.0f) << c.what;
+    }
 }
 
 TEST(PlayerKick, EntitiesAreAlwaysKnockedUpwards)

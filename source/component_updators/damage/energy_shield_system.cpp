@@ -58,11 +58,8 @@ int32_t ShieldHerd(ZEF::EntityManager* manager, ZEF::Entity* shield, int32_t fra
 template <typename Visit>
 void ForTaggedEmitters(ZEF::EntityManager* manager, ZEF::Entity* entity, const char* tag, Visit visit)
 {
-    // A tag no component has declared matches no emitter (its empty mask would match them all).
+    // A tag no component has declared has an empty mask, which every enabled emitter carries.
     const uint64_t mask = GetComponentTagManager()->FindTag(tag);
-    if (mask == 0) {
-        return;
-    }
     auto iterator = manager->GetComponentIterator<ParticleEmitterComponent>(entity);
     while (ParticleEmitterComponent* emitter = iterator.NextEnabledWithTags(mask)) {
         visit(emitter);

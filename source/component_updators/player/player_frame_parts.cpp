@@ -13,7 +13,6 @@
 #include "components/physics/velocity_component.h"
 #include "components/player/controls_component.h"
 #include "components/player/platform_shooter_player_component.h"
-#include "components/projectiles/hitbox_component.h"
 #include "components/sprites/light_component.h"
 #include "components/sprites/sprite_component.h"
 #include "components/status/drug_effect_component.h"
@@ -398,8 +397,7 @@ void UpdateAimingReticle(ZEF::EntityManager* manager, ZEF::Entity* entity,
                                         : Vec2f(0.0f, 0.0f);
     reticle->offset_x = size.x * 0.5f - d.x;
     // Measured from the middle of the hit box, where the aim starts.
-    const auto* hitbox = manager->GetFirstComponent<HitboxComponent>(entity);
-    const float y0 = hitbox ? -(hitbox->aabb_min_y + hitbox->aabb_max_y) * 0.5f : 0.0f;
+    const float y0 = entity->GetPosition().y - HitboxCenter(manager, entity).y;
     reticle->offset_y = size.y * 0.5f + y0 - d.y;
     reticle->alpha = 1.0f;
 }

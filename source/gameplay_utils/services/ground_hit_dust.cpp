@@ -30,7 +30,8 @@ void Crumble(grid::GridWorld& world, grid::ICell* cell, int32_t x, int32_t y, in
     const int32_t hp = cell->GetHp() - static_cast<int32_t>(damage);
     cell->SetHp(hp);
     if (hp < 1) {
-        // Air: the slot is emptied (the registry's record of air would make a cell of its own).
+        // Crumbled to air: the slot is emptied (the cell factory keeps no record of air, so a cell of
+        // material 0 would do the same).
         world.CreateCell(x, y, static_cast<grid::CellData*>(nullptr), true);
     }
 }
