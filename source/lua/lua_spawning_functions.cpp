@@ -210,6 +210,9 @@ int32_t LoadApparition(const std::vector<std::string>& bones, float x, float y)
         return apparition->mId;
     }
     if (ZEF::Entity* item = LoadEntity(bones[pick], entities, {x, y})) {
+        // Saved while carried, the item comes with its world parts off: set for the world it is in,
+        // it lies as a dropped item wherever the apparition cannot take it.
+        SetItemComponentsEnabled(*entities, item, true);
         if (auto* component = entities->GetFirstComponentIncludingDisabled<ItemComponent>(item)) {
             component->next_frame_pickable = -1;
         }

@@ -360,6 +360,33 @@ TEST_F(FontLoading, AReleasedFontIsReadAfreshAndUnknownNamesAreIgnored)
     EXPECT_EQ(as::GetFont("data/fonts/load_d.xml")->LineHeight, 9.0f);
 }
 
+// The two file forms of one font name the same image: releasing one form must leave the image to the
+// other, whose text still draws from it; the last one to go takes it.
+TEST_F(FontLoading, ATextureSharedByTwoCachedFontsGoesOnlyWithTheLast)
+{
+    const std::string image = "data/fonts/shared_e.png";
+    platform.graphics.texture_sizes[image] = {16, 16};
+    platform.WriteFile(image, "image");
+    CFont font;
+    font.texture = image;
+    as::BinaryStream saver;
+    font.SerializeBinary(saver);
+    platform.WriteFile("data/fonts/shared_e.bin", saver.GetBytes());
+    platform.WriteFile("data/fonts/shared_f.bin", saver.GetBytes());
+    ASSERT_EQ(as::GetFont("data/fonts/shared_e.bin")->texture, image);
+    ASSERT_EQ(as::GetFont("data/fonts/shared_f.bin")->texture, image);
+    ASSERT_NE(zoru::FindImageTexture(image), nullptr);
+    ASSERT_EQ(platform.graphics.loads, 1);
+
+    as::ReleaseFont("data/fonts/shared_e.bin");
+    ASSERT_NE(zoru::FindImageTexture(image), nullptr);
+    EXPECT_EQ(platform.graphics.loads, 1) << "the other font keeps the image it draws from";
+
+    as::ReleaseFont("data/fonts/shared_f.bin");
+    ASSERT_NE(zoru::FindImageTexture(image), nullptr);
+    EXPECT_EQ(platform.graphics.loads, 2) << "released with the last font naming it";
+}
+
 TEST_F(FontLoading, ShippedFontReadsTheSameInBothForms)
 {
     // TOLVEK_TEST_DATA is <repository>/tests/as/data.

@@ -10,6 +10,8 @@
 #include "components/world_props/world_state_component.h"
 #include "lua/script_gui.h"
 #include "lua_test_fixture.h"
+#include "utils/xml/xml_file_io.h"
+#include "zoru/fileio/xml_file_io_vfs.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -49,6 +51,22 @@ public:
     std::vector<std::string> mCalls;
     int mContexts[2] = {0, 0};
     int mMade = 0;
+};
+
+// Whole-file checks read entity files through the scratch folder's file system while it lives.
+class ScratchXmlFiles
+{
+public:
+    explicit ScratchXmlFiles(zoru::FileSystem& files) : mPrevious(&kuvo::GetXmlFileIO())
+    {
+        zoru::InstallXmlFileIO(files);
+    }
+    ~ScratchXmlFiles() { kuvo::SetXmlFileIO(mPrevious); }
+    ScratchXmlFiles(const ScratchXmlFiles&) = delete;
+    ScratchXmlFiles& operator=(const ScratchXmlFiles&) = delete;
+
+private:
+    kuvo::IXmlFileIO* mPrevious;
 };
 
 class LuaSpawningFunctionsTest : public LuaTest
@@ -160,6 +178,34 @@ TEST_F(LuaSpawningFunctionsTest, TheApparitionWaitsForEnoughBonesAndThenComesOnc
     EXPECT_EQ(apparition->mName, "apparition");
     EXPECT_EQ(Global(mLua, "c") + " " + Global(mLua, "d"), "0 0");
     EXPECT_EQ(state->apparitions_per_level[1], 4);
+}
+
+// A bones item was saved while carried, its world parts off. The apparition here has no hands, so the
+// item stays where it was loaded, switched for the world.
+TEST_F(LuaSpawningFunctionsTest, TheApparitionsBonesItemIsSetForItsPlaceBeforeThePickUp)
+{
+    Write("data/entities/base_apparition.xml", "<Entity name=\"apparition\" />");
+    Write("data/bones/item0.xml",
+          "<Entity name=\"bones_item\"><ItemComponent _tags=\"enabled_in_world\" _enabled=\"0\" /></Entity>");
+    GetScriptServices().bones_files = []() { return std::vector<std::string>(7, "data/bones/item0.xml"); };
+    const ScratchXmlFiles xml_files(mFolder->Files());
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* world = entities->CreateEntity();
+    entities->AddTag(world, "world_state");
+    auto* state = new WorldStateComponent();
+    state->apparitions_per_level = {3};
+    entities->AddComponent(world, state, true);
+
+    ASSERT_TRUE(Run(mLua, "a, b = SpawnApparition(0, 0, 0)\n"));
+    ASSERT_EQ(Global(mLua, "a"), "3");
+    const std::vector<ZEF::Entity*>& all = entities->GetEntities();
+    const auto item = std::find_if(all.begin(), all.end(),
+                                   [](const ZEF::Entity* e) { return e && e->mName == "bones_item"; });
+    ASSERT_NE(item, all.end());
+    const auto* component = entities->GetFirstComponentIncludingDisabled<ItemComponent>(*item);
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(component->IsEnabled()) << "in the world, its in-world parts are on";
+    EXPECT_EQ(component->next_frame_pickable, -1);
 }
 
 // An entity loaded into a stash is switched for the place it was loaded at, in the world, and only then

@@ -108,6 +108,16 @@ expect_in("${out}" "has no name to write its pieces under" "splicer of data/scen
 expect_no_file(${WORK_DIR}/splice/data/biome_impl/spliced/keep.xml)
 expect_no_file(${WORK_DIR}/splice/data/biome_impl/spliced/.xml)
 
+# An option that follows the splicer is no scene file: the scene is left without a name.
+execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir -splice_pixel_scene -x 5 -y 6
+                WORKING_DIRECTORY ${WORK_DIR}/splice RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_QUIET)
+if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "splicer followed by -x exited with ${rc}")
+endif()
+expect_in("${out}" "pos_x: 5\npos_y: 6\n" "splicer followed by -x")
+expect_in("${out}" "Splicer - the scene '' has no name to write its pieces under" "splicer followed by -x")
+expect_no_file(${WORK_DIR}/splice/data/biome_impl/spliced/-x.xml)
+
 # The schema writer writes the current schema file.
 fresh_folder(${WORK_DIR}/schemas)
 run_program(${WORK_DIR}/schemas out -always_store_userdata_in_workdir -build_schemas_n_exit)

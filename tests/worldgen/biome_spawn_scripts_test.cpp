@@ -1,5 +1,6 @@
 // Spawn-function managers, the queue of spawn calls and the wang script table's reload.
 #include "procedural_utils/biome/biome_spawn_scripts.h"
+#include "procedural_utils/biome/biome_terrain.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 
@@ -89,6 +90,29 @@ TEST_F(SpawnScripts, QueueGrowsKeepsEveryCallAndRunsSevenNewestFirst)
     EXPECT_EQ(scripts.RunPendingSpawnCalls(), 3);
     EXPECT_EQ(calls.back().x, 1);
     EXPECT_EQ(scripts.RunPendingSpawnCalls(), 0);
+}
+
+// Calls still queued when a world's generator goes belong to that world: the next world runs none.
+TEST_F(SpawnScripts, CallsQueuedForAWorldGoWithItsGenerator)
+{
+    BiomeSpawnScripts& scripts = GetBiomeSpawnScripts();
+    const std::string script = WriteScript();
+    const int32_t init = scripts.GetOrCreateGameLuaManager(script)->FindOrRegisterFunction("init");
+    {
+        const BiomeTerrain ended(5);
+        for (int32_t i = 0; i < 3; ++i) {
+            scripts.QueueSpawnFunctionCall(script, init, i, 0, 1, 1, false);
+        }
+        ASSERT_EQ(scripts.GetPendingCount(), 3);
+    }
+    EXPECT_EQ(scripts.GetPendingCount(), 0);
+
+    const BiomeTerrain next(6);
+    scripts.QueueSpawnFunctionCall(script, init, 40, 0, 1, 1, false);
+    EXPECT_EQ(scripts.RunPendingSpawnCalls(), 1);
+    const auto& calls = *scripts.GetRecordedCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].x, 40) << "only the new world's own call";
 }
 
 TEST_F(SpawnScripts, RefusedCallsAndATableLoadedTwice)

@@ -121,7 +121,7 @@ bool ReadSpliceCoordinate(const std::string& option, const std::vector<std::stri
 int RunSplicePixelScene(const std::vector<std::string>& args, SelkorAppConfig& config)
 {
     PixelSceneSpliceParameters& splice = GetPixelSceneSpliceParameters();
-    splice.file = GetCommandLineOptionValue("-splice_pixel_scene", args, "", false);
+    splice.file = GetCommandLineOptionValue("-splice_pixel_scene", args, "", true);
     if (!ReadSpliceCoordinate("-x", args, splice.x) || !ReadSpliceCoordinate("-y", args, splice.y)) {
         return 1;
     }
