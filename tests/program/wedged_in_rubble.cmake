@@ -1,6 +1,6 @@
 # A player wedged in rubble that the game holds fast gets out: at the foot of the start's shaft the rock
-# beside him and over him comes loose in clods that lie on and round him until they are held; set down
-# among them when the fall did not shut him in, he struggles with W, A and D in turn until his moves go
+# beside him and over him comes loose in clods that fall on and round him and are held there; set down in
+# the fallen rubble when the fall did not shut him in, he struggles with W, A and D in turn until his moves go
 # through, and flies on, W held, until no clod lies by him (tests/program/steer/wedged_in_rubble.lua). On two worlds,
 # 946293899 and 12345.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)

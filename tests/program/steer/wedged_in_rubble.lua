@@ -1,7 +1,9 @@
 -- A player wedged in rubble that the game holds fast gets out. Down the start's shaft to its foot, the
 -- rock beside the player and over him comes loose in clods, as ground does that a blast loosens (the
--- game's LooseChunk with a shipped collapse mask), and the clods lie on and round him until the game
--- holds them fast. A player they have not shut in is set down among them, his box in their cells. He is
+-- game's LooseChunk with a shipped collapse mask), and the clods fall on and round him and lie there
+-- until the game holds them fast. A player they have not shut in is set down in the rubble, his box in
+-- the cells of clods that fell where the foot was open (not in one still lying in its place in the
+-- rock, which has nowhere to go). He is
 -- stuck there, and struggles as a player does: W, A and D in turn, each held a while, until his moves go
 -- through again; then, W held, he flies on until no clod lies by him.
 dofile( "data/scripts/scenario/steer.lua" )
@@ -16,6 +18,8 @@ local MATERIAL, BOX_W, BOX_H = "concrete_collapsed", 2, 11
 -- Frames stuck that tell he is wedged; frames each struggling key is held; frames his moves must go
 -- through to count him free; the limit of the struggle.
 local WEDGED, HOLD, FREE, STRUGGLE = 30, 30, 60, 1500
+-- Places in the rubble tried for a player the fall did not shut in, and how far apart.
+local TRIES, SPREAD = 6, 6
 -- Out of the rubble: no clod's cell this near the player's box, this far from where he was wedged,
 -- within this many frames of flight.
 local MARGIN, AWAY, FLIGHT = 3, 12, 600
@@ -25,28 +29,56 @@ local function stuck()
 	return component and ComponentGetValueInt( component, "stuck_in_ground_counter" ) or 0
 end
 
--- Whether the player's box at feet (x, y) lies in the clods' cells, both sides of x in them.
+-- The places about the player's feet that were open before the clods came loose, as "x y" keys: the
+-- rubble is what fell into them.
+local open = {}
+
+local function note_open( x, y )
+	for cy = y - 3 * PLACE, y + PLACE do
+		for cx = x - 2 * PLACE, x + 2 * PLACE do
+			if SteerCellAt( cx, cy ) == nil then
+				open[cx .. " " .. cy] = true
+			end
+		end
+	end
+end
+
+local function rubble_at( x, y )
+	return open[x .. " " .. y] and SteerCellAt( x, y ) == MATERIAL
+end
+
+-- Whether the player's box at feet (x, y) lies in the rubble, both sides of x in it.
 local function in_clods( x, y )
 	for cy = y - BOX_H, y do
-		if SteerCellAt( x - BOX_W, cy ) ~= MATERIAL or SteerCellAt( x + BOX_W, cy ) ~= MATERIAL then
+		if not rubble_at( x - BOX_W, cy ) or not rubble_at( x + BOX_W, cy ) then
 			return false
 		end
 	end
 	return true
 end
 
--- The place nearest to (x, y) whose box lies in the clods' cells, or nil.
-local function in_the_clods_near( x, y )
-	for off = 0, PLACE do
+-- The places whose box lies in the rubble, nearest to (x, y) first, each at least SPREAD from those
+-- before it; at most TRIES of them.
+local function places_in_the_rubble( x, y )
+	local found = {}
+	for off = 0, 2 * PLACE do
 		for dy = -off, off do
 			for dx = -off, off do
-				if math.max( math.abs( dx ), math.abs( dy ) ) == off and in_clods( x + dx, y + dy ) then
-					return x + dx, y + dy
+				local px, py = x + dx, y + dy
+				local apart = true
+				for _, p in ipairs( found ) do
+					apart = apart and math.abs( p[1] - px ) + math.abs( p[2] - py ) >= SPREAD
+				end
+				if math.max( math.abs( dx ), math.abs( dy ) ) == off and apart and in_clods( px, py ) then
+					found[#found + 1] = { px, py }
+					if #found == TRIES then
+						return found
+					end
 				end
 			end
 		end
 	end
-	return nil
+	return found
 end
 
 -- Whether no cell of the clods lies in the player's box at feet (x, y) or within MARGIN of it.
@@ -61,11 +93,13 @@ local function clear_of_rubble( x, y )
 	return true
 end
 
--- Loosens the clods: the rock on both sides of the player at (x, y), and the ceiling over him when it
--- is low.
+-- Loosens the clods: the rock on both sides of the player at (x, y), two clods high, and the ceiling
+-- over him when it is low enough for the clods to fall on him.
 local function loosen_round( x, y )
-	LooseChunk( x + 2, y - PLACE + 2, MASK, 20 )
-	LooseChunk( x - PLACE - 2, y - PLACE + 2, MASK, 20 )
+	for _, up in ipairs( { 2, 2 - PLACE } ) do
+		LooseChunk( x + 2, y - PLACE + up, MASK, 20 )
+		LooseChunk( x - PLACE - 2, y - PLACE + up, MASK, 20 )
+	end
 	local hit, _, top = Raytrace( x, y - BOX_H - 1, x, y - LOW_CEILING )
 	if hit then
 		LooseChunk( x - PLACE / 2, math.floor( top ) - PLACE + 1, MASK, 20 )
@@ -97,18 +131,29 @@ function steer.run()
 	steer.wait_until_settled( player )
 	local x, y = steer.player_pos()
 	x, y = math.floor( x ), math.floor( y )
-	loosen_round( x, y )
+	note_open( x, y )
+	-- The clods are cut from the rock over the floor, whatever grain the player stands on.
+	local floored, _, floor_top = Raytrace( x, y - 1, x, y + PLACE )
+	loosen_round( x, floored and math.floor( floor_top ) or y )
 	steer.wait( IDLE )
 	steer.tap( "F2" )
 	local shut = stuck()
 	if shut < WEDGED then
-		local sx, sy = in_the_clods_near( x, y )
-		if sx == nil then
-			error( "the rubble holds no place for the player", 0 )
+		-- A place near the rubble's edge, where the game puts a buried player back in the open at once,
+		-- wedges no one: the next place is tried.
+		local places = places_in_the_rubble( x, y )
+		if #places == 0 then
+			error( "no rubble fell about the player", 0 )
 		end
-		EntitySetTransform( player, sx, sy )
+		for _, p in ipairs( places ) do
+			EntitySetTransform( player, p[1], p[2] )
+			steer.wait( WEDGED + 10 )
+			if stuck() >= WEDGED then
+				break
+			end
+		end
 	end
-	steer.wait_until( "the player wedged in the rubble", 120, function()
+	steer.wait_until( "the player wedged in the rubble", 1, function()
 		return stuck() >= WEDGED
 	end )
 	local wx, wy = steer.player_pos()
