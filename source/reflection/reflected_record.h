@@ -42,10 +42,11 @@
 // KUVO_IMPL_REFLECTION_BODY:
 //     void XmlSerialize(::kuvo::CXmlArchive* archive) override
 //     { ::kuvo::reflect::XmlSerialize(*this, archive); }
-// The binary Serialize, SerializeField and GetConfigSliders (config_sliders.h) follow the same pattern.
+// The binary Serialize, SerializeField and GetConfigSliders (config_slider_members.h) follow the same
+// pattern.
 
 #include "reflection/config_base.h"
-#include "reflection/config_sliders.h"
+#include "reflection/config_slider_members.h"
 #include "reflection/member_copy.h"
 #include "reflection/member_name_registry.h"
 #include "reflection/meta_data.h"

@@ -1,5 +1,6 @@
 // The live editor panel: its value elements, the slider ranges, the rows a record's members get, and
 // edits coming back through the widgets into the record and to the listener.
+#include "debug/layer/config_slider_factory.h"
 #include "debug/layer/config_slider_panel.h"
 #include "game_utils/actionscript/sprite.h"
 #include "reflection/reflected_record.h"
@@ -208,9 +209,9 @@ TEST_F(ConfigPanelTest, VectorsAndRangesGetSlidersOnlyWhenTheRecordAddsThem)
     EXPECT_EQ(saved.GetConfigSliders(panel, &listener), panel);
     EXPECT_TRUE(panel->mRows.empty());
 
-    panel->AddVec2Sliders(probe.offset, "offset", IMetaData::Plain());
-    panel->AddRangeSliders(probe.speed, "speed", IMetaData::Plain());
-    panel->AddRangeSliders(probe.count, "count", IMetaData::Plain());
+    AddVec2Sliders(*panel, probe.offset, "offset", IMetaData::Plain());
+    AddRangeSliders(*panel, probe.speed, "speed", IMetaData::Plain());
+    AddRangeSliders(*panel, probe.count, "count", IMetaData::Plain());
     const std::vector<std::string> names = {"offset.x",   "offset.y",   "speed.mini",
                                             "speed.maxi", "count.mini", "count.maxi"};
     ASSERT_EQ(panel->mRows.size(), names.size());

@@ -5,6 +5,7 @@
 #include "component_framework/component_registration.h"
 #include "component_framework/entity_manager_templates.h"
 #include "debug/debug_settings.h"
+#include "debug/layer/config_slider_factory.h"
 #include "debug/layer/config_slider_panel.h"
 #include "debug/layer/debug_keys.h"
 #include "debug/layer/debug_layer.h"

@@ -1,7 +1,7 @@
 // The debug UI's own logic: paint strokes along a fast mouse move and the overlay that shows them, the
 // debug-text queue's expiry by the platform's frames, and the sprite circle hit test.
 #include "debug/debug_settings.h"
-#include "debug/layer/config_slider_panel.h"
+#include "debug/layer/config_slider_factory.h"
 #include "debug/layer/debug_ui.h"
 #include "debug/sprite_hit_test.h"
 #include "game_utils/actionscript/sprite.h"

@@ -1,5 +1,6 @@
 // The material panel's particle-effect editor: which materials have settings to edit, the panel that
 // edits them live, and the file the settings are written to.
+#include "debug/layer/config_slider_factory.h"
 #include "debug/layer/config_slider_panel.h"
 #include "debug/layer/debug_layer.h"
 #include "debug/layer/particle_effect_editor.h"

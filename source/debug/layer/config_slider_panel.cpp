@@ -40,16 +40,11 @@ as::TextSprite* PanelText(const std::string& font, const std::string& text, cons
     return sprite;
 }
 
+} // namespace
+
 ConfigSliders* NewDebugConfigSliders(IConfigSlidersListener* listener)
 {
     return new DebugConfigSliders(listener);
-}
-
-} // namespace
-
-void InstallConfigSlidersFactory()
-{
-    SetConfigSlidersFactory(NewDebugConfigSliders);
 }
 
 // [SECTION] Construction and layout

@@ -5,7 +5,8 @@
 // the record back into the controls, except a text box that has focus. Rows are only appended; to show
 // something else the owner deletes the panel and builds a new one. Main thread only.
 //
-// InstallConfigSlidersFactory makes GetConfigSliders(null, listener) build these panels.
+// NewDebugConfigSliders is the panel maker that InstallConfigSlidersFactory (config_slider_factory.h)
+// installs for GetConfigSliders(null, listener).
 
 #include "debug/layer/simple_widgets.h"
 #include "misc_utils/config_ui_impl/config_element.h"
@@ -15,6 +16,17 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The widened slider range: the metadata's bounds converted to the member's type, then stretched so
+// that the current value lies inside.
+template <typename T>
+void ConfigSliderRange(const T& value, const IMetaData& metadata, T* out_min, T* out_max)
+{
+    const T lo = static_cast<T>(metadata.mRangeMin);
+    const T hi = static_cast<T>(metadata.mRangeMax);
+    *out_min = value < lo ? value : lo;
+    *out_max = value > hi ? value : hi;
+}
 
 class DebugConfigSliders : public as::Sprite, public SimpleUIListener, public ConfigSliders
 {
@@ -87,4 +99,4 @@ private:
     kuvo::IConfigBase* mTarget = nullptr;
 };
 
-void InstallConfigSlidersFactory();
+ConfigSliders* NewDebugConfigSliders(IConfigSlidersListener* listener);

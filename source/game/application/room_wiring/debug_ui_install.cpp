@@ -5,7 +5,7 @@
 #include "component_updators/debug/debug_component_systems.h"
 #include "component_updators/world_props/vegetation_planting.h"
 #include "debug/debug_settings.h"
-#include "debug/layer/config_slider_panel.h"
+#include "debug/layer/config_slider_factory.h"
 #include "debug/layer/debug_keys.h"
 #include "debug/layer/debug_ui.h"
 #include "game/application/game_state/frame_steps.h"

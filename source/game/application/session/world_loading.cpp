@@ -320,7 +320,9 @@ void FinishLoading(DeathMatch& application)
     gLoadPending = false;
     SetGameWorld(gWorld.get());
     if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
-        auto rendering = std::make_unique<WorldRendering>(graphics, *gWorld);
+        const RenderedWorld parts{gWorld->GetCamera(), gWorld->GetGridWorld(), gWorld->GetTerrain(),
+                                  gWorld->GetDamageFlash(), gWorld->GetWorldSim()};
+        auto rendering = std::make_unique<WorldRendering>(graphics, parts);
         gRendering = rendering.get();
         gWorld->SetRendering(std::move(rendering));
     }

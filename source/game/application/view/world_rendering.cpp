@@ -9,7 +9,8 @@
 #include "game/application/saves/entity_saves.h"
 #include "game/application/start/intro_sequence.h"
 #include "game/application/view/render_host.h"
-#include "game/application/world/game_world.h"
+#include "game/application/world/camera_state.h"
+#include "game/application/world/damage_flash.h"
 #include "game/application/world/world_sprite_layers.h"
 #include "gameplay_utils/queries/entity_queries.h"
 #include "gameplay_utils/sprites/world_sprites.h"
@@ -107,7 +108,7 @@ float LowHealthIndicator(const std::vector<ZEF::Entity*>& players)
                                       UI_LOW_HP_WARNING_FLASH_FREQUENCY);
 }
 
-kuvo::CColorFloat ColorCorrectionTarget(GameWorld& world, const std::vector<ZEF::Entity*>& players)
+kuvo::CColorFloat ColorCorrectionTarget(const RenderedWorld& world, const std::vector<ZEF::Entity*>& players)
 {
     kuvo::math::CVector2<float> sum(0.0f, 0.0f);
     int count = 0;
@@ -118,8 +119,8 @@ kuvo::CColorFloat ColorCorrectionTarget(GameWorld& world, const std::vector<ZEF:
         }
     }
     const kuvo::math::CVector2<float> at =
-        count > 0 ? kuvo::math::CVector2<float>(sum.x / count, sum.y / count) : world.GetCameraCenter();
-    const Biome* biome = world.GetTerrain().GetBiomeAt(at.x, at.y);
+        count > 0 ? kuvo::math::CVector2<float>(sum.x / count, sum.y / count) : world.camera.Center();
+    const Biome* biome = world.terrain.GetBiomeAt(at.x, at.y);
     if (biome == nullptr) {
         return {1.0f, 1.0f, 1.0f, 1.0f};
     }
@@ -136,7 +137,7 @@ float DamageFlashMultiplier()
 
 } // namespace
 
-WorldRendering::WorldRendering(zoru::IGraphics* graphics, GameWorld& world)
+WorldRendering::WorldRendering(zoru::IGraphics* graphics, const RenderedWorld& world)
     : mWorld(world), mHost(std::make_unique<GameRenderHost>(Config()))
 {
     mPostFx = std::make_unique<render::PostFx>(graphics, mHost.get());
@@ -154,7 +155,7 @@ WorldRendering::WorldRendering(zoru::IGraphics* graphics, GameWorld& world)
     mSpecialBackgroundContainer->SetName("special_background_container");
     mTopLayer = std::make_unique<as::Sprite>();
     mCellLayer = std::make_unique<render::GridWorldSprite>();
-    mCellLayer->SetGridWorld(graphics, &world.GetGridWorld(), mCellHost.get());
+    mCellLayer->SetGridWorld(graphics, &world.cells, mCellHost.get());
     mRenderList.Add(mCellLayer.get(), kCellLayerDepth);
     mParticleLayer = std::make_unique<ParticleEffects>();
     mRenderList.Add(mParticleLayer.get(), kParticleLayerDepth);
@@ -192,7 +193,7 @@ void WorldRendering::EndFrame(float dt)
 // the internal one.
 void WorldRendering::PlaceCamera(zoru::IGraphics* graphics)
 {
-    const kuvo::math::CVector2<float> corner = mWorld.GetCamera().DrawnCorner();
+    const kuvo::math::CVector2<float> corner = mWorld.camera.DrawnCorner();
     const float scale = graphics->GetInternalSize().x / static_cast<float>(VIRTUAL_RESOLUTION_X);
     const float x = (VIRTUAL_RESOLUTION_OFFSET_X - corner.x) * scale;
     const float y = (VIRTUAL_RESOLUTION_OFFSET_Y - corner.y) * scale;
@@ -205,7 +206,7 @@ void WorldRendering::PlaceCamera(zoru::IGraphics* graphics)
 // The flying cells' quads in screen pixels: the camera rectangle through the world container's map.
 void WorldRendering::PrepareParticles()
 {
-    const CameraState& camera = mWorld.GetCamera();
+    const CameraState& camera = mWorld.camera;
     const kuvo::math::CXForm<float>& map = mSpriteContainer->xform;
     grid::ParticleView view;
     view.x = camera.rect[0];
@@ -239,7 +240,7 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
     PlaceCamera(graphics);
     PrepareParticles();
     mCellLayer->SetPostFxDisabled(GetDebugSettings()->mPostFxDisabled);
-    const CameraState& camera = mWorld.GetCamera();
+    const CameraState& camera = mWorld.camera;
     render::WorldFrameInput input;
     input.camera_y = camera.rect[1];
     input.draw_parallax_background = DRAW_PARALLAX_BACKGROUND;
@@ -254,7 +255,7 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
     input.low_health_indicator = LowHealthIndicator(players);
     input.color_correction_target = ColorCorrectionTarget(mWorld, players);
     input.damage_flash = render::DamageFlash(zoru::IPlatform::Instance()->GetFrameNum(),
-                                             mWorld.GetDamageFlash().level, DamageFlashMultiplier());
+                                             mWorld.damage_flash.level, DamageFlashMultiplier());
     input.glow_source = mCellLayer->GetSecondCellTexture();
     render::PostFxFrame frame;
     frame.camera_pos = {camera.rect[0], camera.rect[1]};
@@ -264,7 +265,7 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
         frame.grid_camera_rect[i] = camera.rect[i];
     }
     frame.snapped_camera_pos = frame.camera_pos;
-    const render::SkyFogSource sky_fog = render::SourceFromWorldSim(mWorld.GetWorldSim());
+    const render::SkyFogSource sky_fog = render::SourceFromWorldSim(mWorld.sim);
     frame.sky_fog = &sky_fog;
     frame.time = GetGameGlobals().game_time;
     frame.frame_number = GetGameGlobals().frame_number;

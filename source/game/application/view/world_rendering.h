@@ -32,13 +32,11 @@ class Entity;
 class GameRenderHost;
 class ParticleEffects;
 class WorldSpriteLayers;
-class GameWorld;
-struct CameraState;
 
 class WorldRendering final : public IWorldRendering
 {
 public:
-    WorldRendering(zoru::IGraphics* graphics, GameWorld& world);
+    WorldRendering(zoru::IGraphics* graphics, const RenderedWorld& world);
     ~WorldRendering();
     WorldRendering(const WorldRendering&) = delete;
     WorldRendering& operator=(const WorldRendering&) = delete;
@@ -65,7 +63,7 @@ private:
     void PlaceCamera(zoru::IGraphics* graphics);
     void PrepareParticles();
 
-    GameWorld& mWorld;
+    RenderedWorld mWorld;
     std::unique_ptr<GameRenderHost> mHost;
     std::unique_ptr<render::PostFx> mPostFx;
     std::unique_ptr<render::CellSpriteHost> mCellHost;

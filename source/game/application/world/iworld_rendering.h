@@ -1,13 +1,19 @@
 #pragma once
-// IWorldRendering: what the game world asks of the rendering that draws it. The rendering sits above the
-// world (it reads the world's camera, cells and sky), so the world knows it only by this interface; the
-// loader makes the rendering once the world has loaded and hands it to the world. Main thread only.
+// IWorldRendering: what the game world asks of the rendering that draws it, and RenderedWorld: what the
+// rendering reads of the world (its camera, cells, biomes, damage flash and sky). The rendering sits
+// above the world, so the world knows it only by this interface, and the rendering reads the world's
+// parts without calling the world; the loader makes the rendering once the world has loaded, hands it
+// the parts and hands it to the world. Main thread only.
 
 #include <vector>
 
 namespace as {
 class Sprite;
 }
+namespace grid {
+class GridWorld;
+class WorldSim;
+} // namespace grid
 namespace render {
 class BackgroundRenderer;
 class PostFx;
@@ -15,10 +21,25 @@ class PostFx;
 namespace zoru {
 class IGraphics;
 }
+namespace worldgen {
+class BiomeTerrain;
+}
 namespace ZEF {
 class Entity;
 }
 class WorldSpriteLayers;
+struct CameraState;
+struct DamageFlash;
+
+// The parts of the world the rendering reads; the world outlives its rendering.
+struct RenderedWorld
+{
+    const CameraState& camera;
+    grid::GridWorld& cells;
+    const worldgen::BiomeTerrain& terrain;
+    const DamageFlash& damage_flash;
+    const grid::WorldSim& sim;
+};
 
 class IWorldRendering
 {

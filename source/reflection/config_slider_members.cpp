@@ -1,4 +1,4 @@
-#include "reflection/config_sliders.h"
+#include "reflection/config_slider_members.h"
 
 namespace {
 ConfigSlidersFactory gConfigSlidersFactory = nullptr;
