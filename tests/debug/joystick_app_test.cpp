@@ -6,6 +6,7 @@
 #include "debug/tools/joystick_test.h"
 #include "physics/cell_bodies/pixel_sprite.h"
 #include "support/data_set_root.h"
+#include "utils/jobs/job_queue.h"
 #include "zoru/gfx_test_support.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,14 @@ TEST_F(JoystickAppTest, ItsDebugLayerIsUpdatedAndDrawnOverTheScene)
     joystick.Draw(graphics);
     EXPECT_EQ(overlay.draws, 1);
     joystick.GetDebugLayer()->RemoveOverlay(&overlay);
+}
+
+// Anything run here that adds a job finds the game's two queues, as in the game.
+TEST_F(JoystickAppTest, ItsStartMakesTheGamesJobQueues)
+{
+    ASSERT_NE(GetJobPool(), nullptr);
+    ASSERT_NE(GetSecondaryJobPool(), nullptr);
+    EXPECT_NE(GetJobPool(), GetSecondaryJobPool());
 }
 
 TEST_F(JoystickAppTest, ErasingACratesAnchorKeepsTheRestOfTheCrate)

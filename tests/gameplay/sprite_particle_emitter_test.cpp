@@ -220,4 +220,33 @@ TEST_F(SpriteParticleEmitterTest, ParticlesDrawnOnADisabledHitboxGetNoOffset)
     EXPECT_EQ(offset + plain, 40);
 }
 
+// Away from the centre of the position box moved by the hit box's minimum corner: every particle
+// placed along a box that starts at the entity flies outwards, also those short of the box's middle.
+TEST_F(SpriteParticleEmitterTest, AwayFromCentreMeasuresFromTheHitboxsMinimumCorner)
+{
+    Entity* entity = nullptr;
+    SpriteParticleEmitterComponent* emitter = Emitter(&entity);
+    emitter->randomize_position_inside_hitbox = true;
+    emitter->velocity_always_away_from_center = true;
+    emitter->velocity = {0.0f, 5.0f};
+    auto* hitbox = new HitboxComponent();
+    hitbox->aabb_min_x = 0.0f;
+    hitbox->aabb_max_x = 20.0f;
+    hitbox->aabb_min_y = 0.0f;
+    hitbox->aabb_max_y = 0.0f;
+    mEntities->AddComponent(entity, hitbox, true);
+    int short_of_middle = 0;
+    for (int i = 0; i < 40; ++i) {
+        CParticle* particle = mSystem->EmitParticle(entity, emitter);
+        const float dx = particle->sprite->GetX() - 50.0f;
+        if (dx <= 0.0f) {
+            continue;
+        }
+        short_of_middle += dx < 10.0f ? 1 : 0;
+        EXPECT_NEAR(particle->velocity.x, 5.0f, 1e-4f) << "placed " << dx << " right of the entity";
+        EXPECT_NEAR(particle->velocity.y, 0.0f, 1e-4f);
+    }
+    EXPECT_GT(short_of_middle, 0);
+}
+
 } // namespace

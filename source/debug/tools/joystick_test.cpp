@@ -1,11 +1,14 @@
 #include "debug/tools/joystick_test.h"
 
+#include "component_framework/thread_message_mailbox.h"
+#include "components/path_finding/path_finding_records.h"
 #include "debug/layer/debug_layer.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/overlay_drawing.h"
 #include "debug/sprite_hit_test.h"
 #include "game_utils/actionscript/sprite.h"
 #include "physics/cell_bodies/pixel_sprite.h"
+#include "utils/jobs/job_queue.h"
 #include "zoru/frame_profiler.h"
 #include "zoru/iplatform.h"
 
@@ -85,6 +88,10 @@ TestJoystick::~TestJoystick()
 void TestJoystick::Init()
 {
     zoru::DefaultApplication::Init();
+    // The same threading services as the game's start, so whatever posts a job or a path result
+    // here finds them.
+    ThreadMessageMailbox<PathFindingResultMessage>::Get();
+    CreateJobQueues();
     BuildScene();
     mDebugLayer = std::make_unique<DebugLayer>();
 }
@@ -114,13 +121,13 @@ void TestJoystick::OnKeyDown(int key, int /*keycode*/)
 
 void TestJoystick::Update(float dt)
 {
-    GetFrameProfiler().BeginFrame();
-    mSceneScope.Begin();
-    mRoot->Update(dt);
-    mSceneScope.End();
-    if (mDebugLayer) {
-        mDebugLayer->Update(dt);
+    if (!mDebugLayer) {
+        return;
     }
+    // The profiler viewers are the layer's tools; their host and the frame timeline feeding them
+    // step with it.
+    GetFrameProfiler().BeginFrame();
+    mDebugLayer->Update(dt);
     GetDebugOverlays().Update(true);
 }
 

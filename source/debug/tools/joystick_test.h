@@ -57,6 +57,5 @@ private:
     std::unique_ptr<as::Sprite> mRoot;
     std::vector<PixelSprite*> mSprites; // children of mRoot
     // What the frame profiler's timeline shows of this application.
-    SimpleProfilerScope mSceneScope{"TestJoystick scene update"};
     SimpleProfilerScope mEraseScope{"TestJoystick erase and split"};
 };
