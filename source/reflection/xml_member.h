@@ -19,6 +19,7 @@
 #include "utils/math/aabb.h"
 #include "utils/math/value_range.h"
 #include "utils/math/vector2.h"
+#include "utils/xml/xml_entities.h"
 #include "utils/xml/xml_node.h"
 
 #include <cstdint>
@@ -270,8 +271,14 @@ template <typename V> struct XmlMapWrapper
     {
         kuvo::CXmlNode* node = archive->GetNode();
         if (archive->IsWriting()) {
+            // Under the keys, and in the order, that reading the file back gives: a key holding what XML
+            // cannot hold is stored changed, and two keys that store alike are written once (the later).
+            std::map<std::string, const V*> stored;
             for (const auto& [key, value] : *items) {
-                if (kuvo::CXmlNode* child = ::XmlCreateNode(XmlKeyValue<V>{key, value}, entry_name)) {
+                stored[kuvo::XmlStorableText(key)] = &value;
+            }
+            for (const auto& [key, value] : stored) {
+                if (kuvo::CXmlNode* child = ::XmlCreateNode(XmlKeyValue<V>{key, *value}, entry_name)) {
                     node->AddChild(child);
                 }
             }

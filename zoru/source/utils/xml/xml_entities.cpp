@@ -183,4 +183,21 @@ std::string EscapeXmlForFile(std::string_view text, bool attribute)
     return escaped;
 }
 
+std::string XmlStorableText(std::string_view text)
+{
+    std::string stored;
+    stored.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = XmlUtf8Length(text, at);
+        if (length == 0) {
+            stored.append(kReplacementCharacter);
+            ++at;
+        } else {
+            stored.append(text.substr(at, length));
+            at += length;
+        }
+    }
+    return stored;
+}
+
 } // namespace kuvo

@@ -22,6 +22,8 @@ std::string EscapeXmlText(std::string_view text);
 // normalisation would turn into spaces) as a character reference, and in place of what XML cannot hold
 // at all (the other control characters, bytes that are not UTF-8) the replacement character U+FFFD.
 std::string EscapeXmlForFile(std::string_view text, bool attribute);
+// The text as a file written by the writer holds it once read back: what XML cannot hold becomes U+FFFD.
+std::string XmlStorableText(std::string_view text);
 
 // Whether the code point is a character XML 1.0 allows.
 bool IsXmlCharacter(unsigned long code);
