@@ -14,10 +14,10 @@ const float kSkySize = 32.0;
 const float kFogCell = 32.0;
 
 // Where a screen position (0..1 from the top left) falls in a texture of `size` texels of `cell` world
-// pixels whose window starts half a texture left of the camera's cell.
+// pixels whose window starts half a texture left of the cell of the camera centre, the screen's middle.
 vec2 WindowUv(vec2 screen, vec2 delta, vec2 subpixel, float size, float cell)
 {
-    vec2 world = delta + screen * world_viewport_size + vec2(size * 0.5 * cell);
+    vec2 world = delta + (screen - vec2(0.5)) * world_viewport_size + vec2(size * 0.5 * cell);
     return world / (size * cell) + subpixel - vec2(0.5 / size);
 }
 

@@ -8,6 +8,7 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/start/intro_sequence.h"
+#include "game/application/view/composition_frame.h"
 #include "game/application/view/render_host.h"
 #include "game/application/world/camera_state.h"
 #include "game/application/world/damage_flash.h"
@@ -103,8 +104,7 @@ float LowHealthIndicator(const std::vector<ZEF::Entity*>& players)
     }
     const float level = render::LowHealthLevel(hps, UI_LOW_HP_THRESHOLD);
     const bool suppressed = IsGamePaused() || GetDebugSettings()->mGuiDisabled;
-    // Flashes by game time, so that a playback's frames show it alike on any machine.
-    return render::LowHealthIndicator(level, suppressed, GetGameGlobals().game_time,
+    return render::LowHealthIndicator(level, suppressed, LowHealthFlashSeconds(),
                                       UI_LOW_HP_WARNING_FLASH_FREQUENCY);
 }
 
@@ -257,18 +257,10 @@ void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Enti
     input.damage_flash = render::DamageFlash(zoru::IPlatform::Instance()->GetFrameNum(),
                                              mWorld.damage_flash.level, DamageFlashMultiplier());
     input.glow_source = mCellLayer->GetSecondCellTexture();
-    render::PostFxFrame frame;
-    frame.camera_pos = {camera.rect[0], camera.rect[1]};
-    frame.requested_camera_pos = camera.pos;
-    frame.camera_center = camera.Center();
-    for (int i = 0; i < 4; ++i) {
-        frame.grid_camera_rect[i] = camera.rect[i];
-    }
-    frame.snapped_camera_pos = frame.camera_pos;
+    render::PostFxFrame frame = CompositionFrame(camera);
     const render::SkyFogSource sky_fog = render::SourceFromWorldSim(mWorld.sim);
     frame.sky_fog = &sky_fog;
     frame.time = GetGameGlobals().game_time;
-    frame.frame_number = GetGameGlobals().frame_number;
     frame.scene = mScene.get();
     const render::WorldFrameLayers layers{mSpriteContainer.get(), mBackgroundContainer.get(),
                                           mSpecialBackgroundContainer.get(), &mRenderList, mTopLayer.get()};

@@ -11,6 +11,7 @@ struct CameraState
 {
     kuvo::math::CVector2<float> pos;          // the requested centre, unshaken and unrounded
     kuvo::math::CVector2<float> drawn;        // minus the shake offset; whole pixels at low resolution
+    kuvo::math::CVector2<float> shake;        // the shake offset of the last move
     float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // x, y, width, height
     bool jumped = false;
 

@@ -61,6 +61,7 @@ bool CameraState::MoveTo(const Vec2& centre, bool force, const Vec2& shake, bool
         return false;
     }
     pos = centre;
+    this->shake = shake;
     const Vec2 shaken = centre - shake;
     drawn = round ? RoundHalfAway(shaken) : shaken;
     const Vec2 old_centre = Center();
