@@ -259,60 +259,25 @@ TEST_F(GifFileTest, FramesWithThePaletteHeldAreMappedToItAndCarryItOnlyWithBothF
     EXPECT_TRUE(std::string(drawn.begin(), drawn.end()) == expected) << drawn.size() << " bytes drawn";
 }
 
-// The mean difference per channel between the pixels and a GIF of them as ImageMagick decodes it.
-double GifMeanError(const std::string& gif, const std::string& rgb)
+// Every frame goes through the map alone, even one of fewer colours than the palette or a small one.
+// A bright flat frame takes the nearer of two neurons at once (alpha 1 moves it all the way); the far
+// neuron stays black while its bias is too small to win. A dark pixel sampled last, at a learning rate
+// decayed 63 times, pulls it only part of the way.
+TEST(GifQuantize, SmallAndFewColouredFramesAreTheMapsPaletteAlone)
 {
-    const std::string decoded = real_tools::Output(real_tools::ImageMagick() + " " + gif + " -depth 8 rgb:-");
-    if (decoded.size() != rgb.size() || rgb.empty()) {
-        return 1e9;
-    }
-    double sum = 0.0;
-    for (std::size_t i = 0; i < rgb.size(); ++i) {
-        sum += std::abs(static_cast<int>(static_cast<unsigned char>(decoded[i])) -
-                        static_cast<int>(static_cast<unsigned char>(rgb[i])));
-    }
-    return sum / static_cast<double>(rgb.size());
-}
+    std::vector<std::uint8_t> flat = SolidPixels(64, 200, 100, 50);
+    std::uint8_t palette[6] = {};
+    render::GifQuantize(flat.data(), static_cast<int>(flat.size()), 1, palette, 2);
+    EXPECT_EQ(std::vector<int>(palette, palette + 6), (std::vector<int>{0, 0, 0, 200, 100, 50}));
 
-double OurGifMeanError(const std::string& rgba, const std::string& rgb, int width, int height)
-{
-    render::GifWriterState gif;
-    if (!render::GifBegin(gif, "ours.gif", width, height, -1, 255)) {
-        return 1e9;
+    flat.resize(63 * 4);
+    const std::vector<std::uint8_t> dark = SolidPixels(1, 10, 10, 10);
+    flat.insert(flat.end(), dark.begin(), dark.end());
+    render::GifQuantize(flat.data(), static_cast<int>(flat.size()), 1, palette, 2);
+    EXPECT_EQ(std::vector<int>(palette + 3, palette + 6), (std::vector<int>{200, 100, 50}));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LT(palette[k], 5) << k;
     }
-    render::GifWriteFrame(gif, reinterpret_cast<const std::uint8_t*>(rgba.data()), 0, false);
-    return render::GifEnd(gif) ? GifMeanError("ours.gif", rgb) : 1e9;
-}
-
-// A small noisy frame made by ImageMagick comes out of our writer at least about as close as out of
-// ImageMagick's own quantiser with the same dithering; a frame of three flat colours comes out exactly.
-TEST_F(GifFileTest, SmallFramesQuantiseAboutAsWellAsImageMagicksQuantiser)
-{
-    const std::string magick = real_tools::ImageMagick();
-    REAL_TOOL_OR_SKIP(magick);
-    for (const char* noise : {"Random", "Gaussian", "Uniform"}) {
-        SCOPED_TRACE(noise);
-        ASSERT_EQ(real_tools::Run(magick + " -seed 4 -size 33x17 plasma:tomato-teal +noise " + noise +
-                                  " -depth 8 noisy.png"),
-                  0);
-        const std::string rgba = real_tools::Output(magick + " noisy.png -depth 8 rgba:-");
-        const std::string rgb = real_tools::Output(magick + " noisy.png -depth 8 rgb:-");
-        ASSERT_EQ(rgba.size(), 33u * 17 * 4);
-        ASSERT_EQ(real_tools::Run(magick + " noisy.png -dither FloydSteinberg -colors 255 theirs.gif"), 0);
-        const double theirs = GifMeanError("theirs.gif", rgb);
-        const double ours = OurGifMeanError(rgba, rgb, 33, 17);
-        EXPECT_LE(ours, theirs * 1.1) << "ours " << ours << ", ImageMagick's " << theirs;
-    }
-    std::string rgba;
-    std::string rgb;
-    const unsigned char colours[3][3] = {{200, 30, 40}, {20, 180, 60}, {90, 90, 230}};
-    for (int p = 0; p < 16 * 16; ++p) {
-        const unsigned char* c = colours[(p % 16) * 3 / 16];
-        rgb.append(reinterpret_cast<const char*>(c), 3);
-        rgba.append(reinterpret_cast<const char*>(c), 3);
-        rgba += '\xff';
-    }
-    EXPECT_EQ(OurGifMeanError(rgba, rgb, 16, 16), 0.0);
 }
 
 // Two flat colours come back exactly: the quantiser places neurons on both and no error is spread.

@@ -1,13 +1,11 @@
 // The GIF writer's colour quantiser, a one-dimensional self-organising map of one neuron per colour
-// over colours scaled by 16, and the error-diffusion mapping of pixels to the palette it builds. A frame
-// of no more colours than the palette holds gets them exactly; on a small frame the map sees too few
-// samples to settle, so its palette is refined by a few rounds of nearest-centre averaging over every
-// pixel. All arithmetic is integer with truncating division, so a frame always gives the same file.
+// over colours scaled by 16, and the error-diffusion mapping of pixels to the palette it builds. Every
+// frame, small or of few colours, goes through the map alone. All arithmetic is integer with truncating
+// division, so a frame always gives the same file.
 #include "render/capture/gif_writer.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
 
 namespace render {
 
@@ -106,98 +104,6 @@ int ClampGifChannel(int value)
     return std::clamp(value, 0, 255);
 }
 
-// Frames of at most this many pixels get the refinement (it costs pixels x colours per round).
-constexpr int kGifSmallFramePixels = 128 * 128;
-constexpr int kGifRefineRounds = 12;
-
-std::uint32_t GifPixelColour(const std::uint8_t* pixel)
-{
-    return std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
-}
-
-// The frame's colours in order of first appearance when there are at most colour_count of them (the
-// rest of the palette repeats the first); false when there are more.
-bool GifExactPalette(const std::uint8_t* pixels, int byte_count, std::uint8_t* palette_out, int colour_count)
-{
-    std::unordered_set<std::uint32_t> seen;
-    std::vector<std::uint32_t> order;
-    std::uint32_t last = 0;
-    for (int at = 0; at + 4 <= byte_count; at += 4) {
-        const std::uint32_t colour = GifPixelColour(pixels + at);
-        const bool repeated = (at > 0 && colour == last) || !seen.insert(colour).second;
-        last = colour;
-        if (repeated) {
-            continue;
-        }
-        order.push_back(colour);
-        if (static_cast<int>(order.size()) > colour_count) {
-            return false;
-        }
-    }
-    for (int i = 0; i < colour_count; ++i) {
-        const std::uint32_t colour = order.empty() ? 0u : order[i < static_cast<int>(order.size()) ? i : 0];
-        palette_out[i * 3] = static_cast<std::uint8_t>(colour >> 16);
-        palette_out[i * 3 + 1] = static_cast<std::uint8_t>(colour >> 8);
-        palette_out[i * 3 + 2] = static_cast<std::uint8_t>(colour);
-    }
-    return true;
-}
-
-int GifNearestEntry(const std::uint8_t* pixel, const std::uint8_t* palette, int colour_count,
-                    int* distance_out)
-{
-    int best = 0;
-    int best_distance = 0x7fffffff;
-    for (int i = 0; i < colour_count; ++i) {
-        const int dr = pixel[0] - palette[i * 3];
-        const int dg = pixel[1] - palette[i * 3 + 1];
-        const int db = pixel[2] - palette[i * 3 + 2];
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < best_distance) {
-            best_distance = distance;
-            best = i;
-        }
-    }
-    *distance_out = best_distance;
-    return best;
-}
-
-// Rounds of moving every entry to the mean of the pixels nearest to it; an entry no pixel chose takes
-// the pixel farthest from its own entry.
-void GifRefinePalette(const std::uint8_t* pixels, int count, std::uint8_t* palette, int colour_count)
-{
-    std::vector<int> sums(static_cast<std::size_t>(colour_count) * 4);
-    for (int round = 0; round < kGifRefineRounds; ++round) {
-        std::fill(sums.begin(), sums.end(), 0);
-        int farthest = 0;
-        int farthest_distance = -1;
-        for (int p = 0; p < count; ++p) {
-            int distance = 0;
-            const int entry = GifNearestEntry(pixels + p * 4, palette, colour_count, &distance);
-            for (int k = 0; k < 3; ++k) {
-                sums[entry * 4 + k] += pixels[p * 4 + k];
-            }
-            sums[entry * 4 + 3] += 1;
-            if (distance > farthest_distance) {
-                farthest_distance = distance;
-                farthest = p;
-            }
-        }
-        bool moved_empty = false;
-        for (int i = 0; i < colour_count; ++i) {
-            const int n = sums[i * 4 + 3];
-            if (n == 0 && moved_empty) {
-                continue; // one empty entry a round takes the worst pixel; the others wait
-            }
-            moved_empty = moved_empty || n == 0;
-            for (int k = 0; k < 3; ++k) {
-                palette[i * 3 + k] = static_cast<std::uint8_t>(n > 0 ? (sums[i * 4 + k] + n / 2) / n
-                                                                     : pixels[farthest * 4 + k]);
-            }
-        }
-    }
-}
-
 // The self-organising map's palette.
 void GifLearnPalette(const std::uint8_t* pixels, int byte_count, int sample_factor, std::uint8_t* palette_out,
                      int colour_count)
@@ -247,15 +153,7 @@ void GifLearnPalette(const std::uint8_t* pixels, int byte_count, int sample_fact
 void GifQuantize(const std::uint8_t* pixels, int byte_count, int sample_factor, std::uint8_t* palette_out,
                  int colour_count)
 {
-    const int entries = std::clamp(colour_count, 1, kGifMaxNeurons);
-    if (GifExactPalette(pixels, byte_count, palette_out, entries)) {
-        return;
-    }
-    GifLearnPalette(pixels, byte_count, sample_factor, palette_out, entries);
-    const int count = byte_count / 4;
-    if (count <= kGifSmallFramePixels) {
-        GifRefinePalette(pixels, count, palette_out, entries);
-    }
+    GifLearnPalette(pixels, byte_count, sample_factor, palette_out, std::clamp(colour_count, 1, kGifMaxNeurons));
 }
 
 std::vector<std::uint8_t> GifMapPixels(const std::uint8_t* pixels, int width, int height,
