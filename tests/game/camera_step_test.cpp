@@ -22,6 +22,7 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
+#include "shipped_game_world.h"
 #include "support/data_set_root.h"
 
 #include <cmath>
@@ -99,11 +100,9 @@ protected:
     void SetUp() override
     {
         InitEntitySystem(false);
-        mRoot = std::make_unique<DataSetRoot>();
-        mCells = std::make_unique<CellFactory>();
-        mCells->LoadMaterials("data/materials.xml");
-        mWorld = std::make_unique<GameWorld>(mCells.get(), 1u, GetGlobalEntityManager());
-        SetGameWorld(mWorld.get());
+        mGame = std::make_unique<ShippedGameWorld>();
+        mWorld = mGame->world.get();
+        SetGameWorld(mWorld);
         mApplication.GetPlayers().resize(4, nullptr);
         mApplication.SetWorldLoaded(true);
         CAMERA_IS_FREE = false; // process-wide: a test that freed the camera leaves it so
@@ -115,9 +114,8 @@ protected:
         mApplication.GetPlayers().assign(4, nullptr);
         GetGlobalEntityManager()->DestroyAllEntities();
         SetGameWorld(nullptr);
-        mWorld.reset();
-        mCells.reset();
-        mRoot.reset();
+        mWorld = nullptr;
+        mGame.reset();
     }
     ZEF::Entity* Player(int slot, const Vec2& at)
     {
@@ -132,9 +130,8 @@ protected:
         mWorld->EndFrame(1.0f / 60.0f);
     }
 
-    std::unique_ptr<DataSetRoot> mRoot;
-    std::unique_ptr<CellFactory> mCells;
-    std::unique_ptr<GameWorld> mWorld;
+    std::unique_ptr<ShippedGameWorld> mGame;
+    GameWorld* mWorld = nullptr;
     CameraApplication mApplication;
 };
 

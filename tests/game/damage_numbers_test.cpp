@@ -9,8 +9,7 @@
 #include "game/application/world/game_world.h"
 #include "game_utils/font/text_sprite.h"
 #include "gameplay_utils/contexts/damage_context.h"
-#include "grid/cells/cell_factory.h"
-#include "support/data_set_root.h"
+#include "shipped_game_world.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,10 +25,8 @@ protected:
     void SetUp() override
     {
         InitEntitySystem(false);
-        mRoot = std::make_unique<DataSetRoot>();
-        mCells = std::make_unique<CellFactory>();
-        mCells->LoadMaterials("data/materials.xml");
-        mWorld = std::make_unique<GameWorld>(mCells.get(), 1u, GetGlobalEntityManager());
+        mGame = std::make_unique<ShippedGameWorld>();
+        mWorld = mGame->world.get();
         InstallDamageContext(*mWorld);
         // Untyped numbers, as the shipped data shows them: the text is the number alone.
         GetDamageContext().tunables.report_damage_type = false;
@@ -39,9 +36,8 @@ protected:
         ClearDamageContext();
         SetAnimalAIHooks(AnimalAIHooks());
         GetGlobalEntityManager()->DestroyAllEntities();
-        mWorld.reset();
-        mCells.reset();
-        mRoot.reset();
+        mWorld = nullptr;
+        mGame.reset();
     }
 
     // A hit's number as the damage step hands it over.
@@ -71,9 +67,8 @@ protected:
         return texts;
     }
 
-    std::unique_ptr<DataSetRoot> mRoot;
-    std::unique_ptr<CellFactory> mCells;
-    std::unique_ptr<GameWorld> mWorld;
+    std::unique_ptr<ShippedGameWorld> mGame;
+    GameWorld* mWorld = nullptr;
 };
 
 // Sixty drowning hits on one entity, each shown as 1, are sixty numbers on screen, each where its hit

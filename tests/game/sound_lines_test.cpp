@@ -7,11 +7,10 @@
 #include "component_framework/entity_manager.h"
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/world/game_world.h"
-#include "grid/cells/cell_factory.h"
 #include "grid/files/world_sim.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
-#include "support/data_set_root.h"
+#include "shipped_game_world.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,11 +23,9 @@ protected:
     void SetUp() override
     {
         InitEntitySystem(false);
-        mRoot = std::make_unique<DataSetRoot>();
-        mCells = std::make_unique<CellFactory>();
-        mCells->LoadMaterials("data/materials.xml");
-        mWorld = std::make_unique<GameWorld>(mCells.get(), 1u, GetGlobalEntityManager());
-        SetGameWorld(mWorld.get());
+        mGame = std::make_unique<ShippedGameWorld>();
+        mWorld = mGame->world.get();
+        SetGameWorld(mWorld);
         grid::PathFindingGrid& paths = mWorld->GetGridWorld().GetPathFindingGrid();
         if (!paths.FindChunk(0, 0)) {
             paths.InsertChunk(std::make_unique<grid::PathFindingNodeChunk>(0, 0));
@@ -37,9 +34,8 @@ protected:
     void TearDown() override
     {
         SetGameWorld(nullptr);
-        mWorld.reset();
-        mCells.reset();
-        mRoot.reset();
+        mWorld = nullptr;
+        mGame.reset();
     }
     // Marks the nodes of the column of pixels x .. x + 3 from y0 to y1 with the terrain bits.
     void Column(int32_t x, int32_t y0, int32_t y1, uint8_t bits)
@@ -50,9 +46,8 @@ protected:
         }
     }
 
-    std::unique_ptr<DataSetRoot> mRoot;
-    std::unique_ptr<CellFactory> mCells;
-    std::unique_ptr<GameWorld> mWorld;
+    std::unique_ptr<ShippedGameWorld> mGame;
+    GameWorld* mWorld = nullptr;
 };
 
 } // namespace
@@ -94,5 +89,5 @@ TEST_F(SoundLinesTest, TheAmbienceSamplesTheOpenSkyGridAndNothingOutsideIt)
     SetGameWorld(nullptr);
     EXPECT_EQ(music->SampleCoarseMap(100.0f, sky_y), 0.0f);
     EXPECT_TRUE(music->IsLineClear(20, 100, 20, 900)) << "without a world nothing blocks";
-    SetGameWorld(mWorld.get());
+    SetGameWorld(mWorld);
 }

@@ -2,6 +2,7 @@
 
 #include "component_updators/player/camera_bound_store.h"
 #include "grid/core/grid_chunk_map.h"
+#include "support/named_type_registry.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,25 +10,10 @@
 
 namespace {
 
-// The camera-bound system's side: names by index, records by area, spawns and live counts.
-class RespawnRegistry : public grid::ICameraBoundTypeRegistry
+// The camera-bound system's side, with the spawns it is asked for and their live counts.
+class RespawnRegistry : public NamedTypeRegistry
 {
 public:
-    std::string GetTypeName(int32_t type_index) const override
-    {
-        return type_index >= 0 && static_cast<size_t>(type_index) < mNames.size() ? mNames[type_index] : "";
-    }
-    int32_t GetTypeIndex(const std::string& name) override
-    {
-        for (size_t i = 0; i < mNames.size(); ++i) {
-            if (mNames[i] == name) {
-                return static_cast<int32_t>(i);
-            }
-        }
-        mNames.push_back(name);
-        return static_cast<int32_t>(mNames.size() - 1);
-    }
-    grid::AreaRecordMap& GetAreaRecords() override { return mAreas; }
     uint32_t CountAlive(int32_t type_index) const override
     {
         uint32_t alive = 0;
@@ -48,8 +34,6 @@ public:
         float x;
         float y;
     };
-    std::vector<std::string> mNames;
-    grid::AreaRecordMap mAreas;
     std::vector<Spawn> mSpawned;
 };
 

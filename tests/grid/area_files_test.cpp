@@ -4,6 +4,7 @@
 #include "grid/files/chunk_file.h"
 #include "reflection/serializer.h"
 #include "save_folder.h"
+#include "support/named_type_registry.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,31 +14,13 @@ namespace {
 
 using grid::AreaRecord;
 
-// The camera-bound system's side: names by index and records by area.
-class FakeCameraBound : public grid::ICameraBoundTypeRegistry
+// The camera-bound system's side.
+class FakeCameraBound : public NamedTypeRegistry
 {
 public:
-    std::string GetTypeName(int32_t type_index) const override
-    {
-        return type_index >= 0 && static_cast<size_t>(type_index) < mNames.size() ? mNames[type_index] : "";
-    }
-    int32_t GetTypeIndex(const std::string& name) override
-    {
-        for (size_t i = 0; i < mNames.size(); ++i) {
-            if (mNames[i] == name) {
-                return static_cast<int32_t>(i);
-            }
-        }
-        mNames.push_back(name);
-        return static_cast<int32_t>(mNames.size() - 1);
-    }
-    grid::AreaRecordMap& GetAreaRecords() override { return mAreas; }
     // Respawning is the camera-bound store's: the area files never spawn.
     uint32_t CountAlive(int32_t /*type_index*/) const override { return 0; }
     void SpawnEntity(int32_t /*type_index*/, float /*x*/, float /*y*/) override { ADD_FAILURE(); }
-
-    std::vector<std::string> mNames;
-    grid::AreaRecordMap mAreas;
 };
 
 std::string WrittenRecords(FakeCameraBound& registry, int64_t area)
