@@ -2,6 +2,7 @@
 // changing, the urn that seals its cards, the waystone's carved text, and the deck's actions with what
 // the world needs to hand them out.
 
+#include "component_framework/component_buffer.h"
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
@@ -134,6 +135,8 @@ TEST_F(LuaData, TheUrnSealsItsCardsOnItsFirstFrame)
     SetScriptServices({});
     ClearActionSpawnTable();
     entities->DestroyAllEntities();
+    // The seal's script component went once it ran; the game deletes it at the frame's end.
+    ZEF::FlushDeferredComponentDeletes();
 }
 
 // Every shipped action has its card picture, its name and description in the translations, and spawn
