@@ -220,9 +220,9 @@ TEST_F(SpriteParticleEmitterTest, ParticlesDrawnOnADisabledHitboxGetNoOffset)
     EXPECT_EQ(offset + plain, 40);
 }
 
-// Away from the centre of the position box moved by the hit box's minimum corner: every particle
-// placed along a box that starts at the entity flies outwards, also those short of the box's middle.
-TEST_F(SpriteParticleEmitterTest, AwayFromCentreMeasuresFromTheHitboxsMinimumCorner)
+// Away from the centre of the box the particles were spread over (the position box plus the drawn
+// hit box): along a hit box 0..20 a particle short of its middle flies back, one past it outwards.
+TEST_F(SpriteParticleEmitterTest, AwayFromCentreMeasuresFromTheMiddleOfTheDrawnHitbox)
 {
     Entity* entity = nullptr;
     SpriteParticleEmitterComponent* emitter = Emitter(&entity);
@@ -236,17 +236,21 @@ TEST_F(SpriteParticleEmitterTest, AwayFromCentreMeasuresFromTheHitboxsMinimumCor
     hitbox->aabb_max_y = 0.0f;
     mEntities->AddComponent(entity, hitbox, true);
     int short_of_middle = 0;
+    int past_middle = 0;
     for (int i = 0; i < 40; ++i) {
         CParticle* particle = mSystem->EmitParticle(entity, emitter);
         const float dx = particle->sprite->GetX() - 50.0f;
-        if (dx <= 0.0f) {
+        if (std::fabs(dx - 10.0f) < 0.01f) {
             continue;
         }
+        const float expected = dx < 10.0f ? -5.0f : 5.0f;
         short_of_middle += dx < 10.0f ? 1 : 0;
-        EXPECT_NEAR(particle->velocity.x, 5.0f, 1e-4f) << "placed " << dx << " right of the entity";
+        past_middle += dx > 10.0f ? 1 : 0;
+        EXPECT_NEAR(particle->velocity.x, expected, 1e-4f) << "placed " << dx << " right of the entity";
         EXPECT_NEAR(particle->velocity.y, 0.0f, 1e-4f);
     }
     EXPECT_GT(short_of_middle, 0);
+    EXPECT_GT(past_middle, 0);
 }
 
 } // namespace

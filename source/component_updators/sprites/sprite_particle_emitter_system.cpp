@@ -197,7 +197,7 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
     const Vec2f spawn = entity->GetPosition() + RandomPointInAABB(box);
     sprite->SetPosition(spawn.x, spawn.y);
     TurnSprite(*sprite, *emitter);
-    Vec2f hitbox_min(0.0f, 0.0f);
+    types::aabb drawn_hitbox{0.0f, 0.0f, 0.0f, 0.0f};
     if (emitter->randomize_position_inside_hitbox) {
         // Drawn among all the root's boxes: a draw that lands on a switched-off one adds no offset.
         const int32_t n = CountHitboxes(mEntityManager, root);
@@ -207,7 +207,8 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
             const float x = RandomFloat(hitbox->aabb_min_x, hitbox->aabb_max_x);
             const float y = RandomFloat(hitbox->aabb_min_y, hitbox->aabb_max_y);
             sprite->SetPosition(sprite->GetX() + x, sprite->GetY() + y);
-            hitbox_min = Vec2f(hitbox->aabb_min_x, hitbox->aabb_min_y);
+            drawn_hitbox = {hitbox->aabb_min_x, hitbox->aabb_min_y, hitbox->aabb_max_x,
+                            hitbox->aabb_max_y};
         }
     }
     const Vec2f about = root->GetPosition();
@@ -227,9 +228,11 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
     if (emitter->velocity_always_away_from_center) {
         const types::aabb& rp = emitter->randomize_position;
         const Vec2f scale = root->GetTransform().scale;
-        // The position box moved by the drawn hit box's minimum corner (the box keeps its own size).
-        const Vec2f centre(((rp.min_x + hitbox_min.x) + (rp.max_x + hitbox_min.x)) * 0.5f * scale.x,
-                           ((rp.min_y + hitbox_min.y) + (rp.max_y + hitbox_min.y)) * 0.5f * scale.y);
+        // The centre of the box the particles were spread over: the position box plus the drawn
+        // hit box, corner by corner.
+        const types::aabb& hb = drawn_hitbox;
+        const Vec2f centre(((rp.min_x + hb.min_x) + (rp.max_x + hb.max_x)) * 0.5f * scale.x,
+                           ((rp.min_y + hb.min_y) + (rp.max_y + hb.max_y)) * 0.5f * scale.y);
         const Vec2f away = (sprite->GetPosition() - entity->GetPosition() - centre).Normalized();
         const float speed = std::sqrt(emitter_math::LengthSquared(particle->velocity));
         particle->velocity = away * speed;
