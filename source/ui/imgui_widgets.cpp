@@ -57,7 +57,7 @@ void ImGuiContext::ButtonReactions(uint64_t id, ImGuiWidget& record, uint32_t fl
     result.hovered = free && inside;
     result.double_clicked = c.double_clicked && hovered;
     const bool click = c.released || ((flags & ImGuiFlags::kDoubleClickIsClick) && result.double_clicked);
-    result.clicked = (click && hovered && !hover_only) || (flags & ImGuiFlags::kAlwaysClicked) != 0;
+    result.clicked = (click && hovered) || (flags & ImGuiFlags::kAlwaysClicked) != 0;
     result.right_clicked = c.right_clicked && hovered;
     const bool pressed = c.clicked && hovered && !hover_only;
     entered = hovered && !record.hovered;

@@ -98,6 +98,31 @@ TEST_F(ImGuiContextTest, NotClickableWidgetsAreNeverHoveredUnlessHoverOnly)
     EXPECT_TRUE(hover_only.hovered);
 }
 
+// With 0x4 alone a click on the widget is no click; with 0x4 and 0x8 it is, and a press on it still
+// asks for no drag.
+TEST_F(ImGuiContextTest, AHoverOnlyWidgetReportsAClickButNeverRequestsADrag)
+{
+    ImGuiContext gui(70, "Menu gui");
+    const uint32_t hover_only = ImGuiFlags::kNotClickable | ImGuiFlags::kHoverOnly | ImGuiFlags::kDraggable;
+    NextFrame(gui);
+    Label(gui, 1, 10.0f, 10.0f, "x", ImGuiFlags::kNotClickable);
+    Label(gui, 2, 40.0f, 10.0f, "x", hover_only);
+    Press(41.0f, 11.0f);
+    NextFrame(gui);
+    Label(gui, 2, 40.0f, 10.0f, "x", hover_only);
+    EXPECT_FALSE(gui.Impl().drag_armed);
+    Release(41.0f, 11.0f);
+    NextFrame(gui);
+    EXPECT_TRUE(Label(gui, 2, 40.0f, 10.0f, "x", hover_only).clicked);
+    EXPECT_EQ(gui.Impl().FindWidget(2)->last_activated_frame, gui.Impl().frame);
+    Press(11.0f, 11.0f);
+    NextFrame(gui);
+    Label(gui, 1, 10.0f, 10.0f, "x", ImGuiFlags::kNotClickable);
+    Release(11.0f, 11.0f);
+    NextFrame(gui);
+    EXPECT_FALSE(Label(gui, 1, 10.0f, 10.0f, "x", ImGuiFlags::kNotClickable).clicked);
+}
+
 // The pop-in unfolds to 1 - 0.9^n of the width, centred on the final rectangle, and snaps on call 46.
 TEST_F(ImGuiContextTest, PopInWidensByTheScaleInSpeedAndSnapsOnTheFortySixthCall)
 {
