@@ -430,9 +430,9 @@ TEST_F(AnimalAITest, ThePreferredJobRunsAsAJobStateAndAStrayGoesHome)
     }
 }
 
-// A flyer left without a route stops: one on the player's model, whose held fly button thrusts it up
-// whatever height it was sent to, lets go of it; one that flies to a height keeps hovering there.
-TEST_F(AnimalAITest, AFlyerWithoutARouteLetsGoOfItsFlyButtonOnlyOnThePlayersModel)
+// A flyer left without a route stops walking and keeps its fly button and its flying height, on
+// either fly model.
+TEST_F(AnimalAITest, AFlyerWithoutARouteStopsWalkingAndKeepsItsFlyButtonOnEitherModel)
 {
     for (const bool player_model : {true, false}) {
         SCOPED_TRACE(player_model);
@@ -451,7 +451,7 @@ TEST_F(AnimalAITest, AFlyerWithoutARouteLetsGoOfItsFlyButtonOnlyOnThePlayersMode
         mEntities->AddComponent(flyer, controls, true);
         mAI->UpdateJobGoto(flyer, ai);
         EXPECT_FALSE(controls->mButtonDownRight);
-        EXPECT_EQ(controls->mButtonDownFly, !player_model);
+        EXPECT_TRUE(controls->mButtonDownFly);
         EXPECT_FLOAT_EQ(controls->mFlyingTargetY, -90.0f);
     }
 }

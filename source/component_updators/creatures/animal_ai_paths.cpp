@@ -216,13 +216,6 @@ void AnimalAISystem::UpdateJobGoto(ZEF::Entity* entity, AnimalAIComponent* c)
     }
     ResetMovementArea(entity, c);
     SetControls(entity, 0, false);
-    // A flyer on the player's model thrusts up for as long as its fly button is held, whatever height
-    // it was sent to: without a route it lets go (and comes down), instead of rising out of the world.
-    auto* platforming = mEntityManager->GetFirstComponent<CharacterPlatformingComponent>(entity);
-    auto* controls = mEntityManager->GetFirstComponent<ControlsComponent>(entity);
-    if (platforming && platforming->fly_model_player && controls) {
-        controls->mButtonDownFly = false;
-    }
 }
 
 void AnimalAISystem::UpdateMoveNearTarget(ZEF::Entity* entity, AnimalAIComponent* c)
