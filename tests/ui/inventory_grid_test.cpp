@@ -50,6 +50,7 @@
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <stb/stb_image.h>
 #include <string>
 #include <vector>
 
@@ -1071,63 +1072,64 @@ TEST_F(WandChoiceScreenTest, WithAGamepadTheMessageOffersToCancelOffTheOfferedPa
     }
 }
 
-// The boxes of the row stand far enough apart that their frames (reaching beyond each box by a border)
-// keep a gap between them, the first frame on the screen. A row too wide for that on a 640 units wide
-// screen (three wands' panels as wide as the shipped texts make them, and an empty box) closes up so
-// that its last frame stays on the screen too, the boxes still 5 apart.
-TEST_F(WandChoiceScreenTest, TheRowsFramesNeitherOverlapNorLeaveTheScreen)
+// The row of the player's wands starts at 1 % of the screen's width and 59 % of its height, its boxes
+// (two wands' panels and two empty slots) 5 units apart; the offered wand's panel stands one spacing
+// line under the title.
+TEST_F(WandChoiceScreenTest, TheRowAndTheOfferedPanelStandWhereTheScreensLayoutPutsThem)
 {
-    // The frame image at its shipped size, 24 x 24: its border reaches 8 units out. The values as the
-    // shipped texts write them, the widest "0.0 DEG".
     SetGuiImage("data/ui_gfx/decorations/9piece0_gray.png", gui_test::SizedSprite(24.0f, 24.0f));
     SetGuiImage("data/ui_gfx/decorations/9piece0.png", gui_test::SizedSprite(24.0f, 24.0f));
-    GetGuiEnvironment().translate = [](const std::string& text) {
-        if (text == "$inventory_seconds") {
-            return std::string("$0 s");
+    Draw(60);
+    const GuiVec2 screen = mGui.GetVirtualScreenSize();
+    std::vector<uint64_t> boxes;
+    for (ZEF::Entity* child : *mQuick->mChildren) {
+        if (auto* ability = mEntities->GetFirstComponent<AbilityComponent>(child)) {
+            boxes.push_back(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ability)));
         }
-        return text == "$inventory_degrees" ? std::string("$0 DEG") : text == "$menu_no" ? "No" : text;
-    };
-    const float border = TooltipFrameBorder();
-    ASSERT_GT(border, 0.0f);
-    const struct
-    {
-        size_t wands;
-        float label_column; // the shipped one is 24
-        float panel_width;
-        bool frames_apart;
-    } cases[] = {{2u, 0.0f, 137.0f, true}, {3u, 24.0f, 161.0f, false}};
-    for (const auto& c : cases) {
-        GetInventoryGuiSettings().wand_info_offset2 = c.label_column;
-        if (c.wands == 3u) {
-            mEntities->GetFirstComponent<ItemComponent>(Wand(2))->inventory_slot = {2, 0};
+    }
+    ASSERT_EQ(boxes.size(), 2u);
+    boxes.push_back(331);
+    boxes.push_back(333);
+    EXPECT_NEAR(Record(boxes.front()).x0, screen.x * 0.01f, 0.01f);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_NEAR(Record(boxes[i]).y0, screen.y * 0.59f, 0.01f) << "box " << i;
+        if (i > 0) {
+            EXPECT_NEAR(Record(boxes[i]).x0 - Record(boxes[i - 1]).x1, 5.0f, 0.01f) << "boxes " << i - 1 << ", " << i;
         }
-        Draw(40);
-        const float screen_width = mGui.GetVirtualScreenSize().x;
-        ASSERT_FLOAT_EQ(screen_width, 640.0f);
-        std::vector<uint64_t> boxes;
-        for (ZEF::Entity* child : *mQuick->mChildren) {
-            if (auto* ability = mEntities->GetFirstComponent<AbilityComponent>(child)) {
-                boxes.push_back(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ability)));
+    }
+    EXPECT_NEAR(Record(OfferedPanel()).y0, Record(313).y1 + 2.0f + 2.0f, 0.05f);
+}
+
+// The frame pictures of item boxes and tooltips are drawn in thirds around the box, the outer ones
+// outside it: their border stands at the inner edge of those thirds, so a frame reaches at most 2
+// pixels beyond its box and boxes 5 units apart keep their frames apart.
+TEST(ShippedFramePictures, TheBorderReachesAtMostTwoPixelsBeyondTheCentreThird)
+{
+    for (const char* name : {"9piece0_gray.png", "9piece0.png"}) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string(TOLVEK_DATA_DIR) + "/ui_gfx/decorations/" + name;
+        int w = 0;
+        int h = 0;
+        int channels = 0;
+        stbi_uc* rgba = stbi_load(file.c_str(), &w, &h, &channels, 4);
+        ASSERT_NE(rgba, nullptr);
+        ASSERT_EQ(w, h);
+        const int third = w / 3;
+        int visible_border = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                // How far the pixel lies outside the centre third, in the nearer axis' sense.
+                const int out = std::max({third - x, x - (w - third - 1), third - y, y - (h - third - 1), 0});
+                const int alpha = rgba[4 * (y * w + x) + 3];
+                if (out > 2) {
+                    EXPECT_EQ(alpha, 0) << "a visible pixel at " << x << ", " << y;
+                } else if (out > 0) {
+                    visible_border += alpha > 0 ? 1 : 0;
+                }
             }
         }
-        ASSERT_EQ(boxes.size(), c.wands);
-        EXPECT_FLOAT_EQ(Record(boxes.front()).x1 - Record(boxes.front()).x0, c.panel_width);
-        for (size_t slot = c.wands; slot < 4; ++slot) {
-            boxes.push_back(327 + 2 * slot);
-        }
-        EXPECT_GE(Record(boxes.front()).x0 - border, 0.0f) << c.wands << " wands: the first frame starts off";
-        EXPECT_LE(Record(boxes.back()).x1 + border, screen_width + 0.01f)
-            << c.wands << " wands: the last frame ends off the screen";
-        for (size_t i = 1; i < boxes.size(); ++i) {
-            const ImGuiWidget left = Record(boxes[i - 1]);
-            const ImGuiWidget right = Record(boxes[i]);
-            if (c.frames_apart) {
-                EXPECT_GE((right.x0 - border) - (left.x1 + border), 5.0f - 0.01f)
-                    << "the frames of boxes " << i - 1 << " and " << i << " meet";
-            }
-            EXPECT_GE(right.x0 - left.x1, 5.0f - 0.01f) << c.wands << " wands: boxes " << i - 1 << ", " << i;
-            EXPECT_FLOAT_EQ(right.y0, left.y0) << "box " << i << " stands at another height";
-        }
+        stbi_image_free(rgba);
+        EXPECT_GT(visible_border, 0) << "no frame around the box";
     }
 }
 
@@ -1398,48 +1400,34 @@ TEST_F(InventoryGridTest, InteractionHintsStandAtTheirFixedLinesWhateverTheGameL
 }
 
 // The choice screen's title stands above the offered wand's panel, and its cancel button above the row of
-// the player's wands: no box's frame (reaching beyond the box by a third of its image) cuts into them, once
-// the offered panel has slid into its place from the pick-up box.
+// the player's wands, on a screen a little lower than wide screens are (640 x 300 units): no box's frame
+// (reaching 2 units beyond the box, as the shipped pictures draw it) cuts into them.
 TEST_F(InventoryGridTest, TheWandChoiceScreensTextsStandClearOfThePanelsFrames)
 {
-    // A screen a little lower than wide screens are, 640 x 300 units: the row then stands close enough
-    // under the cancel button for the frames to reach it.
+    constexpr float kFrameReach = 2.0f;
     input.internal_size = {1280.0f, 600.0f};
     Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
     Add<ItemPickUpperComponent>(mPlayer)->mLatestItemOverlapInfoBoxPosition = {320.0f, 200.0f};
     Wand(2);
-    OfferWand();
+    ZEF::Entity* offered = OfferWand();
     for (int frame = 0; frame < 40; ++frame) {
-        GetImGuiDrawQueue().clear();
-        GetImGuiVertexList().clear();
         DrawNewWandPickMenu(*mEntities);
         input.frame += 1;
         input.time += 1.0 / 60.0;
     }
     const ImGuiWidget* title = mGui.Impl().FindWidget(313);
     const ImGuiWidget* cancel = mGui.Impl().FindWidget(319);
+    const ImGuiWidget* panel = mGui.Impl().FindWidget(
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(mEntities->GetFirstComponent<AbilityComponent>(offered))));
     ASSERT_NE(title, nullptr);
     ASSERT_NE(cancel, nullptr);
-    // The tops of the frames in the order drawn, the offered panel's first; vertices are internal pixels.
-    std::vector<float> frame_tops;
-    for (const ImGuiDrawCommand& command : GetImGuiDrawQueue()) {
-        if (command.kind != ImGuiDrawKind::kVertices ||
-            (command.sprite != GetGuiImage("data/ui_gfx/decorations/9piece0_gray.png") &&
-             command.sprite != GetGuiImage("data/ui_gfx/decorations/9piece0.png"))) {
-            continue;
-        }
-        float top = 1e9f;
-        for (int32_t i = command.first_vertex; i < command.first_vertex + command.vertex_count; ++i) {
-            top = std::min(top, GetImGuiVertexList()[static_cast<size_t>(i)].y / 2.0f);
-        }
-        frame_tops.push_back(top);
-    }
-    ASSERT_GE(frame_tops.size(), 5u) << "the offered panel and a box for each of the four slots";
+    ASSERT_NE(panel, nullptr);
     EXPECT_GE(title->y0, 0.0f);
-    EXPECT_LE(title->y1, frame_tops.front()) << "the offered panel's frame cuts into the title";
-    for (size_t i = 1; i < frame_tops.size(); ++i) {
-        EXPECT_LE(cancel->y1, frame_tops[i])
-            << "the frame of row box " << i << " cuts into the cancel button";
+    EXPECT_LE(title->y1, panel->y0 - kFrameReach) << "the offered panel's frame cuts into the title";
+    for (const uint64_t box : {329u, 331u, 333u}) {
+        const ImGuiWidget* record = mGui.Impl().FindWidget(box);
+        ASSERT_NE(record, nullptr) << box;
+        EXPECT_LE(cancel->y1, record->y0 - kFrameReach) << "the frame of box " << box << " cuts into the cancel button";
     }
 }
 

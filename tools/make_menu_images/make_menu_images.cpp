@@ -1,7 +1,11 @@
 // Draws the pictures of the menus into the data folder:
 //   "ui_gfx/black_screen.png" (4 x 4 black: the fade to black, stretched over the screen);
-//   "ui_gfx/decorations/menu_panel_gray.png" (24 x 24: a grey panel with a light border, the frame of dialogs
-//   and tooltips) and the same as "9piece0_gray.png" (the frame of the game-over statistics);
+//   "ui_gfx/decorations/menu_panel_gray.png" (24 x 24: a grey panel with a light border, the frame of dialogs)
+//   and "menu_panel.png" (its lit form, under the pointer);
+//   "ui_gfx/decorations/9piece0_gray.png" (24 x 24: the same grey panel with its border at the inner edge of
+//   the border pieces, which lie outside the framed rectangle: the frame of item boxes, tooltips and the
+//   game-over statistics, reaching only 2 units beyond its box, so boxes 5 units apart keep their frames
+//   apart);
 //   "ui_gfx/inventory_large/inventory_box.png" and "inventory_box_highlight.png" (16 x 16: an empty grid
 //   cell and its highlight);
 //   "ui_gfx/pause_menu/help_keyboardmouse.png" and "help_gamepad360.png" (200 x 40: the keys and buttons
@@ -346,6 +350,18 @@ Canvas Panel(Rgba border, Rgba face)
     return c;
 }
 
+// A nine-piece picture whose border stands 2 pixels short of the centre third: transparent outside it.
+Canvas InsetPanel(Rgba border, Rgba face)
+{
+    constexpr int kSide = 24;
+    constexpr int kAt = kSide / 3 - 2;
+    Canvas c(kSide, kSide, kClear);
+    c.Fill(kAt, kAt, kSide - 2 * kAt, kSide - 2 * kAt, face);
+    c.Frame(kAt, kAt, kSide - 2 * kAt, kSide - 2 * kAt, border);
+    c.Frame(kAt + 1, kAt + 1, kSide - 2 * kAt - 2, kSide - 2 * kAt - 2, Rgba{70, 70, 74, 255});
+    return c;
+}
+
 Canvas Box(bool highlight)
 {
     Canvas c(16, 16, Rgba{20, 20, 24, 150});
@@ -370,7 +386,9 @@ int main(int argc, char** argv)
         Canvas(4, 4, Rgba{0, 0, 0, 255}).Write(ui + "/black_screen.png") &&
         Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235})
             .Write(ui + "/decorations/menu_panel_gray.png") &&
-        Panel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235}).Write(ui + "/decorations/9piece0_gray.png") &&
+        Panel(Rgba{190, 186, 170, 255}, Rgba{24, 22, 26, 230}).Write(ui + "/decorations/menu_panel.png") &&
+        InsetPanel(Rgba{160, 160, 164, 255}, Rgba{34, 34, 38, 235})
+            .Write(ui + "/decorations/9piece0_gray.png") &&
         Box(false).Write(ui + "/inventory_large/inventory_box.png") &&
         Box(true).Write(ui + "/inventory_large/inventory_box_highlight.png") &&
         KeyboardHelp().Write(ui + "/pause_menu/help_keyboardmouse.png") &&

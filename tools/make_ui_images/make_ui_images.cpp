@@ -6,7 +6,9 @@
 // the quarter around (0.75, 0.75) is the fill colour of plain GUI rectangles, the one around (0.75, 0.25)
 // their frame colour), "ui_gfx/decorations/3piece_important_msg.png" (72 x 24: a dark band with gilt edges
 // between two end caps, stretched behind an important message's title) and "ui_gfx/decorations/9piece0.png"
-// (24 x 24: a dark panel with a light border, cut into thirds around any rectangle). Output is deterministic.
+// (24 x 24: a dark panel with a light border, cut into thirds around any rectangle; the border pieces lie
+// outside the rectangle, so the border is drawn at their inner edge and reaches only 2 units beyond it,
+// which keeps the frames of boxes laid 5 units apart clear of each other). Output is deterministic.
 //
 //   make_ui_images <data folder>
 
@@ -90,6 +92,8 @@ constexpr int kBandWidth = 72;
 constexpr int kBandHeight = 24;
 constexpr int kBandCap = kBandWidth / 3;
 constexpr int kPanelSide = 24;
+// The border's distance from the picture's edge: 2 pixels short of the centre third.
+constexpr int kPanelBorderAt = kPanelSide / 3 - 2;
 
 Rgba ColorsPixel(int x, int y)
 {
@@ -120,13 +124,13 @@ Rgba BandPixel(int x, int y)
 Rgba PanelPixel(int x, int y)
 {
     const int edge = std::min(std::min(x, y), std::min(kPanelSide - 1 - x, kPanelSide - 1 - y));
-    if (edge == 0) {
+    if (edge < kPanelBorderAt) {
         return Rgba{0, 0, 0, 0};
     }
-    if (edge == 1) {
+    if (edge == kPanelBorderAt) {
         return Rgba{190, 186, 170, 255};
     }
-    if (edge == 2) {
+    if (edge == kPanelBorderAt + 1) {
         return Rgba{60, 56, 52, 255};
     }
     return Rgba{24, 22, 26, 230};

@@ -315,12 +315,6 @@ TooltipDeckSize MeasureTooltipDeck(int32_t deck_cards, int32_t always_cast_cards
     return size;
 }
 
-float TooltipFrameBorder()
-{
-    as::Sprite* sprite = GetGuiImage(kBoxImage);
-    return sprite ? sprite->GetTextureSize().y / 3.0f : 0.0f;
-}
-
 GuiVec2 KeepTooltipOnScreen(GuiVec2 position, const GuiVec2& size, const GuiVec2& anchor,
                             const GuiVec2& screen)
 {
@@ -330,17 +324,6 @@ GuiVec2 KeepTooltipOnScreen(GuiVec2 position, const GuiVec2& size, const GuiVec2
     position.x = std::min(position.x, screen.x - size.x - 5.0f);
     position.x = std::max(position.x, 5.0f);
     return position;
-}
-
-GuiVec2 MeasureWandTooltip(ImGuiContext& gui, ZEF::Entity* item)
-{
-    ZEF::EntityManager* manager = GetInventoryGuiFrame().manager;
-    if (!manager || !item) {
-        return {0.0f, 0.0f};
-    }
-    const TooltipContent content = MeasureContent(gui, *manager, item, nullptr);
-    // As drawn: only a card's box keeps the last 5 units of its measured height.
-    return {content.w, content.kind == Kind::Card ? content.h : content.h - 5.0f};
 }
 
 bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args)

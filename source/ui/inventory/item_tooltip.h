@@ -48,15 +48,9 @@ struct TooltipDeckSize
 TooltipDeckSize MeasureTooltipDeck(int32_t deck_cards, int32_t always_cast_cards);
 // Where a box of the size goes near the anchor when it is kept on the screen: above the anchor when it
 // would reach below the screen, and never past the left or right edge (5 units margin).
-// How far an item box's frame reaches beyond the box's rectangle (GUI units): the border pieces of its
-// nine-piece image lie outside the rectangle.
-float TooltipFrameBorder();
 GuiVec2 KeepTooltipOnScreen(GuiVec2 position, const GuiVec2& size, const GuiVec2& anchor,
                             const GuiVec2& screen);
 
-// The size of the box DrawWandTooltip draws for the item (its frame lies outside it), for callers that
-// lay boxes out before drawing them; nothing without an inventory frame.
-GuiVec2 MeasureWandTooltip(ImGuiContext& gui, ZEF::Entity* item);
 // Whether the box was clicked in this frame. Nothing is drawn while a widget is dragged.
 bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args);
 // The box of an item the player stands over, at the anchor and offset, through the player's own GUI

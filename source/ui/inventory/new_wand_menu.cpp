@@ -26,7 +26,7 @@ constexpr int kWandSlots = 4;
 constexpr int kKeyE = 8;
 constexpr int kKeyC = 6;
 constexpr float kEmptyBoxSide = 118.0f;
-constexpr float kRowGap = 5.0f; // between the frames of neighbouring boxes of the wand row
+constexpr float kRowGap = 5.0f; // between neighbouring boxes of the wand row
 constexpr float kThrowRise = 50.0f; // world units above the shoot position
 constexpr float kWorldDim = 0.75f;
 constexpr const char* kGrayFrame = "data/ui_gfx/decorations/9piece0_gray.png";
@@ -96,9 +96,6 @@ void TopBlock(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool ro
              gui.GetTheme().text_colour);
     gui.PopStyle();
     gui.LayoutAddVerticalSpacing();
-    // The panel's frame reaches beyond its box: the box stands that much lower, the frame under the title
-    // rather than across it.
-    gui.LayoutAddVerticalOffset(TooltipFrameBorder());
     const auto* picker_part = manager.GetFirstComponent<ItemPickUpperComponent>(picker);
     const GuiVec2 start = picker_part ? picker_part->mLatestItemOverlapInfoBoxPosition : GuiVec2{0.0f, 0.0f};
     ItemTooltipArgs panel;
@@ -196,35 +193,14 @@ void Scroll(int i, bool hovered, float row_width, float screen_width)
     }
 }
 
-// The boxes stand two borders further apart than the gap, so that neighbouring frames keep the gap
-// between them. A row whose last frame would then reach past the screen's right edge (three wands'
-// boxes and an empty one on a 640 units wide screen) closes up until it ends on the screen, down to the
-// gap itself: the frames then overlap where their borders lie, under the boxes' texts. A row too wide
-// even so (four wide wands) keeps that gap and scrolls while its last box is hovered.
-float RowSpacing(ImGuiContext& gui, const std::array<ZEF::Entity*, kWandSlots>& slots, float screen_width,
-                 float border)
-{
-    float boxes = 0.0f;
-    for (ZEF::Entity* wand : slots) {
-        boxes += wand ? MeasureWandTooltip(gui, wand).x : kEmptyBoxSide;
-    }
-    const float start = screen_width * 0.01f + border;
-    const float room = (screen_width - border - start - boxes) / static_cast<float>(kWandSlots - 1);
-    return std::clamp(room, kRowGap, kRowGap + 2.0f * border);
-}
-
 void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool room, bool close, Choice& choice)
 {
     MenuState& state = State();
     ZEF::EntityManager& manager = *GetInventoryGuiFrame().manager;
     const GuiVec2 screen = gui.GetVirtualScreenSize();
-    // The frames reach beyond the boxes: the boxes stand lower by as much, their frames under the cancel
-    // button rather than across it; the row starts as far in, its first frame on the screen.
-    const float border = TooltipFrameBorder();
     const std::array<ZEF::Entity*, kWandSlots> slots = CurrentWands(manager, picker);
-    const float gap = RowSpacing(gui, slots, screen.x, border);
-    gui.LayoutBegin(ImGuiLayoutKind::kHorizontal, screen.x * 0.01f + border + state.row_scroll,
-                    screen.y * 0.59f + border, gap, kRowGap);
+    gui.LayoutBegin(ImGuiLayoutKind::kHorizontal, screen.x * 0.01f + state.row_scroll, screen.y * 0.59f,
+                    kRowGap, kRowGap);
     float row_width = 0.0f;
     for (int i = 0; i < kWandSlots; ++i) {
         ZEF::Entity* current = slots[static_cast<size_t>(i)];
@@ -243,7 +219,7 @@ void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool roo
             if (box.clicked) {
                 choice.pick = choice.done = true;
             }
-            row_width += kEmptyBoxSide + gap;
+            row_width += kEmptyBoxSide + kRowGap;
             continue;
         }
         ItemTooltipArgs panel;
@@ -273,7 +249,7 @@ void WandRow(ImGuiContext& gui, ZEF::Entity* wand, ZEF::Entity* picker, bool roo
             // Without room the question is which wand goes: a gamepad starts on the first one.
             gui.SetDefaultFocus(panel_id);
         }
-        row_width += size.x + gap;
+        row_width += size.x + kRowGap;
         Scroll(i, hovered, row_width, screen.x);
     }
     gui.LayoutEnd();

@@ -58,7 +58,7 @@ void DrawUpdateNotice(ImGuiContext& context)
     context.Text(1, 0.0f, 0.0f, "$menuupdatenotification_description_generic", 1, -10100.0f, 1.0f,
                  ImGuiFontRef{}, kDefaultColour);
     const ImGuiWidgetResult box = context.EndAutoBoxImage(-10099.0f, 5.0f, 0.0f, kMenuPanelFrame,
-                                                          "data/ui_gfx/decorations/9piece0.png");
+                                                          "data/ui_gfx/decorations/menu_panel.png");
     if (box.hovered && context.Impl().released) {
         logger << "Opening release notes in default web browser\n";
         OpenReleaseNotesPage();
