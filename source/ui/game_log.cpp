@@ -1,9 +1,6 @@
 #include "ui/game_log.h"
 
 #include "game_utils/actionscript/render_state.h"
-#include "game_utils/actionscript/sprite_loader.h"
-#include "game_utils/font/font.h"
-#include "game_utils/font/text_sprite.h"
 #include "ui/gui_environment.h"
 #include "utils/math/xform.h"
 #include "zoru/igraphics.h"
@@ -23,7 +20,7 @@ constexpr uint32_t kTitleFlags = ImGuiFlags::kPopIn | ImGuiFlags::kCentreX;
 constexpr float kTextDepth = kGameLogTextDepth;
 constexpr float kFrameDepth = 101.0f;
 constexpr int32_t kShownBeforeDrawn = 10;
-constexpr const char* kSpriteTextFont = "data/fonts/font_pixel.xml";
+constexpr float kStrokeTextSize = 12.0f; // the debug texts' pixels per 24 design units
 // The debug log's box around each line: pixels beyond the text's start, end, top and below its point.
 constexpr float kBoxMargin = 6.0f;
 constexpr float kBoxBelow = 21.0f;
@@ -201,7 +198,7 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
     if (graphics && mode == 0 && environment.debug_log_solid_background) {
         DrawLineBoxes(graphics, state);
     }
-    std::map<std::string, std::unique_ptr<as::TextSprite>> still_shown;
+    std::vector<GuiStrokeText> texts;
     for (size_t i = 0; i < mLines.size(); ++i) {
         const GameLogLine& line = mLines[i];
         if (!ShowsLine(line)) {
@@ -214,27 +211,22 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
                 mContext->Text(kLineId, left, tops[i], line.text, ImGuiFlags::kHalfAlpha, kTextDepth, 1.0f,
                                ImGuiFontRef{}, colour);
             }
-        } else if (graphics) {
-            // Sprite texts stay opaque to the end.
-            std::unique_ptr<as::TextSprite>& sprite = mSpriteTexts[line.text];
-            if (!sprite) {
-                sprite.reset(as::LoadTextSprite(kSpriteTextFont));
-                sprite->SetText(line.text);
-            }
-            sprite->SetPosition(-centre_offset.x, y - centre_offset.y);
-            sprite->color = {line.colour.r, line.colour.g, line.colour.b, 1.0f};
-            sprite->Draw(graphics, 0, state);
-            still_shown[line.text] = std::move(sprite);
+        } else {
+            // Debug texts stay opaque to the end.
+            texts.push_back({line.text, TransformPoint(state.transform, {-centre_offset.x, y - centre_offset.y}),
+                             kStrokeTextSize, {line.colour.r, line.colour.g, line.colour.b, 1.0f}});
         }
         y += kSpriteLineSpacing;
     }
-    mSpriteTexts = std::move(still_shown);
+    if (!texts.empty() && environment.draw_stroke_texts) {
+        environment.draw_stroke_texts(graphics, texts);
+    }
 }
 
 // The debug log's lines stay readable over a bright world on dark boxes, drawn before any text.
 void GameLog::DrawLineBoxes(zoru::IGraphics* graphics, const RenderState& state)
 {
-    CFont* font = as::GetFont(kSpriteTextFont);
+    const GuiEnvironment& environment = GetGuiEnvironment();
     std::vector<zoru::Vertex_PosColor> vertices;
     float y = 0.0f;
     for (const GameLogLine& line : mLines) {
@@ -243,7 +235,8 @@ void GameLog::DrawLineBoxes(zoru::IGraphics* graphics, const RenderState& state)
         }
         const kuvo::math::CVector2<float> point =
             TransformPoint(state.transform, {-centre_offset.x, y - centre_offset.y});
-        const float width = font->GetWidth(line.text);
+        const float width =
+            environment.stroke_text_width ? environment.stroke_text_width(line.text, kStrokeTextSize) : 0.0f;
         AddBox(vertices, point.x - kBoxMargin, point.y - kBoxMargin, point.x + width + kBoxMargin,
                point.y + kBoxBelow);
         y += kSpriteLineSpacing;

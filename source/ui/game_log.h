@@ -7,12 +7,10 @@
 // Lines may be added from any thread; every access to the queues and the context takes the log's lock.
 
 #include "game_utils/actionscript/sprite.h"
-#include "game_utils/font/text_sprite.h"
 #include "ui/imgui_context.h"
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -75,7 +73,6 @@ private:
     std::deque<GameLogLine> mLines;
     std::deque<GameLogLine> mImportant;
     std::unique_ptr<ImGuiContext> mContext;
-    std::map<std::string, std::unique_ptr<as::TextSprite>> mSpriteTexts; // the plain-sprite path's texts
     mutable std::recursive_mutex mLock;
 };
 

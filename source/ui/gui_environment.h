@@ -5,14 +5,17 @@
 // functions at start; the defaults are the tunables' own defaults, so the GUI works alone in tests.
 // Main thread only.
 
+#include "utils/math/color.h"
 #include "utils/math/vector2.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zoru {
+class IGraphics;
 class IShader;
 }
 
@@ -43,6 +46,16 @@ struct GuiPlatformInput
     float window_width = 1280.0f;
     kuvo::math::CVector2<float> internal_size{1280.0f, 720.0f};
     std::array<GuiGamepad, 4> gamepads{};
+};
+
+// A text in the developers' stroke font: its top-left corner in device pixels, its size in pixels per
+// 24 design units.
+struct GuiStrokeText
+{
+    std::string text;
+    kuvo::math::CVector2<float> position{0.0f, 0.0f};
+    float size = 12.0f;
+    kuvo::CColorFloat colour{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 struct GuiEnvironment
@@ -86,6 +99,10 @@ struct GuiEnvironment
     std::function<bool(int key)> key_just_down;
     // The shader of texts in smooth (not pixel) fonts; unset or null: none.
     std::function<zoru::IShader*()> text_shader;
+    // The developers' stroke font: a text's width at a size, and a list of texts drawn at once; unset:
+    // width 0, nothing drawn.
+    std::function<float(const std::string& text, float size)> stroke_text_width;
+    std::function<void(zoru::IGraphics*, const std::vector<GuiStrokeText>&)> draw_stroke_texts;
 };
 
 GuiEnvironment& GetGuiEnvironment();

@@ -97,8 +97,8 @@ TEST_F(GameLogDrawTest, ALineShowsAtTheLowerLeftUntilItsLifetimeEnds)
     EXPECT_EQ(gone.lower_left + gone.elsewhere, 0);
 }
 
-// The debug log draws its lines as sprite texts, each on a dark grey box while the tunable asks for it;
-// lines of the filtered-out levels get neither.
+// The debug log puts each line on a dark grey box, as wide as its text in the stroke font, while the
+// tunable asks for it; lines of the filtered-out levels get none.
 TEST_F(GameLogDrawTest, TheDebugLogPutsItsShownLinesOnDarkBoxes)
 {
     GameLog log;

@@ -156,6 +156,50 @@ TEST_F(GameLogTest, PixelFontLinesStandAWholeLineApart)
     EXPECT_NEAR(queue.back().position.y + 8.0f, screen.y * 0.95f, 0.5f) << "the newest line on the margin";
 }
 
+// Lines off the pixel-font path (the debug log, or the game's log with its pixel font switched off) are
+// collected as stroke texts of size 12 at the line's point, fully opaque to the end, and drawn at once;
+// the GUI draws none of them.
+TEST_F(GameLogTest, LinesOffThePixelFontPathAreDrawnInTheStrokeFontAtTheirPoint)
+{
+    const struct
+    {
+        int32_t mode;
+        float first_y;
+    } cases[] = {{0, 40.0f}, {1, 40.0f - 30.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GetGuiEnvironment().pixel_font_game_log = false;
+        GetGuiEnvironment().debug_log_level = 1;
+        std::vector<GuiStrokeText> drawn;
+        int draws = 0;
+        GetGuiEnvironment().draw_stroke_texts = [&](zoru::IGraphics*, const std::vector<GuiStrokeText>& texts) {
+            drawn = texts;
+            draws += 1;
+        };
+        GameLog log;
+        log.mode = c.mode;
+        log.SetPosition(20.0f, 40.0f);
+        AtFrame(0);
+        log.AddLine("first", GameLogKind::kBlue);
+        log.AddLine("second", GameLogKind::kBlue);
+        AtFrame(270); // in the last 60 frames
+        log.Update(0.0f);
+        GetImGuiDrawQueue().clear();
+        RenderState state;
+        log.Draw(nullptr, 0, state);
+        EXPECT_EQ(draws, 1);
+        ASSERT_EQ(drawn.size(), 2u);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].text, i == 0 ? "first" : "second");
+            EXPECT_FLOAT_EQ(drawn[i].size, 12.0f);
+            EXPECT_FLOAT_EQ(drawn[i].colour.a, 1.0f);
+            EXPECT_FLOAT_EQ(drawn[i].position.x, 20.0f);
+            EXPECT_FLOAT_EQ(drawn[i].position.y, c.first_y + 15.0f * static_cast<float>(i));
+        }
+        EXPECT_TRUE(GetImGuiDrawQueue().empty());
+    }
+}
+
 TEST_F(GameLogTest, DestroyingTheLogRemovesItsMouseListener)
 {
     auto log = std::make_unique<GameLog>();

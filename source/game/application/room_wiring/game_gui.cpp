@@ -4,6 +4,7 @@
 #include "audio/music_director.h"
 #include "component_updators/world_props/building_ui_system.h"
 #include "component_updators/world_props/game_log_system.h"
+#include "debug/debug_lines.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/command_line.h"
 #include "game/application/game_state/game_globals.h"
@@ -35,6 +36,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,19 @@ void InstallGuiServices()
         }
     };
     environment.text_shader = []() { return render::GetRenderModeTableEntry(render::PROGRAM::IMGUI_TEXT); };
+    environment.stroke_text_width = [](const std::string& text, float size) {
+        return DrawStrokeText(nullptr, text, {0.0f, 0.0f}, size, {});
+    };
+    environment.draw_stroke_texts = [](zoru::IGraphics* graphics, const std::vector<GuiStrokeText>& texts) {
+        if (!graphics) {
+            return;
+        }
+        LineBatch batch;
+        for (const GuiStrokeText& text : texts) {
+            AddStrokeTextToBatch(batch, text.text, text.position, text.size, text.colour);
+        }
+        DrawLineBatch(batch, graphics, GetDebugLineWidth());
+    };
 }
 
 // The game-log system's clock, biomes, words, music and sound cue.
