@@ -67,7 +67,7 @@ scenario_expect_golden_screenshot(${CMAKE_CURRENT_LIST_DIR}/data/golden_inventor
 
 # A player carrying, beside its two wands, the items that hold an ability but no deck (a flask, the
 # relic, the whip, the drone launcher and the building tool) opens the screen: boxes of cards stand for
-# the two wands alone. Each box has a light frame whose left edge is column 13 of the picture; below the
+# the two wands alone. Each box has a light frame whose left edge is column 18 of the picture; below the
 # second wand's box (rows 130 to 208) that column shows the dark world, where it showed a box of no cards
 # for each of those items.
 file(READ ${DATA_DIR}/entities/player.xml player)
@@ -82,9 +82,9 @@ scenario_run(no_deck_items SEED 4242 FRAMES 1200 SHIPPED_WINDOW ARGS -single_thr
     FILES ${WORK_DIR}/player_with_items.xml data/entities/player.xml)
 file(GLOB shot ${SCENARIO_DIR}/screenshots/shot_*.png)
 function(frame_column_is_light out_var y)
-    execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} 13 ${y} OUTPUT_VARIABLE pixel RESULT_VARIABLE rc)
+    execute_process(COMMAND ${SCENARIO_TOOL} pixel ${shot} 18 ${y} OUTPUT_VARIABLE pixel RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0 OR NOT pixel MATCHES "^1024x576 ([0-9a-f][0-9a-f])")
-        message(FATAL_ERROR "no pixel (13, ${y}) in ${shot}: ${pixel}")
+        message(FATAL_ERROR "no pixel (18, ${y}) in ${shot}: ${pixel}")
     endif()
     math(EXPR red "0x${CMAKE_MATCH_1}")
     if(red GREATER 0x90)
@@ -96,13 +96,13 @@ endfunction()
 foreach(y 60 170)
     frame_column_is_light(light ${y})
     if(NOT light)
-        message(FATAL_ERROR "the frame of a wand's box at (13, ${y}) of ${shot}")
+        message(FATAL_ERROR "the frame of a wand's box at (18, ${y}) of ${shot}")
     endif()
 endforeach()
 foreach(y RANGE 230 550 20)
     frame_column_is_light(light ${y})
     if(light)
-        message(FATAL_ERROR "a box's frame at (13, ${y}) of ${shot}, below the boxes of the two wands")
+        message(FATAL_ERROR "a box's frame at (18, ${y}) of ${shot}, below the boxes of the two wands")
     endif()
 endforeach()
 
