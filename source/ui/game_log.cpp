@@ -213,8 +213,10 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
             }
         } else {
             // Debug texts stay opaque to the end.
-            texts.push_back({line.text, TransformPoint(state.transform, {-centre_offset.x, y - centre_offset.y}),
-                             kStrokeTextSize, {line.colour.r, line.colour.g, line.colour.b, 1.0f}});
+            texts.push_back({line.text,
+                             TransformPoint(state.transform, {-centre_offset.x, y - centre_offset.y}),
+                             kStrokeTextSize,
+                             {line.colour.r, line.colour.g, line.colour.b, 1.0f}});
         }
         y += kSpriteLineSpacing;
     }

@@ -17,7 +17,7 @@
 namespace zoru {
 class IGraphics;
 class IShader;
-}
+} // namespace zoru
 
 // One gamepad as the navigation reads it.
 struct GuiGamepad

@@ -172,7 +172,8 @@ TEST_F(GameLogTest, LinesOffThePixelFontPathAreDrawnInTheStrokeFontAtTheirPoint)
         GetGuiEnvironment().debug_log_level = 1;
         std::vector<GuiStrokeText> drawn;
         int draws = 0;
-        GetGuiEnvironment().draw_stroke_texts = [&](zoru::IGraphics*, const std::vector<GuiStrokeText>& texts) {
+        GetGuiEnvironment().draw_stroke_texts = [&](zoru::IGraphics*,
+                                                    const std::vector<GuiStrokeText>& texts) {
             drawn = texts;
             draws += 1;
         };

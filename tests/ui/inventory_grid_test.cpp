@@ -1094,7 +1094,8 @@ TEST_F(WandChoiceScreenTest, TheRowAndTheOfferedPanelStandWhereTheScreensLayoutP
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_NEAR(Record(boxes[i]).y0, screen.y * 0.59f, 0.01f) << "box " << i;
         if (i > 0) {
-            EXPECT_NEAR(Record(boxes[i]).x0 - Record(boxes[i - 1]).x1, 5.0f, 0.01f) << "boxes " << i - 1 << ", " << i;
+            EXPECT_NEAR(Record(boxes[i]).x0 - Record(boxes[i - 1]).x1, 5.0f, 0.01f)
+                << "boxes " << i - 1 << ", " << i;
         }
     }
     EXPECT_NEAR(Record(OfferedPanel()).y0, Record(313).y1 + 2.0f + 2.0f, 0.05f);
@@ -1417,8 +1418,8 @@ TEST_F(InventoryGridTest, TheWandChoiceScreensTextsStandClearOfThePanelsFrames)
     }
     const ImGuiWidget* title = mGui.Impl().FindWidget(313);
     const ImGuiWidget* cancel = mGui.Impl().FindWidget(319);
-    const ImGuiWidget* panel = mGui.Impl().FindWidget(
-        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(mEntities->GetFirstComponent<AbilityComponent>(offered))));
+    const ImGuiWidget* panel = mGui.Impl().FindWidget(static_cast<uint64_t>(
+        reinterpret_cast<uintptr_t>(mEntities->GetFirstComponent<AbilityComponent>(offered))));
     ASSERT_NE(title, nullptr);
     ASSERT_NE(cancel, nullptr);
     ASSERT_NE(panel, nullptr);
@@ -1427,7 +1428,8 @@ TEST_F(InventoryGridTest, TheWandChoiceScreensTextsStandClearOfThePanelsFrames)
     for (const uint64_t box : {329u, 331u, 333u}) {
         const ImGuiWidget* record = mGui.Impl().FindWidget(box);
         ASSERT_NE(record, nullptr) << box;
-        EXPECT_LE(cancel->y1, record->y0 - kFrameReach) << "the frame of box " << box << " cuts into the cancel button";
+        EXPECT_LE(cancel->y1, record->y0 - kFrameReach)
+            << "the frame of box " << box << " cuts into the cancel button";
     }
 }
 

@@ -1,11 +1,10 @@
 // Draws the pictures of the menus into the data folder:
 //   "ui_gfx/black_screen.png" (4 x 4 black: the fade to black, stretched over the screen);
-//   "ui_gfx/decorations/menu_panel_gray.png" (24 x 24: a grey panel with a light border, the frame of dialogs)
-//   and "menu_panel.png" (its lit form, under the pointer);
-//   "ui_gfx/decorations/9piece0_gray.png" (24 x 24: the same grey panel with its border at the inner edge of
-//   the border pieces, which lie outside the framed rectangle: the frame of item boxes, tooltips and the
-//   game-over statistics, reaching only 2 units beyond its box, so boxes 5 units apart keep their frames
-//   apart);
+//   "ui_gfx/decorations/menu_panel_gray.png" (24 x 24: a grey panel with a light border, the frame of
+//   dialogs) and "menu_panel.png" (its lit form, under the pointer); "ui_gfx/decorations/9piece0_gray.png"
+//   (24 x 24: the same grey panel with its border at the inner edge of the border pieces, which lie outside
+//   the framed rectangle: the frame of item boxes, tooltips and the game-over statistics, reaching only 2
+//   units beyond its box, so boxes 5 units apart keep their frames apart);
 //   "ui_gfx/inventory_large/inventory_box.png" and "inventory_box_highlight.png" (16 x 16: an empty grid
 //   cell and its highlight);
 //   "ui_gfx/pause_menu/help_keyboardmouse.png" and "help_gamepad360.png" (200 x 40: the keys and buttons

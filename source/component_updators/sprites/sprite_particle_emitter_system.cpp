@@ -207,8 +207,7 @@ CParticle* SpriteParticleEmitterSystem::EmitParticle(ZEF::Entity* entity,
             const float x = RandomFloat(hitbox->aabb_min_x, hitbox->aabb_max_x);
             const float y = RandomFloat(hitbox->aabb_min_y, hitbox->aabb_max_y);
             sprite->SetPosition(sprite->GetX() + x, sprite->GetY() + y);
-            drawn_hitbox = {hitbox->aabb_min_x, hitbox->aabb_min_y, hitbox->aabb_max_x,
-                            hitbox->aabb_max_y};
+            drawn_hitbox = {hitbox->aabb_min_x, hitbox->aabb_min_y, hitbox->aabb_max_x, hitbox->aabb_max_y};
         }
     }
     const Vec2f about = root->GetPosition();
