@@ -63,7 +63,25 @@ TEST(CompositionFrame, TheCornerMovesByTheShakeAndTheSnappedPositionIsTheDrawnCe
         EXPECT_FLOAT_EQ(frame.snapped_camera_pos.x, c.s.x) << c.centre.x;
         EXPECT_FLOAT_EQ(frame.snapped_camera_pos.y, c.s.y) << c.centre.x;
         EXPECT_FLOAT_EQ(frame.requested_camera_pos.x, c.centre.x);
-        EXPECT_FLOAT_EQ(frame.grid_camera_rect[0], camera.rect[0]);
+    }
+}
+
+TEST(CompositionFrame, TheGlowHistoryFollowsTheCellWorldsWholeCellRectangle)
+{
+    ClockPlatform platform;
+    CameraState camera = Camera();
+    camera.MoveTo({300.5f, 50.0f}, true);
+    float previous = CompositionFrame(camera).grid_camera_rect[0];
+    // A camera drifting a quarter cell a frame moves the glow's rectangle by nothing three frames
+    // and by one whole cell the fourth.
+    const float steps[] = {0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    for (int i = 0; i < 5; ++i) {
+        camera.MoveTo({300.75f + 0.25f * static_cast<float>(i), 50.0f}, true);
+        const render::PostFxFrame frame = CompositionFrame(camera);
+        EXPECT_FLOAT_EQ(frame.grid_camera_rect[0] - previous, steps[i]) << i;
+        EXPECT_FLOAT_EQ(frame.grid_camera_rect[2], 427.0f);
+        EXPECT_FLOAT_EQ(frame.grid_camera_rect[3], 242.0f);
+        previous = frame.grid_camera_rect[0];
     }
 }
 

@@ -584,8 +584,8 @@ void CountPicture(MpegDecoder*, const MpegFrame*, void* user)
 
 // Sound at MPEG-2's half rates (ffmpeg keeps a 16 to 24 kHz source's rate): its first header is refused,
 // and the frame data after it, which holds patterns that pass for MPEG-1 headers, is never played; a
-// movie with such sound plays silent and says so once.
-TEST_F(MpegFromOtherFormats, HalfRateSoundGivesNoSamplesAndIsSaidOnce)
+// movie with such sound plays silent, and the decoder reports nothing.
+TEST_F(MpegFromOtherFormats, HalfRateSoundGivesNoSamplesAndNothingIsReported)
 {
     REAL_TOOL_OR_SKIP("ffmpeg");
     ScratchWorkingFolder folder("mpeg_half_rate");
@@ -609,10 +609,7 @@ TEST_F(MpegFromOtherFormats, HalfRateSoundGivesNoSamplesAndIsSaidOnce)
         }
         EXPECT_EQ(track.frames, 0);
         MpegDecoder_Destroy(decoder);
-        const std::string log = TakeLog();
-        const std::string said = "Movie movie.mpg - its sound is not MPEG-1 layer II";
-        EXPECT_NE(log.find(said), std::string::npos) << log;
-        EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << log;
+        EXPECT_EQ(TakeLog(), "");
     }
 }
 
@@ -644,8 +641,8 @@ TEST(MpegAudio, DamagedFrameDataNeverPassesFullScale)
 }
 
 // A DVD-style program stream (MPEG-2 packs, as ffmpeg's vob muxer writes): none of its packets is cut as
-// MPEG-1's, so no picture and no sound comes of it, and the log says why.
-TEST_F(MpegFromOtherFormats, AnMpeg2ProgramStreamShowsNothingAndIsSaid)
+// MPEG-1's, so no picture and no sound comes of it, and the decoder reports nothing.
+TEST_F(MpegFromOtherFormats, AnMpeg2ProgramStreamShowsNothingAndNothingIsReported)
 {
     REAL_TOOL_OR_SKIP("ffmpeg");
     ScratchWorkingFolder folder("mpeg_program_stream");
@@ -666,6 +663,5 @@ TEST_F(MpegFromOtherFormats, AnMpeg2ProgramStreamShowsNothingAndIsSaid)
     EXPECT_EQ(pictures, 0);
     EXPECT_EQ(track.frames, 0);
     MpegDecoder_Destroy(decoder);
-    EXPECT_NE(TakeLog().find("Movie movie.vob is an MPEG-2 program stream, which this player does not read"),
-              std::string::npos);
+    EXPECT_EQ(TakeLog(), "");
 }

@@ -193,6 +193,33 @@ TEST(MpegBuffer, ReadsBitsMostSignificantFirstAndGrowsByDoubling)
     EXPECT_EQ(growing.Capacity(), 256u * 1024);
 }
 
+// A file-backed buffer holds at most 128 KiB of its file, refilled as it is read, and starts over on a
+// rewind; it closes the file at the end when asked.
+TEST(MpegBuffer, AFileBackedBufferReadsTheFileThroughAWindowOfItsOwnSize)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::vector<std::uint8_t> bytes(300 * 1024);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    }
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::rewind(file);
+    MpegBuffer buffer(file, true);
+    std::size_t held = 0;
+    std::size_t wrong = 0;
+    for (const std::uint8_t byte : bytes) {
+        wrong += buffer.Read(8) != byte;
+        held = std::max(held, buffer.Size());
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(held, 128u * 1024);
+    EXPECT_EQ(buffer.Capacity(), 128u * 1024);
+    EXPECT_FALSE(buffer.Has(1));
+    buffer.Rewind();
+    EXPECT_EQ(buffer.Read(16), (std::uint32_t{bytes[0]} << 8) | bytes[1]);
+}
+
 // A damaged header ends the stream at once: no pack, a frame-rate code outside 1 to 8, cut short.
 TEST(MpegDecoder, DamagedStreamsEndWithoutPictures)
 {
@@ -224,6 +251,68 @@ TEST(MpegDecoder, DamagedStreamsEndWithoutPictures)
         MpegDecoder_Destroy(decoder);
     }
     EXPECT_EQ(MpegDecoder_CreateWithFilename("no such movie.mpg"), nullptr);
+}
+
+// The title movie (about 900 KiB) plays whole while its decoder holds no more than 128 KiB of the file.
+TEST(MpegDecoder, AMovieFileIsReadThroughAWindowNotHeldWhole)
+{
+    struct Held
+    {
+        std::size_t most = 0;
+        int pictures = 0;
+    } held;
+    MpegDecoder* decoder = MpegDecoder_CreateWithFilename(kIntro);
+    ASSERT_NE(decoder, nullptr);
+    MpegDecoder_SetVideoDecodeCallback(
+        decoder,
+        [](MpegDecoder* playing, const MpegFrame*, void* user) {
+            auto* seen = static_cast<Held*>(user);
+            seen->most = std::max(seen->most, playing->main_buffer->Size());
+            seen->pictures += 1;
+        },
+        &held);
+    MpegDecoder_Decode(decoder, 10.0);
+    EXPECT_TRUE(MpegDecoder_HasEnded(decoder));
+    EXPECT_EQ(held.pictures, 240);
+    EXPECT_GT(held.most, 0u);
+    EXPECT_LE(held.most, 128u * 1024);
+    MpegDecoder_Destroy(decoder);
+}
+
+// Decoding item by item runs the same end handling as Decode: the stream ends, or with looping it
+// rewinds and the next call gives the first item again.
+TEST(MpegDecoder, PictureByPictureAndSoundBySoundTheEndEndsOrRewinds)
+{
+    for (const bool sound : {false, true}) {
+        for (const bool loop : {false, true}) {
+            SCOPED_TRACE(std::string(sound ? "sound" : "pictures") + (loop ? " looping" : ""));
+            MpegDecoder* decoder = MpegDecoder_CreateWithFilename(sound ? kIntro : kSmall);
+            ASSERT_NE(decoder, nullptr);
+            MpegDecoder_SetLoop(decoder, loop);
+            auto next = [&]() -> const double* {
+                if (sound) {
+                    const MpegSamples* samples = MpegDecoder_DecodeAudio(decoder);
+                    return samples ? &samples->time : nullptr;
+                }
+                const MpegFrame* frame = MpegDecoder_DecodeVideo(decoder);
+                return frame ? &frame->time : nullptr;
+            };
+            int items = 0;
+            while (next() && items < 100000) {
+                items += 1;
+            }
+            EXPECT_GT(items, 10);
+            EXPECT_EQ(MpegDecoder_HasEnded(decoder), !loop);
+            const double* first_again = next();
+            if (loop) {
+                ASSERT_NE(first_again, nullptr);
+                EXPECT_DOUBLE_EQ(*first_again, 0.0);
+            } else {
+                EXPECT_EQ(first_again, nullptr);
+            }
+            MpegDecoder_Destroy(decoder);
+        }
+    }
 }
 
 // An open file (kept open when asked) and a caller's buffer (kept when asked) play as the file name does.

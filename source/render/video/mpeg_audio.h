@@ -49,8 +49,6 @@ public:
     void Rewind();
 
     int GetSampleRate() const { return mHeader.sample_rate; }
-    // The stream's first header was rejected: it gives no samples at all.
-    bool IsRefused() const { return mRefused; }
     double GetTime() const { return mTime; }
 
 private:

@@ -7,17 +7,45 @@
 namespace render::mpeg {
 
 namespace {
+// A file-backed buffer's whole window, and an appendable buffer's first capacity.
 constexpr std::size_t kMpegInitialCapacity = 128 * 1024;
-}
+} // namespace
 
 MpegBuffer::MpegBuffer(const std::uint8_t* bytes, std::size_t length)
-    : mBytes(bytes, bytes + length), mFixed(true)
+    : mBytes(bytes, bytes + length), mMode(Mode::kFixed)
 {
+}
+
+MpegBuffer::MpegBuffer(std::FILE* file, bool close_when_done)
+    : mMode(Mode::kFile), mFile(file), mCloseFile(close_when_done)
+{
+    mBytes.reserve(kMpegInitialCapacity);
+    mLoad = [](MpegBuffer& buffer) { buffer.LoadFromFile(); };
+}
+
+MpegBuffer::~MpegBuffer()
+{
+    if (mFile && mCloseFile) {
+        std::fclose(mFile);
+    }
+}
+
+void MpegBuffer::LoadFromFile()
+{
+    DiscardReadBytes();
+    const std::size_t held = mBytes.size();
+    const std::size_t capacity = mBytes.capacity();
+    if (!mFile || held >= capacity) {
+        return;
+    }
+    mBytes.resize(capacity);
+    const std::size_t got = std::fread(mBytes.data() + held, 1, capacity - held, mFile);
+    mBytes.resize(held + got);
 }
 
 bool MpegBuffer::Append(const std::uint8_t* bytes, std::size_t length)
 {
-    if (mFixed) {
+    if (mMode == Mode::kFixed) {
         return false;
     }
     DiscardReadBytes();
@@ -35,8 +63,11 @@ bool MpegBuffer::Append(const std::uint8_t* bytes, std::size_t length)
 
 void MpegBuffer::Rewind()
 {
+    if (mFile) {
+        std::fseek(mFile, 0, SEEK_SET);
+    }
     mBit = 0;
-    if (!mFixed) {
+    if (mMode != Mode::kFixed) {
         mBytes.clear();
     }
 }

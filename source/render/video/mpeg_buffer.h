@@ -1,11 +1,13 @@
 #pragma once
-// MpegBuffer: the MPEG-1 decoder's bit reader over bytes held in memory, most significant bit first.
-// A buffer is either fixed (a whole stream) or appendable (an elementary stream that the demultiplexer
+// MpegBuffer: the MPEG-1 decoder's bit reader, most significant bit first, over bytes held in memory.
+// A buffer is file-backed (a window of 128 KiB that its load refills from the file, so that a movie is
+// never held whole), fixed (a whole stream) or appendable (an elementary stream that the demultiplexer
 // fills packet by packet through the load callback when a reader wants more bits than it holds).
 // Reads past the end give 0 and never touch memory outside the bytes held. Single-threaded.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -17,6 +19,11 @@ public:
     MpegBuffer() = default;
     // A fixed buffer over a copy of the bytes; never refilled.
     MpegBuffer(const std::uint8_t* bytes, std::size_t length);
+    // A file-backed buffer reading the open file from where it stands; closes it at the end when asked.
+    MpegBuffer(std::FILE* file, bool close_when_done);
+    MpegBuffer(const MpegBuffer&) = delete;
+    MpegBuffer& operator=(const MpegBuffer&) = delete;
+    ~MpegBuffer();
 
     // Called once by Has when the bits asked for are not there (appendable buffers only).
     void SetLoadCallback(std::function<void(MpegBuffer&)> load) { mLoad = std::move(load); }
@@ -49,14 +56,20 @@ public:
     std::size_t BytePosition() const { return mBit >> 3; }
     const std::uint8_t* Data() const { return mBytes.data(); }
     std::size_t Size() const { return mBytes.size(); }
-    bool IsFixed() const { return mFixed; }
+    bool IsFixed() const { return mMode == Mode::kFixed; }
 
 private:
+    enum class Mode { kFile, kFixed, kAppendable };
+
     void DiscardReadBytes();
+    // The file-backed buffer's load: the bytes read make room for as many of the file's as fit.
+    void LoadFromFile();
 
     std::vector<std::uint8_t> mBytes;
     std::size_t mBit = 0;
-    bool mFixed = false;
+    Mode mMode = Mode::kAppendable;
+    std::FILE* mFile = nullptr;
+    bool mCloseFile = false;
     std::function<void(MpegBuffer&)> mLoad;
 };
 

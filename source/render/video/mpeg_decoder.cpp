@@ -1,9 +1,6 @@
 #include "render/video/mpeg_decoder.h"
 
-#include "utils/logger/logger.h"
-
 #include <cstdio>
-#include <vector>
 
 namespace render::mpeg {
 
@@ -51,13 +48,13 @@ MpegDecoder* CreateMpegDecoder(MpegBuffer* buffer, bool owned)
     return decoder;
 }
 
-void TellRefusedSound(MpegDecoder& decoder)
+// The stream ran out: looping starts it again, otherwise it has ended for good.
+void HandleEnd(MpegDecoder& decoder)
 {
-    if (decoder.audio->IsRefused() && !decoder.told_sound_refused) {
-        decoder.told_sound_refused = true;
-        logger_error << "Movie " << decoder.name
-                     << " - its sound is not MPEG-1 layer II (16 to 24 kHz is MPEG-2's half rate): it plays "
-                        "without sound\n";
+    if (decoder.loop) {
+        MpegDecoder_Rewind(&decoder);
+    } else {
+        decoder.ended = true;
     }
 }
 
@@ -75,32 +72,12 @@ bool AudioTakesPart(const MpegDecoder& decoder)
 
 MpegDecoder* MpegDecoder_CreateWithFilename(const std::string& path)
 {
-    MpegDecoder* decoder = MpegDecoder_CreateWithFile(std::fopen(path.c_str(), "rb"), true);
-    if (decoder) {
-        decoder->name = path;
-        if (decoder->demuxer->IsMpeg2()) {
-            logger_error << "Movie " << path
-                         << " is an MPEG-2 program stream, which this player does not read: it shows nothing\n";
-        }
-    }
-    return decoder;
+    return MpegDecoder_CreateWithFile(std::fopen(path.c_str(), "rb"), true);
 }
 
 MpegDecoder* MpegDecoder_CreateWithFile(std::FILE* file, bool close_when_done)
 {
-    if (!file) {
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[64 * 1024];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0;) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    if (close_when_done) {
-        std::fclose(file);
-    }
-    return failed ? nullptr : MpegDecoder_CreateWithMemory(bytes.data(), bytes.size());
+    return file ? CreateMpegDecoder(new MpegBuffer(file, close_when_done), true) : nullptr;
 }
 
 MpegDecoder* MpegDecoder_CreateWithMemory(const std::uint8_t* bytes, std::size_t length)
@@ -194,7 +171,6 @@ void MpegDecoder_Decode(MpegDecoder* decoder, double seconds)
         }
         if (audio && !audio_ended && decoder->audio->GetTime() < audio_target) {
             const MpegSamples* samples = decoder->audio->Decode();
-            TellRefusedSound(*decoder);
             audio_ended = !samples;
             decoded = decoded || samples != nullptr;
             if (samples) {
@@ -206,11 +182,7 @@ void MpegDecoder_Decode(MpegDecoder* decoder, double seconds)
         decoder->clock += seconds;
         return;
     }
-    if (decoder->loop) {
-        MpegDecoder_Rewind(decoder);
-    } else {
-        decoder->ended = true;
-    }
+    HandleEnd(*decoder);
 }
 
 const MpegFrame* MpegDecoder_DecodeVideo(MpegDecoder* decoder)
@@ -221,6 +193,8 @@ const MpegFrame* MpegDecoder_DecodeVideo(MpegDecoder* decoder)
     const MpegFrame* frame = decoder->video->Decode();
     if (frame) {
         decoder->clock = frame->time;
+    } else {
+        HandleEnd(*decoder);
     }
     return frame;
 }
@@ -231,9 +205,10 @@ const MpegSamples* MpegDecoder_DecodeAudio(MpegDecoder* decoder)
         return nullptr;
     }
     const MpegSamples* samples = decoder->audio->Decode();
-    TellRefusedSound(*decoder);
     if (samples) {
         decoder->clock = samples->time;
+    } else {
+        HandleEnd(*decoder);
     }
     return samples;
 }

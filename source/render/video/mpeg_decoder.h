@@ -42,15 +42,13 @@ struct MpegDecoder
     double audio_lead_time = 0.0;
     MpegAudioCallback audio_callback = nullptr;
     void* audio_user = nullptr;
-    // The movie's name in the log ("(memory)" for bytes given), and whether its refused sound was said.
-    std::string name = "(memory)";
-    bool told_sound_refused = false;
 };
 
-// Reads the whole file; null when it cannot be read. An MPEG-2 program stream is logged (it shows
-// nothing), as is a sound stream refused at its first frame (the movie plays silent).
+// Reads the file through a file-backed buffer; null when it cannot be opened. Nothing is reported: a
+// stream the decoder cannot read (an MPEG-2 program stream, sound refused at its first frame) simply
+// shows nothing or plays silent.
 MpegDecoder* MpegDecoder_CreateWithFilename(const std::string& path);
-// Reads the rest of an open file, closing it when asked (also on failure); null for a null file.
+// Reads an open file from where it stands, closing it with the decoder when asked; null for a null file.
 MpegDecoder* MpegDecoder_CreateWithFile(std::FILE* file, bool close_when_done);
 // Over a copy of the bytes.
 MpegDecoder* MpegDecoder_CreateWithMemory(const std::uint8_t* bytes, std::size_t length);
@@ -69,9 +67,11 @@ void MpegDecoder_SetAudioLeadTime(MpegDecoder* decoder, double seconds);
 void MpegDecoder_SetLoop(MpegDecoder* decoder, bool loop);
 void MpegDecoder_SetVideoEnabled(MpegDecoder* decoder, bool enabled);
 void MpegDecoder_Decode(MpegDecoder* decoder, double seconds);
-// The next picture straight away; null when video is off or the stream has ended.
+// The next picture straight away; null when video is off or the stream has ended. Running out of pictures
+// ends the stream, or rewinds it when looping (the call after that gives the first picture again).
 const MpegFrame* MpegDecoder_DecodeVideo(MpegDecoder* decoder);
-// The next sound frame straight away; null when sound is off or the stream has ended.
+// The next sound frame straight away; null when sound is off or the stream has ended, with the same end
+// handling as the pictures'.
 const MpegSamples* MpegDecoder_DecodeAudio(MpegDecoder* decoder);
 void MpegDecoder_Rewind(MpegDecoder* decoder);
 bool MpegDecoder_HasEnded(const MpegDecoder* decoder);

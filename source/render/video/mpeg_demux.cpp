@@ -47,8 +47,7 @@ void MpegDemuxer::ParsePack()
 {
     const std::uint32_t marker = mBuffer.Read(4);
     if (marker != 0x2) {
-        // "01" begins an MPEG-2 pack header, whose packets this reader cannot cut.
-        mMpeg2 = mMpeg2 || (marker >> 2) == 0x1;
+        // Not MPEG-1's (an MPEG-2 pack header begins "01"), whose packets this reader cannot cut.
         return;
     }
     mSystemClock = ReadTime();

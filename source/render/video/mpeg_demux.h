@@ -2,7 +2,7 @@
 // MpegDemuxer: cuts the packets of an MPEG-1 system stream (pack headers, a system header, then
 // packets of the streams) out of a buffer. A packet's payload stays inside the buffer and is valid until
 // the next call. A stream without an MPEG-1 pack header and system header hands out nothing (an MPEG-2
-// program stream among them, which IsMpeg2 then tells).
+// program stream among them).
 
 #include "render/video/mpeg_buffer.h"
 
@@ -29,8 +29,6 @@ public:
     bool Decode(MpegPacket& out);
     void Rewind();
     bool HasHeaders() const { return mPackSeen && mSystemSeen; }
-    // A pack header met was an MPEG-2 one.
-    bool IsMpeg2() const { return mMpeg2; }
     int GetNumAudioStreams() const { return mAudioStreams; }
     int GetNumVideoStreams() const { return mVideoStreams; }
 
@@ -44,7 +42,6 @@ private:
     MpegBuffer& mBuffer;
     double mSystemClock = 0.0;
     bool mPackSeen = false;
-    bool mMpeg2 = false;
     bool mSystemSeen = false;
     int mAudioStreams = 0;
     int mVideoStreams = 0;

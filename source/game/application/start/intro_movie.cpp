@@ -18,6 +18,8 @@ struct MovieState
 {
     render::MpegPlayer* player = nullptr;
     int music = -1;
+    // Whether the movie started the music itself (not the intro sequence's, which that sequence ends).
+    bool own_music = false;
     float music_seconds = 0.0f;
 };
 
@@ -56,6 +58,7 @@ void StartIntroMovie(zoru::IGraphics* graphics)
         gIntro.music = GetIntroState().music;
     } else if (AudioEngine* audio = GetAudioEngine()) {
         gIntro.music = audio->PlayEvent(kIntroBank, kIntroMusic, AudioPlayParams());
+        gIntro.own_music = gIntro.music >= 0;
     }
     gIntro.music_seconds = 0.0f;
 }
@@ -89,7 +92,18 @@ void StepIntroMovie()
 void StopIntroMovie()
 {
     render::MpegPlayer_Destroy(gIntro.player);
+    // The movie's own music ends with it (fading out), rather than playing on over the game.
+    AudioEngine* audio = GetAudioEngine();
+    if (AudioPlayParams* music =
+            audio && gIntro.own_music && gIntro.music >= 0 ? audio->GetEventInstance(gIntro.music) : nullptr) {
+        music->is_alive = false;
+    }
     gIntro = MovieState{};
+}
+
+int IntroMovieMusic()
+{
+    return gIntro.music;
 }
 
 bool IsIntroMoviePlaying()

@@ -15,5 +15,9 @@ void QueueIntroMovie();
 void StartQueuedIntroMovie(zoru::IGraphics* graphics);
 // One frame of the movie; stops it at its end.
 void StepIntroMovie();
+// Ends the movie, and the music with it when the movie started that music itself; over a new world's
+// intro the movie runs by the intro sequence's music, which plays on.
 void StopIntroMovie();
 bool IsIntroMoviePlaying();
+// The music event the movie runs by; -1 when none.
+int IntroMovieMusic();
