@@ -6,6 +6,7 @@
 #include "debug/profiler/debug_overlays.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/job_pools.h"
+#include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/saves/save_clearing.h"
@@ -37,6 +38,7 @@ void DeathMatch::Exit()
     }
     // The overlays' texts and menu go while the GUI and the sprites they use are still there.
     GetDebugOverlays().CloseAll();
+    ShutdownDebugLayer();
     // The world's release destroys the players too; that is no death.
     ListenToEntityEvents(nullptr);
     // The closing autoshot reads the screen, so the tool goes while the graphics device is there.
