@@ -8,12 +8,15 @@
 #include "debug/layer/config_slider_factory.h"
 #include "debug/layer/config_slider_panel.h"
 #include "debug/layer/debug_keys.h"
+#include "debug/layer/debug_capture_host.h"
 #include "debug/layer/debug_layer.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/frame_profiler_viewer.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
+#include "render/capture/capture_host.h"
+#include "render/capture/screenshotter.h"
 #include "zoru/keyboard.h"
 #include "zoru/gfx_test_support.h"
 
@@ -314,7 +317,11 @@ TEST_F(DebugLayerDrawTest, TheLayerOpensItsViewersOnTheirKeysAndDeletesThemAtIts
 class ExitCountingPlatform final : public zoru::IPlatform
 {
 public:
-    ExitCountingPlatform() : mPrevious(zoru::IPlatform::SetInstance(this)) {}
+    ExitCountingPlatform() : mPrevious(zoru::IPlatform::SetInstance(this)) 
+    {
+        mInternalWidth = 1024.0f;
+        mInternalHeight = 768.0f;
+    }
     ~ExitCountingPlatform() override { zoru::IPlatform::SetInstance(mPrevious); }
     void StartMainLoop() override {}
     zoru::IGraphics* GetGraphics() override { return nullptr; }
@@ -357,6 +364,47 @@ TEST(DebugLayerKeys, EscapeQuitsOnlyWhileTheTunableSaysSo)
         EXPECT_EQ(platform.exits, 1);
     }
     ESC_QUITS_GAME = kept;
+}
+
+} // namespace
+
+namespace {
+
+class StillCaptureHost final : public render::ICaptureHost
+{
+public:
+    render::CaptureOptions GetOptions() override { return {}; }
+    std::uint32_t GetWorldSeed() override { return 1; }
+    std::uint32_t GetRunSeed() override { return 1; }
+    std::int32_t GetGameFrame() override { return 0; }
+    kuvo::math::CVector2<float> GetMouseWorldPosition() override { return {0.0f, 0.0f}; }
+    void SetFreezeAI(bool /*freeze*/) override {}
+    bool IsTrailerMode() override { return false; }
+};
+
+// The layer makes the capture tool at its start over the installed host, steps it once in each of its
+// updates and deletes it at its shutdown; without a host it has none.
+TEST(DebugLayerCapture, TheLayerMakesStepsAndEndsItsCaptureTool)
+{
+    ExitCountingPlatform platform;
+    {
+        DebugLayer layer;
+        EXPECT_EQ(layer.GetCaptureTool(), nullptr);
+        layer.Update(1.0f / 60.0f);
+    }
+    StillCaptureHost host;
+    SetDebugCaptureHost(&host);
+    {
+        DebugLayer layer;
+        ASSERT_NE(layer.GetCaptureTool(), nullptr);
+        EXPECT_EQ(layer.GetCaptureTool()->GetFrameCount(), 0);
+        layer.Update(1.0f / 60.0f);
+        layer.Update(1.0f / 60.0f);
+        EXPECT_EQ(layer.GetCaptureTool()->GetFrameCount(), 2);
+        layer.Shutdown();
+        EXPECT_EQ(layer.GetCaptureTool(), nullptr);
+    }
+    SetDebugCaptureHost(nullptr);
 }
 
 } // namespace
