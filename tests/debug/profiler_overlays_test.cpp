@@ -2,6 +2,7 @@
 // hovering and spike file, the load bars' history, the scope table's values, and the script menu's
 // calls.
 
+#include "debug/layer/debug_layer.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/frame_profiler_viewer.h"
 #include "debug/profiler/profiler_bars.h"
@@ -184,18 +185,23 @@ TEST(FrameProfilerViewer, TheNarrowestBarUnderTheMouseIsHoveredAndSelected)
     EXPECT_EQ(selection.name, "wide");
 }
 
-// A wheel step is one zoom step, written by the update and kept until a draw consumes it, also while
-// the viewer is hidden; when both wheel buttons went down the step down is the one kept.
+// The game mouse's button bits of the wheel (1 << 3 up, 1 << 4 down).
+constexpr uint32_t kWheelUpBit = 8;
+constexpr uint32_t kWheelDownBit = 16;
+
+// A wheel step is one zoom step, written by the debug layer's mouse handler whether or not anything
+// took the wheel, and kept until a draw consumes it, also while the viewer is hidden; the update alone
+// writes none.
 TEST(FrameProfilerViewer, AWheelStepWaitsForTheNextDrawAndCountsOnce)
 {
-    FrameProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    DebugLayer layer;
+    EXPECT_FALSE(layer.OnMouseDown({10.0f, 10.0f}, kWheelUpBit)) << "no panel: no one consumes it";
+    layer.CreateFrameProfilerViewer();
+    FrameProfilerViewer& viewer = *layer.GetFrameViewer();
     OverlayInput still;
-    OverlayInput up;
-    up.wheel = 1;
-    up.wheel_up = true;
     viewer.mVisible = false;
-    viewer.Update(up);
-    viewer.Draw(nullptr, up);
+    EXPECT_FALSE(layer.OnMouseDown({10.0f, 10.0f}, kWheelUpBit));
+    viewer.Draw(nullptr, still);
     viewer.mVisible = true;
     viewer.Update(still);
     viewer.Draw(nullptr, still);
@@ -203,10 +209,14 @@ TEST(FrameProfilerViewer, AWheelStepWaitsForTheNextDrawAndCountsOnce)
     viewer.Update(still);
     viewer.Draw(nullptr, still);
     EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.25f) << "consumed once";
-    OverlayInput both;
-    both.wheel_up = both.wheel_down = true;
-    viewer.Update(both);
-    viewer.Draw(nullptr, both);
+    OverlayInput wheel;
+    wheel.wheel_up = true;
+    wheel.wheel = 1;
+    viewer.Update(wheel);
+    viewer.Draw(nullptr, wheel);
+    EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.25f) << "the platform's wheel is not read";
+    layer.OnMouseDown({10.0f, 10.0f}, kWheelDownBit);
+    viewer.Draw(nullptr, still);
     EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.0f);
 }
 

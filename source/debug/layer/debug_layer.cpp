@@ -539,6 +539,16 @@ bool DebugLayer::OnMouseDown(const zoru::MousePos& position, uint32_t bit)
     } else {
         return false;
     }
+    const bool scrolled = ScrollPanel(position, step);
+    // The timeline zooms whether or not the panel took the step.
+    if (mFrameViewer) {
+        mFrameViewer->mZoomStep = step;
+    }
+    return scrolled;
+}
+
+bool DebugLayer::ScrollPanel(const zoru::MousePos& position, float step)
+{
     if (!mPanel || !mScrollBar) {
         return false;
     }

@@ -127,6 +127,8 @@ private:
     // and a component member it edits is told to the area readers.
     void ApplyEdit(const std::string& name);
     void ForEachListener(const std::function<void(IConfigSlidersListener*)>& call);
+    // The wheel over the panel (or 50 pixels below it) moves its scroll bar; whether it did.
+    bool ScrollPanel(const zoru::MousePos& position, float step);
     // Reads the platform's input and keys for UpdateViewers; the platform is not asked while nothing
     // is open and the keys are not live.
     void StepViewers();
