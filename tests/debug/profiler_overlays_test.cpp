@@ -13,8 +13,10 @@
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/sprites/sprite_layers.h"
 #include "lua/script_sandbox.h"
+#include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
+#include "zoru/gfx_test_support.h"
 
 #include <algorithm>
 #include <fstream>
@@ -355,3 +357,34 @@ TEST_F(LogCapture, ScriptMenuCallsOnlyGlobalFunctionsAndReportsErrors)
     EXPECT_NE(log.find("Script menu - data/scripts/dev.lua has no global function 't.inside'"),
               std::string::npos);
 }
+
+namespace {
+
+using SimpleProfilerViewerDrawTest = gfx_test::GfxTest;
+
+// The table's texts stand at their 18-pixel font's own size: the header's titles fill a band of the
+// screen as tall as that font's capitals.
+TEST_F(SimpleProfilerViewerDrawTest, TheTableIsWrittenInItsEighteenPixelFont)
+{
+    DataSetRoot root;
+    SimpleProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    viewer.mRows.clear();
+    graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+    graphics->BeginRendering();
+    viewer.Draw(graphics, OverlayInput{});
+    std::vector<uint8_t> rgb(static_cast<size_t>(64 * 48 * 3));
+    graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+    int lit_rows = 0;
+    for (int y = 0; y < 48; ++y) {
+        bool lit = false;
+        for (int x = 0; x < 64; ++x) {
+            const size_t i = static_cast<size_t>((y * 64 + x) * 3);
+            lit = lit || (rgb[i] > 128 && rgb[i + 1] > 128 && rgb[i + 2] > 128);
+        }
+        lit_rows += lit ? 1 : 0;
+    }
+    // Brightly lit rows: 11 at 18 pixels, 7 when the table was written at 11.
+    EXPECT_GE(lit_rows, 10);
+}
+
+} // namespace

@@ -12,6 +12,10 @@
 #include <map>
 #include <string>
 
+// The table's font: the overlays' condensed face rendered at 18 pixels (tools/make_font).
+inline constexpr const char* kProfilerTableFont = "data/fonts/generated/dejavu_sans_condensed_18.xml";
+inline constexpr float kProfilerTableFontSize = 18.0f;
+
 // A value in fixed notation with that many decimals; exactly 0 is "0".
 std::string ProfilerFixedText(double value, int decimals);
 
@@ -50,5 +54,5 @@ private:
 
     FrameProfiler& mProfiler;
     const OverlaySelection* mSelection;
-    OverlayTextDrawer mText;
+    OverlayTextDrawer mText{kProfilerTableFont, kProfilerTableFontSize};
 };
