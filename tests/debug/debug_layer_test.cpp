@@ -8,15 +8,13 @@
 #include "debug/layer/config_slider_factory.h"
 #include "debug/layer/config_slider_panel.h"
 #include "debug/layer/debug_keys.h"
-#include "debug/layer/debug_capture_host.h"
+#include "debug/layer/debug_capture_tool.h"
 #include "debug/layer/debug_layer.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/frame_profiler_viewer.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
-#include "render/capture/capture_host.h"
-#include "render/capture/screenshotter.h"
 #include "zoru/keyboard.h"
 #include "zoru/gfx_test_support.h"
 
@@ -370,41 +368,45 @@ TEST(DebugLayerKeys, EscapeQuitsOnlyWhileTheTunableSaysSo)
 
 namespace {
 
-class StillCaptureHost final : public render::ICaptureHost
+// A capture tool that counts what the layer asks of it.
+struct CountingCaptureTool final : IDebugCaptureTool
 {
-public:
-    render::CaptureOptions GetOptions() override { return {}; }
-    std::uint32_t GetWorldSeed() override { return 1; }
-    std::uint32_t GetRunSeed() override { return 1; }
-    std::int32_t GetGameFrame() override { return 0; }
-    kuvo::math::CVector2<float> GetMouseWorldPosition() override { return {0.0f, 0.0f}; }
-    void SetFreezeAI(bool /*freeze*/) override {}
-    bool IsTrailerMode() override { return false; }
+    explicit CountingCaptureTool(int& ends) : ends(ends) {}
+    ~CountingCaptureTool() override { ++ends; }
+    void FrameStep(float /*dt*/) override { ++steps; }
+    void DrawOverlay(zoru::IGraphics* /*graphics*/) override { ++draws; }
+    int& ends;
+    int steps = 0;
+    int draws = 0;
 };
 
-// The layer makes the capture tool at its start over the installed host, steps it once in each of its
-// updates and deletes it at its shutdown; without a host it has none.
-TEST(DebugLayerCapture, TheLayerMakesStepsAndEndsItsCaptureTool)
+// The layer makes the capture tool at its start through the installed maker, steps it once in each of
+// its updates, draws it, and deletes it at its shutdown; without a maker it has none.
+TEST_F(DebugLayerDrawTest, TheLayerMakesStepsDrawsAndEndsItsCaptureTool)
 {
-    ExitCountingPlatform platform;
     {
         DebugLayer layer;
         EXPECT_EQ(layer.GetCaptureTool(), nullptr);
         layer.Update(1.0f / 60.0f);
+        layer.Draw(graphics);
     }
-    StillCaptureHost host;
-    SetDebugCaptureHost(&host);
+    int ends = 0;
+    SetDebugCaptureToolMaker([&ends] { return std::make_unique<CountingCaptureTool>(ends); });
     {
         DebugLayer layer;
-        ASSERT_NE(layer.GetCaptureTool(), nullptr);
-        EXPECT_EQ(layer.GetCaptureTool()->GetFrameCount(), 0);
+        auto* tool = dynamic_cast<CountingCaptureTool*>(layer.GetCaptureTool());
+        ASSERT_NE(tool, nullptr);
         layer.Update(1.0f / 60.0f);
         layer.Update(1.0f / 60.0f);
-        EXPECT_EQ(layer.GetCaptureTool()->GetFrameCount(), 2);
+        layer.Draw(graphics);
+        EXPECT_EQ(tool->steps, 2);
+        EXPECT_EQ(tool->draws, 1);
         layer.Shutdown();
+        EXPECT_EQ(ends, 1);
         EXPECT_EQ(layer.GetCaptureTool(), nullptr);
     }
-    SetDebugCaptureHost(nullptr);
+    EXPECT_EQ(ends, 1);
+    SetDebugCaptureToolMaker(nullptr);
 }
 
 } // namespace

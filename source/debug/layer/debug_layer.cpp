@@ -6,9 +6,8 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entityserializer/entity_template.h"
 #include "debug/debug_settings.h"
-#include "debug/debug_lines.h"
 #include "debug/layer/config_slider_panel.h"
-#include "debug/layer/debug_capture_host.h"
+#include "debug/layer/debug_capture_tool.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/frame_profiler_viewer.h"
 #include "debug/profiler/profiler_bars.h"
@@ -17,7 +16,6 @@
 #include "game_utils/tween/sprite_tweens.h"
 #include "utils/easing/easing.h"
 #include "persistence/magic_numbers.h"
-#include "render/capture/screenshotter.h"
 #include "utils/logger/logger.h"
 #include "zoru/frame_profiler.h"
 #include "zoru/igraphics.h"
@@ -64,25 +62,6 @@ void LayerTransformSlider(DebugConfigSliders* panel, float& value, const std::st
 {
     panel->AddFixedRangeSlider(value, name, std::min(0.0f, value / 4.0f), std::max(upper, value * 4.0f));
 }
-
-// The capture tool's box, frame and texts, drawn with the debug lines.
-class LayerCapturePen final : public render::ICaptureOverlayPen
-{
-public:
-    explicit LayerCapturePen(zoru::IGraphics* graphics) : mGraphics(graphics) {}
-    void DrawBox(float x0, float y0, float x1, float y1, const kuvo::CColorFloat& color) override
-    {
-        ::DrawBox(mGraphics, {x0, y0}, {x1, y1}, color);
-    }
-    void DrawText(const std::string& text, float x, float y, float size,
-                  const kuvo::CColorFloat& color) override
-    {
-        DrawStrokeText(mGraphics, text, {x, y}, size, color);
-    }
-
-private:
-    zoru::IGraphics* mGraphics;
-};
 
 void LayerWriteLines(const std::string& path, const std::vector<std::string>& lines)
 {
@@ -144,9 +123,7 @@ void DebugLayer::Init()
     if (mKeyboard) {
         mKeyboard->AddKeyboardListener(this);
     }
-    if (render::ICaptureHost* host = GetDebugCaptureHost()) {
-        mCaptureTool = std::make_unique<render::Screenshotter>(*host);
-    }
+    mCaptureTool = MakeDebugCaptureTool();
     mRoot = std::make_unique<as::Sprite>();
 }
 
@@ -304,8 +281,7 @@ void DebugLayer::Draw(zoru::IGraphics* graphics)
         mBars->Draw(graphics, mInput);
     }
     if (mCaptureTool) {
-        LayerCapturePen pen(graphics);
-        mCaptureTool->DrawOverlay(pen);
+        mCaptureTool->DrawOverlay(graphics);
     }
     for (IDebugOverlay* overlay : mOverlays) {
         overlay->DrawOverlay(graphics);

@@ -1,8 +1,8 @@
 #pragma once
 // DebugLayer: the developer overlay object that owns the entity inspector (a DebugConfigSliders panel
 // with its scroll bar), the capture tool (F2 screenshots, F3 crop box, F4 captures; made at its start
-// when a capture host is installed, debug/layer/debug_capture_host.h) and the profiler's viewers (the
-// timeline, the load bars, the scope table), and
+// by the installed maker, debug/layer/debug_capture_tool.h) and the profiler's viewers (the timeline,
+// the load bars, the scope table), and
 // carries the panel's edits back to the inspected entity: component removal and creation, the
 // transform's rotation. It listens to the game mouse (priority 0, for the wheel over the panel), to the
 // platform keyboard (Escape quits while ESC_QUITS_GAME is set) and to the notifications of its panels,
@@ -28,9 +28,7 @@
 #include <vector>
 
 class DebugConfigSliders;
-namespace render {
-class Screenshotter;
-}
+class IDebugCaptureTool;
 class FrameProfilerViewer;
 class ProfilerBars;
 class SimpleProfilerViewer;
@@ -66,8 +64,8 @@ public:
     // root sprite; the destructor runs it first. The game runs it at its exit, while the graphics device
     // is still there: the capture tool's closing autoshot reads the screen.
     void Shutdown();
-    // Null while no capture host was installed at the layer's start, and after its shutdown.
-    render::Screenshotter* GetCaptureTool() const { return mCaptureTool.get(); }
+    // Null while no maker was installed at the layer's start, and after its shutdown.
+    IDebugCaptureTool* GetCaptureTool() const { return mCaptureTool.get(); }
 
     // [SECTION] Profiler viewers
     // Each replaces the viewer of its kind.
@@ -150,7 +148,7 @@ private:
     bool mCursorWasVisible = true;
     bool mRefreshPending = false;
     zoru::Keyboard* mKeyboard = nullptr; // the keyboard listened to
-    std::unique_ptr<render::Screenshotter> mCaptureTool;
+    std::unique_ptr<IDebugCaptureTool> mCaptureTool;
     std::unique_ptr<SimpleProfilerViewer> mSimpleViewer;
     std::unique_ptr<ProfilerBars> mBars;
     std::unique_ptr<FrameProfilerViewer> mFrameViewer;

@@ -1,14 +1,18 @@
 #include "game/application/session/capture_tools.h"
 
+#include "debug/debug_lines.h"
 #include "debug/debug_settings.h"
-#include "debug/layer/debug_capture_host.h"
+#include "debug/layer/debug_capture_tool.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/world/game_world.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
 #include "render/capture/capture_host.h"
+#include "render/capture/screenshotter.h"
 #include "zoru/iplatform.h"
 #include "zoru/mouse.h"
+
+#include <memory>
 
 namespace {
 
@@ -53,9 +57,36 @@ public:
 
 GameCaptureHost gCaptureHost;
 
+// The tool, and its box, frame and texts drawn with the debug lines.
+class GameCaptureTool final : public IDebugCaptureTool, public render::ICaptureOverlayPen
+{
+public:
+    void FrameStep(float dt) override { mTool.FrameStep(dt); }
+    void DrawOverlay(zoru::IGraphics* graphics) override
+    {
+        mGraphics = graphics;
+        if (graphics) {
+            mTool.DrawOverlay(*this);
+        }
+    }
+    void DrawBox(float x0, float y0, float x1, float y1, const kuvo::CColorFloat& color) override
+    {
+        ::DrawBox(mGraphics, {x0, y0}, {x1, y1}, color);
+    }
+    void DrawText(const std::string& text, float x, float y, float size,
+                  const kuvo::CColorFloat& color) override
+    {
+        DrawStrokeText(mGraphics, text, {x, y}, size, color);
+    }
+
+private:
+    render::Screenshotter mTool{gCaptureHost};
+    zoru::IGraphics* mGraphics = nullptr;
+};
+
 } // namespace
 
-void InstallCaptureHost()
+void InstallCaptureTools()
 {
-    SetDebugCaptureHost(&gCaptureHost);
+    SetDebugCaptureToolMaker([] { return std::make_unique<GameCaptureTool>(); });
 }

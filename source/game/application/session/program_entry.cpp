@@ -161,7 +161,7 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         InstallWorldLoading();
         InstallLoadingScreen();
         InstallDebugUI();
-        InstallCaptureHost();
+        InstallCaptureTools();
         RunZoru<DeathMatch>(config);
         return true;
     }
@@ -170,7 +170,7 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         return true;
     }
     if (name == "TestJoystick") {
-        InstallCaptureHost();
+        InstallCaptureTools();
         RunZoru<TestJoystick>(config);
         return true;
     }
