@@ -7,16 +7,16 @@
 #include "debug/debug_settings.h"
 #include "debug/layer/config_slider_factory.h"
 #include "debug/layer/config_slider_panel.h"
-#include "debug/layer/debug_keys.h"
 #include "debug/layer/debug_capture_tool.h"
+#include "debug/layer/debug_keys.h"
 #include "debug/layer/debug_layer.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/frame_profiler_viewer.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
 #include "persistence/magic_numbers.h"
-#include "zoru/keyboard.h"
 #include "zoru/gfx_test_support.h"
+#include "zoru/keyboard.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -315,7 +315,7 @@ TEST_F(DebugLayerDrawTest, TheLayerOpensItsViewersOnTheirKeysAndDeletesThemAtIts
 class ExitCountingPlatform final : public zoru::IPlatform
 {
 public:
-    ExitCountingPlatform() : mPrevious(zoru::IPlatform::SetInstance(this)) 
+    ExitCountingPlatform() : mPrevious(zoru::IPlatform::SetInstance(this))
     {
         mInternalWidth = 1024.0f;
         mInternalHeight = 768.0f;

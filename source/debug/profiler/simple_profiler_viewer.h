@@ -4,8 +4,8 @@
 // of its last 30 values (slots not yet written count as 0). The selected scope's row is yellow, a row
 // of a scope that carries a colour has that colour; the wheel scrolls the table.
 
-#include "debug/profiler/profiler_overlay.h"
 #include "debug/profiler/overlay_drawing.h"
+#include "debug/profiler/profiler_overlay.h"
 #include "zoru/frame_profiler.h"
 
 #include <array>
