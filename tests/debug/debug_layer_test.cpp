@@ -7,13 +7,16 @@
 #include "debug/debug_settings.h"
 #include "debug/layer/config_slider_factory.h"
 #include "debug/layer/config_slider_panel.h"
+#include "debug/layer/debug_capture_tool.h"
 #include "debug/layer/debug_keys.h"
 #include "debug/layer/debug_layer.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/frame_profiler_viewer.h"
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/tween/tween.h"
+#include "persistence/magic_numbers.h"
 #include "zoru/gfx_test_support.h"
+#include "zoru/keyboard.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -259,21 +262,151 @@ using DebugLayerDrawTest = gfx_test::GfxTest;
 // timeline drawn there hovers its bar under the mouse.
 TEST_F(DebugLayerDrawTest, TheLayerDrawsTheProfilersTimelineAfterItsOwnSprites)
 {
-    DebugOverlays& overlays = GetDebugOverlays();
-    overlays.CreateFrameProfilerViewer();
-    FrameProfilerViewer* viewer = overlays.GetFrameViewer();
+    DebugLayer layer;
+    layer.CreateFrameProfilerViewer();
+    FrameProfilerViewer* viewer = layer.GetFrameViewer();
     viewer->mFrozen = true;
     viewer->mFrozenCopyTaken = true;
     viewer->mFrozenFrame = {{ProfilerEntry{0.0, 0.010, "drawn by the layer", 1}}};
     OverlayInput input;
     input.mouse_x = 300.0f;
     input.mouse_y = 28.0f;
-    overlays.Update(false, input, false, false, false);
-    overlays.GetSelection().name.clear();
-    DebugLayer layer;
+    layer.UpdateViewers(input, {});
+    layer.GetSelection().name.clear();
     layer.Draw(graphics);
-    EXPECT_EQ(overlays.GetSelection().name, "drawn by the layer");
-    overlays.CloseAll();
+    EXPECT_EQ(layer.GetSelection().name, "drawn by the layer");
+}
+
+// The layer owns its viewers: the keys open them (F9 and F10 close theirs again, F12 leaves an open
+// timeline to hide itself), and its shutdown deletes them with its panel and leaves the keyboard.
+TEST_F(DebugLayerDrawTest, TheLayerOpensItsViewersOnTheirKeysAndDeletesThemAtItsShutdown)
+{
+    DebugLayer layer;
+    EXPECT_EQ(layer.GetFrameViewer(), nullptr);
+    layer.UpdateViewers({}, {true, true, true});
+    ASSERT_NE(layer.GetFrameViewer(), nullptr);
+    EXPECT_NE(layer.GetBars(), nullptr);
+    EXPECT_NE(layer.GetSimpleViewer(), nullptr);
+    FrameProfilerViewer* timeline = layer.GetFrameViewer();
+    layer.UpdateViewers({}, {true, true, false});
+    EXPECT_EQ(layer.GetFrameViewer(), timeline);
+    EXPECT_EQ(layer.GetBars(), nullptr);
+    EXPECT_NE(layer.GetSimpleViewer(), nullptr);
+
+    // While the keys are not live (outside debug mode) the layer's own update reads none.
+    zoru::Keyboard* keyboard = platform->GetKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    layer.mViewerKeysLive = [] { return false; };
+    keyboard->SetKeyState(kBarsKey, true);
+    layer.Update(1.0f / 60.0f);
+    EXPECT_EQ(layer.GetBars(), nullptr);
+    layer.mViewerKeysLive = [] { return true; };
+    layer.Update(1.0f / 60.0f);
+    EXPECT_NE(layer.GetBars(), nullptr);
+    keyboard->SetKeyState(kBarsKey, false);
+
+    layer.Shutdown();
+    EXPECT_EQ(layer.GetFrameViewer(), nullptr);
+    EXPECT_EQ(layer.GetSimpleViewer(), nullptr);
+    EXPECT_EQ(layer.GetPanel(), nullptr);
+    layer.Draw(graphics);
+}
+
+class ExitCountingPlatform final : public zoru::IPlatform
+{
+public:
+    ExitCountingPlatform() : mPrevious(zoru::IPlatform::SetInstance(this))
+    {
+        mInternalWidth = 1024.0f;
+        mInternalHeight = 768.0f;
+    }
+    ~ExitCountingPlatform() override { zoru::IPlatform::SetInstance(mPrevious); }
+    void StartMainLoop() override {}
+    zoru::IGraphics* GetGraphics() override { return nullptr; }
+    void* GetAuxiliaryDevice() override { return nullptr; }
+    zoru::FileSystem* GetFileSystem() override { return nullptr; }
+    zoru::Mouse* GetMouse() override { return nullptr; }
+    zoru::Keyboard* GetKeyboard() override { return &keyboard; }
+    std::string GetKeyName(int /*keycode*/) override { return ""; }
+    void Exit() override { exits += 1; }
+
+    zoru::Keyboard keyboard;
+    int exits = 0;
+
+private:
+    zoru::IPlatform* mPrevious;
+};
+
+// The layer listens to the platform keyboard from its start until its shutdown: Escape quits while
+// ESC_QUITS_GAME is set, and nothing else does.
+TEST(DebugLayerKeys, EscapeQuitsOnlyWhileTheTunableSaysSo)
+{
+    ExitCountingPlatform platform;
+    const bool kept = ESC_QUITS_GAME;
+    {
+        DebugLayer layer;
+        ESC_QUITS_GAME = false;
+        platform.keyboard.FireKeyDownEvent(41, 27);
+        platform.keyboard.FireKeyUpEvent(41, 27);
+        EXPECT_EQ(platform.exits, 0);
+        ESC_QUITS_GAME = true;
+        platform.keyboard.FireKeyDownEvent(40, 13);
+        platform.keyboard.FireKeyUpEvent(40, 13);
+        EXPECT_EQ(platform.exits, 0);
+        platform.keyboard.FireKeyDownEvent(41, 27);
+        platform.keyboard.FireKeyUpEvent(41, 27);
+        EXPECT_EQ(platform.exits, 1);
+        layer.Shutdown();
+        platform.keyboard.FireKeyDownEvent(41, 27);
+        platform.keyboard.FireKeyUpEvent(41, 27);
+        EXPECT_EQ(platform.exits, 1);
+    }
+    ESC_QUITS_GAME = kept;
+}
+
+} // namespace
+
+namespace {
+
+// A capture tool that counts what the layer asks of it.
+struct CountingCaptureTool final : IDebugCaptureTool
+{
+    explicit CountingCaptureTool(int& ends) : ends(ends) {}
+    ~CountingCaptureTool() override { ++ends; }
+    void FrameStep(float /*dt*/) override { ++steps; }
+    void DrawOverlay(zoru::IGraphics* /*graphics*/) override { ++draws; }
+    int& ends;
+    int steps = 0;
+    int draws = 0;
+};
+
+// The layer makes the capture tool at its start through the installed maker, steps it once in each of
+// its updates, draws it, and deletes it at its shutdown; without a maker it has none.
+TEST_F(DebugLayerDrawTest, TheLayerMakesStepsDrawsAndEndsItsCaptureTool)
+{
+    {
+        DebugLayer layer;
+        EXPECT_EQ(layer.GetCaptureTool(), nullptr);
+        layer.Update(1.0f / 60.0f);
+        layer.Draw(graphics);
+    }
+    int ends = 0;
+    SetDebugCaptureToolMaker([&ends] { return std::make_unique<CountingCaptureTool>(ends); });
+    {
+        DebugLayer layer;
+        auto* tool = dynamic_cast<CountingCaptureTool*>(layer.GetCaptureTool());
+        ASSERT_NE(tool, nullptr);
+        layer.Update(1.0f / 60.0f);
+        layer.Update(1.0f / 60.0f);
+        layer.Draw(graphics);
+        EXPECT_EQ(tool->steps, 2);
+        EXPECT_EQ(tool->draws, 1);
+        layer.Shutdown();
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(layer.GetCaptureTool(), nullptr);
+    }
+    EXPECT_EQ(ends, 1);
+    SetDebugCaptureToolMaker(nullptr);
 }
 
 } // namespace

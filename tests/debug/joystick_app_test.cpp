@@ -70,6 +70,16 @@ TEST_F(JoystickAppTest, ErasingACratesAnchorKeepsTheRestOfTheCrate)
     EXPECT_GT(set, 100);
 }
 
+// Before the first mouse event the eraser stands at the top-left corner.
+TEST_F(JoystickAppTest, BeforeTheMouseMovesTheEraserStandsAtTheTopLeftCorner)
+{
+    PixelSprite* crate = joystick.GetSprites().front();
+    ASSERT_NE(PixelSpritePixelAt(*crate, crate->xform.position.x, crate->xform.position.y), nullptr);
+    crate->SetPosition(0.0f, 0.0f);
+    joystick.Draw(graphics);
+    EXPECT_TRUE(crate->mOwnsImage) << "the pointer erased nothing at the corner";
+}
+
 // Every tested sprite shows its rectangle in red, touched by the test radius or not.
 TEST_F(JoystickAppTest, EveryTestedSpriteIsOutlinedInRed)
 {

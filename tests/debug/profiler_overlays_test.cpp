@@ -2,6 +2,7 @@
 // hovering and spike file, the load bars' history, the scope table's values, and the script menu's
 // calls.
 
+#include "debug/layer/debug_layer.h"
 #include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/frame_profiler_viewer.h"
 #include "debug/profiler/profiler_bars.h"
@@ -12,8 +13,10 @@
 #include "game_utils/actionscript/sprite.h"
 #include "gameplay_utils/sprites/sprite_layers.h"
 #include "lua/script_sandbox.h"
+#include "support/data_set_root.h"
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
+#include "zoru/gfx_test_support.h"
 
 #include <algorithm>
 #include <fstream>
@@ -184,18 +187,23 @@ TEST(FrameProfilerViewer, TheNarrowestBarUnderTheMouseIsHoveredAndSelected)
     EXPECT_EQ(selection.name, "wide");
 }
 
-// A wheel step is one zoom step, written by the update and kept until a draw consumes it, also while
-// the viewer is hidden; when both wheel buttons went down the step down is the one kept.
+// The game mouse's button bits of the wheel (1 << 3 up, 1 << 4 down).
+constexpr uint32_t kWheelUpBit = 8;
+constexpr uint32_t kWheelDownBit = 16;
+
+// A wheel step is one zoom step, written by the debug layer's mouse handler whether or not anything
+// took the wheel, and kept until a draw consumes it, also while the viewer is hidden; the update alone
+// writes none.
 TEST(FrameProfilerViewer, AWheelStepWaitsForTheNextDrawAndCountsOnce)
 {
-    FrameProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    DebugLayer layer;
+    EXPECT_FALSE(layer.OnMouseDown({10.0f, 10.0f}, kWheelUpBit)) << "no panel: no one consumes it";
+    layer.CreateFrameProfilerViewer();
+    FrameProfilerViewer& viewer = *layer.GetFrameViewer();
     OverlayInput still;
-    OverlayInput up;
-    up.wheel = 1;
-    up.wheel_up = true;
     viewer.mVisible = false;
-    viewer.Update(up);
-    viewer.Draw(nullptr, up);
+    EXPECT_FALSE(layer.OnMouseDown({10.0f, 10.0f}, kWheelUpBit));
+    viewer.Draw(nullptr, still);
     viewer.mVisible = true;
     viewer.Update(still);
     viewer.Draw(nullptr, still);
@@ -203,10 +211,14 @@ TEST(FrameProfilerViewer, AWheelStepWaitsForTheNextDrawAndCountsOnce)
     viewer.Update(still);
     viewer.Draw(nullptr, still);
     EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.25f) << "consumed once";
-    OverlayInput both;
-    both.wheel_up = both.wheel_down = true;
-    viewer.Update(both);
-    viewer.Draw(nullptr, both);
+    OverlayInput wheel;
+    wheel.wheel_up = true;
+    wheel.wheel = 1;
+    viewer.Update(wheel);
+    viewer.Draw(nullptr, wheel);
+    EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.25f) << "the platform's wheel is not read";
+    layer.OnMouseDown({10.0f, 10.0f}, kWheelDownBit);
+    viewer.Draw(nullptr, still);
     EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.0f);
 }
 
@@ -345,3 +357,34 @@ TEST_F(LogCapture, ScriptMenuCallsOnlyGlobalFunctionsAndReportsErrors)
     EXPECT_NE(log.find("Script menu - data/scripts/dev.lua has no global function 't.inside'"),
               std::string::npos);
 }
+
+namespace {
+
+using SimpleProfilerViewerDrawTest = gfx_test::GfxTest;
+
+// The table's texts stand at their 18-pixel font's own size: the header's titles fill a band of the
+// screen as tall as that font's capitals.
+TEST_F(SimpleProfilerViewerDrawTest, TheTableIsWrittenInItsEighteenPixelFont)
+{
+    DataSetRoot root;
+    SimpleProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    viewer.mRows.clear();
+    graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
+    graphics->BeginRendering();
+    viewer.Draw(graphics, OverlayInput{});
+    std::vector<uint8_t> rgb(static_cast<size_t>(64 * 48 * 3));
+    graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
+    int lit_rows = 0;
+    for (int y = 0; y < 48; ++y) {
+        bool lit = false;
+        for (int x = 0; x < 64; ++x) {
+            const size_t i = static_cast<size_t>((y * 64 + x) * 3);
+            lit = lit || (rgb[i] > 128 && rgb[i + 1] > 128 && rgb[i + 2] > 128);
+        }
+        lit_rows += lit ? 1 : 0;
+    }
+    // Brightly lit rows: 11 at 18 pixels, 7 when the table was written at 11.
+    EXPECT_GE(lit_rows, 10);
+}
+
+} // namespace

@@ -220,8 +220,8 @@ TEST_F(SystemUpdateTest, ProfilerScopeCoversThePassUnderTheComponentName)
         EXPECT_EQ(data.GetCount(), count_before + 1);
         EXPECT_NEAR(data.GetLast(), 2.5, 1e-9); // milliseconds
     }
-    // Destroying the system ends its scope once more.
-    EXPECT_EQ(data.GetCount(), count_before + 2);
+    // Its scope goes with it and reports nothing more.
+    EXPECT_EQ(data.GetCount(), count_before + 1);
 }
 
 // [SECTION] Event routing

@@ -44,6 +44,8 @@ protected:
         PixelSprite& sprite = *mSprites.back();
         sprite.image_data = std::make_shared<as::SpriteImage>(w, h);
         sprite.image_data->Fill(kBoard);
+        // Sized as the sprite makers size it: by its texture.
+        sprite.texture_size = {static_cast<float>(w), static_cast<float>(h)};
         sprite.SetPosition(static_cast<float>(x), static_cast<float>(y));
         sprite.SetMaterial(material);
         mListed.push_back(&sprite);

@@ -11,9 +11,11 @@ const std::string kSeparator = std::string(66, '-') + " \n";
 // The base library's own tests with the file each body is in.
 const std::vector<std::pair<std::string, std::string>> kOwnTests = {
     {"VectorTest", "container_selftest.cpp"},
+    {"CInterpolator_Test", "interpolator_selftest.cpp"},
     {"CFunctionPtr_Test", "function_ptr_selftest.cpp"},
     {"IGenericFunctionPtr_Test", "function_ptr_selftest.cpp"},
     {"AnyCast_Test", "function_ptr_selftest.cpp"},
+    {"Easing_Test", "easing_selftest.cpp"},
     {"CSafeArray_Test", "container_selftest.cpp"},
 };
 
@@ -36,8 +38,8 @@ std::string Report(const std::vector<kuvo::test::TestEntry>& tests)
 
 } // namespace
 
-// Other libraries' self-tests join the list when their code is linked in, so the expected
-// report is built from the list; the base library's own five must be in it.
+// This program links the base library alone: its seven self-tests are the whole list, in their
+// places, and this test calls none of their bodies itself.
 TEST(SelfTest, RegisteredTestsRunInListOrderAndPass)
 {
     const std::vector<kuvo::test::TestEntry>& tests = kuvo::test::GetRegisteredTests();
@@ -48,9 +50,11 @@ TEST(SelfTest, RegisteredTestsRunInListOrderAndPass)
         expected += test.name + " [OK]\n";
     }
     expected += kSeparator + "All tests OK\n\n";
+    std::vector<std::string> own;
     for (const auto& [name, file] : kOwnTests) {
-        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        own.push_back(name);
     }
+    EXPECT_EQ(names, own);
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(kuvo::test::RunAllTests(), 0);

@@ -384,6 +384,7 @@ std::unique_ptr<PixelSprite> FreeSprite(int32_t w, int32_t h, float ax, float ay
 {
     auto sprite = std::make_unique<PixelSprite>();
     sprite->image_data = Block(w, h);
+    sprite->texture_size = {static_cast<float>(w), static_cast<float>(h)};
     sprite->centre_offset = {ax, ay};
     sprite->SetPosition(x, y);
     sprite->xform.rotation.SetAngle(angle);
@@ -416,6 +417,10 @@ TEST_F(PixelSprites, ACircleTouchesTheTurnedRectangleOfALiveSprite)
     emptied->mEmptied = true;
     EXPECT_FALSE(emptied->TouchesCircle({105.0f, 102.0f}, 10.0f));
     EXPECT_FALSE(PixelSprite().TouchesCircle({0.0f, 0.0f}, 100.0f)) << "no size, no outline";
+    // The size is the texture's: pixels alone give the sprite no rectangle.
+    auto unsized = FreeSprite(10, 4, 0.0f, 0.0f, 100.0f, 100.0f, 0.0f);
+    unsized->texture_size = {0.0f, 4.0f};
+    EXPECT_FALSE(unsized->TouchesCircle({105.0f, 102.0f}, 10.0f));
 }
 
 TEST_F(PixelSprites, TheWorldPointFindsThePixelUnderItThroughPivotTurnAndScale)

@@ -1,5 +1,5 @@
-// The frame profiler: statistics of main-thread scopes, per-thread entries of the current frame, the
-// snapshot on request, and worker scopes that stay open across a frame start.
+// The frame profiler: statistics of main-thread scopes, per-thread entries of the current frame and the
+// snapshot on request.
 //
 // The profiler is one per process and keeps its records, so the tests read what they added: fresh
 // names, and the entries of the calling thread's record.
@@ -90,7 +90,6 @@ int FailuresBeforeTheFirstFrame()
     const SimpleProfilerGlobal::TProfilerData& data = SimpleProfilerGlobal::GetData("before first frame");
     check(data.GetCount() == 1u, "one value, the main thread's");
     check(std::abs(data.GetLast() - 4.0) < 1e-9, "the main thread's 4 ms");
-    scope.mName = nullptr; // its destructor ends it once more
     return failures;
 }
 
@@ -161,7 +160,6 @@ TEST_F(FrameProfilerTest, NestedScopesRecordTheInnerEntryFirstAtDepthTwo)
     // The next frame starts empty.
     mProfiler.BeginFrame();
     EXPECT_TRUE(record->entries.empty());
-    outer.mName = inner.mName = nullptr;
 }
 
 TEST_F(FrameProfilerTest, WorkerScopesAddEntriesButNoStatistics)
@@ -175,7 +173,6 @@ TEST_F(FrameProfilerTest, WorkerScopesAddEntriesButNoStatistics)
         scope.Begin();
         scope.End();
         seen = GetFrameProfiler().GetThreadRecord()->entries;
-        scope.mName = nullptr;
     });
     worker.join();
 
@@ -220,80 +217,16 @@ TEST_F(FrameProfilerTest, SnapshotHoldsTheFrameOfTheRequestUntilTheNextRequest)
     RunScope(scope, 21.5, 22.0);
     mProfiler.BeginFrame();
     EXPECT_EQ(mProfiler.GetSnapshot()[mine].size(), 1u);
-    scope.mName = nullptr;
 }
 
-TEST_F(FrameProfilerTest, AWorkerScopeOpenAcrossAFrameStartLandsInTheNewFrame)
+TEST_F(FrameProfilerTest, AScopeThatGoesAwayAddsNothingMore)
 {
-    static const char* kName = "spans frames";
-    mPlatform.mTime = 30.0;
+    static const char* kName = "goes away";
     mProfiler.BeginFrame();
-    std::atomic<int> step{0};
-    ProfilerEntry landed;
-    uint8_t depth_after = 99;
-    std::thread worker([&] {
+    {
         SimpleProfilerScope scope{kName};
-        scope.Begin();
-        step = 1;
-        while (step != 2) {
-            std::this_thread::yield();
-        }
-        scope.End();
-        ProfilerThreadRecord* record = GetFrameProfiler().GetThreadRecord();
-        landed = record->entries.back();
-        depth_after = record->depth;
-        scope.mName = nullptr;
-    });
-    while (step != 1) {
-        std::this_thread::yield();
+        RunScope(scope, 40.0, 40.5);
     }
-    mPlatform.mTime = 31.0;
-    mProfiler.BeginFrame();
-    mPlatform.mTime = 31.25;
-    step = 2;
-    worker.join();
-
-    EXPECT_EQ(landed.name, kName);
-    EXPECT_DOUBLE_EQ(landed.start, -1.0); // begun before this frame
-    EXPECT_DOUBLE_EQ(landed.end, 0.25);
-    EXPECT_EQ(landed.depth, 0);
-    EXPECT_EQ(depth_after, 0); // no wrap below 0
-}
-
-TEST_F(FrameProfilerTest, FrameStartsWhileAWorkerAppendsLoseNoEntry)
-{
-    static const char* kName = "busy worker";
-    mProfiler.BeginFrame();
-    std::atomic<bool> stop{false};
-    std::atomic<long> ended{0};
-    std::thread worker([&] {
-        SimpleProfilerScope scope{kName};
-        while (!stop) {
-            scope.Begin();
-            scope.End();
-            ++ended;
-        }
-        scope.mName = nullptr;
-    });
-    long captured = 0;
-    long too_deep = 0;
-    // Every frame is captured, so each entry shows up in exactly one snapshot.
-    auto capture = [&] {
-        mProfiler.mCaptureRequested = true;
-        mProfiler.BeginFrame();
-        for (const auto& entries : mProfiler.GetSnapshot()) {
-            for (const ProfilerEntry& entry : entries) {
-                captured += entry.name == kName;
-                too_deep += entry.depth > 1;
-            }
-        }
-    };
-    for (int frame = 0; frame < 2000 || ended < 20000; ++frame) {
-        capture();
-    }
-    stop = true;
-    worker.join();
-    capture();
-    EXPECT_EQ(captured, ended.load());
-    EXPECT_EQ(too_deep, 0);
+    EXPECT_EQ(SimpleProfilerGlobal::GetData(kName).GetCount(), 1u);
+    EXPECT_EQ(mProfiler.GetThreadRecord()->entries.size(), 1u);
 }

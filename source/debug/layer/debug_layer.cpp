@@ -7,11 +7,17 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "debug/debug_settings.h"
 #include "debug/layer/config_slider_panel.h"
+#include "debug/layer/debug_capture_tool.h"
 #include "debug/profiler/debug_overlays.h"
+#include "debug/profiler/frame_profiler_viewer.h"
+#include "debug/profiler/profiler_bars.h"
+#include "debug/profiler/simple_profiler_viewer.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
+#include "persistence/magic_numbers.h"
 #include "utils/easing/easing.h"
 #include "utils/logger/logger.h"
+#include "zoru/frame_profiler.h"
 #include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
@@ -23,6 +29,7 @@
 namespace {
 
 constexpr int kLayerMousePriority = 0;
+constexpr int kLayerEscapeKey = 41;
 constexpr uint32_t kLayerWheelUp = 8;
 constexpr uint32_t kLayerWheelDown = 16;
 constexpr float kLayerChoiceRowHeight = 30.0f; // pixels per drop-down entry
@@ -111,14 +118,35 @@ DebugLayer::DebugLayer(ZEF::EventManager* events, ZEF::EntityManager* entities)
 void DebugLayer::Init()
 {
     GameMouse::Get().Attach();
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    mKeyboard = platform ? platform->GetKeyboard() : nullptr;
+    if (mKeyboard) {
+        mKeyboard->AddKeyboardListener(this);
+    }
+    mCaptureTool = MakeDebugCaptureTool();
     mRoot = std::make_unique<as::Sprite>();
+}
+
+void DebugLayer::Shutdown()
+{
+    if (mKeyboard) {
+        mKeyboard->RemoveKeyboardListener(this);
+        mKeyboard = nullptr;
+    }
+    mCaptureTool.reset();
+    mSimpleViewer.reset();
+    mFrameViewer.reset();
+    delete mPanel;
+    mPanel = nullptr;
+    delete mScrollBar;
+    mScrollBar = nullptr;
+    mRoot.reset();
 }
 
 DebugLayer::~DebugLayer()
 {
-    delete mPanel;
-    mPanel = nullptr;
-    mRoot.reset();
+    Shutdown();
+    mBars.reset();
 }
 
 void DebugLayer::SetManagers(ZEF::EventManager* events, ZEF::EntityManager* entities)
@@ -156,6 +184,10 @@ ZEF::Entity* DebugLayer::GetInspectedEntity() const
 void DebugLayer::Update(float dt)
 {
     mChanged = false;
+    if (mCaptureTool) {
+        mCaptureTool->FrameStep(dt);
+    }
+    StepViewers();
     if (mRefreshPending) {
         mRefreshPending = false;
         RefreshInspector();
@@ -172,6 +204,56 @@ void DebugLayer::Update(float dt)
         overlay->UpdateOverlay(dt);
     }
     ApplyRotation();
+}
+
+void DebugLayer::StepViewers()
+{
+    const bool live = mViewerKeysLive ? mViewerKeysLive() : IsDebugModeActive();
+    if (!live && !mFrameViewer && !mBars && !mSimpleViewer) {
+        return;
+    }
+    const OverlayInput input = ReadOverlayInput();
+    const auto pressed = [this, live](int key) { return live && mKeyboard && mKeyboard->IsKeyJustDown(key); };
+    UpdateViewers(input, {live && input.f12_pressed, pressed(kBarsKey), pressed(kSimpleViewerKey)});
+}
+
+void DebugLayer::UpdateViewers(const OverlayInput& input, const ViewerKeys& keys)
+{
+    mInput = input;
+    if (mSimpleViewer) {
+        mSimpleViewer->Update(input);
+    }
+    if (mBars) {
+        mBars->Update(input);
+    }
+    if (mFrameViewer) {
+        mFrameViewer->Update(input);
+    }
+    // A timeline opened now waits for the next frame's F12 to hide again.
+    if (keys.frame_viewer && !mFrameViewer) {
+        CreateFrameProfilerViewer();
+    }
+    if (keys.bars) {
+        mBars ? mBars.reset() : CreateProfilerBars();
+    }
+    if (keys.simple_viewer) {
+        mSimpleViewer ? mSimpleViewer.reset() : CreateSimpleProfilerViewer();
+    }
+}
+
+void DebugLayer::CreateFrameProfilerViewer()
+{
+    mFrameViewer = std::make_unique<FrameProfilerViewer>(GetFrameProfiler(), &mSelection);
+}
+
+void DebugLayer::CreateProfilerBars()
+{
+    mBars = std::make_unique<ProfilerBars>();
+}
+
+void DebugLayer::CreateSimpleProfilerViewer()
+{
+    mSimpleViewer = std::make_unique<SimpleProfilerViewer>(GetFrameProfiler(), &mSelection);
 }
 
 void DebugLayer::ApplyRotation()
@@ -192,13 +274,24 @@ void DebugLayer::Draw(zoru::IGraphics* graphics)
     if (mPanel) {
         as::DrawSprite(mPanel, graphics, 0);
     }
-    as::DrawSprite(mRoot.get(), graphics, 0);
-    DebugOverlays& profiler = GetDebugOverlays();
-    profiler.DrawBars(graphics);
+    if (mRoot) {
+        as::DrawSprite(mRoot.get(), graphics, 0);
+    }
+    if (mBars) {
+        mBars->Draw(graphics, mInput);
+    }
+    if (mCaptureTool) {
+        mCaptureTool->DrawOverlay(graphics);
+    }
     for (IDebugOverlay* overlay : mOverlays) {
         overlay->DrawOverlay(graphics);
     }
-    profiler.DrawViewers(graphics);
+    if (mSimpleViewer) {
+        mSimpleViewer->Draw(graphics, mInput);
+    }
+    if (mFrameViewer) {
+        mFrameViewer->Draw(graphics, mInput);
+    }
 }
 
 // [SECTION] Inspector
@@ -422,6 +515,16 @@ bool DebugLayer::OnMouseDown(const zoru::MousePos& position, uint32_t bit)
     } else {
         return false;
     }
+    const bool scrolled = ScrollPanel(position, step);
+    // The timeline zooms whether or not the panel took the step.
+    if (mFrameViewer) {
+        mFrameViewer->mZoomStep = step;
+    }
+    return scrolled;
+}
+
+bool DebugLayer::ScrollPanel(const zoru::MousePos& position, float step)
+{
     if (!mPanel || !mScrollBar) {
         return false;
     }
@@ -435,4 +538,13 @@ bool DebugLayer::OnMouseDown(const zoru::MousePos& position, uint32_t bit)
     const float value = std::clamp(mScrollBar->GetValue() + step * kLayerWheelPixels / travel, 0.0f, 1.0f);
     OnSliderValueChanged(mScrollBar, value);
     return true;
+}
+
+void DebugLayer::OnKeyDown(int key, int /*keycode*/)
+{
+    if (key == kLayerEscapeKey && ESC_QUITS_GAME) {
+        if (zoru::IPlatform* platform = zoru::IPlatform::Instance()) {
+            platform->Exit();
+        }
+    }
 }

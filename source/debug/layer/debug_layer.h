@@ -1,10 +1,15 @@
 #pragma once
 // DebugLayer: the developer overlay object that owns the entity inspector (a DebugConfigSliders panel
-// with its scroll bar) and carries the panel's edits back to the inspected entity: component removal
-// and creation, the transform's rotation. It listens to the game mouse (priority 0, for the wheel over
-// the panel) and to the notifications of its panels, which it forwards to its listeners (Escape with
-// ESC_QUITS_GAME is the game application's own key). Other tools draw through it as
-// IDebugOverlays. Main thread only.
+// with its scroll bar), the capture tool (F2 screenshots, F3 crop box, F4 captures; made at its start
+// by the installed maker, debug/layer/debug_capture_tool.h) and the profiler's viewers (the timeline,
+// the load bars, the scope table), and
+// carries the panel's edits back to the inspected entity: component removal and creation, the
+// transform's rotation. It listens to the game mouse (priority 0, for the wheel over the panel), to the
+// platform keyboard (Escape quits while ESC_QUITS_GAME is set) and to the notifications of its panels,
+// which it forwards to its listeners. Other tools draw through it as IDebugOverlays. Main thread only.
+//
+// While its viewer keys are live (by default in debug mode) F12 opens the timeline, which then hides
+// and shows itself on F12, and F9 and F10 open and close the load bars and the scope table.
 //
 // The inspected entity is kept by id, so an entity destroyed while inspected just closes the view. A
 // rebuild asked from a panel's own handler (a component removed with its close button) runs at the next
@@ -12,7 +17,9 @@
 
 #include "debug/layer/debug_overlay.h"
 #include "debug/layer/simple_widgets.h"
+#include "debug/profiler/profiler_overlay.h"
 #include "reflection/config_sliders.h"
+#include "zoru/keyboard.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +28,10 @@
 #include <vector>
 
 class DebugConfigSliders;
+class IDebugCaptureTool;
+class FrameProfilerViewer;
+class ProfilerBars;
+class SimpleProfilerViewer;
 
 namespace ZEF {
 class Entity;
@@ -28,7 +39,10 @@ class EntityManager;
 class EventManager;
 } // namespace ZEF
 
-class DebugLayer : public SimpleUIListener, public IConfigSlidersListener, public GameMouseListener
+class DebugLayer : public SimpleUIListener,
+                   public IConfigSlidersListener,
+                   public GameMouseListener,
+                   public zoru::IKeyboardListener
 {
 public:
     DebugLayer();
@@ -46,6 +60,27 @@ public:
     // The panel, the root sprite (the scroll bar), the profiler bars, the overlays (the capture tool's),
     // then the profiler's scope table and timeline.
     void Draw(zoru::IGraphics* graphics);
+    // Leaves the keyboard and deletes the capture tool, the viewers, the panel, the scroll bar and the
+    // root sprite; the destructor runs it first. The game runs it at its exit, while the graphics device
+    // is still there: the capture tool's closing autoshot reads the screen.
+    void Shutdown();
+    // Null while no maker was installed at the layer's start, and after its shutdown.
+    IDebugCaptureTool* GetCaptureTool() const { return mCaptureTool.get(); }
+
+    // [SECTION] Profiler viewers
+    // Each replaces the viewer of its kind.
+    void CreateFrameProfilerViewer();
+    void CreateProfilerBars();
+    void CreateSimpleProfilerViewer();
+    // The viewers' step of the update: updates the open ones with the frame's input, then opens or
+    // closes what the keys pressed this frame ask for while the viewer keys are live.
+    void UpdateViewers(const OverlayInput& input, const ViewerKeys& keys);
+    FrameProfilerViewer* GetFrameViewer() const { return mFrameViewer.get(); }
+    ProfilerBars* GetBars() const { return mBars.get(); }
+    SimpleProfilerViewer* GetSimpleViewer() const { return mSimpleViewer.get(); }
+    OverlaySelection& GetSelection() { return mSelection; }
+    // Whether F12, F9 and F10 open the viewers; debug mode when not set.
+    std::function<bool()> mViewerKeysLive;
 
     // [SECTION] Inspector
     // Logs "Entity: <file>\n", keeps the entity (null closes the view) and builds the panel.
@@ -75,6 +110,8 @@ public:
     void OnRemoveComponent(kuvo::IConfigBase* component) override;
     void OnAddComponent(const std::string& type_name) override;
     bool OnMouseDown(const zoru::MousePos& position, uint32_t bit) override;
+    void OnKeyDown(int key, int keycode) override;
+    void OnKeyUp(int /*key*/, int /*keycode*/) override {}
 
 private:
     void Init();
@@ -88,6 +125,11 @@ private:
     // and a component member it edits is told to the area readers.
     void ApplyEdit(const std::string& name);
     void ForEachListener(const std::function<void(IConfigSlidersListener*)>& call);
+    // The wheel over the panel (or 50 pixels below it) moves its scroll bar; whether it did.
+    bool ScrollPanel(const zoru::MousePos& position, float step);
+    // Reads the platform's input and keys for UpdateViewers; the platform is not asked while nothing
+    // is open and the keys are not live.
+    void StepViewers();
 
     bool mChanged = false;
     ZEF::EventManager* mEvents = nullptr;
@@ -105,6 +147,13 @@ private:
     kuvo::math::CVector2<float> mEditedScale;
     bool mCursorWasVisible = true;
     bool mRefreshPending = false;
+    zoru::Keyboard* mKeyboard = nullptr; // the keyboard listened to
+    std::unique_ptr<IDebugCaptureTool> mCaptureTool;
+    std::unique_ptr<SimpleProfilerViewer> mSimpleViewer;
+    std::unique_ptr<ProfilerBars> mBars;
+    std::unique_ptr<FrameProfilerViewer> mFrameViewer;
+    OverlaySelection mSelection;
+    OverlayInput mInput; // the last update's, for the draw
 };
 
 // The lines of "profiler_addresses.txt" for the entity: "Transform 0x<address>", then one line per

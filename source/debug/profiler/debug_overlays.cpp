@@ -1,12 +1,8 @@
 #include "debug/profiler/debug_overlays.h"
 
-#include "debug/profiler/frame_profiler_viewer.h"
-#include "debug/profiler/profiler_bars.h"
-#include "debug/profiler/simple_profiler_viewer.h"
 #include "debug/tools/script_function_menu.h"
 #include "game_utils/actionscript/particles.h"
 #include "gameplay_utils/sprites/sprite_layers.h"
-#include "zoru/frame_profiler.h"
 #include "zoru/iplatform.h"
 #include "zoru/keyboard.h"
 #include "zoru/mouse.h"
@@ -14,11 +10,6 @@
 namespace {
 
 constexpr int kSpaceKey = 44;
-
-bool OverlayKeyPressed(zoru::Keyboard* keyboard, int key)
-{
-    return keyboard && keyboard->IsKeyJustDown(key);
-}
 
 } // namespace
 
@@ -60,25 +51,7 @@ DebugOverlays::~DebugOverlays() = default;
 
 void DebugOverlays::CloseAll()
 {
-    mFrameViewer.reset();
-    mBars.reset();
-    mSimpleViewer.reset();
     mScriptMenu.reset();
-}
-
-void DebugOverlays::CreateFrameProfilerViewer()
-{
-    mFrameViewer = std::make_unique<FrameProfilerViewer>(GetFrameProfiler(), &mSelection);
-}
-
-void DebugOverlays::CreateProfilerBars()
-{
-    mBars = std::make_unique<ProfilerBars>();
-}
-
-void DebugOverlays::CreateSimpleProfilerViewer()
-{
-    mSimpleViewer = std::make_unique<SimpleProfilerViewer>(GetFrameProfiler(), &mSelection);
 }
 
 void DebugOverlays::OpenScriptMenu(const std::string& script_file)
@@ -89,68 +62,23 @@ void DebugOverlays::OpenScriptMenu(const std::string& script_file)
 void DebugOverlays::Update(bool debug_mode)
 {
     // Nothing to open and nothing open: the platform is not even asked.
-    if (!debug_mode && !mFrameViewer && !mBars && !mSimpleViewer && !mScriptMenu) {
+    if (!debug_mode && !mScriptMenu) {
         return;
     }
     zoru::Keyboard* keyboard = zoru::IPlatform::Instance()->GetKeyboard();
-    Update(debug_mode, ReadOverlayInput(), OverlayKeyPressed(keyboard, kBarsKey),
-           OverlayKeyPressed(keyboard, kSimpleViewerKey), OverlayKeyPressed(keyboard, kScriptMenuKey));
+    Update(debug_mode, keyboard && keyboard->IsKeyJustDown(kScriptMenuKey));
 }
 
-void DebugOverlays::Update(bool debug_mode, const OverlayInput& input, bool bars_key, bool simple_key,
-                           bool menu_key)
+void DebugOverlays::Update(bool debug_mode, bool menu_key)
 {
-    mInput = input;
-    if (mFrameViewer) {
-        mFrameViewer->Update(input);
-    }
-    if (mBars) {
-        mBars->Update(input);
-    }
-    if (mSimpleViewer) {
-        mSimpleViewer->Update(input);
-    }
     if (mScriptMenu) {
         mScriptMenu->Frame();
         if (mScriptMenu->IsDone()) {
             mScriptMenu.reset();
         }
     }
-    if (!debug_mode) {
-        return;
-    }
-    // A viewer opened now waits for the next frame's F12 to hide again.
-    if (input.f12_pressed && !mFrameViewer) {
-        CreateFrameProfilerViewer();
-    }
-    if (bars_key) {
-        mBars ? mBars.reset() : CreateProfilerBars();
-    }
-    if (simple_key) {
-        mSimpleViewer ? mSimpleViewer.reset() : CreateSimpleProfilerViewer();
-    }
-    if (menu_key && !mScriptMenu) {
+    if (debug_mode && menu_key && !mScriptMenu) {
         OpenScriptMenu(kDevFunctionsScript);
-    }
-}
-
-void DebugOverlays::DrawBars(zoru::IGraphics* graphics)
-{
-    if (graphics && mBars) {
-        mBars->Draw(graphics, mInput);
-    }
-}
-
-void DebugOverlays::DrawViewers(zoru::IGraphics* graphics)
-{
-    if (!graphics) {
-        return;
-    }
-    if (mSimpleViewer) {
-        mSimpleViewer->Draw(graphics, mInput);
-    }
-    if (mFrameViewer) {
-        mFrameViewer->Draw(graphics, mInput);
     }
 }
 

@@ -141,13 +141,6 @@ void FrameProfilerViewer::Update(const OverlayInput& input)
     if (input.f12_pressed) {
         mVisible = !mVisible;
     }
-    // One step a frame, kept until a draw takes it; the wheel-down step is written after the up one.
-    if (input.wheel_up || input.wheel > 0) {
-        mZoomStep = 1.0f;
-    }
-    if (input.wheel_down || input.wheel < 0) {
-        mZoomStep = -1.0f;
-    }
     if (DEBUG_PROFILER_CAPTURE_TOVIK_STYLE) {
         DumpSpike();
     }

@@ -46,7 +46,8 @@ public:
     bool mVisible = true;
     bool mFrozen = false;
     float mZoomTarget = 1.0f;
-    // +1 for a wheel step up, -1 down, held until a draw consumes it.
+    // +1 for a wheel step up, -1 down, written by the owning debug layer's mouse handler and held until
+    // a draw consumes it.
     float mZoomStep = 0.0f;
     float mLargestSpike = 0.0f;
     ProfilerFrame mFrozenFrame;

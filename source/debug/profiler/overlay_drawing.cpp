@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float kOverlayFontSize = 16.0f; // pixels of the font file's glyphs
 constexpr int kCircleSegments = 16;
 
 zoru::Vertex_PosColor OverlayVertex(float x, float y, uint32_t packed)
@@ -108,13 +107,19 @@ void DrawOverlayLines(zoru::IGraphics* graphics, const std::vector<OverlayLine>&
     DrawOverlayVertices(graphics, vertices, zoru::PRIMITIVE_TYPE::LINES);
 }
 
-OverlayTextDrawer::OverlayTextDrawer() = default;
+OverlayTextDrawer::OverlayTextDrawer() : OverlayTextDrawer(kOverlayFontFile, kOverlayFontSize) {}
+
+OverlayTextDrawer::OverlayTextDrawer(std::string font_file, float font_size)
+    : mFontFile(std::move(font_file)), mFontSize(font_size)
+{
+}
+
 OverlayTextDrawer::~OverlayTextDrawer() = default;
 
 as::TextSprite* OverlayTextDrawer::Next()
 {
     if (mUsed == mSprites.size()) {
-        mSprites.emplace_back(as::LoadTextSprite(kOverlayFontFile));
+        mSprites.emplace_back(as::LoadTextSprite(mFontFile));
     }
     return mSprites[mUsed++].get();
 }
@@ -127,7 +132,7 @@ void OverlayTextDrawer::Draw(zoru::IGraphics* graphics, const std::string& text,
         return;
     }
     sprite->SetText(text);
-    const float scale = size / kOverlayFontSize;
+    const float scale = size / mFontSize;
     sprite->SetScale(scale, scale);
     sprite->SetPosition(x, y);
     sprite->color = {color.r, color.g, color.b, color.a};
@@ -142,5 +147,5 @@ float OverlayTextDrawer::Width(const std::string& text, float size)
     }
     --mUsed;
     sprite->SetText(text);
-    return sprite->text_width * size / kOverlayFontSize;
+    return sprite->text_width * size / mFontSize;
 }

@@ -48,18 +48,20 @@ struct OverlayLine
 };
 void DrawOverlayLines(zoru::IGraphics* graphics, const std::vector<OverlayLine>& lines);
 
-// Texts drawn with the overlays' font; the labels of one frame reuse the sprites of the frame before.
+// Texts drawn with a bitmap font (the overlays' unless told another, with the pixel height of its
+// glyphs); the labels of one frame reuse the sprites of the frame before.
 class OverlayTextDrawer
 {
 public:
     OverlayTextDrawer();
+    OverlayTextDrawer(std::string font_file, float font_size);
     ~OverlayTextDrawer();
     OverlayTextDrawer(const OverlayTextDrawer&) = delete;
     OverlayTextDrawer& operator=(const OverlayTextDrawer&) = delete;
 
     // Starts a frame's labels.
     void Begin() { mUsed = 0; }
-    // The text's top-left at (x, y), scaled from the font's 16-pixel size to `size` pixels.
+    // The text's top-left at (x, y), scaled from the font's own size to `size` pixels.
     void Draw(zoru::IGraphics* graphics, const std::string& text, float x, float y, float size,
               const OverlayColor& color);
     // The text's width at that size.
@@ -68,9 +70,12 @@ public:
 private:
     as::TextSprite* Next();
 
+    std::string mFontFile;
+    float mFontSize;
     std::vector<std::unique_ptr<as::TextSprite>> mSprites;
     size_t mUsed = 0;
 };
 
-// The overlays' font file.
+// The overlays' font file and the pixel height of its glyphs.
 inline constexpr const char* kOverlayFontFile = "data/fonts/generated/dejavu_sans_condensed_16.xml";
+inline constexpr float kOverlayFontSize = 16.0f;

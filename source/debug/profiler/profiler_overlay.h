@@ -43,6 +43,19 @@ public:
     virtual void Draw(zoru::IGraphics* graphics, const OverlayInput& input) = 0;
 };
 
+// The keys (scancodes) that open the profiler's viewers.
+inline constexpr int kFrameViewerKey = 69;  // F12
+inline constexpr int kBarsKey = 66;         // F9
+inline constexpr int kSimpleViewerKey = 67; // F10
+
+// The viewer keys that went down this frame.
+struct ViewerKeys
+{
+    bool frame_viewer = false;
+    bool bars = false;
+    bool simple_viewer = false;
+};
+
 // The scope name the frame viewer's hovered bar selects and the scope table highlights.
 struct OverlaySelection
 {

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr float kProfilerRowTextSize = 11.0f;
+// The table's texts stand at their font's own size.
+constexpr float kProfilerRowTextSize = kProfilerTableFontSize;
 constexpr uint32_t kProfilerYellow = 0xFFFF00;
 constexpr uint32_t kProfilerWhite = 0xFFFFFF;
 constexpr const char* kProfilerColumnTitles[8] = {"NAME",       "LATEST",  "AVERAGE",   "MAXIMUM",

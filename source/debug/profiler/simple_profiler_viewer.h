@@ -4,13 +4,17 @@
 // of its last 30 values (slots not yet written count as 0). The selected scope's row is yellow, a row
 // of a scope that carries a colour has that colour; the wheel scrolls the table.
 
-#include "debug/profiler/profiler_overlay.h"
 #include "debug/profiler/overlay_drawing.h"
+#include "debug/profiler/profiler_overlay.h"
 #include "zoru/frame_profiler.h"
 
 #include <array>
 #include <map>
 #include <string>
+
+// The table's font: the overlays' condensed face rendered at 18 pixels (tools/make_font).
+inline constexpr const char* kProfilerTableFont = "data/fonts/generated/dejavu_sans_condensed_18.xml";
+inline constexpr float kProfilerTableFontSize = 18.0f;
 
 // A value in fixed notation with that many decimals; exactly 0 is "0".
 std::string ProfilerFixedText(double value, int decimals);
@@ -50,5 +54,5 @@ private:
 
     FrameProfiler& mProfiler;
     const OverlaySelection* mSelection;
-    OverlayTextDrawer mText;
+    OverlayTextDrawer mText{kProfilerTableFont, kProfilerTableFontSize};
 };

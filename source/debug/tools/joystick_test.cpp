@@ -3,7 +3,6 @@
 #include "component_framework/thread_message_mailbox.h"
 #include "components/path_finding/path_finding_records.h"
 #include "debug/layer/debug_layer.h"
-#include "debug/profiler/debug_overlays.h"
 #include "debug/profiler/overlay_drawing.h"
 #include "debug/sprite_hit_test.h"
 #include "game_utils/actionscript/sprite.h"
@@ -80,10 +79,7 @@ void TurnPixelSprite(PixelSprite& sprite, float angle)
 }
 
 TestJoystick::TestJoystick() = default;
-TestJoystick::~TestJoystick()
-{
-    GetDebugOverlays().CloseAll();
-}
+TestJoystick::~TestJoystick() = default;
 
 void TestJoystick::Init()
 {
@@ -94,6 +90,8 @@ void TestJoystick::Init()
     CreateJobQueues();
     BuildScene();
     mDebugLayer = std::make_unique<DebugLayer>();
+    // No debug mode here: the profiler's viewers open on their keys at any time.
+    mDebugLayer->mViewerKeysLive = [] { return true; };
 }
 
 void TestJoystick::BuildScene()
@@ -124,11 +122,9 @@ void TestJoystick::Update(float dt)
     if (!mDebugLayer) {
         return;
     }
-    // The profiler viewers are the layer's tools; their host and the frame timeline feeding them
-    // step with it.
+    // Nothing else starts the profiler's frames here, and the layer's timeline shows only frames.
     GetFrameProfiler().BeginFrame();
     mDebugLayer->Update(dt);
-    GetDebugOverlays().Update(true);
 }
 
 void TestJoystick::Draw(zoru::IGraphics* graphics)

@@ -3,10 +3,9 @@
 // and the developer overlays. Ten crates of pixels turn slowly; the mouse pointer is an eraser: every
 // frame the pixels within 5 pixels of it are removed, a crate falls apart and keeps the piece that holds
 // its anchor pixel. Circles show the pointer, its 50-pixel test radius and the crates the radius
-// touches (their rectangles outlined in red). A debug layer of its own is updated and drawn on top, and
-// the developer overlays work here as in debug mode (F12, F9, F10, F7). Escape quits.
+// touches (their rectangles outlined in red). A debug layer of its own is updated and drawn on top, its
+// profiler viewers open on their keys (F12, F9, F10) as in the game's debug mode. Escape quits.
 
-#include "utils/random/random.h"
 #include "zoru/iapplication.h"
 #include "zoru/mouse.h"
 #include "zoru/profiler_scope.h"
@@ -52,8 +51,8 @@ private:
 
     std::unique_ptr<DebugLayer> mDebugLayer;
 
-    // Until the mouse first moves, the pointer stands where an unseeded generator's first draws put it.
-    zoru::MousePos mTestPoint = UnseededStartPosition();
+    // The last mouse position reported; the top-left corner until the first.
+    zoru::MousePos mTestPoint{0.0f, 0.0f};
     std::unique_ptr<as::Sprite> mRoot;
     std::vector<PixelSprite*> mSprites; // children of mRoot
     // What the frame profiler's timeline shows of this application.

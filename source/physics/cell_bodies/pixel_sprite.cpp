@@ -445,13 +445,8 @@ bool PixelSprite::TouchesCircle(const kuvo::math::CVector2<float>& centre, float
     if (mEmptied) {
         return false;
     }
-    // A sprite whose pixels came without a texture (no graphics device) measures by its picture.
-    kuvo::math::CVector2<float> size = SpriteHitSize(*this);
-    if ((size.x == 0.0f || size.y == 0.0f) && image_data) {
-        size = {static_cast<float>(image_data->GetWidth()), static_cast<float>(image_data->GetHeight())};
-    }
     SpriteCorners corners;
-    return GetSpriteCorners(*this, size, corners) && CornersTouchCircle(corners, centre, radius);
+    return GetSpriteCorners(*this, corners) && CornersTouchCircle(corners, centre, radius);
 }
 
 uint32_t* PixelSprite::GetPixelAt(float x, float y)

@@ -43,8 +43,6 @@ ProfilerThreadRecord* FrameProfiler::GetThreadRecord()
     }
     tThreadRecord = new ProfilerThreadRecord();
     std::lock_guard<std::mutex> guard(mRegistration);
-    // Under the lock that BeginFrame holds, so the record starts in the frame it joins.
-    tThreadRecord->frame_start = GetFrameStart();
     mThreadRecords.push_back(tThreadRecord);
     return tThreadRecord;
 }
@@ -57,23 +55,18 @@ size_t FrameProfiler::GetThreadCount()
 
 void FrameProfiler::BeginFrame()
 {
-    const double now = zoru::IPlatform::Instance()->GetTime();
-    std::lock_guard<std::mutex> guard(mRegistration);
     if (mCaptureRequested) {
         mSnapshot.resize(mThreadRecords.size());
-    }
-    for (size_t i = 0; i < mThreadRecords.size(); ++i) {
-        ProfilerThreadRecord& record = *mThreadRecords[i];
-        std::lock_guard<std::mutex> record_guard(record.lock);
-        if (mCaptureRequested) {
-            mSnapshot[i] = record.entries;
+        for (size_t i = 0; i < mThreadRecords.size(); ++i) {
+            mSnapshot[i] = mThreadRecords[i]->entries;
         }
-        record.entries.clear();
-        record.depth = 0;
-        record.frame_start = now;
+        mCaptureRequested = false;
     }
-    mCaptureRequested = false;
-    mFrameStart.store(now, std::memory_order_relaxed);
+    for (ProfilerThreadRecord* record : mThreadRecords) {
+        record->entries.clear();
+        record->depth = 0;
+    }
+    mFrameStart.store(zoru::IPlatform::Instance()->GetTime(), std::memory_order_relaxed);
     mRecording.store(true, std::memory_order_release);
 }
 

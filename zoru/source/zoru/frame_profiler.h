@@ -10,10 +10,9 @@
 // Nothing is recorded per thread before the first BeginFrame; statistics are kept from the start.
 //
 // Threads: statistics, the capture flag and the snapshot belong to the main thread. A thread record is
-// written by its own thread. A scope on a worker may stay open across a frame start (the rigid-body
-// step spans frames), so each record carries a small lock that BeginFrame takes while it copies and
-// empties the record; such a scope's entry lands in the new frame with a start before the frame's
-// start (negative), and a depth that counts only the scopes opened since that frame start.
+// written by its own thread without a lock, and BeginFrame empties every record on the main thread
+// without one: a scope opened on a worker has to end before the next frame starts. Only a thread's
+// first record is made under the registration lock.
 
 #include "utils/math/statistics_helper.h"
 
@@ -76,10 +75,6 @@ struct ProfilerThreadRecord
     uint8_t depth = 0;
     // In the order the scopes ended: an inner scope before the scope around it.
     std::vector<ProfilerEntry> entries;
-    // The frame start the entries are measured from, set with the emptying so that both always agree.
-    double frame_start = 0.0;
-    // Held by the owner while it appends and by BeginFrame while it copies and empties the record.
-    std::mutex lock;
 };
 
 class FrameProfiler
@@ -126,7 +121,7 @@ private:
     std::map<std::string, std::unique_ptr<SimpleProfilerGlobal::TProfilerData>, std::less<>> mStatistics;
     std::atomic<std::thread::id> mMainThread{};
     std::atomic<double> mFrameStart{0.0};
-    // Guards the list of records and the numbering of threads.
+    // Guards the making of a thread's record and its number.
     std::mutex mRegistration;
     std::vector<ProfilerThreadRecord*> mThreadRecords;
     std::vector<std::vector<ProfilerEntry>> mSnapshot;

@@ -9,7 +9,6 @@ void SimpleProfilerScope::Begin()
 {
     mStartTime = zoru::IPlatform::Instance()->GetTime();
     if (ProfilerThreadRecord* record = GetFrameProfiler().GetThreadRecord()) {
-        std::lock_guard<std::mutex> guard(record->lock);
         ++record->depth;
     }
 }
@@ -29,13 +28,10 @@ void SimpleProfilerScope::End()
     if (!record) {
         return;
     }
-    std::lock_guard<std::mutex> guard(record->lock);
-    const double frame_start = record->frame_start;
+    // A scope that was never named has no text for the timeline to show.
     if (mName) {
+        const double frame_start = profiler.GetFrameStart();
         record->entries.push_back({mStartTime - frame_start, now - frame_start, mName, record->depth});
     }
-    // A frame start in between (or an End without Begin, as at destruction) leaves no level to close.
-    if (record->depth > 0) {
-        --record->depth;
-    }
+    --record->depth;
 }

@@ -14,9 +14,6 @@ struct SimpleProfilerScope
     // 0xRRGGBB given to the name's statistics when not 0.
     int32_t mColor = 0;
 
-    // Ending once more when the record goes away: a system adds one last sample when it is destroyed.
-    ~SimpleProfilerScope() { End(); }
-
     // Notes the start and opens one more level on the thread's record.
     void Begin();
     // On the main thread adds the elapsed milliseconds to the name's statistics; while recording,

@@ -270,6 +270,13 @@ void DestroyDebugUI()
     gDebugUI.reset();
 }
 
+void ShutdownDebugLayer()
+{
+    if (gDebugUI) {
+        gDebugUI->GetDebugLayer()->Shutdown();
+    }
+}
+
 void DrawDebugUI(zoru::IGraphics* graphics)
 {
     if (gDebugUI) {

@@ -20,6 +20,9 @@ void InstallDebugUI();
 DebugUI* GetDebugUI();
 // Ends the debug UI while the platform that its views draw through still lives.
 void DestroyDebugUI();
+// Shuts the debug layer down (its profiler viewers, its panel): the game's exit, while the GUI and the
+// sprites they use are still there.
+void ShutdownDebugLayer();
 void DrawDebugUI(zoru::IGraphics* graphics);
 // Whether the key was one of the developer keys.
 bool HandleDebugKey(int scancode);

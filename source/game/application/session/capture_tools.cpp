@@ -2,11 +2,8 @@
 
 #include "debug/debug_lines.h"
 #include "debug/debug_settings.h"
-#include "debug/layer/debug_layer.h"
-#include "debug/layer/debug_overlay.h"
-#include "debug/layer/debug_ui.h"
+#include "debug/layer/debug_capture_tool.h"
 #include "game/application/game_state/game_globals.h"
-#include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/world/game_world.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/selkor_app_config.h"
@@ -59,17 +56,17 @@ public:
 };
 
 GameCaptureHost gCaptureHost;
-std::unique_ptr<render::Screenshotter> gScreenshotter;
 
-// The tool's overlay, drawn with the debug lines among the debug layer's overlays.
-class CaptureOverlay final : public IDebugOverlay, public render::ICaptureOverlayPen
+// The tool, and its box, frame and texts drawn with the debug lines.
+class GameCaptureTool final : public IDebugCaptureTool, public render::ICaptureOverlayPen
 {
 public:
+    void FrameStep(float dt) override { mTool.FrameStep(dt); }
     void DrawOverlay(zoru::IGraphics* graphics) override
     {
         mGraphics = graphics;
-        if (gScreenshotter && graphics) {
-            gScreenshotter->DrawOverlay(*this);
+        if (graphics) {
+            mTool.DrawOverlay(*this);
         }
     }
     void DrawBox(float x0, float y0, float x1, float y1, const kuvo::CColorFloat& color) override
@@ -83,45 +80,13 @@ public:
     }
 
 private:
+    render::Screenshotter mTool{gCaptureHost};
     zoru::IGraphics* mGraphics = nullptr;
 };
 
-CaptureOverlay gCaptureOverlay;
-
-DebugLayer* CaptureOverlayLayer()
-{
-    DebugUI* debug_ui = GetDebugUI();
-    return debug_ui ? debug_ui->GetDebugLayer() : nullptr;
-}
-
 } // namespace
 
-void CreateCaptureTools()
+void InstallCaptureTools()
 {
-    gScreenshotter = std::make_unique<render::Screenshotter>(gCaptureHost);
-}
-
-void StepCaptureTools(float dt)
-{
-    if (!gScreenshotter) {
-        return;
-    }
-    gScreenshotter->FrameStep(dt);
-    // The debug layer may be made after the tool, or made again: joining twice does nothing.
-    if (DebugLayer* layer = CaptureOverlayLayer()) {
-        layer->AddOverlay(&gCaptureOverlay);
-    }
-}
-
-void DestroyCaptureTools()
-{
-    if (DebugLayer* layer = CaptureOverlayLayer()) {
-        layer->RemoveOverlay(&gCaptureOverlay);
-    }
-    gScreenshotter.reset();
-}
-
-render::Screenshotter* GetScreenshotter()
-{
-    return gScreenshotter.get();
+    SetDebugCaptureToolMaker([] { return std::make_unique<GameCaptureTool>(); });
 }

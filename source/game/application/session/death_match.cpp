@@ -16,7 +16,6 @@
 #include "game/application/room_wiring/game_gui.h"
 #include "game/application/room_wiring/script_setup.h"
 #include "game/application/saves/autosave.h"
-#include "game/application/session/capture_tools.h"
 #include "game/application/session/demo_idle.h"
 #include "game/application/session/platform_information.h"
 #include "game/application/session/relaunch.h"
@@ -228,7 +227,6 @@ void DeathMatch::Init()
     InstallMenus({[this] { return GetUIRoot(); }, [this] { RefreshCursorVisibility(); },
                   [this] { return GetDeathPosition().y; }});
     InstallSessionBanners(mSlots);
-    CreateCaptureTools();
     bool greeted = config && CheckVersionForReleaseNotes(*config);
     // A streamed world saved with another component schema: the player is asked whether to start anew.
     if (!IsSameBuildWorld()) {

@@ -6,10 +6,10 @@
 #include "debug/profiler/debug_overlays.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/game_state/job_pools.h"
+#include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/saves/entity_saves.h"
 #include "game/application/saves/save_clearing.h"
-#include "game/application/session/capture_tools.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/relaunch.h"
 #include "game/application/session/session_hooks.h"
@@ -35,12 +35,12 @@ void DeathMatch::Exit()
         // listeners with the event manager the steps below take listeners off.
         StopGameJobPools();
     }
-    // The overlays' texts and menu go while the GUI and the sprites they use are still there.
+    // The overlays' texts and menu go while the GUI and the sprites they use are still there, and the
+    // debug layer's capture tool while the graphics device is: its closing autoshot reads the screen.
     GetDebugOverlays().CloseAll();
+    ShutdownDebugLayer();
     // The world's release destroys the players too; that is no death.
     ListenToEntityEvents(nullptr);
-    // The closing autoshot reads the screen, so the tool goes while the graphics device is there.
-    DestroyCaptureTools();
     StopIntroMovie();
     GameGlobals& globals = GetGameGlobals();
     globals.OnExit();

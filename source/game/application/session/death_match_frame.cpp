@@ -10,7 +10,6 @@
 #include "game/application/room_wiring/game_audio.h"
 #include "game/application/room_wiring/game_gui.h"
 #include "game/application/room_wiring/script_setup.h"
-#include "game/application/session/capture_tools.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/demo_idle.h"
 #include "game/application/session/scenario_steering.h"
@@ -96,7 +95,6 @@ void DeathMatch::Update(float dt)
     RunFrameSteps(dt);
     StepScenarioSteering({mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded(),
                           &mSlots.GetPlayers()});
-    StepCaptureTools(dt);
     replay_edit::StepReplayEditor(mSlots.HasRunEnded());
     // Paused or not, and whichever step ended the frame.
     UpdateGameAudio(1.0f / 60.0f);

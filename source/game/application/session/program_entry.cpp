@@ -12,6 +12,7 @@
 #include "game/application/game_state/command_line.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/room_wiring/debug_ui_install.h"
+#include "game/application/session/capture_tools.h"
 #include "game/application/session/crash_handler.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/loading_screen.h"
@@ -160,6 +161,7 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         InstallWorldLoading();
         InstallLoadingScreen();
         InstallDebugUI();
+        InstallCaptureTools();
         RunZoru<DeathMatch>(config);
         return true;
     }
@@ -168,6 +170,7 @@ bool RunApplication(const std::string& name, SelkorAppConfig& config)
         return true;
     }
     if (name == "TestJoystick") {
+        InstallCaptureTools();
         RunZoru<TestJoystick>(config);
         return true;
     }

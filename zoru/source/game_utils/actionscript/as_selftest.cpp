@@ -2,6 +2,7 @@
 
 #include "game_utils/actionscript/sprite.h"
 #include "game_utils/actionscript/texture_sheet.h"
+#include "game_utils/tween/tween_selftest.h"
 #include "utils/test/kuvo_test.h"
 #include "utils/xml/xml_parser.h"
 
@@ -16,8 +17,13 @@ const kuvo::test::TestRegistration gSheetTest(SheetTest, "SheetTest", __FILE__);
 const kuvo::test::TestRegistration gContainerTest(DisplayObjectContainerTest, "DisplayObjectContainerTest",
                                                   __FILE__);
 const kuvo::test::TestRegistration gDispatcherTest(EventDispatcherTest, "EventDispatcherTest", __FILE__);
+const kuvo::test::TestRegistration gTweenTest(GTween_Test, "GTween_Test", kTweenSelfTestFile);
 
 } // namespace
+
+// Every program that links this library names this function to the linker (its CMakeLists.txt), so
+// the registrations above are in the list whether or not the program uses anything else of this file.
+extern "C" void as_self_tests_linked() {}
 
 TestEventDispacter::TestEventDispacter()
 {

@@ -1,17 +1,12 @@
 #include "game_utils/tween/tween_selftest.h"
 
 #include "game_utils/tween/tween.h"
-#include "utils/test/kuvo_test.h"
 
 #include <memory>
 
 namespace as::test {
 
-namespace {
-
-const kuvo::test::TestRegistration gTweenTest(GTween_Test, "GTween_Test", __FILE__);
-
-} // namespace
+const char* const kTweenSelfTestFile = __FILE__;
 
 // Steps its own tween only: UpdateAllTweens would also step every other live tween of the program.
 int GTween_Test()

@@ -5,5 +5,6 @@ namespace as::test {
 
 // 0 when a tween steps its value to the end and then marks itself dead.
 int GTween_Test();
+extern const char* const kTweenSelfTestFile;
 
 } // namespace as::test

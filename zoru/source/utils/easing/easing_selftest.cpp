@@ -1,11 +1,12 @@
 #include "utils/easing/easing_selftest.h"
 
 #include "utils/easing/easing.h"
-#include "utils/test/kuvo_test.h"
 
 #include <cmath>
 
 namespace kuvo::test {
+
+const char* const kEasingSelfTestFile = __FILE__;
 
 namespace {
 
@@ -13,8 +14,6 @@ bool Near(float a, float b)
 {
     return std::fabs(a - b) < 1e-4f;
 }
-
-const TestRegistration gEasingTest(Easing_Test, "Easing_Test", __FILE__);
 
 } // namespace
 

@@ -5,5 +5,6 @@ namespace kuvo::test {
 
 // 0 when every named curve starts at 0 and ends at 1 and an unknown name gives the linear curve.
 int Easing_Test();
+extern const char* const kEasingSelfTestFile;
 
 } // namespace kuvo::test

@@ -1,5 +1,8 @@
 #include "utils/test/kuvo_test.h"
 
+#include "utils/easing/easing_selftest.h"
+#include "utils/tween/interpolator_selftest.h"
+
 #include <algorithm>
 #include <array>
 #include <iostream>
@@ -39,10 +42,12 @@ void PrintSeparator()
 // The tests of the base library, in the order they run. They are registered here, beside the
 // runner, so that linking the runner always brings them along.
 const TestRegistration gVectorTest(VectorTest, "VectorTest", kContainerSelfTestFile);
+const TestRegistration gInterpolatorTest(CInterpolator_Test, "CInterpolator_Test", kInterpolatorSelfTestFile);
 const TestRegistration gFunctionPtrTest(CFunctionPtr_Test, "CFunctionPtr_Test", kFunctionPtrSelfTestFile);
 const TestRegistration gGenericFunctionPtrTest(IGenericFunctionPtr_Test, "IGenericFunctionPtr_Test",
                                                kFunctionPtrSelfTestFile);
 const TestRegistration gAnyCastTest(AnyCast_Test, "AnyCast_Test", kFunctionPtrSelfTestFile);
+const TestRegistration gEasingTest(Easing_Test, "Easing_Test", kEasingSelfTestFile);
 const TestRegistration gSafeArrayTest(CSafeArray_Test, "CSafeArray_Test", kContainerSelfTestFile);
 
 } // namespace

@@ -2,16 +2,15 @@
 
 #include "utils/functionptr/function_ptr.h"
 #include "utils/test/function_ptr_selftest.h"
-#include "utils/test/kuvo_test.h"
 #include "utils/tween/interpolator.h"
 
 #include <memory>
 
 namespace kuvo::test {
 
-namespace {
+const char* const kInterpolatorSelfTestFile = __FILE__;
 
-const TestRegistration gInterpolatorTest(CInterpolator_Test, "CInterpolator_Test", __FILE__);
+namespace {
 
 bool IntAndFloatWork()
 {
