@@ -33,8 +33,7 @@ SideTable& Table()
 void EraseIfEmpty(std::unordered_map<const ICell*, SideValues>::iterator it)
 {
     const SideValues& v = it->second;
-    if (v.frame_stamp == kNoFrameStamp &&
-        v.attached_sprite == nullptr && !v.has_hp) {
+    if (v.frame_stamp == kNoFrameStamp && v.attached_sprite == nullptr && !v.has_hp) {
         Table().values.erase(it);
     }
 }
