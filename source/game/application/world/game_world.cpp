@@ -184,6 +184,8 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
     InstallGridParticleHooks(
         *mGridWorld, [] { return static_cast<double>(GetGameGlobals().game_time); }, nullptr);
+    mGridWorld->GetTexture().SetClock({[] { return GetGameGlobals().frame_number; },
+                                       [] { return static_cast<double>(GetGameGlobals().game_time); }});
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
     mBodies->SetGameFrame(&GetGameGlobals().frame_number);
     mBodies->SetStepTimeSink([](float milliseconds) { GetGameGlobals().physics_step_time = milliseconds; });
