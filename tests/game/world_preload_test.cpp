@@ -42,6 +42,19 @@ TEST_F(WorldPreloadTest, AnEntityFolderGoesIntoTheTemplateCacheXmlOnly)
     PreloadEntityFolder("data/entities/no_such_folder/");
 }
 
+// A kind's sprite file lies beside its entity file; only the entity file is preloaded.
+TEST_F(WorldPreloadTest, TheSpriteFilesBesideTheEntityFilesAreLeftAlone)
+{
+    const ZEF::EntityTypeID entity = GetOrAssignEntityTypeId("data/entities/animals/grazer.xml");
+    const ZEF::EntityTypeID sprite = GetOrAssignEntityTypeId("data/entities/animals/grazer_sprite.xml");
+    PreloadEntityFolder("data/entities/animals/");
+    EXPECT_NE(GetEntityTemplateByTypeId(entity), nullptr);
+    EXPECT_EQ(GetEntityTemplateByTypeId(sprite), nullptr);
+    EXPECT_TRUE(IsEntityFile("data/entities/animals/grazer.xml"));
+    EXPECT_FALSE(IsEntityFile("data/entities/animals/grazer_sprite.xml"));
+    EXPECT_FALSE(IsEntityFile("data/entities/animals/no_such_file.xml"));
+}
+
 TEST_F(WorldPreloadTest, PicturesGoIntoTheTextureCacheOnceAndSpriteFilesIntoTheirs)
 {
     for (const char* name : {"game_completed.png", "game_over.png", "record.png"}) {

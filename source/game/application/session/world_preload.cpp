@@ -34,7 +34,8 @@ std::vector<std::string> FilesOf(const std::string& folder)
 void PreloadEntityFolder(const std::string& folder)
 {
     for (const std::string& file : FilesOf(folder)) {
-        if (GetFileExtension(file) == "xml") {
+        // Sprite files lie beside the entity files of a kind; only entity files are entities.
+        if (GetFileExtension(file) == "xml" && IsEntityFile(file)) {
             LoadEntityTemplate(file);
         }
     }

@@ -8,8 +8,9 @@
 
 #include <string>
 
-// Parses every ".xml" file of the folder into the entity-template cache; a cached file is not read
-// again. A missing folder gives no files.
+// Parses every ".xml" file of the folder whose root element is "Entity" into the entity-template cache
+// (the sprite files beside them are left alone); a cached file is not read again. A missing folder
+// gives no files.
 void PreloadEntityFolder(const std::string& folder);
 // PreloadGraphicsFile for every file of the folder that is not ".txt".
 void PreloadGraphicsFolder(const std::string& folder);
