@@ -88,12 +88,14 @@ public:
     }
     ZEF::EntityManager* GetEntities() const override { return entities; }
     MusicTunables& GetTunables() override { return tunables; }
+    void SetMusicName(const std::string& name) override { music_name = name; }
 
     int32_t frame = 0;
     float camera_x = -213.5f;
     float camera_y = -120.0f;
     ZEF::EntityManager* entities = nullptr;
     MusicTunables tunables;
+    std::string music_name;
 };
 
 } // namespace audio_test

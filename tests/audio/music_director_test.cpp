@@ -73,6 +73,7 @@ TEST_F(MusicDirectorTest, FadeOutAndDequeueAllAtSpeedFiveHoldsTheEnergyFor300Fra
     mWorld.frame = 999;
     Run(music, 1);
     ASSERT_EQ(music.mState, PLAYING);
+    EXPECT_EQ(mWorld.music_name, "music/boss/00") << "the started track names itself to the world";
     const int32_t handle = music.mCurrent.handle;
     music.EnqueueMusicEvent("music/boss/00", false, false, false, 0.0f, 0.0f, nullptr, -1, kMusicBank);
     music.FadeOutAndDequeueAll(5.0f);

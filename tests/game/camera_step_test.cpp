@@ -20,14 +20,18 @@
 #include "gameplay_utils/sprites/sprite_render_list.h"
 #include "gameplay_utils/sprites/world_sprites.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/core/grid_chunk_map.h"
+#include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
+#include "physics/cell_bodies/pixel_sprite.h"
 #include "shipped_game_world.h"
 #include "support/data_set_root.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -160,6 +164,34 @@ TEST_F(CameraStep, TheCellWorldsWindowIsTheActiveArea)
     EXPECT_EQ(context.active_max.x, static_cast<float>(window.x + window.w));
     EXPECT_EQ(context.active_max.y, static_cast<float>(window.y + window.h));
     GetPhysicsContext() = previous;
+}
+
+// The world gives the globals' frame step its loaded chunks' area; its flying cells and pixel sprites
+// read the step's copy.
+TEST_F(CameraStep, TheWorldsFlyingCellsAndPixelSpritesReadTheGlobalsActiveArea)
+{
+    GameGlobals& globals = GetGameGlobals();
+    ASSERT_TRUE(globals.active_world_area_source);
+    grid::GridWorld& cells = mWorld->GetGridWorld();
+    cells.GetChunkMap()->SetChunk(ChunkCoord(1, -1), new GridChunk(512, 512));
+    const types::aabb loaded = globals.active_world_area_source();
+    const ChunkBounds bounds = cells.GetChunkMap()->GetLoadedBounds();
+    EXPECT_EQ(loaded.min_x, static_cast<float>(bounds.min_x));
+    EXPECT_EQ(loaded.min_y, static_cast<float>(bounds.min_y));
+    EXPECT_EQ(loaded.max_x, static_cast<float>(bounds.max_x));
+    EXPECT_EQ(loaded.max_y, static_cast<float>(bounds.max_y));
+    EXPECT_EQ(loaded.max_x, 1024.0f) << "the added chunk's right edge";
+    const types::aabb kept = std::exchange(globals.active_world_area, {-1024.0f, -512.0f, 2048.0f, 1024.0f});
+    cells.GetGridParticles()->IMPL_Update(1.0f / 60.0f);
+    EXPECT_EQ(cells.GetGridParticles()->mBounds.min_x, -1024);
+    EXPECT_EQ(cells.GetGridParticles()->mBounds.max_y, 1024);
+    grid::IntRect area;
+    ASSERT_TRUE(GetPixelSpriteHooks().active_area && GetPixelSpriteHooks().active_area(area));
+    EXPECT_EQ(area.x, -1024);
+    EXPECT_EQ(area.y, -512);
+    EXPECT_EQ(area.w, 3072);
+    EXPECT_EQ(area.h, 1536);
+    globals.active_world_area = kept;
 }
 
 TEST_F(CameraStep, PlayersFarApartAreJumpedToNearOnesEasedAQuarterAFrame)
@@ -419,6 +451,22 @@ TEST_F(CameraStep, TheFramesEndStepsTheRenderingAndEndsTheCameraJump)
     EXPECT_EQ(rendering->frames_ended, 1);
     EXPECT_FALSE(mWorld->GetCamera().jumped);
     mWorld->SetRendering(nullptr);
+}
+
+// A pixel sprite belongs to its component, which deletes it with its entity: the world's frame step
+// leaves a listed sprite alone, even one flagged outside the active area, so it is never freed twice.
+TEST_F(CameraMarkers, TheWorldsStepLeavesAListedPixelSpriteFlaggedOutsideToItsOwner)
+{
+    auto* sprite = new PixelSprite();
+    mWorld->AddPixelSprite(sprite);
+    sprite->mCheckActiveArea = true;
+    sprite->mOutside = true;
+    mWorld->Update(1.0f / 60.0f, GetGameGlobals().frame_number);
+    const std::vector<PixelSprite*>& listed = mWorld->GetRendering()->GetSprites().GetPixelSprites();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], sprite);
+    delete sprite;
+    EXPECT_TRUE(listed.empty()) << "deleting a sprite takes it out of the list";
 }
 
 // With two players the camera keeps between them; the one beyond the screen's edge gets an arrow at

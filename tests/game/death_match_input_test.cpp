@@ -206,6 +206,28 @@ TEST(GameGlobalsStep, PausedSimulationStopsTheGameTimeButNotTheFrameClock)
     EXPECT_EQ(globals.game_time, time + 0.016666668f);
 }
 
+// The frame step copies the running world's active area once the world is loaded; its readers get that
+// copy until the next step, however the world's own area moves in between.
+TEST(GameGlobalsStep, TheActiveWorldAreaIsTheCopyOfTheFramesStep)
+{
+    GameGlobals& globals = GetGameGlobals();
+    types::aabb loaded{-512.0f, -1024.0f, 1024.0f, 512.0f};
+    const auto kept = std::exchange(globals.active_world_area_source, [&loaded] { return loaded; });
+    const types::aabb before = globals.active_world_area;
+    globals.Update(false);
+    EXPECT_EQ(globals.active_world_area.max_x, before.max_x) << "no world loaded yet";
+    globals.Update(true);
+    loaded.max_x = 1536.0f;
+    EXPECT_EQ(globals.active_world_area.min_x, -512.0f);
+    EXPECT_EQ(globals.active_world_area.min_y, -1024.0f);
+    EXPECT_EQ(globals.active_world_area.max_x, 1024.0f);
+    EXPECT_EQ(globals.active_world_area.max_y, 512.0f);
+    globals.Update(true);
+    EXPECT_EQ(globals.active_world_area.max_x, 1536.0f);
+    globals.active_world_area_source = kept;
+    globals.active_world_area = before;
+}
+
 // The globals' frame steps the scripts' time-outs and then the music by 1/60 s, also before a world is
 // loaded; the director's step comes before them once it is.
 TEST(GameGlobalsStep, TheScriptsTimeOutsThenTheMusicStepWithTheGlobals)

@@ -161,9 +161,9 @@ TEST_F(LoadingScreenTest, OnItsOwnTheScreenStaysUpAfterTheLogos)
     EXPECT_EQ(mPlatform.GetApplication(), &screen);
 }
 
-// The way out of a hung load waits 30 seconds: of the clock for a player, of frames in a playback, so that
-// a slow machine's playback does not reach it (a Space replayed then would end the program).
-TEST_F(LoadingScreenTest, AHungLoadIsCountedByTheClockForAPlayerAndByFramesInAPlayback)
+// The way out of a hung load waits 30 seconds of the platform clock, in a playback as in play: frames
+// alone never reach it.
+TEST_F(LoadingScreenTest, AHungLoadIsCountedByThePlatformClockAlsoInAPlayback)
 {
     for (const bool playing_back : {false, true}) {
         SCOPED_TRACE(playing_back ? "playback" : "player");
@@ -172,18 +172,14 @@ TEST_F(LoadingScreenTest, AHungLoadIsCountedByTheClockForAPlayerAndByFramesInAPl
         LoadingScreen screen;
         mPlatform.SetApplication(&screen);
         screen.Init();
-        // Ten frames that took 31 seconds: a loaded machine.
-        for (int frame = 0; frame < 10; ++frame) {
-            mPlatform.time += 3.1;
+        for (int frame = 0; frame <= 30 * 60; ++frame) {
             screen.Update(1.0f / 60.0f);
         }
-        EXPECT_EQ(screen.IsLoadHung(), !playing_back);
-        // 30 seconds of frames.
-        mPlatform.time = 100.0;
-        for (int frame = 10; frame <= 30 * 60; ++frame) {
-            screen.Update(1.0f / 60.0f);
-        }
-        EXPECT_EQ(screen.IsLoadHung(), playing_back) << "by the clock, no time passed since the start";
+        EXPECT_FALSE(screen.IsLoadHung()) << "30 seconds of frames, no time on the clock";
+        mPlatform.time = 130.0;
+        EXPECT_FALSE(screen.IsLoadHung()) << "strictly more than 30 seconds";
+        mPlatform.time = 130.5;
+        EXPECT_TRUE(screen.IsLoadHung());
     }
 }
 

@@ -159,11 +159,16 @@ TEST_F(WorldSpriteLayersTest, SceneBackgroundsGoToTheirContainers)
     EXPECT_NE(dynamic_cast<ShadedSprite*>(placed), nullptr);
 
     // A listed image is added once per file and position.
+    mPlatform->graphics.texture_sizes["data/vegetation/vine.png"] = {8, 16};
     mLayers->AddSceneBackground({"data/vegetation/vine.png", 7, 8, false});
     mLayers->AddSceneBackground({"data/vegetation/vine.png", 7, 8, false});
     mLayers->AddSceneBackground({"data/vegetation/vine.png", 7, 9, false});
     ASSERT_EQ(mSpecial.GetChildren().size(), 2u);
     EXPECT_NE(mSpecial.GetChildByName("data/vegetation/vine.png7.8", false), nullptr);
+
+    // A listed image that cannot be loaded is not added.
+    mLayers->AddSceneBackground({"data/vegetation/no_such_picture.png", 7, 8, false});
+    EXPECT_EQ(mSpecial.GetChildren().size(), 2u);
     EXPECT_TRUE(mContainer.GetChildByName("background", false) == mLayers->GetBackgroundLayer());
 }
 

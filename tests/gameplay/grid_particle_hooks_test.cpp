@@ -65,7 +65,7 @@ TEST_F(GridParticleHooksTest, ParticlesTakeTheGameTimeAndTheLoadedChunksAsTheirW
     world.GetChunkMap()->SetChunk(ChunkCoord(1, -1), new GridChunk(512, 512));
     GridParticles& particles = *world.GetGridParticles();
     InstallGridParticleHooks(
-        world, [] { return 12.5; }, mManager);
+        world, [&world] { return LoadedChunkArea(world); }, [] { return 12.5; }, mManager);
 
     particles.IMPL_Update(1.0f / 60.0f);
     EXPECT_DOUBLE_EQ(particles.GetTime(), 12.5);

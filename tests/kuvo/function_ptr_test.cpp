@@ -175,6 +175,29 @@ TEST(FunctionPtr, CloneIsIndependentAndKeepsKindAndArgumentCount)
     EXPECT_EQ(fixture.lastInt, 5);
 }
 
+// A const class binds a const member function: called, compared, cloned and rebound as any other.
+TEST(FunctionPtr, AConstObjectBindsItsConstMemberFunction)
+{
+    struct Indexer
+    {
+        int Twice(unsigned int colour) const { return static_cast<int>(colour) * 2 + base; }
+        int base = 0;
+    };
+    const Indexer plain{};
+    const Indexer shifted{100};
+    const Wrapper bound(kuvo::impl::NewObjectFuncReturn1(&plain, &Indexer::Twice));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(AnyCast<int>(bound->Call(CAnyValue(21u))), 42);
+    EXPECT_EQ(bound->GetObject(), &plain);
+    const Wrapper clone(bound->Clone());
+    EXPECT_TRUE(clone->Equals(*bound));
+    clone->SetObject(const_cast<Indexer*>(&shifted));
+    EXPECT_EQ(AnyCast<int>(clone->Call(CAnyValue(1u))), 102);
+    EXPECT_EQ(AnyCast<int>(bound->Call(CAnyValue(1u))), 2) << "the original keeps its object";
+    EXPECT_FALSE(clone->Equals(*bound));
+    EXPECT_TRUE(bound->Call().IsEmpty());
+}
+
 TEST(FunctionPtr, FactoriesFillTheWrapperForSpriteStyleGetterAndSetter)
 {
     TestGetterSetter object;

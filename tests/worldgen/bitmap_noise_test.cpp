@@ -23,11 +23,18 @@ void Put(ColorImage& image, int x, int y, uint32_t color)
     image.GetData()[x + y * image.GetWidth()] = color;
 }
 
+// The spawn colour names function 2.
+struct OneSpawnColor
+{
+    int32_t Index(uint32_t color) const { return color == kSpawnColor ? 2 : -1; }
+};
+const OneSpawnColor kOneSpawnColor;
+
 BitmapNoise MakeMap()
 {
     BitmapNoise map(7);
     map.mColorToMaterial = [](uint32_t c) { return c == kAirColor ? 0 : (c == kRockColor ? 4 : -1); };
-    map.mColorToScript = [](uint32_t c) { return c == kSpawnColor ? 2 : -1; };
+    map.mColorToScript = BindColorToScript(&kOneSpawnColor, &OneSpawnColor::Index);
     return map;
 }
 
@@ -89,6 +96,34 @@ TEST(BitmapNoise, ColourConversion)
     // Without conversion only green counts.
     map.LoadFromImage(image, false, false);
     EXPECT_NEAR(map.mValues.Get(1, 0), 100.0f / 255.0f, 1e-6f);
+}
+
+// The map holds its own clone of the bound lookup: a copy of the map holds another, and the lookup
+// bound to no object is empty and marks nothing.
+TEST(BitmapNoise, TheScriptLookupIsAClonedBoundFunction)
+{
+    BitmapNoise map = MakeMap();
+    ASSERT_NE(map.mColorToScript.Get(), nullptr);
+    EXPECT_EQ(map.mColorToScript.Get()->GetObject(), &kOneSpawnColor);
+    const kuvo::impl::CObjectFuncReturn1<const OneSpawnColor, int32_t, uint32_t> same(&kOneSpawnColor,
+                                                                                      &OneSpawnColor::Index);
+    EXPECT_TRUE(map.mColorToScript.Get()->Equals(same));
+    const BitmapNoise copy = map;
+    EXPECT_NE(copy.mColorToScript.Get(), map.mColorToScript.Get());
+    EXPECT_TRUE(copy.mColorToScript.Get()->Equals(same));
+
+    ColorImage image = MakeImage(3, 1, kRockColor);
+    Put(image, 1, 0, kSpawnColor);
+    map.LoadFromImage(image, true, true);
+    ASSERT_TRUE(HasStorage(map.mScripts));
+    EXPECT_EQ(map.mScripts.Get(1, 0), 3) << "index 2, stored plus one";
+
+    BitmapNoise unbound(7);
+    unbound.mColorToScript =
+        BindColorToScript(static_cast<const OneSpawnColor*>(nullptr), &OneSpawnColor::Index);
+    EXPECT_EQ(unbound.mColorToScript.Get(), nullptr);
+    unbound.LoadFromImage(image, true, true);
+    EXPECT_FALSE(HasStorage(unbound.mScripts));
 }
 
 TEST(BitmapNoise, MarkerPixelsMarkAndGrowByOne)

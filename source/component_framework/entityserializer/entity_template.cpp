@@ -467,6 +467,14 @@ EntityTemplate* LoadEntityTemplate(const std::string& file_name)
     return loaded;
 }
 
+bool IsEntityFile(const std::string& file_name)
+{
+    kuvo::CXmlNode* root = ParseEntityFile(file_name);
+    const bool entity = root != nullptr && root->GetName() == "Entity";
+    kuvo::CXmlNode::FreeNode(root);
+    return entity;
+}
+
 EntityTemplate* GetEntityTemplateByTypeId(ZEF::EntityTypeID type_id)
 {
     auto found = TemplatesByTypeId().find(type_id);

@@ -70,6 +70,9 @@ struct EntitySerializer
 
 // The cached template of the file, loaded on first use; null (and logged) when the file is missing.
 EntityTemplate* LoadEntityTemplate(const std::string& file_name);
+// Whether the file reads and its root element is "Entity" (a sprite file beside the entity files is
+// not); reads the file and caches nothing.
+bool IsEntityFile(const std::string& file_name);
 // The cached template of the type id; never loads.
 EntityTemplate* GetEntityTemplateByTypeId(ZEF::EntityTypeID type_id);
 // The file name of the type id; empty for 0 or an id never given.

@@ -41,15 +41,18 @@ std::vector<types::aabb> CollectHitBoxesNear(ZEF::EntityManager& manager, const 
     return boxes;
 }
 
-void InstallGridParticleHooks(grid::GridWorld& world, std::function<double()> game_time,
-                              ZEF::EntityManager* manager)
+types::aabb LoadedChunkArea(grid::GridWorld& world)
+{
+    const ChunkBounds bounds = world.GetChunkMap()->GetLoadedBounds();
+    return types::aabb{static_cast<float>(bounds.min_x), static_cast<float>(bounds.min_y),
+                       static_cast<float>(bounds.max_x), static_cast<float>(bounds.max_y)};
+}
+
+void InstallGridParticleHooks(grid::GridWorld& world, std::function<types::aabb()> active_world_area,
+                              std::function<double()> game_time, ZEF::EntityManager* manager)
 {
     GridParticleHooks hooks;
-    hooks.active_world_area = [&world] {
-        const ChunkBounds bounds = world.GetChunkMap()->GetLoadedBounds();
-        return types::aabb{static_cast<float>(bounds.min_x), static_cast<float>(bounds.min_y),
-                           static_cast<float>(bounds.max_x), static_cast<float>(bounds.max_y)};
-    };
+    hooks.active_world_area = std::move(active_world_area);
     hooks.game_time = std::move(game_time);
     hooks.collect_entities_near = [manager](const types::aabb& area, const std::string& tag) {
         ZEF::EntityManager* entities = manager ? manager : GetGlobalEntityManager();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -158,6 +159,16 @@ ShadedSprite* CreateShadedSprite(const std::string& file_name, int program, int 
     as::LoadSpriteTo(ExpandRandomRangeMacros(file_name), sprite);
     sprite->SetFilename(file_name);
     return sprite;
+}
+
+ShadedSprite* CreateLoadedShadedSprite(const std::string& file_name, int program, int filter)
+{
+    auto sprite = std::make_unique<ShadedSprite>(program, filter);
+    if (!as::LoadSpriteTo(ExpandRandomRangeMacros(file_name), sprite.get())) {
+        return nullptr;
+    }
+    sprite->SetFilename(file_name);
+    return sprite.release();
 }
 
 VegetationSprite* CreateVegetationSprite(const std::string& file_name)

@@ -114,6 +114,8 @@ private:
 // A shaded sprite of the file after its random-range macros ("$[0-3]") are expanded; it keeps the
 // unexpanded name as its file name.
 ShadedSprite* CreateShadedSprite(const std::string& file_name, int program, int filter);
+// As CreateShadedSprite, but null (nothing made) when the file is missing or its image does not load.
+ShadedSprite* CreateLoadedShadedSprite(const std::string& file_name, int program, int filter);
 VegetationSprite* CreateVegetationSprite(const std::string& file_name);
 
 // A tiled background image over a generated chunk: a SpriteRect named file name + x + "." + y showing

@@ -254,11 +254,7 @@ void BiomeFileReader::GiveBiomeItsMap(Biome& biome)
             cached->mColorToMaterial = [cells = mCells](uint32_t c) {
                 return cells ? cells->GetTypeByWangColor(c) : -1;
             };
-            if (functions != nullptr) {
-                cached->mColorToScript = [functions](uint32_t c) {
-                    return functions->FindSpawnFunctionByColor(c);
-                };
-            }
+            cached->mColorToScript = BindColorToScript(functions, &ISpawnFunctions::FindSpawnFunctionByColor);
         }
         biome.mBitmapNoise = cached;
     } else {

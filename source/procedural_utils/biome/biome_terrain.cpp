@@ -175,9 +175,7 @@ int32_t CreateHerringboneWang(WangAreaJob& job, const HerringboneSettings& setti
     job.map = std::make_unique<BitmapNoise>(static_cast<int32_t>(settings.world_seed));
     CellFactory* cells = settings.cells;
     job.map->mColorToMaterial = [cells](uint32_t c) { return cells ? cells->GetTypeByWangColor(c) : -1; };
-    if (functions != nullptr) {
-        job.map->mColorToScript = [functions](uint32_t c) { return functions->FindSpawnFunctionByColor(c); };
-    }
+    job.map->mColorToScript = BindColorToScript(functions, &ISpawnFunctions::FindSpawnFunctionByColor);
     job.map->LoadFromImage(job.image, true, true);
     return attempts;
 }

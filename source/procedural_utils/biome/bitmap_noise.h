@@ -9,10 +9,12 @@
 //
 // Colour images are grids of packed colours: red in the lowest byte, alpha in the highest.
 
+#include "utils/functionptr/function_ptr.h"
 #include "utils/safearray/array2d.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,23 @@ namespace worldgen {
 using ColorImage = kuvo::CArray2D<uint32_t>;
 // Colour -> material id, or -1.
 using ColorToMaterial = std::function<int32_t(uint32_t)>;
-// Colour -> spawn-function index, or -1.
-using ColorToScript = std::function<int32_t(uint32_t)>;
+// Colour -> spawn-function index, or -1: a bound member function of the object that knows the
+// script's functions, called with the colour (an unsigned int) and answering an int. The map holds its
+// own clone.
+using ColorToScript = kuvo::CFunctionPtr;
+
+// The lookup a map takes: a clone of the object's function bound to the object (the bound original is
+// deleted here). The object must outlive the map's loads; null gives an empty lookup.
+template <typename T, typename O>
+ColorToScript BindColorToScript(const O* object, int32_t (T::*function)(uint32_t) const)
+{
+    if (object == nullptr) {
+        return {};
+    }
+    const std::unique_ptr<kuvo::impl::IGenericFunctionPtr> bound(
+        kuvo::impl::NewObjectFuncReturn1(static_cast<const T*>(object), function));
+    return ColorToScript(bound ? bound->Clone() : nullptr);
+}
 
 struct IntPair
 {

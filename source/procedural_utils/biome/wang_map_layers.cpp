@@ -165,9 +165,10 @@ void BitmapNoise::ConvertPixel(uint32_t color, int32_t x, int32_t y, int32_t& sc
             return;
         }
     }
-    if (material < 0 && color != kWhite && mColorToScript) {
+    if (material < 0 && color != kWhite && mColorToScript.Get() != nullptr) {
         if (!mHasLastScript || color != mLastScriptColor) {
-            mLastScript = mColorToScript(color);
+            const kuvo::CAnyValue index = mColorToScript.Call(kuvo::CAnyValue(color));
+            mLastScript = index.IsEmpty() ? -1 : kuvo::AnyCast<int32_t>(index);
             mLastScriptColor = color;
             mHasLastScript = true;
         }

@@ -146,11 +146,7 @@ void StampStructures(CaveDraws& r, kuvo::RandomGenerator& side, const CavesSetup
         const int32_t n = r.Whole(structure.count_min, structure.count_max);
         for (int32_t i = 0; i < n; ++i) {
             BitmapNoise stamp(static_cast<int32_t>(r.D() * 2147483647.0));
-            if (functions != nullptr) {
-                stamp.mColorToScript = [functions](uint32_t c) {
-                    return functions->FindSpawnFunctionByColor(c);
-                };
-            }
+            stamp.mColorToScript = BindColorToScript(functions, &ISpawnFunctions::FindSpawnFunctionByColor);
             const std::string file = ExpandRandomRangeMacrosWith(structure.image_file, side);
             const std::shared_ptr<const CachedImage> image = LoadImageCached(file);
             stamp.LoadFromImage(ToPackedColors(*image), true, false);

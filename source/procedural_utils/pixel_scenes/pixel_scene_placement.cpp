@@ -259,10 +259,10 @@ void Convert(Placement& p)
     }
     wrapper.functions = manager;
     p.map.mColorToMaterial = [&wrapper](uint32_t c) { return wrapper.GetMaterialIndex(c); };
-    p.map.mColorToScript = [&wrapper](uint32_t c) { return wrapper.GetFunctionIndex(c); };
+    p.map.mColorToScript = BindColorToScript(&wrapper, &PixelScene_FunctionWrapper::GetFunctionIndex);
     p.map.LoadFromImage(p.image, true, false);
     p.map.mColorToMaterial = nullptr;
-    p.map.mColorToScript = nullptr;
+    p.map.mColorToScript = ColorToScript();
 }
 
 // The log line and a green box over the scene, labelled with its file, place and frame.

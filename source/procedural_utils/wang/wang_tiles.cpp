@@ -209,9 +209,7 @@ std::unique_ptr<BitmapNoise> CreateWangBitmapNoise(const std::string& template_f
     if (grid::GetMaterialRegistry() != nullptr) {
         map->mColorToMaterial = [](uint32_t c) { return grid::GetMaterialByWangColor(c); };
     }
-    if (functions != nullptr) {
-        map->mColorToScript = [functions](uint32_t c) { return functions->FindSpawnFunctionByColor(c); };
-    }
+    map->mColorToScript = BindColorToScript(functions, &ISpawnFunctions::FindSpawnFunctionByColor);
     map->LoadFromImage(layout, true, true);
     map->mName = template_file;
     if (!template_file.empty() && !HasStorage(map->mScripts)) {

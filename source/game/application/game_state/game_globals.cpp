@@ -76,6 +76,9 @@ void GameGlobals::Update(bool world_loaded)
     if (!GetDebugSettings()->mPauseSimulation) {
         game_time += 1.0f / 60.0f;
     }
+    if (world_loaded && active_world_area_source) {
+        active_world_area = active_world_area_source();
+    }
     if (gMagicNumbersLoaded) {
         GetMagicNumbers()->Update(1.0f / 60.0f);
     }

@@ -4,9 +4,11 @@
 // restart mode and the start-up flags that options set before the game starts.
 
 #include "game/application/game_state/game_director.h"
+#include "utils/math/aabb.h"
 #include "utils/math/vector2.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +67,10 @@ struct GameGlobals
     // The world state's EVERYTHING_TO_GOLD, copied every frame: entities coming back with their area
     // turn to gold while it is set.
     bool everything_to_gold = false;
+    // The cell world's active area (left, top, right, bottom, world pixels), copied by every frame step
+    // from active_world_area_source, which the running world installs; what its readers get all frame.
+    types::aabb active_world_area;
+    std::function<types::aabb()> active_world_area_source;
 
     GameDebugRecord debug;
 
@@ -98,10 +104,10 @@ struct GameGlobals
     // LoadTunables, creates the pause state and puts the image cache's change checks on frame_number
     // (the session's seed is chosen after it, by ChooseSessionSeed).
     void InitGame();
-    // One game frame: the clocks, the camera-snap flag for this frame, the tunables' hot reload, the
-    // mouse-over text, once the world is loaded the director's step, then the scripts' time-outs and the
-    // music, and with the world the world state's gold flag (until then the loading thread is making the
-    // world state's entity).
+    // One game frame: the clocks, the camera-snap flag for this frame, with the world its active area,
+    // the tunables' hot reload, the mouse-over text, once the world is loaded the director's step, then
+    // the scripts' time-outs and the music, and with the world the world state's gold flag (until then
+    // the loading thread is making the world state's entity).
     void Update(bool world_loaded);
     // Saves the tunables back and writes the pending statistics (and a finished daily run's files).
     void OnExit();

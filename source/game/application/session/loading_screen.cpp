@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* kHangHint = "data/ui_gfx/loading_splash/game_hangs.png";
-constexpr double kLoadingFrameSeconds = 1.0 / 60.0; // the game's fixed step
 
 void MoveInput(zoru::DefaultApplication* from, zoru::DefaultApplication* to)
 {
@@ -67,13 +66,11 @@ void LoadingScreen::Init()
     }
     InitLogoSplash();
     mStartTime = platform->GetTime();
-    mFrames = 0;
     mHangHintShown = false;
 }
 
 void LoadingScreen::Update(float dt)
 {
-    mFrames += 1;
     // On its own (the "-t" test application) the screen has nothing to hand over to and stays up once the
     // logos have played, until the window is closed.
     const bool running = UpdateLogoSplash(mGame);
@@ -109,10 +106,7 @@ void LoadingScreen::Draw(zoru::IGraphics* graphics)
 
 bool LoadingScreen::IsLoadHung() const
 {
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    const double waited =
-        platform->IsPlayingBack() ? mFrames * kLoadingFrameSeconds : platform->GetTime() - mStartTime;
-    return waited > kLoadHangSeconds;
+    return zoru::IPlatform::Instance()->GetTime() - mStartTime > kLoadHangSeconds;
 }
 
 void LoadingScreen::Exit()

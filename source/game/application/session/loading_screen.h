@@ -4,10 +4,9 @@
 // run out), lets the game finish its set-up, gives it the input and the platform back and runs the
 // game's first frame in the same frame. After 30 seconds it shows a hint, and from then on Space is a
 // way out for a machine on which threaded loading hangs: the configuration switches to single-threaded
-// loading, the world state goes and the program ends. A playback (whose load runs on the main thread
-// and cannot hang so) counts those seconds in its frames, so that a Space it replays does the same on
-// a loaded machine as on a fast one. Without a game application (the "-t" test
-// application) it shows the splash alone and then ends the program. Main thread only.
+// loading, the world state goes and the program ends. The 30 seconds are the platform clock's, in a
+// playback as in play. Without a game application (the "-t" test application) it shows the splash and
+// stays up until the window is closed. Main thread only.
 
 #include "zoru/iapplication.h"
 
@@ -35,7 +34,7 @@ public:
     void OnKeyDown(int key, int keycode) override;
 
     bool HasHandedOver() const { return mHandedOver; }
-    // Whether the load has run past kLoadHangSeconds: by the clock, in a playback by this screen's frames.
+    // Whether the platform clock has run past kLoadHangSeconds since Init.
     bool IsLoadHung() const;
     bool IsHangHintShown() const { return mHangHintShown; }
 
@@ -44,7 +43,6 @@ private:
 
     DeathMatch* mGame = nullptr;
     double mStartTime = 0.0;
-    int mFrames = 0; // updates since Init
     bool mHangHintShown = false;
     bool mHandedOver = false;
     as::Sprite* mHangHint = nullptr;

@@ -37,6 +37,7 @@
 #include "game/application/session/demo_idle.h"
 #include "game/application/session/session_hooks.h"
 #include "game/application/session/startup_screens.h"
+#include "game/application/session/world_preload.h"
 #include "game/application/start/intro_sequence.h"
 #include "game/application/start/intro_world.h"
 #include "game/application/start/start_overlay.h"
@@ -273,12 +274,16 @@ void LoadWorld(DeathMatch& application)
     LogElapsed("Loading 4 : ", t0);
     const float t4 = Now();
     Genome_LoadFromAFile("data/genome_relations.csv");
+    if (DEBUG_USE_PRELOAD) {
+        PreloadWorldEntities();
+    }
+    SetLoadStatus(1);
     // Before any chunk is generated: the biome scripts ask for loose cards before the first chest
-    // appears, and an empty table hands out none.
+    // appears, and an empty table hands out none. The pictures are preloaded on the main thread, when
+    // the load is finished.
     if (DEBUG_USE_PRELOAD) {
         BuildActionSpawnTable();
     }
-    SetLoadStatus(1);
     LogElapsed("Loading 5: ", t0);
     LogElapsed("Loading 6: ", t0);
     logger << "Loading took: " << (Now() - t0) << " (preload took: " << (Now() - t4) << ")\n";
@@ -320,6 +325,9 @@ void FinishLoading(DeathMatch& application)
     gLoadPending = false;
     SetGameWorld(gWorld.get());
     if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
+        if (DEBUG_USE_PRELOAD) {
+            PreloadWorldGraphics();
+        }
         const RenderedWorld parts{gWorld->GetCamera(), gWorld->GetGridWorld(), gWorld->GetTerrain(),
                                   gWorld->GetDamageFlash(), gWorld->GetWorldSim()};
         auto rendering = std::make_unique<WorldRendering>(graphics, parts);

@@ -182,8 +182,7 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     // A continued world reads back the chunks its files hold; only the others are generated.
     mGridWorld->GetThreadImpl()->GetChunkStreaming().saves->SetSavedKeys(GetStreamInfo().saved_chunks);
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
-    InstallGridParticleHooks(
-        *mGridWorld, [] { return static_cast<double>(GetGameGlobals().game_time); }, nullptr);
+    InstallActiveWorldArea();
     mGridWorld->GetTexture().SetClock({[] { return GetGameGlobals().frame_number; },
                                        [] { return static_cast<double>(GetGameGlobals().game_time); }});
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
@@ -214,6 +213,25 @@ GameWorld::~GameWorld()
     GetPixelSpriteHooks().add = nullptr;
     GetPixelSpriteHooks().remove = nullptr;
     GetPixelSpriteHooks().listed = nullptr;
+    GetPixelSpriteHooks().active_area = nullptr;
+    GetGameGlobals().active_world_area_source = nullptr;
+}
+
+// The globals' frame step copies the loaded chunks' area; the flying cells and the pixel sprites read
+// that copy, so every reader of a frame sees the same area.
+void GameWorld::InstallActiveWorldArea()
+{
+    grid::GridWorld& world = *mGridWorld;
+    GetGameGlobals().active_world_area_source = [&world] { return LoadedChunkArea(world); };
+    InstallGridParticleHooks(
+        world, [] { return GetGameGlobals().active_world_area; },
+        [] { return static_cast<double>(GetGameGlobals().game_time); }, nullptr);
+    GetPixelSpriteHooks().active_area = [](grid::IntRect& out) {
+        const types::aabb& area = GetGameGlobals().active_world_area;
+        out = {static_cast<int32_t>(area.min_x), static_cast<int32_t>(area.min_y),
+               static_cast<int32_t>(area.max_x - area.min_x), static_cast<int32_t>(area.max_y - area.min_y)};
+        return true;
+    };
 }
 
 void GameWorld::SetRendering(std::unique_ptr<IWorldRendering> rendering)

@@ -131,6 +131,7 @@ public:
 private:
     // The cell world draws the rectangle of the drawn centre, two cells wider on the left.
     void MoveGridWindow();
+    void InstallActiveWorldArea();
 
     std::unique_ptr<worldgen::BiomeTerrain> mTerrain;
     // Outlives the cell world, which calls it until its last chunk job has ended.

@@ -137,7 +137,11 @@ void WorldSpriteLayers::AddSceneBackground(const worldgen::BackgroundRequest& re
     if (mSpecialBackgroundContainer.GetChildByName(name, false) != nullptr) {
         return;
     }
-    ShadedSprite* sprite = CreateShadedSprite(request.file, 0, 0);
+    // A picture that does not load is left out rather than shown as an empty sprite.
+    ShadedSprite* sprite = CreateLoadedShadedSprite(request.file, 0, 0);
+    if (sprite == nullptr) {
+        return;
+    }
     sprite->SetPosition(x, y);
     sprite->SetName(name);
     mSpecialBackgroundContainer.AddChild(sprite);

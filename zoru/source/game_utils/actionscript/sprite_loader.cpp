@@ -76,23 +76,24 @@ Sprite* LoadSprite(const std::string& file_name)
     return sprite;
 }
 
-void LoadSpriteTo(const std::string& file_name, Sprite* sprite)
+bool LoadSpriteTo(const std::string& file_name, Sprite* sprite)
 {
     if (!FileExists(file_name)) {
         logger_error << "ERROR - LoadSpriteTo()... file doesn't exist: " << file_name << "\n";
-        return;
+        return false;
     }
     if (file_name.size() >= 3 && file_name.compare(file_name.size() - 3, 3, "xml") == 0) {
         ApplySpriteData(sprite, GetSpriteData(file_name));
         sprite->SetFilename(file_name);
-        return;
+        return true;
     }
     zoru::TextureCacheEntry* entry = zoru::ReloadTexture(file_name);
     if (entry == nullptr || entry->texture == nullptr) {
-        return;
+        return false;
     }
     TakeTexture(sprite, entry);
     sprite->SetFilename(file_name);
+    return true;
 }
 
 SpriteData* GetSpriteData(const std::string& file_name)

@@ -19,8 +19,8 @@ class TextSprite;
 // A new sprite filled by LoadSpriteTo; the caller owns it.
 Sprite* LoadSprite(const std::string& file_name);
 // Fills the sprite from a sprite file (name ending in "xml") or an image. A missing file is logged
-// and leaves the sprite unchanged.
-void LoadSpriteTo(const std::string& file_name, Sprite* sprite);
+// and leaves the sprite unchanged. False when the file is missing or the image gives no texture.
+bool LoadSpriteTo(const std::string& file_name, Sprite* sprite);
 // A new text sprite with the font of that file; the caller owns it.
 TextSprite* LoadTextSprite(const std::string& file_name);
 

@@ -137,11 +137,23 @@ public:
     IGenericFunctionPtr* Clone() const override { return new CObjectFuncReturn0(*this); }
 };
 
+namespace detail {
+// A const class binds a const member function: CObjectFunc1<const T, R, A> over R (T::*)(A) const.
+template <typename T, typename R, typename A> struct MemberFunction1
+{
+    using Type = R (T::*)(A);
+};
+template <typename T, typename R, typename A> struct MemberFunction1<const T, R, A>
+{
+    using Type = R (T::*)(A) const;
+};
+} // namespace detail
+
 // One argument, converted from the CAnyValue with AnyCast; the result is dropped.
 template <typename T, typename R, typename A> class CObjectFunc1 : public IGenericFunctionPtr
 {
 public:
-    using Function = R (T::*)(A);
+    using Function = typename detail::MemberFunction1<T, R, A>::Type;
 
     CObjectFunc1(T* object, Function function) : IGenericFunctionPtr(1), mFunction(function), mObject(object)
     {
@@ -157,7 +169,7 @@ public:
     }
 
     const std::type_info& GetType() const override { return typeid(*this); }
-    void* GetObject() const override { return mObject; }
+    void* GetObject() const override { return const_cast<std::remove_const_t<T>*>(mObject); }
     void SetObject(void* object) override { mObject = static_cast<T*>(object); }
 
     bool Equals(const IGenericFunctionPtr& other) const override
@@ -227,6 +239,12 @@ template <typename T, typename R, typename A>
 CObjectFuncReturn1<T, R, A>* NewObjectFuncReturn1(T* object, R (T::*function)(A))
 {
     return new (std::nothrow) CObjectFuncReturn1<T, R, A>(object, function);
+}
+
+template <typename T, typename R, typename A>
+CObjectFuncReturn1<const T, R, A>* NewObjectFuncReturn1(const T* object, R (T::*function)(A) const)
+{
+    return new (std::nothrow) CObjectFuncReturn1<const T, R, A>(object, function);
 }
 
 } // namespace kuvo::impl
