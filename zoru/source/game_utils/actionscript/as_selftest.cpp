@@ -21,8 +21,8 @@ const kuvo::test::TestRegistration gTweenTest(GTween_Test, "GTween_Test", kTween
 
 } // namespace
 
-// Every program that links this library names this function to the linker (its CMakeLists.txt), so
-// the registrations above are in the list whether or not the program uses anything else of this file.
+// A program that lists the self-tests (the game, the debug tests) names this function to the linker, so
+// the registrations above are in its list whether or not it uses anything else of this file.
 extern "C" void as_self_tests_linked() {}
 
 TestEventDispacter::TestEventDispacter()
