@@ -1,8 +1,10 @@
 // The pixel test application ("-t TestJoystick"): its own debug layer is updated and drawn over the
 // scene, and the pointer erasing a crate's anchor pixel leaves the crate standing (the stand-alone
 // update keeps the largest piece instead of emptying the sprite).
+#include "debug/debug_lines.h"
 #include "debug/layer/debug_layer.h"
 #include "debug/layer/debug_overlay.h"
+#include "debug/profiler/overlay_drawing.h"
 #include "debug/tools/joystick_test.h"
 #include "physics/cell_bodies/pixel_sprite.h"
 #include "support/data_set_root.h"
@@ -13,6 +15,21 @@
 #include <vector>
 
 namespace {
+
+// What the rings hand to the device.
+class LineRecordingGraphics final : public zoru::IGraphics
+{
+public:
+    void DrawVertices(const zoru::Vertex_PosColor* vertices, int num_vertices,
+                      const zoru::DrawParams& params) override
+    {
+        drawn.assign(vertices, vertices + num_vertices);
+        last = params;
+    }
+    void BindTexture(zoru::ITexture* /*texture*/) override {}
+    std::vector<zoru::Vertex_PosColor> drawn;
+    zoru::DrawParams last;
+};
 
 struct CountingOverlay : IDebugOverlay
 {
@@ -104,6 +121,27 @@ TEST_F(JoystickAppTest, EveryTestedSpriteIsOutlinedInRed)
     crate->SetScale(0.5f, 0.5f);
     crate->SetPosition(32.0f, 24.0f);
     EXPECT_GT(red_pixels(), none + 10) << "far from the test point, still outlined";
+}
+
+// The rings are open strips of 17 points (the first again at the end) drawn with the debug lines'
+// current smoothing and width.
+TEST(JoystickAppRings, TheRingsAreDrawnAsTheDebugLinesAre)
+{
+    LineRecordingGraphics device;
+    for (const bool smooth : {true, false}) {
+        SetDebugLineSmoothing(smooth);
+        SetDebugLineWidth(smooth ? 1.0f : 3.0f);
+        DrawCircleOutline(&device, 10.0f, 20.0f, 8.0f, {1, 1, 1, 1});
+        ASSERT_EQ(device.drawn.size(), 17u);
+        EXPECT_FLOAT_EQ(device.drawn.front().x, 18.0f);
+        EXPECT_EQ(device.drawn.back().x, device.drawn.front().x);
+        EXPECT_EQ(device.drawn.back().y, device.drawn.front().y);
+        EXPECT_EQ(device.last.primitive_type, zoru::PRIMITIVE_TYPE::LINE_STRIP);
+        EXPECT_EQ(device.last.flags & 2, smooth ? 2 : 0) << smooth;
+        EXPECT_EQ(device.last.line_width, smooth ? 1.0f : 3.0f);
+    }
+    SetDebugLineSmoothing(true);
+    SetDebugLineWidth(1.0f);
 }
 
 } // namespace

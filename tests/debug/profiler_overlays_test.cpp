@@ -301,7 +301,7 @@ TEST(ProfilerBars, TheParticlesRowCountsTheWorldsParticleLayer)
 
 TEST(SimpleProfilerViewer, TheWheelScrollsTheTableAndDownWinsOverUp)
 {
-    SimpleProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    SimpleProfilerViewer viewer(GetFrameProfiler(), nullptr, OverlayInput{});
     OverlayInput input;
     input.wheel_up = true;
     viewer.Update(input);
@@ -309,6 +309,26 @@ TEST(SimpleProfilerViewer, TheWheelScrollsTheTableAndDownWinsOverUp)
     input.wheel_down = true;
     viewer.Update(input);
     EXPECT_EQ(viewer.mScroll, 0.0f);
+}
+
+// A table that F10 opens in a frame whose wheel turned starts scrolled by that step, either way.
+TEST(SimpleProfilerViewer, OpenedInAFrameOfTheWheelItStartsScrolled)
+{
+    const struct
+    {
+        bool up;
+        bool down;
+        float scroll;
+    } cases[] = {{false, true, -14.0f}, {true, false, 14.0f}, {false, false, 0.0f}};
+    for (const auto& c : cases) {
+        DebugLayer layer;
+        OverlayInput input;
+        input.wheel_up = c.up;
+        input.wheel_down = c.down;
+        layer.UpdateViewers(input, {false, false, true});
+        ASSERT_NE(layer.GetSimpleViewer(), nullptr);
+        EXPECT_EQ(layer.GetSimpleViewer()->mScroll, c.scroll) << c.up << c.down;
+    }
 }
 
 TEST(SimpleProfilerViewer, RowShowsRollingValuesOfTheLast30Slots)
@@ -367,7 +387,7 @@ using SimpleProfilerViewerDrawTest = gfx_test::GfxTest;
 TEST_F(SimpleProfilerViewerDrawTest, TheTableIsWrittenInItsEighteenPixelFont)
 {
     DataSetRoot root;
-    SimpleProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    SimpleProfilerViewer viewer(GetFrameProfiler(), nullptr, OverlayInput{});
     viewer.mRows.clear();
     graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
     graphics->BeginRendering();

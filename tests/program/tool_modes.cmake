@@ -140,8 +140,8 @@ expect_in("${out}" "average playtime: 70\n" "report of the game's own statistics
 run_program_status(${WORK_DIR}/own_stats out 1 -always_store_userdata_in_workdir -stats_report /no/such/stats)
 expect_in("${out}" "no folder /no/such/stats (a folder under the working folder, or '??STA/'" "report of no folder")
 
-# The joystick test application: the pointer erases crates until Escape ends it with 0; its profiler
-# scopes land in the reports that -profiler_file writes at the end, twice into one history.
+# The joystick test application: the pointer erases crates until Escape ends it with 0; it measures no
+# scope of its own, and -profiler_file still writes its reports at the end, twice into one history.
 set(joystick ${WORK_DIR}/joystick)
 fresh_data_folder(${joystick})
 file(WRITE ${joystick}/input.txt "0, 16 ms : randomseed 777\n5, 16 ms : mm 90 190\n40, 16 ms : mm 110 205\n"
@@ -155,14 +155,12 @@ expect_in("${log}" "Doing playback input.txt\n" "joystick test")
 # Its crates have no cell world to take a material from, and miss none.
 expect_not_in("${log}" "couldn't find material" "joystick test")
 file(READ ${joystick}/profile.csv table)
-expect_in("${table}" "name;average;max;total;call#;\n" "profiler table")
-expect_in("${table}" "\nTestJoystick erase and split;" "profiler table")
+if(NOT table STREQUAL "name;average;max;total;call#;\n")
+    message(FATAL_ERROR "the joystick test's profiler table is not its title line alone:\n${table}")
+endif()
 file(READ ${joystick}/profile_history.csv history)
 if(NOT history MATCHES "^function_name;[0-9]+-[0-9]+;[0-9]+-[0-9]+;\n")
     message(FATAL_ERROR "the profiler history has not two runs:\n${history}")
-endif()
-if(NOT history MATCHES "\nTestJoystick erase and split;[0-9.e-]+;[0-9.e-]+;\n")
-    message(FATAL_ERROR "the profiler history lacks the erase scope's two averages:\n${history}")
 endif()
 # Reports that cannot be written fail the run.
 expect_tool_failure(${joystick} "-profiler_file into no folder" -t TestJoystick -play input.txt

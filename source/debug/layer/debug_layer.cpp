@@ -253,7 +253,7 @@ void DebugLayer::CreateProfilerBars()
 
 void DebugLayer::CreateSimpleProfilerViewer()
 {
-    mSimpleViewer = std::make_unique<SimpleProfilerViewer>(GetFrameProfiler(), &mSelection);
+    mSimpleViewer = std::make_unique<SimpleProfilerViewer>(GetFrameProfiler(), &mSelection, mInput);
 }
 
 void DebugLayer::ApplyRotation()

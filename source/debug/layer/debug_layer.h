@@ -68,7 +68,8 @@ public:
     IDebugCaptureTool* GetCaptureTool() const { return mCaptureTool.get(); }
 
     // [SECTION] Profiler viewers
-    // Each replaces the viewer of its kind.
+    // Each replaces the viewer of its kind. The scope table's first update reads the input of the
+    // layer's last viewer step (the current frame's when its key opens it).
     void CreateFrameProfilerViewer();
     void CreateProfilerBars();
     void CreateSimpleProfilerViewer();
@@ -153,7 +154,7 @@ private:
     std::unique_ptr<ProfilerBars> mBars;
     std::unique_ptr<FrameProfilerViewer> mFrameViewer;
     OverlaySelection mSelection;
-    OverlayInput mInput; // the last update's, for the draw
+    OverlayInput mInput; // the last viewer step's, for the draw and a new scope table
 };
 
 // The lines of "profiler_addresses.txt" for the entity: "Transform 0x<address>", then one line per

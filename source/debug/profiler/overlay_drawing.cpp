@@ -1,5 +1,6 @@
 #include "debug/profiler/overlay_drawing.h"
 
+#include "debug/debug_lines.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/font/text_sprite.h"
 #include "zoru/graphics_types.h"
@@ -71,6 +72,9 @@ void DrawOverlayBox(zoru::IGraphics* graphics, float x0, float y0, float x1, flo
 
 void DrawCircleOutline(zoru::IGraphics* graphics, float x, float y, float radius, const OverlayColor& color)
 {
+    if (!graphics) {
+        return;
+    }
     const uint32_t packed = PackOverlayColor(color);
     std::vector<zoru::Vertex_PosColor> vertices;
     float angle = 0.0f;
@@ -79,7 +83,9 @@ void DrawCircleOutline(zoru::IGraphics* graphics, float x, float y, float radius
         angle += 0.3926991f;
     }
     vertices.push_back(vertices.front());
-    DrawOverlayVertices(graphics, vertices, zoru::PRIMITIVE_TYPE::LINE_STRIP);
+    graphics->BindTexture(nullptr);
+    DrawLineVertices(graphics, vertices.data(), static_cast<int>(vertices.size()), GetDebugLineSmoothing(),
+                     GetDebugLineWidth(), false);
 }
 
 void DrawOverlayQuads(zoru::IGraphics* graphics, const std::vector<OverlayQuad>& quads)

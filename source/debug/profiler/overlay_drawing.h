@@ -31,7 +31,8 @@ void DrawOverlayFilledBox(zoru::IGraphics* graphics, float x0, float y0, float x
                           const OverlayColor& color);
 void DrawOverlayBox(zoru::IGraphics* graphics, float x0, float y0, float x1, float y1,
                     const OverlayColor& color);
-// The outline of a circle: 16 segments, the first vertex repeated at the end.
+// The outline of a circle: 16 segments, the first vertex repeated at the end, drawn as the debug lines
+// are (their current smoothing and width).
 void DrawCircleOutline(zoru::IGraphics* graphics, float x, float y, float radius, const OverlayColor& color);
 // Quads given as four corners each, with one packed colour per quad.
 struct OverlayQuad

@@ -1,7 +1,5 @@
 #include "debug/profiler/simple_profiler_viewer.h"
 
-#include "zoru/iplatform.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -66,15 +64,14 @@ void SetProfilerRowValues(SimpleProfilerRow& row, const std::string& name,
                    ProfilerFixedText(deviation, 4)};
 }
 
-SimpleProfilerViewer::SimpleProfilerViewer(FrameProfiler& profiler, const OverlaySelection* selection)
+SimpleProfilerViewer::SimpleProfilerViewer(FrameProfiler& profiler, const OverlaySelection* selection,
+                                           const OverlayInput& input)
     : mProfiler(profiler), mSelection(selection)
 {
     for (size_t i = 0; i < mHeader.columns.size(); ++i) {
         mHeader.columns[i] = kProfilerColumnTitles[i];
     }
-    // The first rows take their frame share from the platform's measured rate, as every update's do.
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    UpdateRows(platform ? platform->GetFrameRate() : 0);
+    Update(input);
     SortEntries();
 }
 

@@ -35,7 +35,10 @@ void SetProfilerRowValues(SimpleProfilerRow& row, const std::string& name,
 class SimpleProfilerViewer : public IProfilerOverlay
 {
 public:
-    SimpleProfilerViewer(FrameProfiler& profiler, const OverlaySelection* selection);
+    // Runs a first update with the input of the frame it is made in (its wheel scrolls already), then
+    // sorts the rows.
+    SimpleProfilerViewer(FrameProfiler& profiler, const OverlaySelection* selection,
+                         const OverlayInput& input);
 
     void Update(const OverlayInput& input) override;
     void Draw(zoru::IGraphics* graphics, const OverlayInput& input) override;

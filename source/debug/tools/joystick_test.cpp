@@ -8,7 +8,6 @@
 #include "game_utils/actionscript/sprite.h"
 #include "physics/cell_bodies/pixel_sprite.h"
 #include "utils/jobs/job_queue.h"
-#include "zoru/frame_profiler.h"
 #include "zoru/iplatform.h"
 
 #include <cmath>
@@ -119,12 +118,9 @@ void TestJoystick::OnKeyDown(int key, int /*keycode*/)
 
 void TestJoystick::Update(float dt)
 {
-    if (!mDebugLayer) {
-        return;
+    if (mDebugLayer) {
+        mDebugLayer->Update(dt);
     }
-    // Nothing else starts the profiler's frames here, and the layer's timeline shows only frames.
-    GetFrameProfiler().BeginFrame();
-    mDebugLayer->Update(dt);
 }
 
 void TestJoystick::Draw(zoru::IGraphics* graphics)
@@ -138,14 +134,12 @@ void TestJoystick::Draw(zoru::IGraphics* graphics)
                               {1, 0, 0, 1});
         }
     }
-    mEraseScope.Begin();
     for (PixelSprite* sprite : mSprites) {
         TurnPixelSprite(*sprite, kJoystickTestTurn);
         if (ErasePixelSpriteDisc(*sprite, mTestPoint.x, mTestPoint.y)) {
             sprite->UpdateEdits(graphics);
         }
     }
-    mEraseScope.End();
     DrawCircleOutline(graphics, mTestPoint.x, mTestPoint.y, 8.0f, {1, 1, 1, 1});
     if (mDebugLayer) {
         mDebugLayer->Draw(graphics);

@@ -4,11 +4,11 @@
 // frame the pixels within 5 pixels of it are removed, a crate falls apart and keeps the piece that holds
 // its anchor pixel. Circles show the pointer, its 50-pixel test radius and the crates the radius
 // touches (their rectangles outlined in red). A debug layer of its own is updated and drawn on top, its
-// profiler viewers open on their keys (F12, F9, F10) as in the game's debug mode. Escape quits.
+// profiler viewers open on their keys (F12, F9, F10) as in the game's debug mode; nothing here starts a
+// profiler frame or measures a scope, so the timeline and the scope table stay empty. Escape quits.
 
 #include "zoru/iapplication.h"
 #include "zoru/mouse.h"
-#include "zoru/profiler_scope.h"
 
 #include <memory>
 #include <vector>
@@ -55,6 +55,4 @@ private:
     zoru::MousePos mTestPoint{0.0f, 0.0f};
     std::unique_ptr<as::Sprite> mRoot;
     std::vector<PixelSprite*> mSprites; // children of mRoot
-    // What the frame profiler's timeline shows of this application.
-    SimpleProfilerScope mEraseScope{"TestJoystick erase and split"};
 };
