@@ -50,6 +50,7 @@ void FontsConfig::Visit(kuvo::CXmlArchive* archive)
     PersistMember(archive, font_inventory_title, "font_inventory_title");
     PersistMember(archive, font_important_message_title, "font_important_message_title");
     PersistMember(archive, font_world_space_message, "font_world_space_message");
+    PersistMember(archive, font_game_log, "font_game_log");
     PersistMember(archive, fonts_utf8, "fonts_utf8");
     PersistMember(archive, fonts_pixel_font, "fonts_pixel_font");
     PersistMember(archive, fonts_dpi, "fonts_dpi");

@@ -32,6 +32,7 @@ public:
     std::string font_inventory_title;
     std::string font_important_message_title;
     std::string font_world_space_message;
+    std::string font_game_log; // empty: the game log's lines in font_default
     bool fonts_utf8 = false;
     bool fonts_pixel_font = false;
     float fonts_dpi = 1.0f;

@@ -172,21 +172,6 @@ void GameLog::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& sta
     state.PopRenderState();
 }
 
-// The pixel-font lines stack upward from the bottom margin, the newest lowest. Each stands at least its
-// text's height above the one below it (half the sprite spacing is less than a line of the pixel font at
-// some window sizes, and the lines would run into each other).
-std::vector<float> GameLog::PixelFontLineTops(float bottom)
-{
-    std::vector<float> tops(mLines.size(), 0.0f);
-    float top = bottom;
-    for (size_t i = mLines.size(); i-- > 0;) {
-        const GuiVec2 size = mContext->GetTextDimensions(mLines[i].text, 1.0f, ImGuiFontRef{}, 0.0f);
-        top -= std::max(0.5f * kSpriteLineSpacing, size.y);
-        tops[i] = top;
-    }
-    return tops;
-}
-
 void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t now)
 {
     const GuiEnvironment& environment = GetGuiEnvironment();
@@ -194,7 +179,10 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
     float y = mode == 1 ? -kSpriteLineSpacing * static_cast<float>(mLines.size()) : 0.0f;
     const float left = mContext->GetAnchoredPosition(0, kMarginPercent).x;
     const float bottom = mContext->GetAnchoredPosition(3, kMarginPercent).y;
-    const std::vector<float> tops = gui_text ? PixelFontLineTops(bottom) : std::vector<float>{};
+    // The language may give the log a pixel font of its own, one whose line fits the spacing.
+    const ImGuiFontRef font = environment.font_game_log.empty()
+                                  ? ImGuiFontRef{}
+                                  : ImGuiFontRef{environment.font_game_log, environment.fonts_pixel_font};
     if (graphics && mode == 0 && environment.debug_log_solid_background) {
         DrawLineBoxes(graphics, state);
     }
@@ -208,8 +196,9 @@ void GameLog::DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t n
             kuvo::CColorFloat colour = line.colour;
             colour.a = FadeAlpha(line, now, colour.a);
             if (colour.a > 0.0f) {
-                mContext->Text(kLineId, left, tops[i], line.text, ImGuiFlags::kHalfAlpha, kTextDepth, 1.0f,
-                               ImGuiFontRef{}, colour);
+                // In GUI units, half the sprite spacing: the lines stack up from the bottom margin.
+                mContext->Text(kLineId, left, bottom + 0.5f * y, line.text, ImGuiFlags::kHalfAlpha,
+                               kTextDepth, 1.0f, font, colour);
             }
         } else {
             // Debug texts stay opaque to the end.

@@ -65,7 +65,6 @@ public:
 
 private:
     bool ShowsLine(const GameLogLine& line) const;
-    std::vector<float> PixelFontLineTops(float bottom);
     void DrawLines(zoru::IGraphics* graphics, RenderState& state, int32_t now);
     void DrawLineBoxes(zoru::IGraphics* graphics, const RenderState& state);
     void DrawImportantMessage(int32_t now);

@@ -88,6 +88,7 @@ struct GuiEnvironment
     // [SECTION] Current language
     std::string font_default = "data/fonts/font_pixel.xml";
     std::string font_important_message_title = "data/fonts/font_pixel.xml";
+    std::string font_game_log; // empty: font_default
     bool fonts_pixel_font = true;
     bool fonts_utf8 = false;
 

@@ -1,10 +1,12 @@
 // Game effects: the countdown and its end, the lens changes on the owner, the poison tick, the block of
 // a protection, loading effect files onto an entity, and the area that strikes what enters it.
 
+#include "component_framework/entityserializer/entity_binary.h"
 #include "component_updators/damage/damage_step.h"
 #include "component_updators/explosions/game_effect_loading.h"
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/explosions/game_effect_system.h"
+#include "component_updators/explosions/polymorph_candidates.h"
 #include "component_updators/projectiles/game_area_effect_system.h"
 #include "components/player/character_platforming_component.h"
 #include "components/projectiles/projectile_component.h"
@@ -18,7 +20,11 @@
 #include "gameplay_utils/tables/status_effect_table.h"
 #include "named_events_probe.h"
 #include "projectile_fixture.h"
+#include "reflection/serializer.h"
+#include "support/scratch_working_folder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -340,6 +346,11 @@ TEST_F(GameEffectTest, APolymorphIsRefusedByTheTagOrAnEffectOfTheKindAndAPlayerB
     ZEF::Entity* refusing = Mortal(1.0f, "polymorphable_NOT");
     EXPECT_EQ(AttachGameEffectEntity(*mEntities, refusing, kPolymorphFile, 0, -1, nullptr, false), nullptr);
     EXPECT_FALSE(refusing->IsKilled());
+    // A target refused by its tag still hands back the effect of the kind it carries.
+    GiveEffect(refusing, GAME_EFFECT::POLYMORPH);
+    ZEF::Entity* carried = nullptr;
+    EXPECT_EQ(AttachGameEffectEntity(*mEntities, refusing, kPolymorphFile, 0, -1, &carried, false), nullptr);
+    EXPECT_EQ(carried, (*refusing->mChildren)[0]);
 
     ZEF::Entity* affected = Mortal(1.0f);
     GiveEffect(affected, GAME_EFFECT::POLYMORPH);
@@ -365,6 +376,10 @@ TEST_F(GameEffectTest, APolymorphIsRefusedByTheTagOrAnEffectOfTheKindAndAPlayerB
     GetExplosionContext().game_effects.player_polymorph_enabled = false;
     ZEF::Entity* other = Mortal(1.0f, "player_unit");
     EXPECT_EQ(AttachGameEffectEntity(*mEntities, other, kPolymorphFile, 0, -1, nullptr, false), nullptr);
+    GiveEffect(other, GAME_EFFECT::POLYMORPH);
+    carried = nullptr;
+    EXPECT_EQ(AttachGameEffectEntity(*mEntities, other, kPolymorphFile, 0, -1, &carried, false), nullptr);
+    EXPECT_EQ(carried, (*other->mChildren)[0]);
 }
 
 TEST_F(GameEffectTest, ABlindedPlayerIsToldSoAndACreatureIsNot)
@@ -393,6 +408,57 @@ TEST_F(GameEffectTest, AStoredFormThatDoesNotReadBackLeavesThePolymorphedFormInP
     EXPECT_FALSE(form->IsKilled());
     EXPECT_NE(TakeLog().find("could not be read back"), std::string::npos);
     EXPECT_TRUE(c->mSerializedData.empty());
+}
+
+// Only a polymorph's form throws its items out when the stored entity comes back; the form of any other
+// kind that carries stored text keeps them.
+TEST_F(GameEffectTest, TheFormDropsItsItemsOnARestoreOnlyForThePolymorphKinds)
+{
+    for (GAME_EFFECT::Enum kind :
+         {GAME_EFFECT::POLYMORPH, GAME_EFFECT::POLYMORPH_RANDOM, GAME_EFFECT::CUSTOM}) {
+        ZEF::Entity* stored = Mortal(1.0f);
+        network_utils::CSerialSaver saver;
+        SerializeEntity(stored, mEntities.get(), saver);
+        ZEF::Entity* form = Mortal(1.0f);
+        ZEF::Entity* quick = mEntities->CreateEntity();
+        quick->mName = "inventory_quick";
+        form->AddChild(quick);
+        ZEF::Entity* item = mEntities->CreateEntity();
+        quick->AddChild(item);
+        GameEffectComponent* c = GiveEffect(form, kind);
+        c->mSerializedData = EncodeBase64(saver.mBuffer);
+        RestorePolymorphed(*mEntities, (*form->mChildren)[1], *c);
+        EXPECT_TRUE(form->IsKilled()) << GAME_EFFECT::ToString(kind);
+        const bool polymorph = kind != GAME_EFFECT::CUSTOM;
+        EXPECT_EQ(item->mParent, polymorph ? nullptr : quick) << GAME_EFFECT::ToString(kind);
+    }
+}
+
+// The three kinds with files of their own are loaded at once, so a missing one is reported as a file
+// without the effect; a kind named after its file is looked for first.
+TEST_F(GameEffectTest, AnEffectFileThatIsMissingOrUnreadableIsReportedByHowItsKindFindsIt)
+{
+    ScratchWorkingFolder folder("game_effect_files");
+    std::filesystem::create_directories("data/entities/misc");
+    std::ofstream("data/entities/misc/effect_edit_wands_everywhere.xml") << "<Entity><broken";
+    const struct
+    {
+        GAME_EFFECT::Enum kind;
+        const char* text;
+        int32_t children;
+    } cases[] = {
+        {GAME_EFFECT::ON_FIRE, "couldn't find the proper game_effect: ", 0},
+        {GAME_EFFECT::EDIT_WANDS_EVERYWHERE, "couldn't find the proper game_effect: ", 1},
+        {GAME_EFFECT::MOVEMENT_FASTER, "couldn't find file for game_effect: MOVEMENT_FASTER at ", 0},
+    };
+    for (const auto& c : cases) {
+        ZEF::Entity* owner = Mortal(1.0f);
+        TakeLog();
+        EXPECT_EQ(GetGameEffectLoadTo(*mEntities, owner, c.kind, false), nullptr);
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(std::string(c.text)), std::string::npos) << GAME_EFFECT::ToString(c.kind) << log;
+        EXPECT_EQ(owner->GetChildCount(), c.children) << GAME_EFFECT::ToString(c.kind);
+    }
 }
 
 } // namespace

@@ -14,6 +14,16 @@
 
 namespace {
 
+// A search that accepts no end explores everything it may reach.
+class NoEndLogic : public PathFindingLogic
+{
+public:
+    bool IsAcceptableGoal(const grid::PathFindingNode*, const PathFindingJob&) const override
+    {
+        return false;
+    }
+};
+
 using grid::PathFindingNode;
 
 class PathFindingSearchTest : public PathFindingFixture
@@ -142,7 +152,7 @@ TEST_F(PathFindingSearchTest, SearchOverTheBudgetResumesNextFrameAndPostsOnce)
     Paint(100, 264, 168, 4, kWall);
     Paint(100, 100, 4, 164, kWall);
     Paint(264, 100, 4, 164, kWall);
-    PathFindingLogic_None never;
+    NoEndLogic never;
     PathFindingInput in;
     in.receiver_id = ThreadMessageMailbox<PathFindingResultMessage>::Get().RegisterReceiver();
     in.start_x = 180;
@@ -366,6 +376,10 @@ TEST_F(PathFindingSearchTest, TheLogicsAnswerTheQueriesOutsideTheSearch)
         EXPECT_TRUE(l.logic->NodeCheck(some, some)) << l.name;
         EXPECT_FALSE(l.logic->FlagQuery()) << l.name;
     }
+    // The logic never searched with keeps the base's goal test.
+    PathFindingJob job;
+    EXPECT_TRUE(base.IsAcceptableGoal(some, job));
+    EXPECT_TRUE(none.IsAcceptableGoal(some, job));
     PathFindingNode* found = nullptr;
     EXPECT_FALSE(base.FindGoalNode(100.0f, 236.0f, found));
 

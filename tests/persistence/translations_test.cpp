@@ -8,6 +8,8 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
 
 namespace {
 
@@ -183,6 +185,18 @@ TEST_F(Translations, ShippedTableNamesOurBitmapFont)
     EXPECT_EQ(english.id, "en");
     EXPECT_TRUE(english.fonts_pixel_font);
     EXPECT_TRUE(std::filesystem::exists(RepositoryFile(english.font_default))) << english.font_default;
+    // The game log's lines stand 7.5 units apart: its font's line and every glyph fit in that.
+    std::ifstream log_font(RepositoryFile(english.font_game_log));
+    ASSERT_TRUE(log_font) << english.font_game_log;
+    const std::string text((std::istreambuf_iterator<char>(log_font)), std::istreambuf_iterator<char>());
+    const std::regex height(R"((<LineHeight>\s*|rect_h=")([0-9.]+))");
+    int heights = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), height); it != std::sregex_iterator();
+         ++it) {
+        EXPECT_LE(std::stof((*it)[2].str()), 7.5f) << (*it)[0].str();
+        heights += 1;
+    }
+    EXPECT_GT(heights, 95) << "the line and a glyph for each printable character";
     EXPECT_EQ(table.TranslateWithParam("$stat_best", "12"), "Best: 12");
     EXPECT_EQ(TakeLog().find("Missing translation file"), std::string::npos);
 }

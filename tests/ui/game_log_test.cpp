@@ -134,10 +134,9 @@ TEST_F(GameLogTest, LinesFadeOverTheirLastSixtyFramesAndTheMessageShowsFromItsEl
     EXPECT_TRUE(GetImGuiDrawQueue().empty());
 }
 
-// The pixel-font lines stack up from the bottom margin, newest lowest, each a whole line of the font above
-// the next (the test font's line is 8 units, more than half the sprite spacing); the screen box they
-// report covers them all.
-TEST_F(GameLogTest, PixelFontLinesStandAWholeLineApart)
+// The pixel-font lines stack up from the bottom margin, newest lowest, half the sprite spacing apart in
+// GUI units whatever the font's line (the test font's is 8 units); the newest stands 7.5 above the margin.
+TEST_F(GameLogTest, PixelFontLinesStandHalfTheSpriteSpacingApart)
 {
     GameLog log;
     AtFrame(0);
@@ -150,10 +149,35 @@ TEST_F(GameLogTest, PixelFontLinesStandAWholeLineApart)
     const std::vector<ImGuiDrawCommand>& queue = GetImGuiDrawQueue();
     ASSERT_EQ(queue.size(), 3u);
     for (size_t i = 1; i < queue.size(); ++i) {
-        EXPECT_GE(queue[i].position.y, queue[i - 1].position.y + 8.0f) << "line " << i;
+        EXPECT_NEAR(queue[i].position.y, queue[i - 1].position.y + 7.5f, 1e-3f) << "line " << i;
     }
     const GuiVec2 screen = log.GetContext().GetVirtualScreenSize();
-    EXPECT_NEAR(queue.back().position.y + 8.0f, screen.y * 0.95f, 0.5f) << "the newest line on the margin";
+    EXPECT_NEAR(queue.back().position.y, screen.y * 0.95f - 7.5f, 1e-3f) << "the newest line by the margin";
+}
+
+// The language may name a font for the log's lines; without one they are in the default font.
+TEST_F(GameLogTest, PixelFontLinesAreInTheLanguagesLogFontOrTheDefaultOne)
+{
+    for (const char* log_font : {"data/fonts/log_font.xml", ""}) {
+        SCOPED_TRACE(log_font);
+        std::vector<std::string> loaded;
+        SetImGuiTextSpriteFactory([&](const std::string& font) {
+            loaded.push_back(font);
+            auto sprite = std::make_unique<as::TextSprite>();
+            sprite->SetFont(&gui_test::MonospaceFont());
+            return sprite;
+        });
+        GetImGuiTextCache().clear();
+        GetGuiEnvironment().font_game_log = log_font;
+        GameLog log;
+        AtFrame(0);
+        log.AddLine("Seed: 4242", GameLogKind::kBlue);
+        log.Update(0.0f);
+        RenderState state;
+        log.Draw(nullptr, 0, state);
+        const std::string wanted = *log_font ? log_font : GetGuiEnvironment().font_default;
+        EXPECT_EQ(loaded, std::vector<std::string>{wanted});
+    }
 }
 
 // Lines off the pixel-font path (the debug log, or the game's log with its pixel font switched off) are

@@ -231,32 +231,7 @@ constexpr Composed kComposed[] = {
 
 DrawnGlyph FromDrawing(const Drawing& drawing)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char* c = drawing.rows;; ++c) {
-        if (*c == '/' || *c == '\0') {
-            lines.push_back(line);
-            line.clear();
-            if (*c == '\0') {
-                break;
-            }
-            continue;
-        }
-        line += *c;
-    }
-    DrawnGlyph glyph;
-    glyph.code = drawing.code;
-    for (const std::string& l : lines) {
-        glyph.width = std::max(glyph.width, static_cast<int>(l.size()));
-    }
-    glyph.rows.assign(kDrawnCellHeight, std::string(static_cast<std::size_t>(glyph.width), '.'));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t row = static_cast<std::size_t>(drawing.top) + i;
-        if (row < glyph.rows.size()) {
-            glyph.rows[row].replace(0, lines[i].size(), lines[i]);
-        }
-    }
-    return glyph;
+    return GlyphFromRows(drawing.code, drawing.top, drawing.rows, kDrawnCellHeight);
 }
 
 // Sets the accent's pixels over (or, for the cedilla, under) the base letter.
@@ -288,6 +263,37 @@ DrawnGlyph Compose(const DrawnGlyph& base, const Composed& composed)
 }
 
 } // namespace
+
+DrawnGlyph GlyphFromRows(int code, int top, const char* rows, int cell_height)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char* c = rows;; ++c) {
+        if (*c == '/' || *c == '\0') {
+            lines.push_back(line);
+            line.clear();
+            if (*c == '\0') {
+                break;
+            }
+            continue;
+        }
+        line += *c;
+    }
+    DrawnGlyph glyph;
+    glyph.code = code;
+    for (const std::string& l : lines) {
+        glyph.width = std::max(glyph.width, static_cast<int>(l.size()));
+    }
+    glyph.rows.assign(static_cast<std::size_t>(cell_height),
+                      std::string(static_cast<std::size_t>(glyph.width), '.'));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t row = static_cast<std::size_t>(top) + i;
+        if (row < glyph.rows.size()) {
+            glyph.rows[row].replace(0, lines[i].size(), lines[i]);
+        }
+    }
+    return glyph;
+}
 
 std::vector<DrawnGlyph> DrawnGlyphs()
 {

@@ -7,11 +7,13 @@
 //
 //   make_font <font.ttf> <pixel height> <output path without extension> [pixel]
 //   make_font drawn <output path without extension>
+//   make_font small <output path without extension>
 //
 // With "pixel" every glyph pixel is either fully covered or empty (coverage of half or more). "drawn"
 // writes the game's own hand-drawn pixel glyph set (drawn_glyphs.cpp) instead of rendering a font: at the
 // pixel font's small size a rendered outline loses strokes, and the pixel font is drawn unscaled or at
-// whole multiples without smoothing.
+// whole multiples without smoothing. "small" writes the compact hand-drawn set of the game log
+// (small_glyphs.cpp), whose line is 7 pixels high.
 
 // The tool keeps its own (static) copies of the stb parts, so it needs nothing of the platform.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -120,28 +122,28 @@ bool WriteFontFiles(CFont& font, const std::vector<unsigned char>& alpha, int si
     return true;
 }
 
-// The hand-drawn glyphs in cells of their width and the cell height, one pixel apart, row by row.
-int WriteDrawnFont(const std::string& out)
+// Hand-drawn glyphs in cells of their width and the cell height, one pixel apart, row by row.
+int WriteDrawnFont(const std::vector<DrawnGlyph>& glyphs, int cell_height, const std::string& out)
 {
     constexpr int kSize = 128;
     std::vector<unsigned char> alpha(static_cast<std::size_t>(kSize * kSize), 0);
     CFont font;
     font.texture = out + ".png";
-    font.LineHeight = static_cast<float>(kDrawnCellHeight);
+    font.LineHeight = static_cast<float>(cell_height);
     font.CharSpace = 0.0f;
     font.color_r = font.color_g = font.color_b = font.color_a = 1.0f;
     int x = 0;
     int y = 0;
-    for (const DrawnGlyph& glyph : DrawnGlyphs()) {
+    for (const DrawnGlyph& glyph : glyphs) {
         if (x + glyph.width > kSize) {
             x = 0;
-            y += kDrawnCellHeight + 1;
+            y += cell_height + 1;
         }
-        if (y + kDrawnCellHeight > kSize) {
+        if (y + cell_height > kSize) {
             std::fprintf(stderr, "make_font: the drawn glyphs do not fit a %d x %d image\n", kSize, kSize);
             return 1;
         }
-        for (int r = 0; r < kDrawnCellHeight; ++r) {
+        for (int r = 0; r < cell_height; ++r) {
             for (int c = 0; c < glyph.width; ++c) {
                 if (glyph.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#') {
                     alpha[static_cast<std::size_t>((y + r) * kSize + x + c)] = 255;
@@ -153,7 +155,7 @@ int WriteDrawnFont(const std::string& out)
         quad->rect_x = static_cast<float>(x);
         quad->rect_y = static_cast<float>(y);
         quad->rect_w = static_cast<float>(glyph.width);
-        quad->rect_h = static_cast<float>(kDrawnCellHeight);
+        quad->rect_h = static_cast<float>(cell_height);
         quad->width = static_cast<float>(glyph.width + 1);
         font.SetChar(quad->id, quad);
         x += glyph.width + 1;
@@ -167,12 +169,16 @@ int WriteDrawnFont(const std::string& out)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "drawn") {
-        return WriteDrawnFont(argv[2]);
+        return WriteDrawnFont(DrawnGlyphs(), kDrawnCellHeight, argv[2]);
+    }
+    if (argc == 3 && std::string(argv[1]) == "small") {
+        return WriteDrawnFont(SmallGlyphs(), kSmallCellHeight, argv[2]);
     }
     if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "pixel")) {
         std::fprintf(stderr,
                      "usage: make_font <font.ttf> <pixel height> <output path without extension> [pixel]\n"
-                     "       make_font drawn <output path without extension>\n");
+                     "       make_font drawn <output path without extension>\n"
+                     "       make_font small <output path without extension>\n");
         return 2;
     }
     const bool pixel = argc == 5;

@@ -4,6 +4,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/entity_loading.h"
 #include "component_framework/entityserializer/entity_template.h"
+#include "component_framework/entityserializer/file_access.h"
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "components/damage/damage_model_component.h"
 #include "components/explosions/game_effect_component.h"
@@ -44,6 +45,12 @@ bool AttachesThroughChecks(GAME_EFFECT::Enum kind)
     default:
         return false;
     }
+}
+
+// The kinds with a file of their own name; the others are looked up by the kind's name in lower case.
+bool HasFixedFile(GAME_EFFECT::Enum kind)
+{
+    return kind == GAME_EFFECT::ELECTROCUTION || kind == GAME_EFFECT::FROZEN || kind == GAME_EFFECT::ON_FIRE;
 }
 
 std::vector<GameEffectComponent*> TemplateEffects(EntityTemplate& file)
@@ -184,13 +191,12 @@ GameEffectComponent* GetGameEffectLoadTo(ZEF::EntityManager& manager, ZEF::Entit
             return nullptr;
         }
     }
-    if (!LoadEntityTemplate(file)) {
+    if (!HasFixedFile(kind) && !ZEF::impl::EntityFiles().DoesExist(file)) {
         logger_error << "GameEffectSystem::GetGameEffectLoadTo() - couldn't find file for game_effect: "
                      << GAME_EFFECT::ToString(kind) << " at " << file << "\n";
         return nullptr;
     }
-    if ((kind == GAME_EFFECT::ELECTROCUTION || kind == GAME_EFFECT::FROZEN || kind == GAME_EFFECT::ON_FIRE) &&
-        IsPlayerEntity(entity)) {
+    if (HasFixedFile(kind) && IsPlayerEntity(entity)) {
         VibrateGamepad(&manager, entity, 1.0f, 0.2f);
     }
     ZEF::Entity* effect = LoadEntity(file, &manager, entity->GetPosition());

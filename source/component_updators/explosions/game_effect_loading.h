@@ -23,7 +23,9 @@ std::string GameEffectFileOf(GAME_EFFECT::Enum kind);
 
 // The entity's effect of the kind; without one (or always with always_load_new) the kind's standard file
 // is loaded onto it. Electrocution and freezing load only when the entity's electricity or ice
-// multiplier beats a roll. A missing file or one without the kind's component is logged; null then.
+// multiplier beats a roll. A file named after the kind is looked for first, and a missing one is logged
+// as such; the files of electrocution, freezing and fire are loaded straight away, so a missing one is
+// logged, like a file without the kind's component (which stays attached), as no such effect. Null then.
 GameEffectComponent* GetGameEffectLoadTo(ZEF::EntityManager& manager, ZEF::Entity* entity,
                                          GAME_EFFECT::Enum kind, bool always_load_new);
 

@@ -79,15 +79,14 @@ void CountPlayerPolymorph(ZEF::EntityManager& manager, GameEffectComponent& effe
 bool MayPolymorph(ZEF::EntityManager& manager, ZEF::Entity* target, GAME_EFFECT::Enum kind,
                   ZEF::Entity*& existing)
 {
-    if ((IsPlayerEntity(target) && !GetExplosionContext().game_effects.player_polymorph_enabled) ||
-        target->HasTag("polymorphable_NOT")) {
-        return false;
-    }
+    // A refused target is still looked over, so that the caller learns of an effect it carries already.
+    bool allowed =
+        !(IsPlayerEntity(target) && !GetExplosionContext().game_effects.player_polymorph_enabled) &&
+        !target->HasTag("polymorphable_NOT");
     std::vector<ZEF::Entity*> looked{target};
     if (target->mChildren) {
         looked.insert(looked.end(), target->mChildren->begin(), target->mChildren->end());
     }
-    bool allowed = true;
     for (ZEF::Entity* entity : looked) {
         if (entity->HasTag("polymorphed")) {
             return false;
@@ -150,7 +149,9 @@ void RestorePolymorphed(ZEF::EntityManager& manager, ZEF::Entity* effect_entity,
         restored->Kill();
         return;
     }
-    ItemEntries().DropAllItems(manager, form);
+    if (effect.effect == GAME_EFFECT::POLYMORPH || effect.effect == GAME_EFFECT::POLYMORPH_RANDOM) {
+        ItemEntries().DropAllItems(manager, form);
+    }
     if (IsPlayerEntity(restored) && GetExplosionContext().replace_player) {
         GetExplosionContext().replace_player(form, restored);
     }

@@ -17,8 +17,9 @@ class EntityManager;
 
 // Whether an effect of the polymorph kind may come to the target. Refused for a player while players may
 // not be polymorphed, for what carries "polymorphable_NOT", and for what is polymorphed already (a form
-// tagged "polymorphed", or an effect of the kind on it or a child: the last such effect entity goes to
-// existing).
+// tagged "polymorphed", or an effect of the kind on it or a child). The target and its children are
+// looked over whatever refuses it: the last effect entity of the kind met before a "polymorphed" one goes
+// to existing.
 bool MayPolymorph(ZEF::EntityManager& manager, ZEF::Entity* target, GAME_EFFECT::Enum kind,
                   ZEF::Entity*& existing);
 
@@ -28,8 +29,8 @@ bool MayPolymorph(ZEF::EntityManager& manager, ZEF::Entity* target, GAME_EFFECT:
 // and the target left as it was, when the new form could not be loaded.
 ZEF::Entity* PolymorphInto(ZEF::EntityManager& manager, ZEF::Entity* target, GameEffectComponent& effect);
 
-// The effect's last frame: the stored entity comes back at its form's position, the form drops its items
-// and goes (and with it the effect). Nothing without stored text; a stored text that does not read back
+// The effect's last frame: the stored entity comes back at its form's position, the form of a polymorph
+// kind drops its items, and the form goes (and with it the effect). Nothing without stored text; a stored text that does not read back
 // leaves the form as it is and is logged.
 void RestorePolymorphed(ZEF::EntityManager& manager, ZEF::Entity* effect_entity, GameEffectComponent& effect);
 

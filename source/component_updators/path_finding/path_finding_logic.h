@@ -79,13 +79,10 @@ float JobHerdRelation(const PathFindingJob& job, int32_t own_herd, int32_t other
 // The anchor check: false when the request has an anchor radius and the node lies outside it.
 bool IsWithinAnchor(const grid::PathFindingNode* node, const PathFindingJob& job);
 
+// Never searched with; its other answers are the base's.
 class PathFindingLogic_None : public PathFindingLogic
 {
 public:
-    bool IsAcceptableGoal(const grid::PathFindingNode*, const PathFindingJob&) const override
-    {
-        return false;
-    }
     bool IsActive() const override { return false; }
 };
 

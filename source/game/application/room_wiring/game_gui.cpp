@@ -244,6 +244,7 @@ void RefreshGuiEnvironment()
     if (!language.font_default.empty()) {
         environment.font_default = language.font_default;
         environment.font_important_message_title = language.font_important_message_title;
+        environment.font_game_log = language.font_game_log;
         environment.fonts_pixel_font = language.fonts_pixel_font;
         environment.fonts_utf8 = language.fonts_utf8;
     }
