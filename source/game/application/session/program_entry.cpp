@@ -130,6 +130,8 @@ int RunSplicePixelScene(const std::vector<std::string>& args, SelkorAppConfig& c
     std::printf("pos_x: %d\npos_y: %d\n", splice.x, splice.y);
     std::fflush(stdout);
     RunZoru<RunBreakDownAPixelScene>(config);
+    // The runner leaves the platform standing; the game's exit destroys it, and so must this mode's.
+    zoru::IPlatform::Instance()->Destroy();
     return splice.written ? 0 : 1;
 }
 
