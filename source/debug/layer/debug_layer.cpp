@@ -184,9 +184,7 @@ ZEF::Entity* DebugLayer::GetInspectedEntity() const
 void DebugLayer::Update(float dt)
 {
     mChanged = false;
-    if (mCaptureTool) {
-        mCaptureTool->FrameStep(dt);
-    }
+    StepCaptureTool(dt);
     StepViewers();
     if (mRefreshPending) {
         mRefreshPending = false;
@@ -204,6 +202,17 @@ void DebugLayer::Update(float dt)
         overlay->UpdateOverlay(dt);
     }
     ApplyRotation();
+}
+
+void DebugLayer::StepCaptureTool(float dt)
+{
+    zoru::IPlatform* platform = zoru::IPlatform::Instance();
+    const int32_t frame = platform ? platform->GetFrameNum() : mCaptureToolFrame + 1;
+    if (!mCaptureTool || frame == mCaptureToolFrame) {
+        return;
+    }
+    mCaptureToolFrame = frame;
+    mCaptureTool->FrameStep(dt);
 }
 
 void DebugLayer::StepViewers()

@@ -66,6 +66,9 @@ public:
     void Shutdown();
     // Null while no maker was installed at the layer's start, and after its shutdown.
     IDebugCaptureTool* GetCaptureTool() const { return mCaptureTool.get(); }
+    // The capture tool's step, at most once a platform frame: the layer's update runs it, and the game
+    // runs it too on the frames a start-up, menu or loading screen ends before the debug interface's step.
+    void StepCaptureTool(float dt);
 
     // [SECTION] Profiler viewers
     // Each replaces the viewer of its kind. The scope table's first update reads the input of the
@@ -150,6 +153,7 @@ private:
     bool mRefreshPending = false;
     zoru::Keyboard* mKeyboard = nullptr; // the keyboard listened to
     std::unique_ptr<IDebugCaptureTool> mCaptureTool;
+    int32_t mCaptureToolFrame = -1; // the platform frame of the tool's last step
     std::unique_ptr<SimpleProfilerViewer> mSimpleViewer;
     std::unique_ptr<ProfilerBars> mBars;
     std::unique_ptr<FrameProfilerViewer> mFrameViewer;

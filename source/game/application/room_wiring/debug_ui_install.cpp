@@ -265,6 +265,13 @@ DebugUI* GetDebugUI()
     return gDebugUI.get();
 }
 
+void StepDebugCaptureTool(float dt)
+{
+    if (DebugLayer* layer = EnsureDebugUI().GetDebugLayer()) {
+        layer->StepCaptureTool(dt);
+    }
+}
+
 void DestroyDebugUI()
 {
     gDebugUI.reset();

@@ -23,6 +23,9 @@ void DestroyDebugUI();
 // Shuts the debug layer down (its profiler viewers, its panel): the game's exit, while the GUI and the
 // sprites they use are still there.
 void ShutdownDebugLayer();
+// The capture tool's step on every frame, the start-up, menu and loading screens' too (F2 takes a picture
+// of any screen); on the frames the debug interface steps, its layer has already run it.
+void StepDebugCaptureTool(float dt);
 void DrawDebugUI(zoru::IGraphics* graphics);
 // Whether the key was one of the developer keys.
 bool HandleDebugKey(int scancode);

@@ -95,6 +95,7 @@ void DeathMatch::Update(float dt)
     RunFrameSteps(dt);
     StepScenarioSteering({mWorldLoaded, IsIntroSequenceRunning(), IsSimulationPaused(), mSlots.HasRunEnded(),
                           &mSlots.GetPlayers()});
+    StepDebugCaptureTool(dt);
     replay_edit::StepReplayEditor(mSlots.HasRunEnded());
     // Paused or not, and whichever step ended the frame.
     UpdateGameAudio(1.0f / 60.0f);
