@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 
 template <typename T> struct LensValue
 {
@@ -62,9 +61,7 @@ template <typename T> struct LensValue
     int mModificationFrame = kNeverModified;
 };
 
-// Listed: the lens values of int and of float.
-template <typename T>
-requires(std::is_same_v<T, int> || std::is_same_v<T, float>) struct kuvo::ValueTypeInfo<LensValue<T>>
+template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<LensValue<T>>
 {
     static std::string Name()
     {

@@ -8,12 +8,7 @@
 #include "utils/math/vector2.h"
 #include "utils/math/xform.h"
 
-#include <type_traits>
-
-// Listed: the vectors of int and of float, and the transform of float.
-template <typename T>
-requires(std::is_same_v<T, int> ||
-         std::is_same_v<T, float>) struct kuvo::ValueTypeInfo<kuvo::math::CVector2<T>>
+template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<kuvo::math::CVector2<T>>
 {
     static std::string Name()
     {
@@ -21,11 +16,11 @@ requires(std::is_same_v<T, int> ||
     }
 };
 
-template <> struct kuvo::ValueTypeInfo<kuvo::math::CXForm<float>>
+template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<kuvo::math::CXForm<T>>
 {
     static std::string Name()
     {
-        return impl::ComposeTemplateName("struct kuvo::math::CXForm", {ReadableTypeName<float>()});
+        return impl::ComposeTemplateName("struct kuvo::math::CXForm", {ReadableTypeName<T>()});
     }
 };
 
