@@ -77,8 +77,9 @@ void GridParticleBatches::DrawRange(zoru::VertexBuffer* buffer, const grid::Vert
     mGraphics->DrawVertices(buffer, range.first, range.end - range.first, params);
 }
 
-void GridParticleSprite::Draw(zoru::IGraphics* /*graphics*/, int /*pass_through*/, RenderState& /*state*/)
+void GridParticleSprite::Draw(zoru::IGraphics* /*graphics*/, int /*pass_through*/, RenderState& state)
 {
+    mLastContext = state;
     mBatches->Finish();
     const grid::ParticleVertices& v = mBatches->GetVertices();
     mBatches->DrawPlain(mFront ? v.sharp_lists[1] : v.sharp_lists[0], zoru::BLEND_MODE::NORMAL_ADD_ALPHA);

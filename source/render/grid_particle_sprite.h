@@ -67,8 +67,22 @@ public:
     // target.
     void DrawGlowTextured(zoru::IGraphics* graphics);
 
+    // The integer origin of the cell world's window, given by the world sprite every draw.
+    void SetOffset(int x, int y)
+    {
+        mOffsetX = x;
+        mOffsetY = y;
+    }
+    int GetOffsetX() const { return mOffsetX; }
+    int GetOffsetY() const { return mOffsetY; }
+    // The colour and transform the last draw was given.
+    const RenderState& GetLastContext() const { return mLastContext; }
+
 private:
     GridParticleBatches* mBatches = nullptr;
+    RenderState mLastContext;
+    int mOffsetX = 0;
+    int mOffsetY = 0;
     bool mFront = false;
 };
 

@@ -121,6 +121,8 @@ void GridWorldSprite::Upload()
     mWorld->FinishTextureDraw(false);
     const grid::IntRect& window = mWorld->GetWorldRect();
     SetPosition(static_cast<float>(window.x), static_cast<float>(window.y));
+    mBackParticles->SetOffset(window.x, window.y);
+    mFrontParticles->SetOffset(window.x, window.y);
     const grid::WorldTexture& cells = mWorld->GetTexture();
     mGraphics->SetTextureData(mCellTexture, Bytes(cells.GetColors()));
     if (!mPostFxDisabled) {

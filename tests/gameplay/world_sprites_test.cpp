@@ -4,6 +4,7 @@
 #include "gameplay_utils/sprites/world_sprites.h"
 #include "zoru/image_file.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -19,9 +20,11 @@ class Programs final : public ISpritePrograms
 public:
     zoru::IShader* GetProgram(int index) override
     {
-        return index == 1 ? &cell : index == 3 ? &smooth : nullptr;
+        return index == 0 ? &plain : index == 1 ? &cell : index == 3 ? &smooth : nullptr;
     }
-    int GetDefaultFilterMode() override { return 2; }
+    int GetDefaultFilterMode() override { return filter; }
+    int filter = 2;
+    FakeProgram plain;
     FakeProgram cell;
     FakeProgram smooth;
 };
@@ -187,6 +190,23 @@ TEST_F(WorldSprites, BackgroundRectangleIsAddedOnceInFrontOfTheOthers)
     AddBackgroundRect(container, 0, 0, 512, 0.0f, 512.0f, "data/missing.png");
     ASSERT_EQ(container.GetChildren().size(), 3u);
     EXPECT_EQ(dynamic_cast<as::Sprite*>(container.GetChildren()[0])->texture, nullptr);
+}
+
+// A background tile draws through the plain sprite program with the game's filter mode, whatever
+// program and filter the sprite was given.
+TEST_F(WorldSprites, BackgroundRectangleDrawsThroughThePlainProgramWithTheGamesFilter)
+{
+    programs.filter = 1;
+    SpriteRect sprite;
+    const auto texture = as_test::GiveTexture(sprite, 16, 16);
+    sprite.SetRect(8.0f, 0.0f, 32.0f, 16.0f);
+    sprite.shader = &programs.smooth;
+    sprite.texture_filter_mode = 2;
+    as::DrawSprite(&sprite, &platform.graphics, 0);
+    ASSERT_EQ(platform.graphics.quads.size(), 1u);
+    EXPECT_EQ(platform.graphics.quads[0].shader, &programs.plain);
+    const std::vector<std::string>& calls = platform.graphics.calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetShaderParameter tex 1 texture"), calls.end());
 }
 
 TEST(RenderStatePush, PopRestoresTransformAndColour)

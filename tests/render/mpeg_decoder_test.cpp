@@ -4,6 +4,7 @@
 #include "movie_files.h"
 #include "render/video/mpeg_buffer.h"
 #include "render/video/mpeg_decoder.h"
+#include "render/video/mpeg_demux.h"
 #include "render/video/mpeg_video.h"
 #include "render/video/mpeg_vlc.h"
 
@@ -352,3 +353,101 @@ TEST(MpegDecoder, AnOpenFileAndACallersBufferPlayAsTheFileNameDoes)
 }
 
 } // namespace
+
+// A slice ends at the byte-aligned 00 00 01 of the next start code or the zero bytes before it, or when
+// fewer than 5 bytes are left; zero bits short of an aligned code do not end it.
+TEST(MpegBuffer, ASliceEndsAtTheNextByteAlignedStartCode)
+{
+    struct Case
+    {
+        std::vector<std::uint8_t> bytes;
+        int skip_bits;
+        bool more_macroblocks;
+    };
+    const Case cases[] = {
+        {{0xA0, 0x00, 0x00, 0x01, 0x01, 0xFF}, 3, false}, // padding to the byte, then a start code
+        {{0x00, 0x00, 0x01, 0x01, 0xFF}, 0, false},
+        {{0xA0, 0x00, 0x00, 0x00, 0x01, 0x01}, 3, false}, // a zero byte before the code
+        {{0x80, 0x00, 0x00, 0x80, 0x55, 0x55}, 0, true},  // zeros, but no aligned code
+        {{0x00, 0x00, 0x02, 0x01, 0x55, 0x55}, 0, true},
+        {{0x80, 0x00, 0x01, 0x01, 0x55, 0x55}, 1, true},  // the code is not byte-aligned
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 0, false},             // fewer than 5 bytes left
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 9, false},
+    };
+    for (const Case& c : cases) {
+        MpegBuffer buffer(c.bytes.data(), c.bytes.size());
+        buffer.Skip(c.skip_bits);
+        EXPECT_EQ(buffer.NoStartCode(), c.more_macroblocks)
+            << c.bytes.size() << " bytes from bit " << c.skip_bits;
+        EXPECT_EQ(buffer.Available(), c.bytes.size() * 8 - c.skip_bits); // only looks
+    }
+}
+
+// Told that the stream holds no B pictures, the decoder hands out each picture as soon as it is decoded,
+// in coded order: on the small movie (I, P, B, B, P...) the second picture out is the P picture shown
+// fourth in display order, the B picture after it shows that P picture again, and no picture is held
+// back for the end.
+TEST(MpegDecoder, AssumingNoBPicturesEveryPictureLeavesAsItIsDecoded)
+{
+    auto all_luma = [](bool assume_no_b) {
+        MpegDecoder* decoder = MpegDecoder_CreateWithFilename(kSmall);
+        std::vector<std::vector<std::uint8_t>> luma;
+        if (!decoder) {
+            return luma;
+        }
+        decoder->video->SetAssumeNoBPictures(assume_no_b);
+        while (const MpegFrame* frame = MpegDecoder_DecodeVideo(decoder)) {
+            luma.emplace_back(frame->y.data, frame->y.data + frame->y.width * frame->y.height);
+        }
+        MpegDecoder_Destroy(decoder);
+        return luma;
+    };
+    const std::vector<std::vector<std::uint8_t>> display = all_luma(false);
+    const std::vector<std::vector<std::uint8_t>> coded = all_luma(true);
+    ASSERT_EQ(display.size(), 30u);
+    ASSERT_EQ(coded.size(), display.size());
+    EXPECT_EQ(coded[0], display[0]);
+    EXPECT_EQ(coded[1], display[3]);
+    EXPECT_NE(coded[1], display[1]);
+    EXPECT_EQ(coded[2], coded[1]);
+    EXPECT_EQ(coded[3], coded[1]);
+}
+
+// The small movie's pictures straight from its video packets, once as they are and once with zero bytes
+// before every slice's start code, as a stream may stuff them: the same pictures.
+TEST(MpegVideo, ZeroBytesBeforeASlicesStartCodeChangeNoPicture)
+{
+    const std::vector<std::uint8_t> movie = ReadFileBytes(kSmall);
+    MpegBuffer system(movie.data(), movie.size());
+    MpegDemuxer demuxer(system);
+    std::vector<std::uint8_t> plain;
+    MpegPacket packet;
+    while (demuxer.Decode(packet)) {
+        if (packet.type == kPacketVideo1) {
+            plain.insert(plain.end(), packet.data, packet.data + packet.length);
+        }
+    }
+    std::vector<std::uint8_t> stuffed;
+    int slices = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (i + 3 < plain.size() && plain[i] == 0 && plain[i + 1] == 0 && plain[i + 2] == 1 &&
+            plain[i + 3] >= 0x01 && plain[i + 3] <= 0xAF) {
+            stuffed.insert(stuffed.end(), {0, 0});
+            slices += 1;
+        }
+        stuffed.push_back(plain[i]);
+    }
+    ASSERT_GT(slices, 30);
+    auto pictures = [](const std::vector<std::uint8_t>& bytes) {
+        MpegBuffer buffer(bytes.data(), bytes.size());
+        MpegVideoDecoder video(buffer);
+        std::vector<std::vector<std::uint8_t>> luma;
+        while (const MpegFrame* frame = video.Decode()) {
+            luma.emplace_back(frame->y.data, frame->y.data + frame->y.width * frame->y.height);
+        }
+        return luma;
+    };
+    const std::vector<std::vector<std::uint8_t>> expected = pictures(plain);
+    ASSERT_EQ(expected.size(), 30u);
+    EXPECT_TRUE(pictures(stuffed) == expected);
+}

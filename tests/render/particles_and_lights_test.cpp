@@ -9,6 +9,7 @@
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_cell_sprite.h"
 #include "render/cell_sprite_host.h"
+#include "render/grid_particle_sprite.h"
 #include "render/grid_world_sprite.h"
 #include "render/world_post_fx_scene.h"
 #include "render_gl_support.h"
@@ -317,6 +318,39 @@ TEST_F(ParticlesAndLights, TheCellsShadowLiesBetweenTheBackParticlesAndTheCells)
         EXPECT_EQ(cast->color, (std::vector<float>{0.0f, 0.0f, 0.0f, 0.25f}));
         EXPECT_NE(dynamic_cast<grid::GridCellSprite*>(children[2]), nullptr)
             << "the cells come after their shadow";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every draw hands both particle sprites the integer origin of the cell world's window, and each keeps
+// the colour and transform its draw was given: the world sprite's own, composed over the caller's.
+TEST_F(ParticlesAndLights, TheParticleSpritesKeepTheWindowsOriginAndTheirLastDrawsContext)
+{
+    MakeRenderer();
+    render_test::FixtureWorld fixture(kWidth, kHeight);
+    fixture.world.SetWorldRect({37, 21, kWidth, kHeight});
+    render::CellSpriteHost sprite_host(*post_fx);
+    render::GridWorldSprite cells;
+    cells.SetGridWorld(graphics, &fixture.world, &sprite_host);
+    cells.color = {1.0f, 0.5f, 1.0f, 1.0f};
+    RenderState state;
+    state.color = {0.5f, 1.0f, 1.0f, 1.0f};
+    state.transform.position = kuvo::math::CVector2<float>(-5.0f, 3.0f);
+    BeginSceneTargets();
+    cells.Draw(graphics, 0, state);
+    const auto& children = cells.GetChildren();
+    for (as::DisplayObjectContainer* child : {children.front(), children.back()}) {
+        const auto* particles = dynamic_cast<render::GridParticleSprite*>(child);
+        ASSERT_NE(particles, nullptr);
+        EXPECT_EQ(particles->GetOffsetX(), 37);
+        EXPECT_EQ(particles->GetOffsetY(), 21);
+        const RenderState& last = particles->GetLastContext();
+        EXPECT_EQ(last.color, (std::vector<float>{0.5f, 0.5f, 1.0f, 1.0f}));
+        EXPECT_FLOAT_EQ(last.transform.position.x, 32.0f);
+        EXPECT_FLOAT_EQ(last.transform.position.y, 24.0f);
     }
 }
 

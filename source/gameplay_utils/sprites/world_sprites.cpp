@@ -18,7 +18,9 @@ namespace {
 
 ISpritePrograms* gPrograms = nullptr;
 
-// The vegetation's cross-fade draws through the cell program.
+// The tiled backgrounds draw through the plain sprite program, the vegetation's cross-fade through the
+// cell program.
+constexpr int kPlainSpriteProgram = 0;
 constexpr int kVegetationProgram = 1;
 // A growing plant holds each frame for 5 units of growth and fades into the next over 1.
 constexpr int kGrowthUnits = 6;
@@ -54,6 +56,13 @@ void ShadedSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState
         texture_filter_mode = filter != 0 ? filter : DefaultFilter();
     }
     as::Sprite::Draw(graphics, pass_through, state);
+}
+
+void SpriteRect::DrawRect(const RectF& rect, zoru::IGraphics* graphics, int pass_through, RenderState& state)
+{
+    shader = Program(kPlainSpriteProgram);
+    texture_filter_mode = DefaultFilter();
+    as::Sprite::DrawRect(rect, graphics, pass_through, state);
 }
 
 void VegetationSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)

@@ -33,10 +33,13 @@ public:
     int keep = 0;
 };
 
-// Drawn as any sprite: its texture's wrap mode repeats, so a source rectangle reaching past the texture
-// tiles it.
+// Its texture's wrap mode repeats, so a source rectangle reaching past the texture tiles it. Drawn
+// through the plain sprite program (texels keep hard edges at a non-whole scale) with the game's filter
+// mode, whatever the sprite's own.
 class SpriteRect : public as::Sprite
 {
+public:
+    void DrawRect(const RectF& rect, zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
 };
 
 class VegetationSprite : public as::Sprite

@@ -186,11 +186,14 @@ int MpegBuffer::FindStartCode(int code)
 
 bool MpegBuffer::NoStartCode()
 {
-    // Macroblocks go on while the next 23 bits are not all zero (the start of a start code); at the
-    // end of the data, the bits that are left decide.
-    Has(23);
-    const int bits = static_cast<int>(std::min<std::size_t>(Available(), 23));
-    return bits > 0 && Peek(bits) != 0;
+    // A slice's macroblocks run up to the byte-aligned 00 00 01 of the next start code, or to the zero
+    // bytes a stream may put before it (no macroblock holds 24 zero bits); a stream with fewer than 5
+    // bytes left ends the slice.
+    if (!Has(5 * 8)) {
+        return false;
+    }
+    const std::size_t at = (mBit + 7) >> 3;
+    return !(mBytes[at] == 0 && mBytes[at + 1] == 0 && mBytes[at + 2] <= 1);
 }
 
 } // namespace render::mpeg

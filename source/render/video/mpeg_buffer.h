@@ -42,7 +42,8 @@ public:
     // The next start code's last byte with the cursor after it, or -1 at the end of the data.
     int NextStartCode();
     int FindStartCode(int code);
-    // True unless the next 23 bits are zero, as a start code begins (ends a slice); false at the end.
+    // True unless the next byte-aligned bytes are 00 00 01, or 00 00 00 as zero bytes stand before a
+    // start code (ends a slice); false with fewer than 5 bytes left.
     bool NoStartCode();
     // Bits still unread.
     std::size_t Available() const { return mBytes.size() * 8 - mBit; }

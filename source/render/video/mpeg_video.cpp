@@ -239,7 +239,7 @@ const MpegFrame* MpegVideoDecoder::Decode()
             mStartCode = mBuffer.FindStartCode(kPictureStart);
             if (mStartCode == -1) {
                 // The last reference picture, held back for display order, leaves now.
-                if (mHasReference) {
+                if (mHasReference && !mAssumeNoBPictures) {
                     mHasReference = false;
                     return Deliver(mBackwardRef);
                 }
@@ -250,11 +250,14 @@ const MpegFrame* MpegVideoDecoder::Decode()
         if (mEnded) {
             return nullptr;
         }
+        if (mPictureType < kPictureI || mPictureType > kPictureB) {
+            continue;
+        }
+        if (mAssumeNoBPictures) {
+            return Deliver(mBackwardRef);
+        }
         if (mPictureType == kPictureB) {
             return Deliver(mCurrent);
-        }
-        if (mPictureType != kPictureI && mPictureType != kPictureP) {
-            continue;
         }
         if (mHasReference) {
             return Deliver(mForwardRef);

@@ -49,6 +49,10 @@ public:
     // The next frame in display order, null when the stream has ended.
     const MpegFrame* Decode();
     void Rewind();
+    // For a caller that knows its stream holds only I and P pictures: each reference picture leaves as
+    // soon as it is decoded instead of being held back until the next, so a picture waits for nothing.
+    // A B picture in such a stream shows the last reference picture again.
+    void SetAssumeNoBPictures(bool assume) { mAssumeNoBPictures = assume; }
 
     bool HasHeader() const { return mHasSequenceHeader; }
     int GetWidth() const { return mWidth; }
@@ -115,6 +119,7 @@ private:
     std::uint8_t mIntraMatrix[64] = {};
     std::uint8_t mNonIntraMatrix[64] = {};
     bool mHasReference = false;
+    bool mAssumeNoBPictures = false;
 };
 
 } // namespace render::mpeg
