@@ -25,7 +25,7 @@ struct BackgroundRequest
 {
     std::string file;
     int32_t x = 0;
-    int32_t y = 0;
+    float y = 0.0f;
     bool special = false; // a placed scene's own background ("special_background")
 
     bool operator==(const BackgroundRequest&) const = default;

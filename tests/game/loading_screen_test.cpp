@@ -3,6 +3,7 @@
 // game's first frame in the loading screen's frame.
 
 #include "audio/audio_engine.h"
+#include "audio/audio_test_bank.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/loading_screen.h"
@@ -109,6 +110,58 @@ TEST_F(LoadingScreenTest, TheSplashSilencesTheGamesSoundsForTheirFadeIn)
     InitLogoSplash();
     UpdateLogoSplashForLoad(true, 2);
     EXPECT_EQ(audio.effects_fade, 0.0f);
+    SetAudioEngine(previous);
+}
+
+// The seven loading tunes over the test's sound set; the splash plays one of them.
+class LoadingTuneTest : public audio_test::AudioBankTest
+{
+protected:
+    void SetUp() override
+    {
+        AudioBankTest::SetUp();
+        std::string bank = "tolvek-bank 1\n";
+        for (int n = 0; n < 7; ++n) {
+            bank += "event music/menu/loading0" + std::to_string(n) +
+                    "\n  sound music/beat.wav\n  bus bus:/music\n  spatial 0\nend\n";
+        }
+        audio_test::WriteText(mRoot / "data/audio/Desktop/music.bank", bank);
+        mPrevious = zoru::IPlatform::SetInstance(&mPlatform);
+        AdvanceSplashTimer(0.0f, 0.0f, LogoSplashPhase::Finished, 0.0f);
+        GetGameGlobals().no_logo_splashes = true;
+        DEBUG_NO_LOGO_SPLASHES = false;
+    }
+    void TearDown() override
+    {
+        GetGameGlobals().no_logo_splashes = false;
+        zoru::IPlatform::SetInstance(mPrevious);
+        AudioBankTest::TearDown();
+    }
+
+    SplashPlatform mPlatform;
+    zoru::IPlatform* mPrevious = nullptr;
+};
+
+// A load done while the title still fades in: the tune follows 1 - (timer - 0.5) x 2, above its own
+// level at first, and is let go when the title has faded out.
+TEST_F(LoadingTuneTest, TheTuneSwellsWhileTheTitleFadesInAndFadesOutWithIt)
+{
+    AudioEngine audio(true, PullDef());
+    AudioEngine* previous = GetAudioEngine();
+    SetAudioEngine(&audio);
+    InitLogoSplash();
+    ASSERT_NE(audio.GetEventInstance(0), nullptr);
+    UpdateLogoSplashForLoad(true, 0);
+    EXPECT_NEAR(audio.GetEventInstance(0)->volume, 2.0f - 2.0f / 60.0f, 1e-5f);
+    while (GetLogoSplashTimer() < 0.75f) {
+        UpdateLogoSplashForLoad(true, 0);
+    }
+    EXPECT_NEAR(audio.GetEventInstance(0)->volume, 1.0f - (GetLogoSplashTimer() - 0.5f) * 2.0f, 1e-5f);
+    EXPECT_LT(audio.GetEventInstance(0)->volume, 0.5f + 1e-5f);
+    while (UpdateLogoSplashForLoad(true, 0)) {
+    }
+    AudioPlayParams* tune = audio.GetEventInstance(0);
+    EXPECT_TRUE(tune == nullptr || !tune->is_alive);
     SetAudioEngine(previous);
 }
 

@@ -165,10 +165,16 @@ TEST_F(WorldSpriteLayersTest, SceneBackgroundsGoToTheirContainers)
     mLayers->AddSceneBackground({"data/vegetation/vine.png", 7, 9, false});
     ASSERT_EQ(mSpecial.GetChildren().size(), 2u);
     EXPECT_NE(mSpecial.GetChildByName("data/vegetation/vine.png7.8", false), nullptr);
+    // A fractional height is a place of its own and is kept as it is.
+    mLayers->AddSceneBackground({"data/vegetation/vine.png", 7, 8.5f, false});
+    as::Sprite* between = mSpecial.GetChildByName("data/vegetation/vine.png7.8.5", false);
+    ASSERT_NE(between, nullptr);
+    EXPECT_FLOAT_EQ(between->GetY(), 8.5f);
+    ASSERT_EQ(mSpecial.GetChildren().size(), 3u);
 
     // A listed image that cannot be loaded is not added.
     mLayers->AddSceneBackground({"data/vegetation/no_such_picture.png", 7, 8, false});
-    EXPECT_EQ(mSpecial.GetChildren().size(), 2u);
+    EXPECT_EQ(mSpecial.GetChildren().size(), 3u);
     EXPECT_TRUE(mContainer.GetChildByName("background", false) == mLayers->GetBackgroundLayer());
 }
 

@@ -75,4 +75,25 @@ TEST_F(WorldTreeBuild, TerrainBiomesFillTheirBlocksAndProceduralOnesBelowTheirSu
     EXPECT_GT(checked_surface, 0);
 }
 
+// The surface at x is that of the biome at (x, 0), wherever else x's column runs; no map gives 0.
+TEST_F(WorldTreeBuild, SurfaceHeightIsTheOneOfTheBiomeAtTheTopRow)
+{
+    int with_biome = 0;
+    for (double x = -65536.0; x < 65536.0; x += 1531.5) {
+        const Biome* biome = mTerrain->GetBiomeAt(x, 0.0);
+        double low = 0.0;
+        double high = 0.0;
+        float expected = 0.0f;
+        if (biome) {
+            mTerrain->GetGradientBounds(x, biome, low, high);
+            expected = static_cast<float>(low + 0.45 * (high - low));
+            ++with_biome;
+        }
+        EXPECT_FLOAT_EQ(GetSurfaceHeight(*mTerrain, x), expected) << x;
+    }
+    EXPECT_GT(with_biome, 0);
+    const worldgen::BiomeTerrain without_map(7);
+    EXPECT_EQ(GetSurfaceHeight(without_map, 100.0), 0.0f);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
@@ -93,6 +94,20 @@ TEST_F(UpdateAreaTest, AreasLeavingTheMapAreNeverHandedOutAgain)
     ASSERT_NE(remade, nullptr);
     EXPECT_EQ(map.FindArea(grid::AreaKey(200, 200)), remade);
     map.ReleaseRetiredAreas();
+}
+
+// A cell's area is found by floor division by 64 (so -1 lies in area -1), and an absent one is not made.
+TEST_F(UpdateAreaTest, AreaAtACellIsTheExistingOneHoldingIt)
+{
+    grid::GridWorldThreadImpl* impl = world.GetThreadImpl();
+    grid::GridWorldThreaded* area = Area(8, 9);
+    grid::GridWorldThreaded* negative = Area(-1, -1);
+    EXPECT_EQ(impl->GetAreaAt(512, 576), area);
+    EXPECT_EQ(impl->GetAreaAt(575, 639), area);
+    EXPECT_EQ(impl->GetAreaAt(-1, -64), negative);
+    EXPECT_EQ(impl->GetAreaAt(576, 576), nullptr);
+    EXPECT_EQ(impl->GetAreaAt(0, 0), nullptr);
+    EXPECT_EQ(impl->FindArea(0, 0), nullptr);
 }
 
 TEST_F(UpdateAreaTest, WorldMarksGrowOneBoxPerArea)

@@ -110,7 +110,7 @@ TEST_F(PixelSceneLists, IncludedFilesFollowDepthFirstAndBackgroundsAreReplaced)
               "<PixelScenes><mBufferedPixelScenes>" + Scene("data/one.png") +
                   "</mBufferedPixelScenes><PixelSceneFiles><File>data/deep.xml</File>"
                   "</PixelSceneFiles><BackgroundImages><Image filename=\"data/b.png\" x=\"1\" "
-                  "y=\"2\"/></BackgroundImages></PixelScenes>");
+                  "y=\"2.25\"/></BackgroundImages></PixelScenes>");
     WriteFile("data/deep.xml", "<PixelScenes><mBufferedPixelScenes>" + Scene("data/deep.png") +
                                    "</mBufferedPixelScenes></PixelScenes>");
     WriteFile("data/two.xml", "<PixelScenes><mBufferedPixelScenes>" + Scene("data/two.png") +
@@ -120,7 +120,7 @@ TEST_F(PixelSceneLists, IncludedFilesFollowDepthFirstAndBackgroundsAreReplaced)
     EXPECT_EQ(Files(list.mBufferedPixelScenes),
               (std::vector<std::string>{"data/top.png", "data/one.png", "data/deep.png", "data/two.png"}));
     ASSERT_EQ(list.mBackgroundImages.size(), 1u);
-    EXPECT_EQ(list.mBackgroundImages[0].y, 2);
+    EXPECT_FLOAT_EQ(list.mBackgroundImages[0].y, 2.25f);
 
     WriteFile("data/empty_bg.xml", "<PixelScenes><PixelSceneFiles><File>data/one.xml</File></PixelSceneFiles>"
                                    "<BackgroundImages/></PixelScenes>");

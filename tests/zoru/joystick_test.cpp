@@ -121,6 +121,42 @@ TEST_F(JoystickState, ListenerAddedTwiceHearsEachEventTwice)
     EXPECT_TRUE(log.events.empty());
 }
 
+// A removed listener's place goes to the last one, so the others are heard in that new order; a copy
+// moved into a place already looked at is removed too.
+TEST_F(JoystickState, RemovedListenerIsReplacedByTheLastOne)
+{
+    struct Named : zoru::IJoystickListener
+    {
+        Named(std::string n, std::vector<std::string>& o) : name(std::move(n)), order(o) {}
+        void OnJoystickConnected(zoru::Joystick*) override {}
+        void OnJoystickDisconnected(zoru::Joystick*) override {}
+        void OnJoystickButtonDown(zoru::Joystick*, int) override { order.push_back(name); }
+        void OnJoystickButtonUp(zoru::Joystick*, int) override {}
+        std::string name;
+        std::vector<std::string>& order;
+    };
+    joystick.RemoveJoystickListener(&log);
+    std::vector<std::string> order;
+    Named a("a", order);
+    Named b("b", order);
+    Named c("c", order);
+    for (Named* listener : {&a, &b, &c, &b, &a, &a}) {
+        joystick.AddJoystickListener(listener);
+    }
+    joystick.RemoveJoystickListener(&a);
+    joystick.SetButtonState(zoru::Joystick::JOY_BUTTON_A, true);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "b", "c"}));
+
+    joystick.SetButtonState(zoru::Joystick::JOY_BUTTON_A, false);
+    order.clear();
+    joystick.RemoveJoystickListener(&b);
+    joystick.AddJoystickListener(&a);
+    joystick.AddJoystickListener(&b);
+    joystick.RemoveJoystickListener(&c);
+    joystick.SetButtonState(zoru::Joystick::JOY_BUTTON_A, true);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "a"}));
+}
+
 TEST_F(JoystickState, ButtonOutsideTheSetIsAnAssertion)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -83,6 +83,11 @@ GridWorldThreaded* GridWorldThreadImpl::FindArea(int32_t ax, int32_t ay)
     return mAreaMap->FindArea(AreaKey(ax, ay));
 }
 
+GridWorldThreaded* GridWorldThreadImpl::GetAreaAt(int32_t x, int32_t y)
+{
+    return FindArea(AreaKeyOf(x), AreaKeyOf(y));
+}
+
 void GridWorldThreadImpl::ActivateAreaAt(const IntPoint& point)
 {
     GridWorldThreaded* area = GetOrCreateArea(AreaKeyOf(point.x), AreaKeyOf(point.y));

@@ -129,6 +129,8 @@ public:
     // [SECTION] Areas and dirty marks
     GridWorldThreaded* GetOrCreateArea(int32_t ax, int32_t ay);
     GridWorldThreaded* FindArea(int32_t ax, int32_t ay);
+    // The existing area holding the cell (x, y), or null; nothing is made.
+    GridWorldThreaded* GetAreaAt(int32_t x, int32_t y);
     // Between these the areas of the active list carry a stamp, so that each mark that wakes an area
     // tells without a walk through the list whether the area is in it (the write-back of a thousand
     // bodies marks thousands). Nothing leaves the list meanwhile; an inner pair changes nothing.

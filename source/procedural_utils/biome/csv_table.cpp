@@ -4,6 +4,37 @@
 #include "utils/string/string_utils.h"
 #include "zoru/fileio/file_system.h"
 
+NamedListRecord::NamedListRecord(const NamedListRecord& other)
+    : width(other.width), height(other.height), size(other.size), cells(other.cells)
+{
+}
+
+NamedListRecord::NamedListRecord(NamedListRecord&& other) noexcept
+    : width(other.width), height(other.height), size(other.size), cells(std::move(other.cells))
+{
+}
+
+NamedListRecord& NamedListRecord::operator=(const NamedListRecord& other)
+{
+    NamedListRecord copy(other);
+    return *this = std::move(copy);
+}
+
+NamedListRecord& NamedListRecord::operator=(NamedListRecord&& other) noexcept
+{
+    if (this == &other) {
+        return *this;
+    }
+    width = other.width;
+    height = other.height;
+    size = other.size;
+    cells = std::move(other.cells);
+    current_column = 0;
+    owner = this;
+    text.clear();
+    return *this;
+}
+
 const std::string& NamedListRecord::Cell(int32_t column, int32_t row) const
 {
     static const std::string empty;

@@ -9,9 +9,21 @@
 
 struct NamedListRecord
 {
+    NamedListRecord() = default;
+    // A copy (or a moved-to table) takes the sizes and the cells only: its cursor starts at 0, it owns
+    // itself and its text is empty.
+    NamedListRecord(const NamedListRecord& other);
+    NamedListRecord(NamedListRecord&& other) noexcept;
+    NamedListRecord& operator=(const NamedListRecord& other);
+    NamedListRecord& operator=(NamedListRecord&& other) noexcept;
+
     int32_t width = 0;
     int32_t height = 0;
     int32_t size = 0;
+    // The row accessor's cursor and the table it walks: always this one.
+    int32_t current_column = 0;
+    NamedListRecord* owner = this;
+    std::string text;
     // width x height + 1 cells, row by row; the cell of row r, column c is r * width + c.
     std::vector<std::string> cells;
 

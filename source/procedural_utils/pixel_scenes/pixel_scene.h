@@ -64,7 +64,7 @@ struct PixelSceneBackground
 {
     std::string filename;
     int32_t x = 0;
-    int32_t y = 0;
+    float y = 0.0f;
 
     void XmlSerialize(kuvo::CXmlArchive* archive);
 };

@@ -93,7 +93,8 @@ void PixelSceneQueue::StreamPixelScenes(grid::GridWorld* world)
             continue;
         }
         if (result == PlacementResult::kPlaced && !scene.background_filename.empty()) {
-            mHooks.AddBackground({scene.background_filename, scene.pos_x, scene.pos_y, true});
+            mHooks.AddBackground(
+                {scene.background_filename, scene.pos_x, static_cast<float>(scene.pos_y), true});
         }
         mOldPixelScenes.push_back(scene);
         mBufferedPixelScenes[i] = std::move(mBufferedPixelScenes.back());

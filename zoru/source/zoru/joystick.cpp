@@ -119,8 +119,16 @@ void Joystick::AddJoystickListener(IJoystickListener* listener)
 
 void Joystick::RemoveJoystickListener(IJoystickListener* listener)
 {
-    mJoystickListeners.erase(std::remove(mJoystickListeners.begin(), mJoystickListeners.end(), listener),
-                             mJoystickListeners.end());
+    // The last entry fills each removed place, so the others may change order; the entry moved in is
+    // looked at too, so that no copy of the listener stays behind.
+    for (size_t i = 0; i < mJoystickListeners.size();) {
+        if (mJoystickListeners[i] == listener) {
+            mJoystickListeners[i] = mJoystickListeners.back();
+            mJoystickListeners.pop_back();
+        } else {
+            ++i;
+        }
+    }
 }
 
 bool Joystick::IsButtonDown(int button) const

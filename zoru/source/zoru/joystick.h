@@ -97,7 +97,7 @@ public:
     void SetRightStick(const StickVector& stick);
 
     // Not owned. Each add is one more entry: a listener added twice hears every event twice, and
-    // removing it takes out every entry.
+    // removing it takes out every entry; the last entry takes a removed one's place in the order.
     void AddJoystickListener(IJoystickListener* listener);
     void RemoveJoystickListener(IJoystickListener* listener);
 

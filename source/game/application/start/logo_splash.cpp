@@ -88,13 +88,14 @@ void PlayLoadingTune(LogoSplash& splash, unsigned int seed)
     splash.music = audio ? audio->PlayEvent(kMusicBank, LoadingTuneForSeed(seed), AudioPlayParams()) : -1;
 }
 
-// The title fades with the timer; the tune fades with it once the load is done.
+// The title fades with the timer; the tune fades with it once the load is done, louder than its own
+// level while the title is still fading in.
 void FadeLoadingTune(const LogoSplash& splash)
 {
     AudioEngine* audio = GetAudioEngine();
     AudioPlayParams* tune = audio && splash.music >= 0 ? audio->GetEventInstance(splash.music) : nullptr;
     if (tune) {
-        tune->volume = std::clamp(1.0f - (splash.timer - 0.5f) * 2.0f, 0.0f, 1.0f);
+        tune->volume = 1.0f - (splash.timer - 0.5f) * 2.0f;
     }
 }
 

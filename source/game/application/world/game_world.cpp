@@ -384,6 +384,11 @@ float GetSurfaceHeightForBiome(const worldgen::BiomeTerrain& terrain, double x, 
     return static_cast<float>(low + 0.45 * (high - low));
 }
 
+float GetSurfaceHeight(const worldgen::BiomeTerrain& terrain, double x)
+{
+    return GetSurfaceHeightForBiome(terrain, x, terrain.GetBiomeAt(x, 0.0));
+}
+
 namespace {
 
 void BuildTreeBlock(grid::WorldTree& tree, const worldgen::BiomeTerrain& terrain, int32_t bx, int32_t by)

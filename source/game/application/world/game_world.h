@@ -156,6 +156,8 @@ void BuildWorldTreeFromBiomeMap(grid::WorldTree& tree, const worldgen::BiomeTerr
 void KillEntitiesForReload(ZEF::EntityManager& entities, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The surface of the biome at x: 45% of the way down its gradient band.
 float GetSurfaceHeightForBiome(const worldgen::BiomeTerrain& terrain, double x, const Biome* biome);
+// The surface at x of the biome found at (x, 0); 0 where there is none.
+float GetSurfaceHeight(const worldgen::BiomeTerrain& terrain, double x);
 
 // Where the world generator's debug texts go, for the frame they were asked in (the debug interface
 // installs it); unset, they go nowhere.

@@ -5,6 +5,7 @@
 #include "gameplay_utils/sprites/world_sprites.h"
 #include "grid/cells/cell.h"
 #include "physics/cell_bodies/pixel_sprite.h"
+#include "utils/string/string_cast.h"
 
 #include <algorithm>
 
@@ -125,7 +126,7 @@ bool WorldSpriteLayers::RemovePixelSprite(PixelSprite* sprite)
 void WorldSpriteLayers::AddSceneBackground(const worldgen::BackgroundRequest& request)
 {
     const float x = static_cast<float>(request.x);
-    const float y = static_cast<float>(request.y);
+    const float y = request.y;
     if (request.special) {
         ShadedSprite* sprite = CreateShadedSprite(request.file, 0, 0);
         sprite->SetName(kSpecialBackgroundName);
@@ -133,7 +134,7 @@ void WorldSpriteLayers::AddSceneBackground(const worldgen::BackgroundRequest& re
         mBackground->AddChild(sprite);
         return;
     }
-    const std::string name = request.file + std::to_string(request.x) + "." + std::to_string(request.y);
+    const std::string name = request.file + std::to_string(request.x) + "." + kuvo::CastToString(request.y);
     if (mSpecialBackgroundContainer.GetChildByName(name, false) != nullptr) {
         return;
     }
