@@ -424,14 +424,14 @@ TEST_F(GridWorldUpdateTest, AnExtraAreaFarAwayMovesNoLaterFramesSchedule)
     };
     const auto run = [this](bool extra) {
         SetFastRandSeed(9);
-        UpdateWorld w(512, 256, &pool);
+        UpdateWorld w(512, 512, &pool);
         for (int32_t y = 20; y < 60; ++y) {
             for (int32_t x = 20; x < 180; ++x) {
                 w.Put(x, y, (x + y) % 3 == 0 ? "water" : "sand");
             }
         }
         if (extra) {
-            w.world.MarkDirty(400, 150, 1); // air, in an area of its own: it runs once, then goes quiet
+            w.world.MarkDirty(300, 350, 1); // air, in an area of its own: it runs once, then goes quiet
         }
         std::vector<FrameDraws> frames;
         for (int frame = 0; frame < 30; ++frame) {
