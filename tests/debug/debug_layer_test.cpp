@@ -397,9 +397,11 @@ TEST_F(DebugLayerDrawTest, TheLayerMakesStepsDrawsAndEndsItsCaptureTool)
         auto* tool = dynamic_cast<CountingCaptureTool*>(layer.GetCaptureTool());
         ASSERT_NE(tool, nullptr);
         layer.Update(1.0f / 60.0f);
+        // A frame steps the tool once, whoever asks: the layer's update again, or the game's frame.
         layer.Update(1.0f / 60.0f);
+        layer.StepCaptureTool(1.0f / 60.0f);
         layer.Draw(graphics);
-        EXPECT_EQ(tool->steps, 2);
+        EXPECT_EQ(tool->steps, 1);
         EXPECT_EQ(tool->draws, 1);
         layer.Shutdown();
         EXPECT_EQ(ends, 1);
