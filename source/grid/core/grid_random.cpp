@@ -8,7 +8,8 @@ GridRandomUtility::GridRandomUtility() : seed(zoru::IPlatform::Instance()->GetRa
 
 } // namespace grid
 
-kuvo::RandomStream CellWorldStream(std::string_view step, uint64_t number)
+kuvo::RandomStream* CellWorldRandomStream()
 {
-    return kuvo::MakeRandomStream(kuvo::GetRandomStreamsSeed(), step, number);
+    static kuvo::RandomStream* const stream = kuvo::RandomStreamNamed("cell world");
+    return stream;
 }

@@ -184,19 +184,17 @@ bool FindCellNear(GridChunkMap* map, const ICell* cell, IntPoint& at)
     return false;
 }
 
-// The starting counter of the area at (ax, ay), from a stream of its key alone: whoever makes the area
-// (the world's update, a system marking cells), and whatever areas came before it, it starts the same.
-int32_t DrawUpdateCounter(int32_t ax, int32_t ay)
+// An area made by any caller (the world's update, a system marking cells) draws from the cell world's
+// stream.
+int32_t DrawUpdateCounter()
 {
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(ax)) << 32) | static_cast<uint32_t>(ay);
-    kuvo::RandomStream counter = CellWorldStream("cell area counter", key);
-    kuvo::ScopedRandomStream stream(&counter);
+    kuvo::ScopedRandomStream stream(CellWorldRandomStream());
     return RandomInRange(0, 10);
 }
 
 } // namespace
 
-GridWorldThreaded::GridWorldThreaded(GridWorld* world) : mWorld(world)
+GridWorldThreaded::GridWorldThreaded(GridWorld* world) : mWorld(world), mUpdateCounter(DrawUpdateCounter())
 {
     mReachBox = &mWorkingRect;
     mDirtyBox = &mDirtyRect;
@@ -220,7 +218,6 @@ void GridWorldThreaded::SetAreaKey(int32_t ax, int32_t ay)
     mOriginX = ax * kUpdateAreaSize;
     mOriginY = ay * kUpdateAreaSize;
     mOwnRect = {mOriginX, mOriginY, kUpdateAreaSize, kUpdateAreaSize};
-    mUpdateCounter = DrawUpdateCounter(ax, ay);
     ResetDirtyRect();
 }
 
