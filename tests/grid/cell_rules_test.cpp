@@ -217,35 +217,6 @@ TEST_F(CellRulesTest, WaterLevelsOutIntoAFlatLayer)
     EXPECT_LE(highest_column, 8);
 }
 
-// A displaced cell put back finds no place beyond static ground: with its box full, it waits for room
-// instead of coming back over the roof.
-TEST_F(CellRulesTest, ADisplacedCellNeverComesBackBeyondAWallOrARoof)
-{
-    Box(80, 100, 120);
-    for (int32_t x = 81; x < 100; ++x) {
-        Put(x, 90, "rock");
-        for (int32_t y = 91; y < 120; ++y) {
-            Put(x, y, "water");
-        }
-    }
-    grid::ICell* loose = grid::NewCell(&world, 90, 110, sFactory->GetCellData("water"));
-    for (int32_t i = 0; i < 20; ++i) {
-        world.DisplaceCell(i == 0 ? loose : nullptr, 90, 110, nullptr);
-        world.ProcessReleases();
-    }
-    int32_t outside = 0;
-    for (int32_t y = 0; y < 192; ++y) {
-        for (int32_t x = 0; x < 192; ++x) {
-            const bool inside = x > 80 && x < 100 && y > 90 && y < 120;
-            outside += !inside && MaterialAt(x, y) == Id("water") ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(outside, 0);
-    EXPECT_EQ(world.mWeShouldJustReleaseThese, std::vector<grid::LooseCell>({{loose, {90, 110}}}));
-    world.mWeShouldJustReleaseThese.clear();
-    delete loose;
-}
-
 TEST_F(CellRulesTest, OilFloatsOnWater)
 {
     Box(80, 90, 120);

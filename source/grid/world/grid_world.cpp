@@ -5,7 +5,6 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/streaming/world_chunk_job.h"
-#include "grid/streaming/world_streaming.h"
 #include "grid/world/cell_world_sounds.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -18,8 +17,6 @@ namespace grid {
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-// The far-body value of the start's stream (its far-body check is off).
-constexpr float kStartFarBodyValue = 200.0f;
 
 float gGridWindowWidth = 512.0f;
 float gGridWindowHeight = 512.0f;
@@ -89,13 +86,12 @@ void ResetFreeCellCount()
 }
 
 GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
-                     ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools,
-                     const GridWorldStart& start)
+                     ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools)
     : mProceduralTerrain(terrain), mGameWorld(game_world), mWidth(width),
       mHeight(height), mWorldRect{0, 0, width, height}, mWakeUpRect{0, 0, width, height},
       mCellFactory(factory), mPools(pools), mThreadImpl(std::make_unique<GridWorldThreadImpl>(pools))
 {
-    InitWorldData(allocate_buffers, start);
+    InitWorldData(allocate_buffers);
 }
 
 // Bodies own their cells and go first; then the loose cells of every loaded chunk and of the queues.
@@ -121,7 +117,7 @@ GridWorld::~GridWorld()
     mGridParticles.reset();
 }
 
-void GridWorld::InitWorldData(bool allocate_buffers, const GridWorldStart& start)
+void GridWorld::InitWorldData(bool allocate_buffers)
 {
     const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
     if (allocate_buffers) {
@@ -144,12 +140,6 @@ void GridWorld::InitWorldData(bool allocate_buffers, const GridWorldStart& start
         mGridParticles = std::make_unique<GridParticles>(this, mPools.update);
     }
     mWakeUpRect = {64, 64, 128, 128};
-    if (start.saved_chunks) {
-        mThreadImpl->GetChunkStreaming().saves->SetSavedKeys(*start.saved_chunks);
-    }
-    if (start.view_width > 0 && start.view_height > 0) {
-        StreamAroundCamera({0, 0, start.view_width, start.view_height}, false, kStartFarBodyValue);
-    }
 }
 
 void GridWorld::SetWorldRect(const IntRect& rect)
@@ -166,22 +156,6 @@ void GridWorld::ResetRedrawRect()
 void GridWorld::MarkDirty(int32_t x, int32_t y, int32_t /*wake*/)
 {
     mThreadImpl->GetAreaMap()->MarkWorldDirty(x, y);
-}
-
-bool GridWorld::TouchesWorldRect(float min_x, float min_y, float max_x, float max_y) const
-{
-    const IntRect& r = mWorldRect;
-    const float x0 = static_cast<float>(r.x);
-    const float y0 = static_cast<float>(r.y);
-    return !(max_x < x0 || y0 > max_y || min_x > x0 + static_cast<float>(r.w) ||
-             min_y > y0 + static_cast<float>(r.h));
-}
-
-void GridWorld::AddUpdateAABB(float min_x, float min_y, float max_x, float max_y)
-{
-    if (TouchesWorldRect(min_x, min_y, max_x, max_y)) {
-        mThreadImpl->AddUpdateAABB(min_x, min_y, max_x, max_y);
-    }
 }
 
 void GridWorld::MarkChanged(int32_t x, int32_t y)

@@ -42,15 +42,6 @@ struct ConversionRecord
     bool keep_colors = false;
 };
 
-// What a world streams in as it is made: the chunks its files hold (read back, not generated) and the
-// size of the view at the origin whose chunks it asks for. A zero size streams nothing.
-struct GridWorldStart
-{
-    const std::vector<int32_t>* saved_chunks = nullptr;
-    int32_t view_width = 0;
-    int32_t view_height = 0;
-};
-
 class GridWorld : public IParticleWorld
 {
 public:
@@ -58,8 +49,7 @@ public:
     // one and loads "data/materials.xml" into it. The world's work runs on the pools given here;
     // without them everything runs on the calling thread.
     GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
-              ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools = {},
-              const GridWorldStart& start = {});
+              ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools = {});
     // Releases every body (through the hooks) and frees every cell of the loaded chunks and queues.
     ~GridWorld() override;
 
@@ -164,18 +154,11 @@ public:
     // Takes a cell out of the grid: solids go to FreeCell; loose cells are deleted when they are in
     // their slot (or are fire), else retried by the frame step.
     void RemoveCell(ICell* cell, int32_t x, int32_t y);
-    // The box's areas count as changed for the drawing, unless the box lies wholly off the world
-    // rectangle (the window the drawing covers).
-    void AddUpdateAABB(float min_x, float min_y, float max_x, float max_y);
-    // Whether the box touches the world rectangle, edges included.
-    bool TouchesWorldRect(float min_x, float min_y, float max_x, float max_y) const;
     // Wakes the body whose cell is at (x, y), if one is.
     void WakeBodyAt(int32_t x, int32_t y);
     // Dirty and pending points := the wake-up rectangle's far corner (min) and origin (max): empty.
     void ResetDirtyPoints();
-    // Ends by streaming the start's view, so the saved-chunk list is known before (the constructor
-    // takes it from `start`): a chunk requested before it would be generated over its file.
-    void InitWorldData(bool allocate_buffers, const GridWorldStart& start = {});
+    void InitWorldData(bool allocate_buffers);
 
     ProceduralTerrain* GetProceduralTerrain() const { return mProceduralTerrain; }
     GameWorld* GetGameWorld() const { return mGameWorld; }
@@ -239,7 +222,7 @@ public:
     // Puts queued loose cells back into the grid within an adaptive per-frame budget.
     void ProcessReleases();
     // Looks up to max_rise rows above the loose cell's place for a place; a lighter loose occupant is
-    // displaced into `out`. False when solid or static ground blocks the column or no place was found.
+    // displaced into `out`. False when a solid cell blocks the column or no place was found.
     bool TryReleaseCell(LooseCell loose, GridChunkMap& chunk_map, std::vector<LooseCell>& out,
                         int32_t max_rise = 128);
     void ApplyQueuedConversions();
