@@ -112,36 +112,51 @@ TEST_F(PlayerActionsTest, AKickLands18FramesAfterTheLatestPress)
         << "the kicker counters blows while it kicks";
 }
 
-// The kick's stamp sways the plants on the sand the kicker stands on (behind the foot, whose kick flings
-// the loose ground in front of it); one beyond its feet stays still.
-TEST_F(PlayerActionsTest, AKickSwaysThePlantsOnTheGroundAtTheFeet)
+// The kick's stamp sways the plants on the sand in the box of the kicker's feet: the five rows up to the
+// one its bottom edge lies in, and the columns of its width, upper ends left out. The kicker's box runs
+// from x - 2 to x + 2 and its bottom edge lies at y, so at (100, 100) the box is x 98..101, y 96..100.
+TEST_F(PlayerActionsTest, AKickSwaysThePlantsInTheBoxOfItsFeetUpperEndsLeftOut)
 {
-    Ground(80, 101, 40, 4);
-    auto at_feet = std::make_unique<as::Sprite>();
-    auto beyond = std::make_unique<as::Sprite>();
-    auto* under = static_cast<grid::CLiquidCell*>(mWorld->GetChunkMap()->GetCell(99, 101));
-    auto* away = static_cast<grid::CLiquidCell*>(mWorld->GetChunkMap()->GetCell(110, 101));
-    under->SetAttachedSprite(at_feet.get());
-    away->SetAttachedSprite(beyond.get());
+    struct Case
+    {
+        int32_t x;
+        int32_t y;
+        bool sways;
+    };
+    const std::vector<Case> cases = {{98, 96, true},   {101, 100, true}, {99, 100, true},
+                                     {102, 100, false}, {97, 100, false}, {99, 101, false},
+                                     {99, 95, false},   {110, 100, false}};
+    Ground(80, 94, 40, 9);
+    std::vector<std::unique_ptr<as::Sprite>> plants;
+    for (const Case& c : cases) {
+        plants.push_back(std::make_unique<as::Sprite>());
+        static_cast<grid::CLiquidCell*>(mWorld->GetChunkMap()->GetCell(c.x, c.y))
+            ->SetAttachedSprite(plants.back().get());
+    }
     ZEF::Entity* kicker = Walker(100.0f, 100.0f);
+    // The foot out in the air, so that the kick flings none of the sand the plants stand in.
     auto* foot = new HotspotComponent();
-    foot->offset = {3.0f, -1.0f};
+    foot->offset = {40.0f, -20.0f};
     foot->AddTag("kick_pos");
     mEntities->AddComponent(kicker, foot, true);
     ControlsComponent* controls = Controls(kicker);
     controls->mAimingVector = Vec2f(0.0f, 0.0f);
     controls->mButtonFrameKick = 100;
     ExecuteKick(mEntities.get(), kicker, *controls, 117);
-    EXPECT_FALSE(TweenIsTweening(at_feet.get())) << "before the kick lands";
+    EXPECT_FALSE(TweenIsTweening(plants[0].get())) << "before the kick lands";
     ExecuteKick(mEntities.get(), kicker, *controls, 118);
-    EXPECT_TRUE(TweenIsTweening(at_feet.get()));
-    EXPECT_FALSE(TweenIsTweening(beyond.get()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(TweenIsTweening(plants[i].get()), cases[i].sways)
+            << "the plant at (" << cases[i].x << ", " << cases[i].y << ")";
+    }
     UpdateAllTweens(1.5f);
-    EXPECT_FALSE(TweenIsTweening(at_feet.get()));
-    EXPECT_NEAR(at_feet->GetRotation(), 0.0f, 1e-4f) << "the sway settles back where it started";
-    ForgetTweensOf(at_feet.get());
-    under->SetAttachedSprite(nullptr);
-    away->SetAttachedSprite(nullptr);
+    EXPECT_FALSE(TweenIsTweening(plants[0].get()));
+    EXPECT_NEAR(plants[0]->GetRotation(), 0.0f, 1e-4f) << "the sway settles back where it started";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ForgetTweensOf(plants[i].get());
+        static_cast<grid::CLiquidCell*>(mWorld->GetChunkMap()->GetCell(cases[i].x, cases[i].y))
+            ->SetAttachedSprite(nullptr);
+    }
 }
 
 // The player's light fades at half an alpha a second towards 1 - sqrt(sky light): out under the open sky,

@@ -1,8 +1,8 @@
 # The player and its surroundings in the running game, on the shipped world. Under the open sky of the
 # hills' start the player's own light fades out (a copy of the shipped yard reports its alpha every half
 # second). Once the light is out the player walks a second east onto the grassy slope and kicks there,
-# stamping the grass at its feet, which sways: the screenshots while the kick is under way, before it
-# lands, and a few frames after it landed show the plants turned (tests/program/steer/light_and_kick.lua).
+# stamping the grass at its feet: the screenshots while the kick is under way, before it lands, and a few
+# frames after it landed (tests/program/steer/light_and_kick.lua).
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/yard.xml yard)

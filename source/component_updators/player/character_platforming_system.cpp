@@ -241,14 +241,14 @@ void SwayCellSpritesUnderCharacter(ZEF::Entity* entity, const CharacterDataCompo
     const auto y0 = static_cast<int32_t>(p.y + (data.collision_aabb_max_y.Get(frame) - 4.0f));
     const auto y1 = static_cast<int32_t>(p.y + (data.collision_aabb_max_y.Get(frame) + 1.0f));
     const grid::IntRect& rect = world->GetWorldRect();
-    if (x1 < rect.x || x0 >= rect.x + rect.w || y1 < rect.y || y0 >= rect.y + rect.h) {
+    // The box's upper ends are exclusive: its last row is the one the box's bottom edge lies in.
+    if (x1 <= rect.x || x0 >= rect.x + rect.w || y1 <= rect.y || y0 >= rect.y + rect.h) {
         return;
     }
     static const kuvo::easing::IEasingFunc* easing =
         kuvo::easing::GetEasingByName("TovikHacks::dimishingShakeBack");
-    // Both edges count: the bottom row is the ground the feet stand on, where the plants grow.
-    for (int32_t y = y0; y <= y1; ++y) {
-        for (int32_t x = x0; x <= x1; ++x) {
+    for (int32_t y = y0; y < y1; ++y) {
+        for (int32_t x = x0; x < x1; ++x) {
             grid::ICell* cell = world->GetChunkMap()->GetCell(x, y);
             if (!cell || !cell->IsSand() || cell->GetCellKind() != grid::kCellTypeLiquid) {
                 continue;
