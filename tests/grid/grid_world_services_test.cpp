@@ -1,10 +1,13 @@
 // Small services of the grid world for other code: rectangles of material, loaded-chunk tests, kicks,
-// entity spawns and the world tree's marks.
+// boxes marked for update, entity spawns and the world tree's marks.
 #include "grid/cells/cell_factory.h"
 #include "grid/files/world_tree.h"
 #include "grid/grid_test_world.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
+#include "grid/update/grid_area_map.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/update/grid_world_threaded.h"
 #include "grid/world/grid_world.h"
 #include "support/data_set_materials.h"
 
@@ -122,6 +125,29 @@ TEST(GridWorldServices, AKickThrowsLiquidAndGasCellsAsParticlesAndLeavesStaticGr
             EXPECT_FLOAT_EQ(p->mGravityY, -100.0f) << "a kicked gas rises";
         }
     }
+}
+
+// A box wholly off the world rectangle marks nothing (no area is even made for it); one that touches
+// it, at an edge too, marks the areas under it as changed.
+TEST(GridWorldServices, ABoxMarkedForUpdateReachesTheAreasOnlyWhereItTouchesTheWorldRectangle)
+{
+    grid::GridWorld world(nullptr, false, 512, 512, nullptr, &DataSetMaterials());
+    world.Update(1.0f / 60.0f); // the area map learns its world in the first update
+    world.SetWorldRect({1000, 1000, 200, 100});
+    grid::GridAreaMap& areas = *world.GetThreadImpl()->GetAreaMap();
+    const size_t before = areas.areas.size();
+    world.AddUpdateAABB(1201.0f, 1010.0f, 1260.0f, 1020.0f); // right of it
+    world.AddUpdateAABB(1010.0f, 1101.0f, 1020.0f, 1160.0f); // below it
+    world.AddUpdateAABB(920.0f, 1010.0f, 999.0f, 1020.0f);   // left of it
+    world.AddUpdateAABB(1010.0f, 920.0f, 1020.0f, 999.0f);   // above it
+    EXPECT_EQ(areas.areas.size(), before);
+    world.AddUpdateAABB(1200.0f, 1100.0f, 1230.0f, 1130.0f); // touches the far corner
+    grid::GridWorldThreaded* far = areas.FindArea(grid::AreaKey(18, 17));
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->GetChangedRect().max_x, 1216); // clamped into the area
+    EXPECT_EQ(far->GetChangedRect().max_y, 1130);
+    world.AddUpdateAABB(990.0f, 990.0f, 1000.0f, 1000.0f); // touches the near corner
+    EXPECT_NE(areas.FindArea(grid::AreaKey(15, 15)), nullptr);
 }
 
 TEST(GridWorldServices, EveryEntityTypeReachesTheSpawnerTypeZeroIncluded)

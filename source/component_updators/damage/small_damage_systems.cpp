@@ -208,8 +208,8 @@ void LifetimeSystem::UpdateComponent(ZEF::Entity* entity, LifetimeComponent* c)
     grid::GridWorld* world = GetPhysicsContext().grid_world;
     if (world && world->GetThreadImpl()) {
         const kuvo::math::CVector2<float> at = entity->GetPosition();
-        world->GetThreadImpl()->AddUpdateAABB(at.x - kBlinkHalfBox, at.y - kBlinkHalfBox, at.x + kBlinkHalfBox,
-                                              at.y + kBlinkHalfBox);
+        world->AddUpdateAABB(at.x - kBlinkHalfBox, at.y - kBlinkHalfBox, at.x + kBlinkHalfBox,
+                             at.y + kBlinkHalfBox);
     }
 }
 

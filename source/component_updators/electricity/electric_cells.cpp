@@ -87,6 +87,6 @@ void TouchedBox::Add(int32_t x, int32_t y)
 void TouchedBox::Report(grid::GridWorld* world) const
 {
     if (world && max_x > min_x && max_y > min_y) {
-        world->GetThreadImpl()->AddUpdateAABB(min_x, min_y, max_x, max_y);
+        world->AddUpdateAABB(min_x, min_y, max_x, max_y);
     }
 }

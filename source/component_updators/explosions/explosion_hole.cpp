@@ -339,8 +339,8 @@ void CarveExplosionHole(ExplosionRun& run)
     const float phase = context.random.RandomFloat(0.0f, 360.0f);
     const bool ragged = run.radius > 60.0f && context.tunables.randomize_large_rays;
     const float R = run.outer_radius;
-    run.world->GetThreadImpl()->AddUpdateAABB(run.centre.x - R - 1.0f, run.centre.y - R - 1.0f,
-                                              run.centre.x + R + 1.0f, run.centre.y + R + 1.0f);
+    run.world->AddUpdateAABB(run.centre.x - R - 1.0f, run.centre.y - R - 1.0f, run.centre.x + R + 1.0f,
+                             run.centre.y + R + 1.0f);
     const int32_t n = static_cast<int32_t>(R);
     const int32_t cx = static_cast<int32_t>(run.centre.x);
     const int32_t cy = static_cast<int32_t>(run.centre.y);

@@ -192,6 +192,9 @@ void GridWorldThreadImpl::MarkTerrainDirty(const IntPoint& min, const IntPoint& 
 // only the areas that were there before.
 void GridWorldThreadImpl::MarkBodyBox(const IntPoint& min, const IntPoint& max, bool wake, bool changed)
 {
+    if (!wake && !changed) {
+        return;
+    }
     const int32_t i0 = AreaKeyOf(min.x);
     const int32_t j0 = AreaKeyOf(min.y);
     const int32_t i1 = AreaKeyOf(max.x);

@@ -158,6 +158,22 @@ void GridWorld::MarkDirty(int32_t x, int32_t y, int32_t /*wake*/)
     mThreadImpl->GetAreaMap()->MarkWorldDirty(x, y);
 }
 
+bool GridWorld::TouchesWorldRect(float min_x, float min_y, float max_x, float max_y) const
+{
+    const IntRect& r = mWorldRect;
+    const float x0 = static_cast<float>(r.x);
+    const float y0 = static_cast<float>(r.y);
+    return !(max_x < x0 || y0 > max_y || min_x > x0 + static_cast<float>(r.w) ||
+             min_y > y0 + static_cast<float>(r.h));
+}
+
+void GridWorld::AddUpdateAABB(float min_x, float min_y, float max_x, float max_y)
+{
+    if (TouchesWorldRect(min_x, min_y, max_x, max_y)) {
+        mThreadImpl->AddUpdateAABB(min_x, min_y, max_x, max_y);
+    }
+}
+
 void GridWorld::MarkChanged(int32_t x, int32_t y)
 {
     const int32_t cx = std::clamp(x, mWorldRect.x, mWorldRect.x + mWorldRect.w);

@@ -154,6 +154,11 @@ public:
     // Takes a cell out of the grid: solids go to FreeCell; loose cells are deleted when they are in
     // their slot (or are fire), else retried by the frame step.
     void RemoveCell(ICell* cell, int32_t x, int32_t y);
+    // The box's areas count as changed for the drawing, unless the box lies wholly off the world
+    // rectangle (the window the drawing covers).
+    void AddUpdateAABB(float min_x, float min_y, float max_x, float max_y);
+    // Whether the box touches the world rectangle, edges included.
+    bool TouchesWorldRect(float min_x, float min_y, float max_x, float max_y) const;
     // Wakes the body whose cell is at (x, y), if one is.
     void WakeBodyAt(int32_t x, int32_t y);
     // Dirty and pending points := the wake-up rectangle's far corner (min) and origin (max): empty.

@@ -307,7 +307,7 @@ void CellBodyWorld::ConvertBodyToBody(b2Body* body, int32_t material)
     Vec2f min;
     Vec2f max;
     bridge->GetAABB(min, max);
-    mGrid.GetThreadImpl()->AddUpdateAABB(min.x, min.y, max.x, max.y);
+    mGrid.AddUpdateAABB(min.x, min.y, max.x, max.y);
 }
 
 void CellBodyWorld::ConvertBodyToCells(b2Body* body, int32_t material)

@@ -197,7 +197,7 @@ void CellBodyWorld::WriteBackBodies()
             Vec2f min;
             Vec2f max;
             bridge->GetPlacedAABB(min, max);
-            mGrid.GetThreadImpl()->AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
+            mGrid.AddUpdateAABB(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
         }
     }
     // Without priorities the list is in order already, and a sort would only compare it.
@@ -299,7 +299,9 @@ void CellBodyWorld::MarkWrittenBack(const PhysicsBridge& bridge, const Vec2f& mi
                                     bool placed)
 {
     GridWorldThreadImpl* areas = mGrid.GetThreadImpl();
-    areas->MarkBodyBox(FloorPoint(min), CeilPoint(max), bridge.mUpdatesGridWorld, true);
+    // The box counts as changed for the drawing only where it touches the window the drawing covers.
+    const bool changed = mGrid.TouchesWorldRect(min.x, min.y, max.x, max.y);
+    areas->MarkBodyBox(FloorPoint(min), CeilPoint(max), bridge.mUpdatesGridWorld, changed);
     if (placed && bridge.mUpdatesGridWorld) {
         const b2Vec2 v = mPhysics->GetWorld()->GetGravity() + bridge.mBody->GetLinearVelocity();
         const b2Vec2 d = Box2DToWorldScale((1.0f / 60.0f) * v);
@@ -409,9 +411,8 @@ bool CellBodyWorld::ReleaseBody(b2Body* body)
         }
         bridge->mCells.clear();
         if (box.min_x < box.max_x && box.min_y < box.max_y) {
-            mGrid.GetThreadImpl()->AddUpdateAABB(static_cast<float>(box.min_x), static_cast<float>(box.min_y),
-                                                 static_cast<float>(box.max_x),
-                                                 static_cast<float>(box.max_y));
+            mGrid.AddUpdateAABB(static_cast<float>(box.min_x), static_cast<float>(box.min_y),
+                                static_cast<float>(box.max_x), static_cast<float>(box.max_y));
         }
     }
     WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
