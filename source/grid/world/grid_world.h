@@ -227,7 +227,7 @@ public:
     // Puts queued loose cells back into the grid within an adaptive per-frame budget.
     void ProcessReleases();
     // Looks up to max_rise rows above the loose cell's place for a place; a lighter loose occupant is
-    // displaced into `out`. False when a solid cell blocks the column or no place was found.
+    // displaced into `out`. False when solid or static ground blocks the column or no place was found.
     bool TryReleaseCell(LooseCell loose, GridChunkMap& chunk_map, std::vector<LooseCell>& out,
                         int32_t max_rise = 128);
     void ApplyQueuedConversions();

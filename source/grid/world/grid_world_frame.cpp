@@ -98,7 +98,9 @@ bool GridWorld::TryReleaseCell(LooseCell loose, GridChunkMap& chunk_map, std::ve
             }
             return true;
         }
-        if (occupant->GetCellKind() == kCellTypeSolid) {
+        // Solid or static ground ends the search: the cell never comes back beyond a wall or a roof.
+        const CellData* occupied = occupant->GetCellData();
+        if (occupant->GetCellKind() == kCellTypeSolid || (occupied && occupied->liquid_static)) {
             return false;
         }
         if (r < start.y - 5 && FastRand() % 101 < 20) {
