@@ -12,10 +12,28 @@ function steer.run()
 	local sx, sy = steer.player_pos()
 	steer.aim_at( sx + 50, sy - 50 )
 	steer.wait( 10 )
-	steer.mouse_down( "left" )
-	steer.wait( 2 )
-	steer.mouse_up( "left" )
-	local px, py = steer.player_pos()
+	-- A click throws the flask once the hand is ready for it: one that came too early leaves it in the
+	-- hand, and the next click throws it.
+	local function thrown()
+		return not steer.alive( flask ) or EntityGetParent( flask ) == 0
+	end
+	local px, py
+	for attempt = 1, 8 do
+		steer.mouse_down( "left" )
+		steer.wait( 2 )
+		steer.mouse_up( "left" )
+		px, py = steer.player_pos()
+		for i = 1, 15 do
+			if thrown() then
+				break
+			end
+			steer.wait( 1 )
+		end
+		if thrown() then
+			break
+		end
+		steer.log( "the flask still in the hand: clicking again" )
+	end
 	steer.wait_until( "the flask in flight", 60, function()
 		if not steer.alive( flask ) or EntityGetParent( flask ) ~= 0 then
 			return false
