@@ -81,7 +81,6 @@ protected:
             grid::GridWorldThreaded::HandledSet handled;
             area->FlushQueuedPhase1(handled);
             area->FlushQueuedPhase2(handled);
-            world.ProcessReleases(); // the cells handed over come back, as in the frame step
         }
     }
     std::vector<int32_t> Snapshot()
@@ -218,52 +217,9 @@ TEST_F(CellRulesTest, WaterLevelsOutIntoAFlatLayer)
     EXPECT_LE(highest_column, 8);
 }
 
-// A liquid falling fast onto a falling liquid that has not moved yet this frame leaves the grid for the
-// world, which puts it back once the pass is over, so the stream below gets to move first; any other
-// blocked fall stops it.
-TEST_F(CellRulesTest, AFastFallBlockedByAFallingLiquidNotYetMovedIsHandedToTheWorld)
-{
-    struct Case
-    {
-        float upper_speed;
-        float lower_speed;
-        int32_t lower_frame; // of its last update; the upper one's is 10
-        bool handed;
-    };
-    const std::vector<Case> cases = {
-        {2.0f, 1.0f, 9, true}, {2.0f, 0.0f, 9, false}, {2.0f, 1.0f, 10, false}, {0.0f, 1.0f, 9, false}};
-    for (const Case& c : cases) {
-        Put(90, 90, "water");
-        Put(90, 91, "water");
-        // Walled in: a cell that is not handed over stays where it is.
-        for (int32_t y = 90; y <= 92; ++y) {
-            Put(89, y, "rock");
-            Put(91, y, "rock");
-        }
-        Put(90, 92, "rock");
-        auto* upper = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(90, 90));
-        auto* lower = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(90, 91));
-        upper->mState = grid::kLiquidFalling;
-        upper->mVelocityY = c.upper_speed;
-        lower->mVelocityY = c.lower_speed;
-        lower->mLastUpdateFrame = c.lower_frame;
-        upper->Update(10, true, &world, world.GetChunkMap(), grid::IntPoint{90, 90});
-        const std::string label = std::to_string(c.upper_speed) + " onto " + std::to_string(c.lower_speed) +
-                                  " last moved in " + std::to_string(c.lower_frame);
-        EXPECT_EQ(world.GetChunkMap()->GetCell(90, 90) == nullptr, c.handed) << label;
-        EXPECT_EQ(world.mRetryRelease.size(), c.handed ? 1u : 0u) << label;
-        if (!c.handed) {
-            EXPECT_EQ(upper->mVelocityY, 0.0f) << label;
-        }
-        world.ProcessReleases();
-        EXPECT_EQ(world.GetChunkMap()->GetCell(90, 90), upper) << label << ": back in its place";
-        EXPECT_TRUE(world.mRetryRelease.empty());
-    }
-}
-
-// A cell handed back finds no place beyond static ground: with its box full, it waits for room instead
-// of coming back over the roof.
-TEST_F(CellRulesTest, AHandedOverCellNeverComesBackBeyondAWallOrARoof)
+// A displaced cell put back finds no place beyond static ground: with its box full, it waits for room
+// instead of coming back over the roof.
+TEST_F(CellRulesTest, ADisplacedCellNeverComesBackBeyondAWallOrARoof)
 {
     Box(80, 100, 120);
     for (int32_t x = 81; x < 100; ++x) {

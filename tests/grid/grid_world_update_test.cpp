@@ -560,12 +560,12 @@ uint64_t HashCells(const std::vector<int32_t>& cells)
 // The mixed scene after 200 frames, pinned. A change of this hash means the cell world now computes a
 // different world from the same seed: that is only ever right for a deliberate change of the cell
 // rules, their random draws or the scene's materials, and then the new value is pinned in the same
-// commit with the reason. Every worker count must give the pinned value. Last pinned when a liquid
-// falling fast onto a falling liquid not yet moved in the frame came to be handed to the world, which
-// puts it back after the pass, and a cell put back came to stop its search at static ground.
+// commit with the reason. Every worker count must give the pinned value. Last pinned when the cell
+// world's own work (its scheduling, the areas it makes, its update's draws) moved from the generator all
+// systems shared onto a stream of its own.
 TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedHash = 0xe6b80c9996cbb259ull;
+    constexpr uint64_t kPinnedHash = 0x68eaedf07e737d78ull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
@@ -627,11 +627,11 @@ uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
 }
 
 // The state of every cell after 100 frames, pinned like the materials above: the storage and
-// rules of the cells may change only in ways that leave it as it is (last pinned with the hand-over of
-// falling liquids, as above).
+// rules of the cells may change only in ways that leave it as it is (last pinned with the cell world's
+// stream of its own, as above).
 TEST(GridWorldDeterminism, MixedSceneCellStateIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedStateHash = 0x07d34ed6869d1752ull;
+    constexpr uint64_t kPinnedStateHash = 0x5409a63ee280eb76ull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(RunMixedWorldStateHash(workers, 100), kPinnedStateHash);
@@ -664,12 +664,6 @@ std::vector<std::map<std::string, int32_t>> RunFireField(unsigned workers)
             std::map<std::string, int32_t>& now = counts.emplace_back();
             for (const int32_t material : w.Snapshot()) {
                 ++now[material > 0 ? DataSetMaterials().GetName(material) : "-"];
-            }
-            // Cells handed over in a pass wait in the world's queues until a place frees above them.
-            for (const auto* queue : {&w.world.mRetryRelease, &w.world.mWeShouldJustReleaseThese}) {
-                for (const grid::LooseCell& waiting : *queue) {
-                    ++now[DataSetMaterials().GetName(waiting.cell->GetMaterial())];
-                }
             }
         }
         w.world.Update(1.0f / 60.0f);
@@ -753,10 +747,7 @@ TEST_F(FireAndWaterTest, SteamRisesAndRainsBackWithoutBoilingTheWaterItTouches)
         w.world.Update(1.0f / 60.0f);
         const int32_t now = w.Count("water");
         ASSERT_GE(now, water) << "frame " << i;
-        // A cell handed over in the frame's pass waits in the world's queue until a place frees above it.
-        const auto waiting =
-            static_cast<int32_t>(w.world.mRetryRelease.size() + w.world.mWeShouldJustReleaseThese.size());
-        ASSERT_EQ(now + w.Count("steam") + waiting, total) << "frame " << i;
+        ASSERT_EQ(now + w.Count("steam"), total) << "frame " << i;
         for (int32_t x = 1; x < 127 && !rose; ++x) {
             rose = w.MaterialAt(x, 40) == w.Id("steam");
         }

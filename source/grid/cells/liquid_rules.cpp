@@ -432,28 +432,12 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: nearly every update of a liquid or powder ends a move here, and only this file calls it.
-[[gnu::always_inline]] inline bool CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map,
-                                                        const Neighbourhood& near, IntPoint at, int32_t dx,
-                                                        bool may_hand_over)
+[[gnu::always_inline]] inline void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map,
+                                                        const Neighbourhood& near, IntPoint at, int32_t dx)
 {
-    if (!near.Accessible(world, at, dx, 1)) {
-        return false;
+    if (near.Accessible(world, at, dx, 1) && near.Info(map, at, dx, 1).kind != kSlotAir) {
+        mVelocityY = 0.0f;
     }
-    const SlotInfo info = near.Info(map, at, dx, 1);
-    if (info.kind == kSlotAir) {
-        return false;
-    }
-    if (may_hand_over && (info.kind == kCellTypeLiquid || info.kind == kSlotUnknown)) {
-        ICell* cell = near.Cell(map, at, dx, 1);
-        auto* other = cell && cell->IsLiquid() ? static_cast<CLiquidCell*>(cell) : nullptr;
-        if (other && other->mVelocityY > 0.0f && other->mLastUpdateFrame < mLastUpdateFrame) {
-            map->SetCell(at.x, at.y, nullptr);
-            world->DisplaceCell(this, at.x, at.y, nullptr);
-            return true;
-        }
-    }
-    mVelocityY = 0.0f;
-    return false;
 }
 
 // Inline: the end of every liquid update, and only this file calls it.
@@ -481,7 +465,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline into Update, its only caller, as is UpdatePowder: a call each would cost more than their tests.
-[[gnu::always_inline]] inline bool CLiquidCell::UpdateLiquid(IGridWorld* area, IntPoint& at,
+[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* area, IntPoint& at,
                                                              GridChunkMap* map, const CellData* material)
 {
     RuleDraws world(area);
@@ -489,8 +473,6 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     constexpr bool sand = false;
     const Mover me{material, sand};
     const float gravity_step = material->liquid_gravity * 0.25f;
-    // Only a cell falling fast as it starts hands itself over when blocked.
-    const bool fast = mVelocityY >= gravity_step;
     Neighbourhood near(world, at);
     int32_t d = 0;
     bool fell = false;
@@ -506,7 +488,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         world.Skip(IsFallingLiquidBelow(map, near, near.Info(map, at, 0, 1), at) ? 6 : 8);
         mVelocityY = 0.0f;
         FinishLiquid(world, at, map, near, false, false, false);
-        return false;
+        return;
     }
     // What is below, read once: until the cell moves, nothing here changes a slot. A place outside
     // the world's reach is not read (another area's worker may be writing it).
@@ -523,21 +505,19 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                 d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(world);
             }
             if (!MovesIntoNear(me, world, map, near, at, d, 1)) {
-                if (Blocked(world, map, near, at, d, fast)) {
-                    return true;
-                }
+                Blocked(world, map, near, at, d);
                 break;
             }
             MoveNear(*this, sand, world, map, near, at, d, 1);
             c -= 2.0f;
         }
-    } else if (below_open && Blocked(world, map, near, at, 0, fast)) {
-        return true;
+    } else if (below_open && below.kind != kSlotAir) {
+        mVelocityY = 0.0f;
     }
 
     if (!(fell ? near.Accessible(world, at, 0, 1) : below_open)) {
         FinishLiquid(world, at, map, near, fell, moved, sideways_only);
-        return false;
+        return;
     }
     const SlotInfo under = fell ? near.Info(map, at, 0, 1) : below;
     if (!DisplacesInfo(me, world, map, under, at.x, at.y + 1) &&
@@ -595,7 +575,6 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     }
     sideways_only = moved && !fell;
     FinishLiquid(world, at, map, near, fell, moved, sideways_only);
-    return false;
 }
 
 // Inline: powders try it on most updates, and only this file calls it.
@@ -614,7 +593,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     return false;
 }
 
-[[gnu::always_inline]] inline bool CLiquidCell::UpdatePowder(IGridWorld* area, IntPoint& at,
+[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* area, IntPoint& at,
                                                              GridChunkMap* map, const CellData* material)
 {
     RuleDraws world(area);
@@ -630,12 +609,12 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         if (world->IsAccessibleFast(hx, hy) && IsPowderSupport(CellAt(map, hx, hy))) {
             mStatic = true;
             mState = beside ? static_cast<uint8_t>(side) : kLiquidStuckAbove;
-            return false;
+            return;
         }
     }
     if (mState == kLiquidFalling && (1.0f - material->liquid_gravity) * 0.5f > world.Float(0.0f, 1.0f)) {
         world->MarkDirtyFast(at.x, at.y, 1);
-        return false;
+        return;
     }
     Neighbourhood near(world, at);
     if (mState == kLiquidResting && HeldFromBelow(me, world, map, near, at)) {
@@ -652,7 +631,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
             mState = kLiquidFalling;
-            return Blocked(world, map, near, at, 0, true);
+            Blocked(world, map, near, at, 0);
+            return;
         }
         mVelocityY += material->liquid_gravity * 0.25f;
         float c = mVelocityY - 1.0f;
@@ -662,20 +642,20 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                 d = DrawFallDirection(world);
             }
             if (!MovesIntoNear(me, world, map, near, at, d, 1)) {
-                return Blocked(world, map, near, at, d, true);
+                Blocked(world, map, near, at, d);
+                return;
             }
             MoveNear(*this, sand, world, map, near, at, d, 1);
             c -= 2.0f;
         }
-        return false;
+        return;
     } else if (material->liquid_viscosity < 100 && world.Percent() < material->liquid_viscosity &&
                SlideDiagonally(world, at, map, near)) {
-        return false;
+        return;
     }
     if (near.Info(map, at, 1, 0).kind != kSlotAir && near.Info(map, at, -1, 0).kind != kSlotAir) {
         mState = kLiquidResting;
     }
-    return false;
 }
 
 void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, IntPoint at)
@@ -715,17 +695,15 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
             mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
     }
     if (material->liquid_sand) {
-        if (UpdatePowder(world, at, map, material)) {
-            return;
-        }
+        UpdatePowder(world, at, map, material);
     } else if (material->liquid_slime) {
         world->MarkDirtyFast(at.x, at.y, 1);
         IntPoint moved = at;
         UpdateSlime(world, moved, map);
         at = moved;
         world->MarkDirtyFast(at.x, at.y, 1);
-    } else if (UpdateLiquid(world, at, map, material)) {
-        return;
+    } else {
+        UpdateLiquid(world, at, map, material);
     }
     if (mOnFire) {
         Burn(world, at.x, at.y);
