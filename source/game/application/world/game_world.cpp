@@ -224,11 +224,12 @@ void GameWorld::InstallActiveWorldArea()
     InstallGridParticleHooks(
         world, [] { return GetGameGlobals().active_world_area; },
         [] { return static_cast<double>(GetGameGlobals().game_time); }, nullptr);
+    // Before the globals' step has copied an area there is none to leave: no sprite counts as outside.
     GetPixelSpriteHooks().active_area = [](grid::IntRect& out) {
         const types::aabb& area = GetGameGlobals().active_world_area;
         out = {static_cast<int32_t>(area.min_x), static_cast<int32_t>(area.min_y),
                static_cast<int32_t>(area.max_x - area.min_x), static_cast<int32_t>(area.max_y - area.min_y)};
-        return true;
+        return out.w > 0 && out.h > 0;
     };
 }
 
