@@ -7,3 +7,12 @@ if(TOLVEK_SANITIZERS)
     add_compile_options(-fsanitize=${tolvek_sanitizer_list} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${tolvek_sanitizer_list})
 endif()
+
+# A game run under the sanitizers plays its frames several times slower (ThreadSanitizer most), so the
+# scenario runs' hang guards stretch by this factor; the normal build keeps them as written.
+set(TOLVEK_RUN_TIME_SCALE 1)
+if("thread" IN_LIST TOLVEK_SANITIZERS)
+    set(TOLVEK_RUN_TIME_SCALE 8)
+elseif(TOLVEK_SANITIZERS)
+    set(TOLVEK_RUN_TIME_SCALE 3)
+endif()

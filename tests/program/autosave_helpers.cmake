@@ -29,9 +29,10 @@ function(autosave_killed_run dir after_ms lines rc_var)
         string(LENGTH "${millis}" digits)
     endwhile()
     string(TIMESTAMP started "%s%f")
+    program_time_limit(time_limit 300)
     execute_process(COMMAND timeout -s KILL ${seconds}.${millis} ${PROGRAM} -always_store_userdata_in_workdir
                             -play killed_input.txt
-                    WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 300)
+                    WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT ${time_limit})
     # timeout sends the signal to its whole process group, itself included.
     if(rc STREQUAL "Subprocess killed")
         set(rc 137)
@@ -65,8 +66,9 @@ for i in $(seq 12000); do grep -qF \"$1\" logger.txt 2>/dev/null && break; kill 
 sleep ${seconds}.${millis}
 kill -KILL $game 2>/dev/null
 wait $game")
+    program_time_limit(time_limit 300)
     execute_process(COMMAND sh -c "${script}" ${PROGRAM} "${pattern}" WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc
-                    OUTPUT_QUIET ERROR_QUIET TIMEOUT 300)
+                    OUTPUT_QUIET ERROR_QUIET TIMEOUT ${time_limit})
     set(${rc_var} ${rc} PARENT_SCOPE)
 endfunction()
 

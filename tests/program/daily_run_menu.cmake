@@ -27,9 +27,10 @@ function(daily_run_from_the_menu signal rc_var)
     set(ENV{SDL_AUDIODRIVER} dummy)
     set(ENV{LP_NUM_THREADS} 0)
     set(ENV{TOLVEK_HARDWARE_THREADS} 3)
+    program_time_limit(time_limit 600)
     execute_process(
         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/data/daily_run_menu.sh ${XVFB} ${PROGRAM} ${today} ${signal}
-        WORKING_DIRECTORY ${SCENARIO_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+        WORKING_DIRECTORY ${SCENARIO_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${time_limit})
     if(out MATCHES "steer: failed: [^\n]*")
         message(FATAL_ERROR "the pause menu's daily run: ${CMAKE_MATCH_0}")
     endif()

@@ -43,8 +43,9 @@ umount save00
 rmdir save00
 mv save00.disk save00
 exit $rc")
+    program_time_limit(time_limit 600)
     execute_process(COMMAND unshare -m sh -c "${script}" ${PROGRAM} WORKING_DIRECTORY ${dir}
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${time_limit})
     set(${rc_var} ${rc} PARENT_SCOPE)
 endfunction()
 

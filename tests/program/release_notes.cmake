@@ -65,11 +65,12 @@ file(WRITE ${dir}/stay.txt "0, 16 ms : randomseed 4242\n")
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
 set(ENV{LP_NUM_THREADS} 0)
+program_time_limit(time_limit 300)
 execute_process(
     COMMAND sh -c "\"$0\" -always_store_userdata_in_workdir -single_threaded_loading -play stay.txt & game=$!
         for i in $(seq 1200); do grep -q 'SpawnPlayer' logger.txt 2>/dev/null && break; sleep 0.1; done
         kill -KILL $game; wait $game; exit 0" ${PROGRAM}
-    WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 300)
+    WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT ${time_limit})
 file(READ ${dir}/logger.txt log)
 expect_in("${log}" "SpawnPlayer" "the killed first start")
 file(READ ${dir}/save_shared/config.xml config)

@@ -1,3 +1,14 @@
+# program_time_limit(<out_var> <seconds>): a hang guard of <seconds>, stretched under the sanitizers by
+# TOLVEK_RUN_TIME_SCALE (the test's environment; 1 when unset).
+function(program_time_limit out_var seconds)
+    set(scale 1)
+    if(DEFINED ENV{TOLVEK_RUN_TIME_SCALE} AND "$ENV{TOLVEK_RUN_TIME_SCALE}" MATCHES "^[1-9][0-9]*$")
+        set(scale $ENV{TOLVEK_RUN_TIME_SCALE})
+    endif()
+    math(EXPR limit "${seconds} * ${scale}")
+    set(${out_var} ${limit} PARENT_SCOPE)
+endfunction()
+
 # run_program_status(<dir> <out_var> <status> <args>...): runs ${PROGRAM} in <dir> headless; fails
 # unless it exits with <status>; its standard output goes to <out_var>. With RUN_PROGRAM_PIPE set (a
 # command and its arguments) the game's standard output is piped through that command while the game
@@ -17,8 +28,9 @@ function(run_program_status dir out_var status)
     if(RUN_PROGRAM_PIPE)
         set(pipe COMMAND ${RUN_PROGRAM_PIPE})
     endif()
+    program_time_limit(time_limit 900)
     execute_process(COMMAND ${PROGRAM} ${ARGN} ${pipe} WORKING_DIRECTORY ${dir} RESULTS_VARIABLE results
-                    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 900)
+                    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${time_limit})
     list(GET results 0 rc)
     if(RUN_PROGRAM_PIPE)
         list(GET results 1 pipe_rc)
