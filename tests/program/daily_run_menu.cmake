@@ -25,8 +25,7 @@ function(daily_run_from_the_menu signal rc_var)
     file(REMOVE ${SCENARIO_DIR}/logger.txt)
     set(ENV{SDL_VIDEODRIVER} x11)
     set(ENV{SDL_AUDIODRIVER} dummy)
-    set(ENV{LP_NUM_THREADS} 0)
-    set(ENV{TOLVEK_HARDWARE_THREADS} 3)
+    program_threads_environment()
     program_time_limit(time_limit 600)
     execute_process(
         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/data/daily_run_menu.sh ${XVFB} ${PROGRAM} ${today} ${signal}

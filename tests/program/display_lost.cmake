@@ -14,6 +14,7 @@ file(WRITE ${dir}/stay.txt "0, 16 ms : randomseed 4242\n")
 # A display of its own, chosen free by Xvfb; killed once the player is in the world.
 set(ENV{SDL_VIDEODRIVER} x11)
 set(ENV{SDL_AUDIODRIVER} dummy)
+program_threads_environment()
 program_time_limit(time_limit 300)
 execute_process(
     COMMAND sh -c "\"$1\" -displayfd 1 -screen 0 640x360x24 > display.txt 2>/dev/null & server=$!

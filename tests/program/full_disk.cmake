@@ -23,8 +23,7 @@ function(run_on_full_disk dir playback free_kb steer rc_var)
         COPYONLY)
     set(ENV{SDL_VIDEODRIVER} offscreen)
     set(ENV{SDL_AUDIODRIVER} dummy)
-    set(ENV{LP_NUM_THREADS} 0)
-    set(ENV{TOLVEK_HARDWARE_THREADS} 3)
+    program_threads_environment()
     set(script "set -e
 mv save00 save00.disk
 mkdir save00

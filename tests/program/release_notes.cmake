@@ -64,7 +64,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/../../_version_hash.txt ${dir}/_version
 file(WRITE ${dir}/stay.txt "0, 16 ms : randomseed 4242\n")
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
-set(ENV{LP_NUM_THREADS} 0)
+program_threads_environment()
 program_time_limit(time_limit 300)
 execute_process(
     COMMAND sh -c "\"$0\" -always_store_userdata_in_workdir -single_threaded_loading -play stay.txt & game=$!

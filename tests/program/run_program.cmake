@@ -9,6 +9,16 @@ function(program_time_limit out_var seconds)
     set(${out_var} ${limit} PARENT_SCOPE)
 endfunction()
 
+# program_threads_environment(): the threads of every game a run starts. Runs go side by side, one to a
+# processor: the software renderer draws on the game's own thread and the game's two worker pools get
+# two threads each, not one per core (a pool's every worker wakes for each batch of jobs). No renderer
+# thread at all: with threads of its own the installed renderer breaks the heap under load
+# (CONVENTIONS.md, Tests), and races inside itself under ThreadSanitizer.
+function(program_threads_environment)
+    set(ENV{LP_NUM_THREADS} 0)
+    set(ENV{TOLVEK_HARDWARE_THREADS} 3)
+endfunction()
+
 # run_program_status(<dir> <out_var> <status> <args>...): runs ${PROGRAM} in <dir> headless; fails
 # unless it exits with <status>; its standard output goes to <out_var>. With RUN_PROGRAM_PIPE set (a
 # command and its arguments) the game's standard output is piped through that command while the game
@@ -16,12 +26,7 @@ endfunction()
 function(run_program_status dir out_var status)
     set(ENV{SDL_VIDEODRIVER} offscreen)
     set(ENV{SDL_AUDIODRIVER} dummy)
-    # Runs go side by side, one to a processor: the software renderer draws on the game's own thread
-    # and the game's two worker pools get two threads each, not one per core (a pool's every worker
-    # wakes for each batch of jobs). No renderer thread at all: with threads of its own the installed
-    # renderer breaks the heap under load (CONVENTIONS.md, Tests).
-    set(ENV{LP_NUM_THREADS} 0)
-    set(ENV{TOLVEK_HARDWARE_THREADS} 3)
+    program_threads_environment()
     # The time limit only guards against a game that hangs: on a loaded machine the software renderer
     # draws a long run's frames slowly.
     set(pipe "")

@@ -10,6 +10,7 @@ file(WRITE ${dir}/stay.txt "0, 16 ms : randomseed 4242\n")
 # The signal comes once the world is loaded and the player is in it.
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
+program_threads_environment()
 program_time_limit(time_limit 300)
 execute_process(
     COMMAND sh -c "\"$0\" -always_store_userdata_in_workdir -single_threaded_loading -play stay.txt & game=$!

@@ -6,6 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
 # A tool mode that could not do its job, or wrote only part of its output, ends with 1 and says so on
 # standard error, so that a script running it sees the failure.
 function(expect_tool_failure dir what)
+    program_threads_environment()
     program_time_limit(time_limit 900)
     execute_process(COMMAND ${PROGRAM} -always_store_userdata_in_workdir ${ARGN} WORKING_DIRECTORY ${dir}
                     RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT ${time_limit})
@@ -171,6 +172,7 @@ expect_tool_failure(${joystick} "-profiler_file into no folder" -t TestJoystick 
 # to, until it is told to quit: still running when the quit request comes 15 s later, it ends on it.
 set(loading ${WORK_DIR}/loading_screen)
 linked_game_folder(${loading})
+program_threads_environment()
 program_time_limit(time_limit 120)
 execute_process(COMMAND timeout -s TERM 15 ${PROGRAM} -always_store_userdata_in_workdir -t LoadingScreen
                 WORKING_DIRECTORY ${loading} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT ${time_limit})
