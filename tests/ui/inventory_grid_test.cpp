@@ -730,6 +730,27 @@ TEST_F(InventoryGridTest, ALongDescriptionBreaksIntoLinesInsideItsBox)
     EXPECT_GE(size.y, 16.0f + 10.0f * 10.0f);
 }
 
+// The box of a wand the player stands over is kept on the screen: by an item high on the screen it
+// hangs below the anchor; by one low on it, where it would reach past the bottom, it stands above. The
+// box's title (text 7) stands 5 units inside its top edge.
+TEST_F(InventoryGridTest, TheBoxOfAnItemStoodOverStandsAboveItsAnchorWhereBelowWouldLeaveTheScreen)
+{
+    Add<InventoryGuiComponent>(mPlayer)->imgui = &mGui;
+    ZEF::Entity* wand = Wand(2);
+    const float bottom = mGui.GetVirtualScreenSize().y;
+    for (const float anchor_y : {10.0f, bottom - 40.0f}) {
+        NextFrame(mGui, 1);
+        DrawItemStandOverInfoBox(*mEntities, mPlayer, wand, {100.0f, anchor_y}, {8.0f, 32.0f});
+        const ImGuiWidget* title = mGui.Impl().FindWidget(7);
+        ASSERT_NE(title, nullptr);
+        if (anchor_y < 20.0f) {
+            EXPECT_FLOAT_EQ(title->y0, anchor_y + 32.0f + 5.0f);
+        } else {
+            EXPECT_LT(title->y0, anchor_y - 5.0f) << "above the anchor, clear of the bottom";
+        }
+    }
+}
+
 } // namespace
 
 // On the choice screen a gamepad starts on the question asked: with room for the offered wand its box

@@ -443,5 +443,6 @@ void DrawItemStandOverInfoBox(ZEF::EntityManager& manager, ZEF::Entity* picker, 
     args.anchor = anchor;
     args.offset = offset;
     args.item = item;
+    args.keep_on_screen = true;
     DrawWandTooltip(*component->imgui, args);
 }

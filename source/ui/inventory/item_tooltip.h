@@ -53,7 +53,7 @@ GuiVec2 KeepTooltipOnScreen(GuiVec2 position, const GuiVec2& size, const GuiVec2
 
 // Whether the box was clicked in this frame. Nothing is drawn while a widget is dragged.
 bool DrawWandTooltip(ImGuiContext& gui, const ItemTooltipArgs& args);
-// The box of an item the player stands over, at the anchor and offset, through the player's own GUI
-// context; nothing without one.
+// The box of an item the player stands over, at the anchor and offset, kept on the screen, through the
+// player's own GUI context; nothing without one.
 void DrawItemStandOverInfoBox(ZEF::EntityManager& manager, ZEF::Entity* picker, ZEF::Entity* item,
                               const GuiVec2& anchor, const GuiVec2& offset);

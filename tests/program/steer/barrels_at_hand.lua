@@ -1,6 +1,6 @@
 -- The barrels at hand: a player set down beside the yard's two barrels shoots the nearer one with the
 -- bolt wand until it goes off, which sets off the other; once both are gone and the blasts have passed,
--- a picture.
+-- a picture, in which a player they set alight shows the on-fire icon.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local function barrels()
@@ -23,6 +23,21 @@ function steer.run()
 	steer.aim( nil )
 	steer.wait_until( "both barrels to go off", 300, function() return #barrels() == 0 end )
 	steer.wait( 140 )
+	-- A player the blasts set alight sees it in the status column: its on-fire effect carries the icon.
+	local model = EntityGetFirstComponent( player, "DamageModelComponent" )
+	if model ~= nil and ComponentGetValueBool( model, "is_on_fire" ) then
+		local icon = nil
+		for _, child in ipairs( EntityGetAllChildren( player ) or {} ) do
+			local component = EntityGetFirstComponent( child, "UIIconComponent" )
+			if component ~= nil then
+				icon = ComponentGetValue( component, "icon_sprite_file" )
+			end
+		end
+		if icon == nil or not string.find( icon, "on_fire", 1, true ) then
+			error( "the burning player shows no on-fire icon", 0 )
+		end
+		steer.log( "burning, with the icon " .. icon )
+	end
 	steer.tap( "F2" )
 	steer.wait( 10 )
 end

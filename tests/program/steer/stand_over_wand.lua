@@ -1,4 +1,5 @@
--- Standing over the homing wand by the start: its information box shows beside it (a picture), E opens
+-- Standing over the homing wand by the start: its information box shows beside it, clear of where a
+-- player may stand to take it (a picture; that place on the screen is logged), E opens
 -- the wand choice screen, which pauses the game (a picture), and E again there takes the wand.
 dofile( "data/scripts/scenario/steer.lua" )
 
@@ -13,8 +14,16 @@ function steer.run()
 	steer.log( string.format( "player at %.1f %.1f, wand at %.1f %.1f", x, y, wx, wy ) )
 	steer.walk_to( wx, 4, 300 )
 	steer.wait_until_pickable( wand )
+	-- The biome's banner, which crosses the middle of the screen at the start, gone from the picture.
+	steer.wait_for_biome_banner_gone()
 	steer.wait( 20 )
 	steer.log( "standing over the wand" )
+	-- Where a player may stand to take the wand (its reach of 15 pixels either side and the player's
+	-- half width of 3; the player's 12 pixels of height over its feet) on the screen, for the picture's check.
+	local _, py = steer.player_pos()
+	local x0, y0 = SteerScreenOf( wx - 18, py - 12 )
+	local x1, y1 = SteerScreenOf( wx + 18, py )
+	steer.log( string.format( "the wand's reach on the screen from %d %d to %d %d", x0, y0, x1, y1 ) )
 	steer.tap( "F2" )
 	steer.wait( 5 )
 
