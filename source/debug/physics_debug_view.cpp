@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -102,9 +103,18 @@ bool BodyBox(b2Body* body, const grid::PhysicsBridge* bridge, DebugVec2& min, De
         any ? box.Combine(fixture_box) : void(box = fixture_box);
         any = true;
     }
+    if (!any) {
+        return false;
+    }
     min = PhysicsToWorld(box.lowerBound);
     max = PhysicsToWorld(box.upperBound);
-    return any;
+    return true;
+}
+
+DebugBounds InvertedBounds()
+{
+    const float most = std::numeric_limits<float>::max();
+    return DebugBounds{DebugVec2(most, most), DebugVec2(-most, -most)};
 }
 
 void DrawBodyBoxes(zoru::IGraphics* graphics, const DebugCamera& camera,
@@ -357,4 +367,20 @@ void DrawPhysicsDebugView(zoru::IGraphics* graphics, const DebugCamera& camera,
     if (settings.mDrawBox2DAABB) {
         DrawBodyBoxes(graphics, camera, settings, width, height);
     }
+}
+
+DebugBounds DebugObjectBounds(b2Body* body, const std::vector<DebugSegment>& segments)
+{
+    DebugBounds bounds = InvertedBounds();
+    if (body) {
+        DebugBounds box;
+        return BodyBox(body, GetPhysicsBridge(body), box.min, box.max) ? box : bounds;
+    }
+    for (const DebugSegment& segment : segments) {
+        for (const DebugVec2& p : {segment.from, segment.to}) {
+            bounds.min = DebugVec2(std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y));
+            bounds.max = DebugVec2(std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y));
+        }
+    }
+    return bounds;
 }

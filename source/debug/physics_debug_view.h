@@ -49,6 +49,22 @@ private:
 
 DebugDraw& GetDebugDraw();
 
+// One segment of an object the overlay outlines, in world pixels.
+struct DebugSegment
+{
+    DebugVec2 from;
+    DebugVec2 to;
+};
+struct DebugBounds
+{
+    DebugVec2 min;
+    DebugVec2 max;
+};
+// The overlay's box of an object in world pixels: its body's box (its bridge's cell box, else its
+// fixtures' boxes joined) when it has a body, else the box over both ends of every segment. Neither
+// gives the inverted box from +FLT_MAX to -FLT_MAX, which the first point joined to it replaces.
+DebugBounds DebugObjectBounds(b2Body* body, const std::vector<DebugSegment>& segments);
+
 // Every body's outline (and joint) of the world through the camera, collected and drawn with one call;
 // returns the number of bodies. With a view size, the outlines wholly outside that screen are left out.
 int32_t DrawBodyOutlines(b2World* world, zoru::IGraphics* graphics, const DebugCamera& camera,

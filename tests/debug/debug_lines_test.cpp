@@ -175,6 +175,42 @@ TEST_F(DebugLinesDrawTest, ThePhysicsViewOutlinesABodyThroughTheCamera)
     EXPECT_EQ(DrawBodyOutlines(nullptr, graphics, camera), 0);
 }
 
+// An object's overlay box: its body's box when it has a body (its segments unread), else the box over
+// both ends of its segments; neither, or a body without fixtures, the inverted box.
+TEST(DebugObjectBoxes, ABodysBoxElseItsSegmentsElseTheInvertedBox)
+{
+    const float most = std::numeric_limits<float>::max();
+    const std::vector<DebugSegment> segments = {{DebugVec2(5.0f, -2.0f), DebugVec2(-3.0f, 4.0f)},
+                                                {DebugVec2(1.0f, 9.0f), DebugVec2(2.0f, 0.0f)}};
+    DebugBounds box = DebugObjectBounds(nullptr, segments);
+    EXPECT_EQ(box.min.x, -3.0f);
+    EXPECT_EQ(box.min.y, -2.0f);
+    EXPECT_EQ(box.max.x, 5.0f);
+    EXPECT_EQ(box.max.y, 9.0f);
+    box = DebugObjectBounds(nullptr, {});
+    EXPECT_EQ(box.min.x, most);
+    EXPECT_EQ(box.min.y, most);
+    EXPECT_EQ(box.max.x, -most);
+    EXPECT_EQ(box.max.y, -most);
+
+    SetBox2DConvertsForWorld(512, 512);
+    b2World world(b2Vec2(0.0f, 10.0f));
+    b2BodyDef def;
+    def.position = WorldToBox2D(b2Vec2(100.0f, 80.0f));
+    b2Body* body = world.CreateBody(&def);
+    box = DebugObjectBounds(body, segments);
+    EXPECT_EQ(box.min.x, most);
+    EXPECT_EQ(box.min.y, most) << "a body without fixtures";
+    b2PolygonShape shape;
+    shape.SetAsBox(0.5f, 0.25f);
+    body->CreateFixture(&shape, 1.0f);
+    box = DebugObjectBounds(body, segments);
+    EXPECT_NEAR((box.min.x + box.max.x) * 0.5f, 100.0f, 0.01f);
+    EXPECT_NEAR((box.min.y + box.max.y) * 0.5f, 80.0f, 0.01f);
+    EXPECT_GT(box.max.x - box.min.x, box.max.y - box.min.y);
+    EXPECT_GT(box.max.y - box.min.y, 0.0f);
+}
+
 // With the velocity option, a moving body gets its velocity line; a resting one and a static one none.
 TEST_F(DebugLinesDrawTest, ThePhysicsViewDrawsTheVelocityLinesOfMovingBodiesWhenAsked)
 {

@@ -144,4 +144,27 @@ TEST(JoystickAppRings, TheRingsAreDrawnAsTheDebugLinesAre)
     SetDebugLineWidth(1.0f);
 }
 
+// A given transform moves every vertex of the ring, the closing one too: a circle of radius 8 at
+// (10, 20) under scale 2, a quarter turn and a shift of (100, 50).
+TEST(JoystickAppRings, ATransformCarriesEveryVertexOfTheRing)
+{
+    LineRecordingGraphics device;
+    kuvo::math::CXForm<float> transform;
+    transform.position = kuvo::math::CVector2<float>(100.0f, 50.0f);
+    transform.rotation =
+        kuvo::math::CMat22(kuvo::math::CVector2<float>(0.0f, 1.0f), kuvo::math::CVector2<float>(-1.0f, 0.0f));
+    transform.scale = kuvo::math::CVector2<float>(2.0f, 2.0f);
+    DrawCircleOutline(&device, 10.0f, 20.0f, 8.0f, {1, 1, 1, 1}, &transform);
+    ASSERT_EQ(device.drawn.size(), 17u);
+    const struct
+    {
+        size_t vertex;
+        float x, y;
+    } cases[] = {{0, 100.0f - 40.0f, 50.0f + 36.0f}, {4, 100.0f - 56.0f, 50.0f + 20.0f}, {16, 60.0f, 86.0f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(device.drawn[c.vertex].x, c.x, 1e-3f) << c.vertex;
+        EXPECT_NEAR(device.drawn[c.vertex].y, c.y, 1e-3f) << c.vertex;
+    }
+}
+
 } // namespace

@@ -209,6 +209,39 @@ TEST_F(WorldSprites, BackgroundRectangleDrawsThroughThePlainProgramWithTheGamesF
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SetShaderParameter tex 1 texture"), calls.end());
 }
 
+// Under a turn a plain sprite's quad turns; a background tile keeps the plain quad's first and third
+// corners and squares the other two between them.
+TEST_F(WorldSprites, BackgroundRectangleIsSubmittedAxisAlignedBetweenItsFirstAndThirdCorners)
+{
+    as::Sprite plain;
+    SpriteRect tile;
+    std::vector<std::shared_ptr<void>> textures;
+    for (as::Sprite* sprite : {&plain, static_cast<as::Sprite*>(&tile)}) {
+        textures.push_back(as_test::GiveTexture(*sprite, 16, 8));
+        sprite->SetPosition(40.0f, 30.0f);
+        sprite->SetRotation(0.5f);
+        sprite->SetScale(2.34f, 2.34f);
+        as::DrawSprite(sprite, &platform.graphics, 0);
+    }
+    ASSERT_EQ(platform.graphics.quads.size(), 2u);
+    const auto& turned = platform.graphics.quads[0].vertices;
+    const auto& square = platform.graphics.quads[1].vertices;
+    ASSERT_EQ(square.size(), 4u);
+    EXPECT_NE(turned[1].x, turned[0].x);
+    for (int i : {0, 2}) {
+        EXPECT_FLOAT_EQ(square[i].x, turned[i].x);
+        EXPECT_FLOAT_EQ(square[i].y, turned[i].y);
+    }
+    EXPECT_FLOAT_EQ(square[1].x, turned[0].x);
+    EXPECT_FLOAT_EQ(square[1].y, turned[2].y);
+    EXPECT_FLOAT_EQ(square[3].x, turned[2].x);
+    EXPECT_FLOAT_EQ(square[3].y, turned[0].y);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(square[i].s, turned[i].s);
+        EXPECT_FLOAT_EQ(square[i].t, turned[i].t);
+    }
+}
+
 TEST(RenderStatePush, PopRestoresTransformAndColour)
 {
     RenderState state;

@@ -1,6 +1,8 @@
 #include "grid/core/grid_chunk_map.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,36 @@ TEST(GridChunkMap, ViewSharesChunksWithItsOwnCacheAndDestroysNothing)
     }
     EXPECT_EQ(*world.GetWorldCell(100, 200), FakeCell(3));
     *world.GetCellPtr(100, 200) = nullptr;
+}
+
+// The box's cells shifted to chunk coordinates, its max edges excluded: of five chunks, the three of
+// the row inside the box leave the map, row by row, left to right; the one on the bottom edge, the
+// one beyond and any inside a box smaller than a chunk stay. The lookup cache does not keep a
+// released chunk.
+TEST(GridChunkMap, ReleasingAnAreaHandsOverTheChunksInsideItsChunkBox)
+{
+    GridChunkMap map;
+    for (const auto& [cx, cy] : {std::pair{-1, 0}, {0, 0}, {1, 0}, {0, 1}, {2, 2}}) {
+        map.GetChunk(cx * 512, cy * 512);
+    }
+    GridChunk* first = map.FindChunk(-512, 0);
+    GridChunk* origin = map.GetChunk(0, 0);
+    GridChunk* right = map.FindChunk(512, 0);
+    EXPECT_TRUE(map.ReleaseArea(ChunkBounds{10, 10, 500, 500}).empty());
+    const std::vector<GridChunk*> released = map.ReleaseArea(ChunkBounds{-512, 0, 1024, 512});
+    EXPECT_EQ(released, (std::vector<GridChunk*>{first, origin, right}));
+    map.mNoCreate = true;
+    EXPECT_EQ(map.GetChunk(0, 0), nullptr);
+    EXPECT_EQ(map.FindChunk(-512, 0), nullptr);
+    EXPECT_EQ(map.GetCell(600, 10), nullptr);
+    EXPECT_NE(map.FindChunk(0, 512), nullptr);
+    EXPECT_NE(map.FindChunk(1024, 1024), nullptr);
+    const ChunkBounds bounds = map.GetLoadedBounds();
+    EXPECT_EQ(bounds.min_x, 0);
+    EXPECT_EQ(bounds.min_y, 512);
+    for (GridChunk* chunk : released) {
+        delete chunk;
+    }
 }
 
 } // namespace

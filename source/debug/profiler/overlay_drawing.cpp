@@ -70,7 +70,8 @@ void DrawOverlayBox(zoru::IGraphics* graphics, float x0, float y0, float x1, flo
                         zoru::PRIMITIVE_TYPE::LINE_STRIP);
 }
 
-void DrawCircleOutline(zoru::IGraphics* graphics, float x, float y, float radius, const OverlayColor& color)
+void DrawCircleOutline(zoru::IGraphics* graphics, float x, float y, float radius, const OverlayColor& color,
+                       const kuvo::math::CXForm<float>* transform)
 {
     if (!graphics) {
         return;
@@ -79,7 +80,11 @@ void DrawCircleOutline(zoru::IGraphics* graphics, float x, float y, float radius
     std::vector<zoru::Vertex_PosColor> vertices;
     float angle = 0.0f;
     for (int i = 0; i < kCircleSegments; ++i) {
-        vertices.push_back(OverlayVertex(x + std::cos(angle) * radius, y + std::sin(angle) * radius, packed));
+        DebugVec2 point(x + std::cos(angle) * radius, y + std::sin(angle) * radius);
+        if (transform) {
+            point = TransformPoint(*transform, point);
+        }
+        vertices.push_back(OverlayVertex(point.x, point.y, packed));
         angle += 0.3926991f;
     }
     vertices.push_back(vertices.front());

@@ -3,6 +3,8 @@
 // straight through the graphics device (no sprite tree). Colours are red, green, blue, alpha from 0 to 1.
 // Main thread only.
 
+#include "utils/math/xform.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +34,10 @@ void DrawOverlayFilledBox(zoru::IGraphics* graphics, float x0, float y0, float x
 void DrawOverlayBox(zoru::IGraphics* graphics, float x0, float y0, float x1, float y1,
                     const OverlayColor& color);
 // The outline of a circle: 16 segments, the first vertex repeated at the end, drawn as the debug lines
-// are (their current smoothing and width).
-void DrawCircleOutline(zoru::IGraphics* graphics, float x, float y, float radius, const OverlayColor& color);
+// are (their current smoothing and width). With a transform, each vertex of the circle is passed through
+// it (a world circle through the camera).
+void DrawCircleOutline(zoru::IGraphics* graphics, float x, float y, float radius, const OverlayColor& color,
+                       const kuvo::math::CXForm<float>* transform = nullptr);
 // Quads given as four corners each, with one packed colour per quad.
 struct OverlayQuad
 {

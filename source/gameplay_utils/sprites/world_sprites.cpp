@@ -58,11 +58,12 @@ void ShadedSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState
     as::Sprite::Draw(graphics, pass_through, state);
 }
 
-void SpriteRect::DrawRect(const RectF& rect, zoru::IGraphics* graphics, int pass_through, RenderState& state)
+void SpriteRect::DrawRect(const RectF& rect, zoru::IGraphics* graphics, int /*pass_through*/,
+                          RenderState& state)
 {
     shader = Program(kPlainSpriteProgram);
     texture_filter_mode = DefaultFilter();
-    as::Sprite::DrawRect(rect, graphics, pass_through, state);
+    DrawRectQuad(rect, graphics, state, true);
 }
 
 void VegetationSprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)

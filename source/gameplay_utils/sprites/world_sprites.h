@@ -35,11 +35,13 @@ public:
 
 // Its texture's wrap mode repeats, so a source rectangle reaching past the texture tiles it. Drawn
 // through the plain sprite program (texels keep hard edges at a non-whole scale) with the game's filter
-// mode, whatever the sprite's own.
+// mode, whatever the sprite's own. A tile is an axis-aligned rectangle on screen: from its first
+// transformed corner to the third, so a turn in its transform does not turn it.
 class SpriteRect : public as::Sprite
 {
 public:
-    void DrawRect(const RectF& rect, zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
+    void DrawRect(const RectF& rect, zoru::IGraphics* graphics, int pass_through,
+                  RenderState& state) override;
 };
 
 class VegetationSprite : public as::Sprite

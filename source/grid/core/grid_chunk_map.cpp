@@ -1,6 +1,7 @@
 #include "grid/core/grid_chunk_map.h"
 
 #include "grid/cells/cell.h"
+#include "utils/kuvo_assert.h"
 
 #include <algorithm>
 #include <iterator>
@@ -316,6 +317,28 @@ void GridChunkMap::SetChunk(const ChunkCoord& coord, GridChunk* chunk)
             }
         }
     }
+}
+
+std::vector<GridChunk*> GridChunkMap::ReleaseArea(const ChunkBounds& cells)
+{
+    KUVO_ASSERT(!mNotOwner);
+    const int32_t shift = mStore->shift;
+    // Only chunks inside the bounds exist, so the walk never goes beyond them however large the box.
+    const int32_t min_x = std::max(cells.min_x >> shift, mMinChunkX);
+    const int32_t min_y = std::max(cells.min_y >> shift, mMinChunkY);
+    const int64_t end_x = std::min<int64_t>(cells.max_x >> shift, int64_t{mMaxChunkX} + 1);
+    const int64_t end_y = std::min<int64_t>(cells.max_y >> shift, int64_t{mMaxChunkY} + 1);
+    std::vector<GridChunk*> released;
+    for (int64_t cy = min_y; cy < end_y; ++cy) {
+        for (int64_t cx = min_x; cx < end_x; ++cx) {
+            const ChunkCoord coord(static_cast<int32_t>(cx), static_cast<int32_t>(cy));
+            if (GridChunk* chunk = FindByChunkCoord(coord.x, coord.y)) {
+                released.push_back(chunk);
+                SetChunk(coord, nullptr);
+            }
+        }
+    }
+    return released;
 }
 
 ChunkBounds GridChunkMap::GetLoadedBounds() const

@@ -231,6 +231,10 @@ public:
     void SetChunk(const ChunkCoord& coord, GridChunk* chunk);
     // Cells covered by the chunks ever stored: max is exclusive.
     ChunkBounds GetLoadedBounds() const;
+    // Takes out of the map every chunk whose chunk coordinates lie in the cell box shifted to chunk
+    // coordinates, its max edges excluded (a box inside one chunk takes none), row by row, and hands
+    // them over: the caller frees their cells and arrays. Only on the owning map.
+    std::vector<GridChunk*> ReleaseArea(const ChunkBounds& cells);
     // Deletes every chunk's array (not the cells), empties the table, the bounds and the cache.
     void Clear();
 
@@ -242,7 +246,10 @@ public:
     GridChunkStore* GetStore() const { return mStore; }
     // GridChunkStore::solid_slot_changes: a body whose held cells did not move reads their slots again
     // only when it changed since its last write-back.
-    uint64_t GetSolidSlotChanges() const { return mStore->solid_slot_changes.load(std::memory_order_relaxed); }
+    uint64_t GetSolidSlotChanges() const
+    {
+        return mStore->solid_slot_changes.load(std::memory_order_relaxed);
+    }
     void CountSolidSlotChange() { mStore->solid_slot_changes.fetch_add(1, std::memory_order_relaxed); }
     int32_t GetChunkSize() const { return mStore->size; }
     // The cell at a position, null for air or a missing chunk.

@@ -138,6 +138,11 @@ void Sprite::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& stat
 
 void Sprite::DrawRect(const RectF& rect, zoru::IGraphics* graphics, int /*pass_through*/, RenderState& state)
 {
+    DrawRectQuad(rect, graphics, state, false);
+}
+
+void Sprite::DrawRectQuad(const RectF& rect, zoru::IGraphics* graphics, RenderState& state, bool axis_aligned)
+{
     KUVO_ASSERT(graphics != nullptr);
     if (texture == nullptr) {
         return;
@@ -163,6 +168,10 @@ void Sprite::DrawRect(const RectF& rect, zoru::IGraphics* graphics, int /*pass_t
     const zoru::GraphicsVec2 screen = graphics->GetInternalSize();
     if (high.x < 0.0f || high.y < 0.0f || low.x > screen.x || low.y > screen.y) {
         return;
+    }
+    if (axis_aligned) {
+        corners[1] = Vec2(corners[0].x, corners[2].y);
+        corners[3] = Vec2(corners[2].x, corners[0].y);
     }
     const int frame = zoru::IPlatform::Instance()->GetFrameNum();
     if (last_drawn_frame != frame) {

@@ -112,6 +112,9 @@ public:
     std::uint32_t* GetOpaquePixelAt(const Vec2& screen);
     // Draws the sprite children inside this sprite's transform and colour, deleting dead ones.
     void DrawChildren(zoru::IGraphics* graphics, int pass_through, RenderState& state);
+    // DrawRect's quad. With `axis_aligned` the quad is culled by its four transformed corners but
+    // submitted as the axis-aligned rectangle from the first of them to the third.
+    void DrawRectQuad(const RectF& rect, zoru::IGraphics* graphics, RenderState& state, bool axis_aligned);
 
     // [SECTION] Rect animations
     // The shared list this sprite may play (not owned).
