@@ -11,6 +11,8 @@
 #include "debug/tools/script_function_menu.h"
 #include "game_utils/actionscript/particles.h"
 #include "game_utils/actionscript/sprite.h"
+#include "game_utils/actionscript/sprite_loader.h"
+#include "game_utils/font/text_sprite.h"
 #include "gameplay_utils/sprites/sprite_layers.h"
 #include "lua/script_sandbox.h"
 #include "support/data_set_root.h"
@@ -169,7 +171,27 @@ TEST(FrameProfilerViewer, BarColourKeySkipsTheClassPrefixOfTypeNames)
     EXPECT_EQ(ProfilerBarColorKey(nullptr), 0);
 }
 
-TEST(FrameProfilerViewer, TheNarrowestBarUnderTheMouseIsHoveredAndSelected)
+namespace {
+
+// The viewer is a sprite, drawn as the sprite tree draws: through a device.
+using FrameProfilerViewerDrawTest = gfx_test::GfxTest;
+
+// The host's frame step for the viewer: the frame's input, then the sprite's update.
+void StepViewer(FrameProfilerViewer& viewer, const OverlayInput& input)
+{
+    viewer.mInput = input;
+    viewer.Update(0.0f);
+}
+
+void DrawViewer(FrameProfilerViewer& viewer, zoru::IGraphics* graphics, const OverlayInput& input)
+{
+    viewer.mInput = input;
+    as::DrawSprite(&viewer, graphics, 0);
+}
+
+} // namespace
+
+TEST_F(FrameProfilerViewerDrawTest, TheNarrowestBarUnderTheMouseIsHoveredAndSelected)
 {
     OverlaySelection selection;
     FrameProfilerViewer viewer(GetFrameProfiler(), &selection);
@@ -180,11 +202,25 @@ TEST(FrameProfilerViewer, TheNarrowestBarUnderTheMouseIsHoveredAndSelected)
     // The frame starts at x 256 at zoom 1, 30720 pixels per second; the narrow bar spans 317 to 378.
     input.mouse_x = 340.0f;
     input.mouse_y = 28.0f;
-    viewer.Draw(nullptr, input);
+    DrawViewer(viewer, graphics, input);
     EXPECT_EQ(selection.name, "narrow");
     input.mouse_x = 500.0f;
-    viewer.Draw(nullptr, input);
+    DrawViewer(viewer, graphics, input);
     EXPECT_EQ(selection.name, "wide");
+}
+
+// The viewer's draw is the sprite's: the sprite's own draw (its children) comes first, under the
+// timeline, and a hidden viewer draws neither.
+TEST_F(FrameProfilerViewerDrawTest, ItDrawsItsChildrenAsASpriteUnlessHidden)
+{
+    FrameProfilerViewer viewer(GetFrameProfiler(), nullptr);
+    viewer.AddChild(new as::Sprite());
+    const int64_t before = as::GetSpriteCounts().reached_by_draw;
+    DrawViewer(viewer, graphics, OverlayInput{});
+    EXPECT_EQ(as::GetSpriteCounts().reached_by_draw - before, 2) << "the viewer and its child";
+    viewer.mVisible = false;
+    DrawViewer(viewer, graphics, OverlayInput{});
+    EXPECT_EQ(as::GetSpriteCounts().reached_by_draw - before, 2);
 }
 
 // The game mouse's button bits of the wheel (1 << 3 up, 1 << 4 down).
@@ -194,7 +230,7 @@ constexpr uint32_t kWheelDownBit = 16;
 // A wheel step is one zoom step, written by the debug layer's mouse handler whether or not anything
 // took the wheel, and kept until a draw consumes it, also while the viewer is hidden; the update alone
 // writes none.
-TEST(FrameProfilerViewer, AWheelStepWaitsForTheNextDrawAndCountsOnce)
+TEST_F(FrameProfilerViewerDrawTest, AWheelStepWaitsForTheNextDrawAndCountsOnce)
 {
     DebugLayer layer;
     EXPECT_FALSE(layer.OnMouseDown({10.0f, 10.0f}, kWheelUpBit)) << "no panel: no one consumes it";
@@ -203,22 +239,22 @@ TEST(FrameProfilerViewer, AWheelStepWaitsForTheNextDrawAndCountsOnce)
     OverlayInput still;
     viewer.mVisible = false;
     EXPECT_FALSE(layer.OnMouseDown({10.0f, 10.0f}, kWheelUpBit));
-    viewer.Draw(nullptr, still);
+    DrawViewer(viewer, graphics, still);
     viewer.mVisible = true;
-    viewer.Update(still);
-    viewer.Draw(nullptr, still);
+    StepViewer(viewer, still);
+    DrawViewer(viewer, graphics, still);
     EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.25f) << "the step made while hidden";
-    viewer.Update(still);
-    viewer.Draw(nullptr, still);
+    StepViewer(viewer, still);
+    DrawViewer(viewer, graphics, still);
     EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.25f) << "consumed once";
     OverlayInput wheel;
     wheel.wheel_up = true;
     wheel.wheel = 1;
-    viewer.Update(wheel);
-    viewer.Draw(nullptr, wheel);
+    StepViewer(viewer, wheel);
+    DrawViewer(viewer, graphics, wheel);
     EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.25f) << "the platform's wheel is not read";
     layer.OnMouseDown({10.0f, 10.0f}, kWheelDownBit);
-    viewer.Draw(nullptr, still);
+    DrawViewer(viewer, graphics, still);
     EXPECT_FLOAT_EQ(viewer.mZoomTarget, 1.0f);
 }
 
@@ -302,13 +338,12 @@ TEST(ProfilerBars, TheParticlesRowCountsTheWorldsParticleLayer)
 TEST(SimpleProfilerViewer, TheWheelScrollsTheTableAndDownWinsOverUp)
 {
     SimpleProfilerViewer viewer(GetFrameProfiler(), nullptr, OverlayInput{});
-    OverlayInput input;
-    input.wheel_up = true;
-    viewer.Update(input);
-    EXPECT_EQ(viewer.mScroll, 14.0f);
-    input.wheel_down = true;
-    viewer.Update(input);
-    EXPECT_EQ(viewer.mScroll, 0.0f);
+    viewer.mInput.wheel_up = true;
+    viewer.Update(0.0f);
+    EXPECT_EQ(viewer.GetY(), 14.0f);
+    viewer.mInput.wheel_down = true;
+    viewer.Update(0.0f);
+    EXPECT_EQ(viewer.GetY(), 0.0f);
 }
 
 // A table that F10 opens in a frame whose wheel turned starts scrolled by that step, either way.
@@ -327,7 +362,7 @@ TEST(SimpleProfilerViewer, OpenedInAFrameOfTheWheelItStartsScrolled)
         input.wheel_down = c.down;
         layer.UpdateViewers(input, {false, false, true});
         ASSERT_NE(layer.GetSimpleViewer(), nullptr);
-        EXPECT_EQ(layer.GetSimpleViewer()->mScroll, c.scroll) << c.up << c.down;
+        EXPECT_EQ(layer.GetSimpleViewer()->GetY(), c.scroll) << c.up << c.down;
     }
 }
 
@@ -387,11 +422,16 @@ using SimpleProfilerViewerDrawTest = gfx_test::GfxTest;
 TEST_F(SimpleProfilerViewerDrawTest, TheTableIsWrittenInItsEighteenPixelFont)
 {
     DataSetRoot root;
+    // Read from the data set, not the cache of a test that ran without it.
+    as::ReleaseFont(kProfilerTableFont);
     SimpleProfilerViewer viewer(GetFrameProfiler(), nullptr, OverlayInput{});
+    for (auto& [name, row] : viewer.mRows) {
+        delete row; // leaves the table
+    }
     viewer.mRows.clear();
     graphics->SetClearColor(GraphicsColor(0.0f, 0.0f, 0.0f, 1.0f));
     graphics->BeginRendering();
-    viewer.Draw(graphics, OverlayInput{});
+    as::DrawSprite(&viewer, graphics, 0);
     std::vector<uint8_t> rgb(static_cast<size_t>(64 * 48 * 3));
     graphics->ReadScreenPixels(rgb.data(), static_cast<int>(rgb.size()));
     int lit_rows = 0;
@@ -405,6 +445,34 @@ TEST_F(SimpleProfilerViewerDrawTest, TheTableIsWrittenInItsEighteenPixelFont)
     }
     // Brightly lit rows: 11 at 18 pixels, 7 when the table was written at 11.
     EXPECT_GE(lit_rows, 10);
+}
+
+// The table is a sprite tree: each row's eight texts are its children, the selected row's are yellow,
+// and the wheel moves the viewer with every row and the build text in it.
+TEST_F(SimpleProfilerViewerDrawTest, TheTableIsASpriteTreeThatTheWheelMovesWhole)
+{
+    DataSetRoot root;
+    as::ReleaseFont(kProfilerTableFont);
+    GetFrameProfiler().GetProfilerData("tree scope").Add(2.0);
+    const OverlaySelection selection{"tree scope"};
+    SimpleProfilerViewer viewer(GetFrameProfiler(), &selection, OverlayInput{});
+    SimpleProfilerViewerEntry& row = viewer.GetEntry("tree scope");
+    as::TextSprite* name = row.GetColumn(0);
+    EXPECT_EQ(row.GetParent(), &viewer);
+    EXPECT_EQ(name->GetParent(), &row);
+    EXPECT_EQ(name->GetText(), "tree scope");
+    EXPECT_EQ(row.GetColumn(1)->GetText(), "2.0000");
+    EXPECT_EQ(name->color, (std::vector<float>{1, 1, 0, 1})) << "the selected row";
+    EXPECT_EQ(viewer.mHeader->GetColumn(7)->GetText(), "ROLL. STD");
+    EXPECT_EQ(viewer.mBuildText->color, (std::vector<float>{1, 0, 0, 1}));
+    EXPECT_EQ(viewer.mBuildText->GetText().rfind("Build ", 0), 0u);
+
+    const float row_y = name->GetScreenPosition().y;
+    const float build_y = viewer.mBuildText->GetScreenPosition().y;
+    viewer.mInput.wheel_down = true;
+    viewer.Update(0.0f);
+    EXPECT_FLOAT_EQ(name->GetScreenPosition().y, row_y - 14.0f);
+    EXPECT_FLOAT_EQ(viewer.mBuildText->GetScreenPosition().y, build_y - 14.0f);
 }
 
 } // namespace

@@ -6,10 +6,15 @@
 #include "game/application/session/world_preload.h"
 #include "support/data_set_root.h"
 #include "support/global_entity_test.h"
+#include "zoru/desktop/texture_opengl.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/gfx_test_support.h"
+#include "zoru/texture_cache.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -68,6 +73,55 @@ TEST_F(WorldPreloadTest, PicturesGoIntoTheTextureCacheOnceAndSpriteFilesIntoThei
     EXPECT_TRUE(PreloadGraphicsFile("data/vegetation/vine.xml"));
     EXPECT_EQ(mPlatform.graphics.loads, 3) << "a sprite file is read into the sprite-file cache";
     EXPECT_FALSE(PreloadGraphicsFile("data/vegetation/no_such_picture.png"));
+}
+
+// The pictures are read on the loading thread, which holds no OpenGL context: the device keeps them as
+// pixels until the hand-over frame uploads them on the main thread.
+class WorldPreloadUploadTest : public gfx_test::GfxTest
+{
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        zoru::ReleaseTextureCache();
+        std::filesystem::create_directory("pictures");
+        gfx_test::WritePng("pictures/red.png", 2, 2, 4, std::vector<std::uint8_t>(16, 0xFF));
+        gfx_test::WritePng("pictures/notes.txt", 1, 1, 4, {0, 0, 0, 0xFF});
+    }
+    void TearDown() override { zoru::ReleaseTextureCache(); }
+
+    GLuint NameOf(const std::string& file)
+    {
+        auto* texture = dynamic_cast<zoru::TextureOpenGL*>(zoru::FindImageTexture(file));
+        return texture ? texture->gl_texture : 0;
+    }
+};
+
+TEST_F(WorldPreloadUploadTest, PicturesReadOnTheLoadingThreadAreUploadedInTheHandOver)
+{
+    LockGraphicsForLoad();
+    std::thread loading([] { PreloadGraphicsFolder("pictures/"); });
+    loading.join();
+    EXPECT_TRUE(graphics->GetMultithreadLock());
+    EXPECT_EQ(graphics->GetPendingTextureCount(), 1u) << "the picture, not the text file";
+    ASSERT_NE(zoru::FindImageTexture("pictures/red.png"), nullptr);
+    EXPECT_EQ(NameOf("pictures/red.png"), 0u) << "no OpenGL work off the main thread";
+
+    UploadGraphicsOfLoad();
+    EXPECT_FALSE(graphics->GetMultithreadLock());
+    EXPECT_EQ(graphics->GetPendingTextureCount(), 0u);
+    const GLuint name = NameOf("pictures/red.png");
+    ASSERT_NE(name, 0u);
+    std::vector<std::uint8_t> pixel(16);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(pixel, std::vector<std::uint8_t>(16, 0xFF));
+
+    // After the hand-over the device makes textures at once again.
+    zoru::ITexture* later = graphics->CreateTexture(2, 2, zoru::TEXTURE_FORMAT::RGBA);
+    EXPECT_NE(dynamic_cast<zoru::TextureOpenGL*>(later)->gl_texture, 0u);
+    graphics->ReleaseTexture(later);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using gfx_test::WritePng;
@@ -211,6 +212,24 @@ TEST_F(Texture, TextureWaitingForItsUploadCanBeDestroyedOrDeleted)
     graphics->UploadPendingTextures();
     EXPECT_NE(AsGL(kept)->gl_texture, 0u);
     graphics->ReleaseTexture(kept);
+}
+
+// A picture reloaded on the loading thread, which holds no context, destroys its old texture there: the
+// name is freed by the upload on the main thread.
+TEST_F(Texture, DestroyedUnderTheLockItsNameIsFreedByTheUpload)
+{
+    zoru::ITexture* texture = graphics->CreateTexture(4, 4, zoru::TEXTURE_FORMAT::RGBA);
+    const GLuint name = AsGL(texture)->gl_texture;
+    ASSERT_TRUE(glIsTexture(name));
+    graphics->SetMultithreadLock(true);
+    std::thread loading([&] { graphics->DestroyTexture(texture); });
+    loading.join();
+    EXPECT_EQ(AsGL(texture)->gl_texture, 0u);
+    EXPECT_TRUE(glIsTexture(name)) << "no OpenGL call off the main thread";
+    graphics->SetMultithreadLock(false);
+    graphics->UploadPendingTextures();
+    EXPECT_FALSE(glIsTexture(name));
+    graphics->ReleaseTexture(texture);
 }
 
 // A holder that outlives the device (a system destroyed at exit) still frees the texture's object and its

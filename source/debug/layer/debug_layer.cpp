@@ -185,7 +185,7 @@ void DebugLayer::Update(float dt)
 {
     mChanged = false;
     StepCaptureTool(dt);
-    StepViewers();
+    StepViewers(dt);
     if (mRefreshPending) {
         mRefreshPending = false;
         RefreshInspector();
@@ -215,7 +215,7 @@ void DebugLayer::StepCaptureTool(float dt)
     mCaptureTool->FrameStep(dt);
 }
 
-void DebugLayer::StepViewers()
+void DebugLayer::StepViewers(float dt)
 {
     const bool live = mViewerKeysLive ? mViewerKeysLive() : IsDebugModeActive();
     if (!live && !mFrameViewer && !mBars && !mSimpleViewer) {
@@ -223,20 +223,22 @@ void DebugLayer::StepViewers()
     }
     const OverlayInput input = ReadOverlayInput();
     const auto pressed = [this, live](int key) { return live && mKeyboard && mKeyboard->IsKeyJustDown(key); };
-    UpdateViewers(input, {live && input.f12_pressed, pressed(kBarsKey), pressed(kSimpleViewerKey)});
+    UpdateViewers(input, {live && input.f12_pressed, pressed(kBarsKey), pressed(kSimpleViewerKey)}, dt);
 }
 
-void DebugLayer::UpdateViewers(const OverlayInput& input, const ViewerKeys& keys)
+void DebugLayer::UpdateViewers(const OverlayInput& input, const ViewerKeys& keys, float dt)
 {
     mInput = input;
     if (mSimpleViewer) {
-        mSimpleViewer->Update(input);
+        mSimpleViewer->mInput = input;
+        mSimpleViewer->Update(dt);
     }
     if (mBars) {
         mBars->Update(input);
     }
     if (mFrameViewer) {
-        mFrameViewer->Update(input);
+        mFrameViewer->mInput = input;
+        mFrameViewer->Update(dt);
     }
     // A timeline opened now waits for the next frame's F12 to hide again.
     if (keys.frame_viewer && !mFrameViewer) {
@@ -253,6 +255,8 @@ void DebugLayer::UpdateViewers(const OverlayInput& input, const ViewerKeys& keys
 void DebugLayer::CreateFrameProfilerViewer()
 {
     mFrameViewer = std::make_unique<FrameProfilerViewer>(GetFrameProfiler(), &mSelection);
+    // Drawn in the frame it is made in, by that frame's input.
+    mFrameViewer->mInput = mInput;
 }
 
 void DebugLayer::CreateProfilerBars()
@@ -296,10 +300,10 @@ void DebugLayer::Draw(zoru::IGraphics* graphics)
         overlay->DrawOverlay(graphics);
     }
     if (mSimpleViewer) {
-        mSimpleViewer->Draw(graphics, mInput);
+        as::DrawSprite(mSimpleViewer.get(), graphics, 0);
     }
     if (mFrameViewer) {
-        mFrameViewer->Draw(graphics, mInput);
+        as::DrawSprite(mFrameViewer.get(), graphics, 0);
     }
 }
 

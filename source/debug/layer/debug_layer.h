@@ -78,7 +78,7 @@ public:
     void CreateSimpleProfilerViewer();
     // The viewers' step of the update: updates the open ones with the frame's input, then opens or
     // closes what the keys pressed this frame ask for while the viewer keys are live.
-    void UpdateViewers(const OverlayInput& input, const ViewerKeys& keys);
+    void UpdateViewers(const OverlayInput& input, const ViewerKeys& keys, float dt = 0.0f);
     FrameProfilerViewer* GetFrameViewer() const { return mFrameViewer.get(); }
     ProfilerBars* GetBars() const { return mBars.get(); }
     SimpleProfilerViewer* GetSimpleViewer() const { return mSimpleViewer.get(); }
@@ -133,7 +133,7 @@ private:
     bool ScrollPanel(const zoru::MousePos& position, float step);
     // Reads the platform's input and keys for UpdateViewers; the platform is not asked while nothing
     // is open and the keys are not live.
-    void StepViewers();
+    void StepViewers(float dt);
 
     bool mChanged = false;
     ZEF::EventManager* mEvents = nullptr;

@@ -130,8 +130,9 @@ FrameProfilerViewer::FrameProfilerViewer(FrameProfiler& profiler, OverlaySelecti
 {
 }
 
-void FrameProfilerViewer::Update(const OverlayInput& input)
+void FrameProfilerViewer::Update(float /*dt*/)
 {
+    const OverlayInput& input = mInput;
     if (input.ctrl && input.alt && input.space_pressed) {
         mZoomTarget += 1.0f;
         if (mZoomTarget >= 6.0f) {
@@ -194,8 +195,9 @@ void FrameProfilerViewer::DrawMarkers(zoru::IGraphics* graphics, float width)
     }
 }
 
-void FrameProfilerViewer::Draw(zoru::IGraphics* graphics, const OverlayInput& input)
+void FrameProfilerViewer::Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state)
 {
+    const OverlayInput& input = mInput;
     if (!mVisible) {
         return;
     }
@@ -222,6 +224,7 @@ void FrameProfilerViewer::Draw(zoru::IGraphics* graphics, const OverlayInput& in
     const float target_origin = mAnchorScreenX - mAnchorTime * mScale;
     mOrigin = mResetMode ? mOrigin + dt * (target_origin - mOrigin) * 30.0f : target_origin;
     const float width = 1024.0f * mScale;
+    as::Sprite::Draw(graphics, pass_through, state);
 
     DrawOverlayFilledBox(graphics, 0.0f, 0.0f, input.internal_width, input.internal_height, {0, 0, 0, 0.3f});
     DrawMarkers(graphics, width);

@@ -6,9 +6,13 @@
 // the scope for the scope table). With the tunable DEBUG_PROFILER_CAPTURE_RUZO_STYLE it freezes on the
 // first frame whose work ends after 1/60 s; with DEBUG_PROFILER_CAPTURE_TOVIK_STYLE every new worst
 // frame is written to "profiler_data_spike.txt".
+//
+// The viewer is a sprite: its update and draw are the sprite's, and its draw runs the sprite's own
+// before the timeline.
 
 #include "debug/profiler/overlay_drawing.h"
 #include "debug/profiler/profiler_overlay.h"
+#include "game_utils/actionscript/sprite.h"
 #include "zoru/frame_profiler.h"
 
 #include <string>
@@ -33,15 +37,20 @@ std::vector<ProfilerMarker> ProfilerTimeMarkers(float zoom_target);
 // The spike file's lines: the frame end in ms, then every scope by duration, longest first.
 std::vector<std::string> ProfilerSpikeLines(const ProfilerFrame& frame);
 
-class FrameProfilerViewer : public IProfilerOverlay
+class FrameProfilerViewer : public as::Sprite
 {
 public:
     FrameProfilerViewer(FrameProfiler& profiler, OverlaySelection* selection);
 
-    void Update(const OverlayInput& input) override;
-    void Draw(zoru::IGraphics* graphics, const OverlayInput& input) override;
+    // The zoom key, F12 and the spike dump, from the frame's input; dt is not used.
+    void Update(float dt) override;
+    // Nothing while hidden; else the zoom, the sprite's own draw, then the timeline.
+    void Draw(zoru::IGraphics* graphics, int pass_through, RenderState& state) override;
     // Writes the snapshot to the spike file when its frame is the worst seen so far.
     void DumpSpike();
+
+    // The frame's input, written by the host before each update and read by the draw.
+    OverlayInput mInput;
 
     bool mVisible = true;
     bool mFrozen = false;

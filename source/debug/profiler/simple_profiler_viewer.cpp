@@ -1,5 +1,8 @@
 #include "debug/profiler/simple_profiler_viewer.h"
 
+#include "game_utils/actionscript/sprite_loader.h"
+#include "game_utils/font/text_sprite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,8 +10,6 @@
 
 namespace {
 
-// The table's texts stand at their font's own size.
-constexpr float kProfilerRowTextSize = kProfilerTableFontSize;
 constexpr uint32_t kProfilerYellow = 0xFFFF00;
 constexpr uint32_t kProfilerWhite = 0xFFFFFF;
 constexpr const char* kProfilerColumnTitles[8] = {"NAME",       "LATEST",  "AVERAGE",   "MAXIMUM",
@@ -19,13 +20,23 @@ float ProfilerColumnX(size_t column)
     return column == 0 ? 10.0f : static_cast<float>(column - 1) * 80.0f + 260.0f;
 }
 
-OverlayColor ProfilerRowColor(uint32_t rgb)
+// A text of the table's font, at its own size, added to the parent.
+as::TextSprite* AddTableText(as::Sprite* parent, float x, float y)
 {
-    return {static_cast<float>(rgb >> 16 & 0xFF) / 255.0f, static_cast<float>(rgb >> 8 & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
+    as::TextSprite* text = as::LoadTextSprite(kProfilerTableFont);
+    text->SetPosition(x, y);
+    parent->AddChild(text);
+    return text;
 }
 
 } // namespace
+
+void SetTextColorRGB(as::TextSprite* text, uint32_t rgb)
+{
+    text->color[0] = static_cast<float>(rgb >> 16 & 0xFF) / 255.0f;
+    text->color[1] = static_cast<float>(rgb >> 8 & 0xFF) / 255.0f;
+    text->color[2] = static_cast<float>(rgb & 0xFF) / 255.0f;
+}
 
 std::string ProfilerFixedText(double value, int decimals)
 {
@@ -64,76 +75,90 @@ void SetProfilerRowValues(SimpleProfilerRow& row, const std::string& name,
                    ProfilerFixedText(deviation, 4)};
 }
 
+SimpleProfilerViewerEntry::SimpleProfilerViewerEntry()
+{
+    for (size_t i = 0; i < mColumns.size(); ++i) {
+        mColumns[i] = AddTableText(this, ProfilerColumnX(i), 0.0f);
+    }
+}
+
+void SimpleProfilerViewerEntry::SetTitles()
+{
+    for (size_t i = 0; i < mValues.columns.size(); ++i) {
+        mValues.columns[i] = kProfilerColumnTitles[i];
+    }
+    Show();
+}
+
+void SimpleProfilerViewerEntry::SetValues(const std::string& name,
+                                          const SimpleProfilerGlobal::TProfilerData& record, bool highlighted,
+                                          int frame_rate)
+{
+    SetProfilerRowValues(mValues, name, record, highlighted, frame_rate);
+    Show();
+}
+
+void SimpleProfilerViewerEntry::Show()
+{
+    for (size_t i = 0; i < mColumns.size(); ++i) {
+        SetTextColorRGB(mColumns[i], mValues.color);
+        mColumns[i]->SetText(mValues.columns[i]);
+    }
+}
+
 SimpleProfilerViewer::SimpleProfilerViewer(FrameProfiler& profiler, const OverlaySelection* selection,
                                            const OverlayInput& input)
-    : mProfiler(profiler), mSelection(selection)
+    : mInput(input), mProfiler(profiler), mSelection(selection)
 {
-    for (size_t i = 0; i < mHeader.columns.size(); ++i) {
-        mHeader.columns[i] = kProfilerColumnTitles[i];
-    }
-    Update(input);
+    mHeader = new SimpleProfilerViewerEntry();
+    mHeader->SetTitles();
+    AddChild(mHeader);
+    mBuildText = AddTableText(this, 0.0f, 0.0f);
+    SetTextColorRGB(mBuildText, 0xFF0000);
+    mBuildText->SetText(std::string("Build ") + __DATE__ + " " + __TIME__);
+    mBuildText->SetPosition(1024.0f - (mBuildText->text_width + 10.0f), 748.0f);
+    Update(0.0f);
     SortEntries();
 }
 
-SimpleProfilerRow& SimpleProfilerViewer::GetEntry(const std::string& name)
+SimpleProfilerViewerEntry& SimpleProfilerViewer::GetEntry(const std::string& name)
 {
     auto found = mRows.find(name);
     if (found == mRows.end()) {
-        found = mRows.emplace(name, SimpleProfilerRow{}).first;
-        found->second.y = 20.0f * static_cast<float>(mRows.size());
+        auto* row = new SimpleProfilerViewerEntry();
+        found = mRows.emplace(name, row).first;
+        row->SetPosition(0.0f, 20.0f * static_cast<float>(mRows.size()));
+        AddChild(row);
     }
-    return found->second;
+    return *found->second;
 }
 
 void SimpleProfilerViewer::SortEntries()
 {
-    std::vector<SimpleProfilerRow*> rows;
+    std::vector<SimpleProfilerViewerEntry*> rows;
     for (auto& [name, row] : mRows) {
-        rows.push_back(&row);
+        rows.push_back(row);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const SimpleProfilerRow* a, const SimpleProfilerRow* b) {
-        return a->running_average > b->running_average;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SimpleProfilerViewerEntry* a, const SimpleProfilerViewerEntry* b) {
+                         return a->GetValues().running_average > b->GetValues().running_average;
+                     });
     for (size_t k = 0; k < rows.size(); ++k) {
-        rows[k]->y = 12.0f * static_cast<float>(k + 1);
+        rows[k]->SetPosition(0.0f, 12.0f * static_cast<float>(k + 1));
     }
 }
 
-void SimpleProfilerViewer::UpdateRows(int frame_rate)
+void SimpleProfilerViewer::Update(float dt)
 {
+    as::Sprite::Update(dt);
     for (const auto& [name, record] : mProfiler.GetStatistics()) {
         const bool highlighted = mSelection && mSelection->name == name;
-        SetProfilerRowValues(GetEntry(name), name, *record, highlighted, frame_rate);
+        GetEntry(name).SetValues(name, *record, highlighted, mInput.frame_rate);
     }
-}
-
-void SimpleProfilerViewer::Update(const OverlayInput& input)
-{
-    UpdateRows(input.frame_rate);
     // Wheel-down wins when both went down.
-    if (input.wheel_down || input.wheel < 0) {
-        mScroll -= 14.0f;
-    } else if (input.wheel_up || input.wheel > 0) {
-        mScroll += 14.0f;
+    if (mInput.wheel_down || mInput.wheel < 0) {
+        SetY(GetY() - 14.0f);
+    } else if (mInput.wheel_up || mInput.wheel > 0) {
+        SetY(GetY() + 14.0f);
     }
-}
-
-void SimpleProfilerViewer::Draw(zoru::IGraphics* graphics, const OverlayInput& /*input*/)
-{
-    mText.Begin();
-    const auto draw_row = [&](const SimpleProfilerRow& row) {
-        for (size_t i = 0; i < row.columns.size(); ++i) {
-            mText.Draw(graphics, row.columns[i], ProfilerColumnX(i), row.y + mScroll, kProfilerRowTextSize,
-                       ProfilerRowColor(row.color));
-        }
-    };
-    draw_row(mHeader);
-    for (const auto& [name, row] : mRows) {
-        draw_row(row);
-    }
-    const std::string build = std::string("Build ") + __DATE__ + " " + __TIME__;
-    const float width = mText.Width(build, kProfilerRowTextSize);
-    // A part of the table: it scrolls with the rows.
-    mText.Draw(graphics, build, 1024.0f - (width + 10.0f), 748.0f + mScroll, kProfilerRowTextSize,
-               {1, 0, 0, 1});
 }

@@ -214,6 +214,7 @@ void StartLoading(DeathMatch& application)
     // Each world starts from the tunables' files as they are now. On the main thread, before the load's
     // job starts: the generation reads them on workers.
     GetGameGlobals().LoadTunables();
+    LockGraphicsForLoad();
     SetLoadStatus(2);
     gLoadPending = true;
     SetFrameStepHook(FrameStep::StoreCallbacks, [&application](float) { FinishLoadingIfDone(application); });
@@ -278,10 +279,10 @@ void LoadWorld(DeathMatch& application)
         PreloadWorldEntities();
     }
     SetLoadStatus(1);
-    // Before any chunk is generated: the biome scripts ask for loose cards before the first chest
-    // appears, and an empty table hands out none. The pictures are preloaded on the main thread, when
-    // the load is finished.
+    // The action table before any chunk is generated: the biome scripts ask for loose cards before the
+    // first chest appears, and an empty table hands out none.
     if (DEBUG_USE_PRELOAD) {
+        PreloadWorldGraphics();
         BuildActionSpawnTable();
     }
     LogElapsed("Loading 5: ", t0);
@@ -323,11 +324,9 @@ void FinishLoading(DeathMatch& application)
     static const bool guarded = std::atexit(EndWithoutQuit) == 0;
     (void)guarded;
     gLoadPending = false;
+    UploadGraphicsOfLoad();
     SetGameWorld(gWorld.get());
     if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
-        if (DEBUG_USE_PRELOAD) {
-            PreloadWorldGraphics();
-        }
         const RenderedWorld parts{gWorld->GetCamera(), gWorld->GetGridWorld(), gWorld->GetTerrain(),
                                   gWorld->GetDamageFlash(), gWorld->GetWorldSim()};
         auto rendering = std::make_unique<WorldRendering>(graphics, parts);

@@ -4,6 +4,7 @@
 #include "game_utils/actionscript/sprite_loader.h"
 #include "utils/string/path_string.h"
 #include "zoru/fileio/file_system.h"
+#include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 #include "zoru/texture_cache.h"
 
@@ -69,5 +70,20 @@ void PreloadWorldGraphics()
 {
     for (const char* folder : kGraphicsFolders) {
         PreloadGraphicsFolder(folder);
+    }
+}
+
+void LockGraphicsForLoad()
+{
+    if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
+        graphics->SetMultithreadLock(true);
+    }
+}
+
+void UploadGraphicsOfLoad()
+{
+    if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
+        graphics->SetMultithreadLock(false);
+        graphics->UploadPendingTextures();
     }
 }

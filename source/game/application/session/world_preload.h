@@ -3,8 +3,9 @@
 // kinds parsed into the entity-template cache, and the pictures and sprite files they show read into
 // the texture and sprite-file caches, so the first spawns of a game read no file.
 //
-// The entity preload runs on the loading thread. The graphics preload runs on the main thread: the
-// texture cache takes no lock and textures are made where the graphics device may.
+// Both run on the loading thread. Only the main thread holds the OpenGL context, so a load runs under
+// the graphics device's multithread lock: the pictures read meanwhile are kept as pixels, and the
+// hand-over frame uploads them on the main thread.
 
 #include <string>
 
@@ -20,5 +21,10 @@ bool PreloadGraphicsFile(const std::string& path);
 
 // The five entity folders, in order.
 void PreloadWorldEntities();
-// The graphics folders, in order (main thread).
+// The graphics folders, in order.
 void PreloadWorldGraphics();
+
+// Switches the device's multithread lock on, before the load starts (main thread).
+void LockGraphicsForLoad();
+// Switches the lock off and uploads the textures made while it was on (main thread, load finished).
+void UploadGraphicsOfLoad();

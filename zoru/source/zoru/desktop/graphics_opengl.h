@@ -8,6 +8,7 @@
 
 #include <list>
 #include <mutex>
+#include <vector>
 
 struct SDL_Window;
 
@@ -58,6 +59,8 @@ public:
     ITexture* LoadTexture(const std::string& filename, bool store_raw_pixel_data) override;
     ITexture* LoadTexture(const std::string& filename) override;
     // Also takes a texture that waits for its deferred upload off the pending list; gl_texture becomes 0.
+    // While the multithread lock is on (the caller may hold no context) its OpenGL name is freed by the
+    // next upload.
     void DestroyTexture(ITexture* texture) override;
     void SetTextureFilteringMode(ITexture* texture, TEXTURE_FILTERING_MODE mode) override;
     void SetTextureWrappingMode(ITexture* texture, int mode) override;
@@ -192,7 +195,9 @@ private:
     bool vsync_active = false;
     bool multithread_lock = false;
     std::list<TextureOpenGL*> pending_textures;
-    // Guards pending_textures: loading jobs append while the main thread may upload or destroy.
+    // The names of textures destroyed while the lock was on, freed by the upload.
+    std::vector<unsigned int> pending_deletions;
+    // Guards both lists: loading jobs append while the main thread may upload or destroy.
     std::mutex pending_mutex;
     // The framebuffers of the render targets begun and not yet ended, innermost last.
     std::vector<unsigned int> render_target_stack;

@@ -191,7 +191,10 @@ void GraphicsOpenGL::DestroyTexture(ITexture* itexture)
     if (texture->pending_in) {
         ForgetPendingTexture(texture);
     }
-    if (texture->gl_texture != 0) {
+    if (texture->gl_texture != 0 && GetMultithreadLock()) {
+        std::lock_guard<std::mutex> lock(pending_mutex);
+        pending_deletions.push_back(texture->gl_texture);
+    } else if (texture->gl_texture != 0) {
         glDeleteTextures(1, &texture->gl_texture);
         ++GlObjects().textures_deleted;
     }
@@ -266,6 +269,11 @@ bool GraphicsOpenGL::UploadPendingTextures()
         }
     }
     pending_textures.clear();
+    for (GLuint name : pending_deletions) {
+        glDeleteTextures(1, &name);
+        ++GlObjects().textures_deleted;
+    }
+    pending_deletions.clear();
     return false;
 }
 
