@@ -1473,9 +1473,9 @@ TEST_F(CellBodyChunksTest, LooseCellsABodyPushedAsideAreSavedWithTheirChunk)
     }
 }
 
-// A chunk read back from its file has the bodies with a cell on the ring around it lift their cells,
-// so that one reaching into it puts its cells there at the next write-back; a body resting across into
-// a chunk generated anew leaves it as generated.
+// A finished chunk has the bodies with a cell on the ring around it lift their cells, so that one
+// reaching into it puts its cells there at the next write-back: a chunk read back from its file after
+// its saved bodies, and a chunk generated anew too.
 TEST_F(CellBodyChunksTest, ABodyReachingIntoAChunkReadBackPlacesItsCellsThereAtTheNextWriteBack)
 {
     for (const bool read_back : {true, false}) {
@@ -1494,7 +1494,7 @@ TEST_F(CellBodyChunksTest, ABodyReachingIntoAChunkReadBackPlacesItsCellsThereAtT
         Load(cx, 0);
         bodies->WriteBackBodies();
         grid::ICell* cell = world.GetChunkMap()->GetCell(seam + 8, 51);
-        EXPECT_EQ(cell && cell->GetBody() == beam, read_back);
+        EXPECT_TRUE(cell && cell->GetBody() == beam);
     }
 }
 

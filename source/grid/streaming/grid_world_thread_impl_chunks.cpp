@@ -460,6 +460,10 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
     InstallChunk(*job);
     if (job->loaded_from_file) {
         IMPL_FinishChunkBodies(job);
+    } else {
+        // A body resting across into a chunk generated anew puts its cells there too: without them
+        // the cells beside it would not know it stands there.
+        job->world->GetBodyHooks()->RefreshBorderBodies(JobRect(*job));
     }
     if (job->solid_image.GetSize() > 0) {
         CreateSolidBody(*job);
