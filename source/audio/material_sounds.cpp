@@ -116,7 +116,7 @@ void MaterialSounds::AddLiquidDisplaced(float x, float y)
 void MaterialSounds::AddEatingPoint(float x, float y)
 {
     const float w = ListenerFalloff(x, y, 10.0f, 220.0f);
-    Feed(MaterialSoundCategory::Liquid, x, y, w, w);
+    Feed(MaterialSoundCategory::LiquidDisplaced, x, y, w, w);
 }
 
 void MaterialSounds::AddLiquidDisplacedLittle(float x, float y)

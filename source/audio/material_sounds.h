@@ -82,7 +82,7 @@ public:
     // size and angular speed in radians per second.
     void AddSpinning(float x, float y, float size, float angular_speed);
     void AddSplash(float x, float y, float amount);
-    // A bite of a player's eating, heard in the flowing-liquid loop.
+    // A bite of a player's eating, heard in the displaced-liquid loop (the first fed group).
     void AddEatingPoint(float x, float y);
 
     // Set by the game during the frame; cleared after every update.

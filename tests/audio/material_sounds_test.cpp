@@ -49,6 +49,19 @@ TEST_F(MaterialSoundsTest, AreasCountFullyWithin32AndNotAtAllFrom292)
     }
 }
 
+// A bite goes into the first group the main thread feeds, the displaced liquid's, which the update
+// folds in.
+TEST_F(MaterialSoundsTest, ABiteIsHeardInTheDisplacedLiquidLoop)
+{
+    MaterialSounds sounds(nullptr);
+    sounds.AddEatingPoint(6.0f, 0.0f);
+    sounds.Update({}, 1.0f / 60.0f);
+    const MaterialSoundSource& displaced = sounds.GetSource(MaterialSoundCategory::LiquidDisplaced);
+    EXPECT_GT(displaced.intensity, 0.0f);
+    EXPECT_FLOAT_EQ(displaced.target_x, 6.0f);
+    EXPECT_EQ(sounds.GetSource(MaterialSoundCategory::Liquid).intensity, 0.0f);
+}
+
 TEST_F(MaterialSoundsTest, HeldCategoryKeepsItsValueWhileOthersDecay)
 {
     MaterialSounds sounds(nullptr);

@@ -1,5 +1,9 @@
 #include "grid/files/chunk_file.h"
 #include "grid/generation/edge_decoration.h"
+#include "grid/generation/procedural_terrain.h"
+#include "grid/streaming/world_chunk_job.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
 
@@ -545,6 +549,44 @@ TEST_F(EdgeDecorationTest, BorderPassStampsIntoTheNeighbouringChunk)
     EXPECT_EQ(map.GetCell(100, kEdgeChunk - 1)->GetColor(), 0xff220000u);
     EXPECT_EQ(map.GetCell(100, kEdgeChunk)->GetColor(), 0xff330000u);
     EXPECT_FALSE(IsDecorated(map.GetCell(100, kEdgeChunk + 1)));
+}
+
+// Finishing a generated chunk decorates its border band, unless the biome at the chunk's centre keeps
+// edge textures off.
+TEST_F(EdgeDecorationTest, AFinishedChunkDecoratesItsBorderBandUnlessItsBiomeSkipsEdgeTextures)
+{
+    Materials({ColorRule(0x80ff0000u)});
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip);
+        Biome biome;
+        biome.noise_biome_edges = false;
+        biome.big_noise_biome_edges = false;
+        biome.skip_edge_textures = skip;
+        FlatProceduralTerrain terrain{nullptr, 0};
+        ASSERT_TRUE(terrain.SetBiomeMap(std::vector<Biome*>(16, &biome), 4, 4, 0.0, 0.0));
+        grid::GridWorld finished(nullptr, false, kEdgeChunk, kEdgeChunk, nullptr, &factory);
+        grid::WorldChunkJob job;
+        job.world = &finished;
+        job.terrain = &terrain;
+        job.key = ChunkCoord(0, 0);
+        job.width = kEdgeChunk;
+        job.height = kEdgeChunk;
+        // Ground from row 100 down, in the chunk and in its loaded neighbour on the right.
+        auto* neighbour = new GridChunk(kEdgeChunk, kEdgeChunk);
+        job.chunk = new GridChunk(kEdgeChunk, kEdgeChunk);
+        for (int32_t y = 100; y < kEdgeChunk; ++y) {
+            for (int32_t x = 0; x < kEdgeChunk; ++x) {
+                (*job.chunk)[x][y] = grid::NewCell(&finished, x, y, ground);
+                (*neighbour)[x][y] = grid::NewCell(&finished, kEdgeChunk + x, y, ground);
+            }
+        }
+        finished.GetChunkMap()->SetChunk(ChunkCoord(1, 0), neighbour);
+        finished.GetThreadImpl()->IMPL_FinishChunk(finished.GetChunkMap(), &job);
+        // The band reaches 8 cells each way across the side towards the loaded neighbour.
+        EXPECT_EQ(IsDecorated(finished.GetChunkMap()->GetCell(kEdgeChunk - 4, 100)), !skip);
+        EXPECT_EQ(IsDecorated(finished.GetChunkMap()->GetCell(kEdgeChunk + 4, 100)), !skip);
+        EXPECT_FALSE(IsDecorated(finished.GetChunkMap()->GetCell(100, 100))) << "no interior pass here";
+    }
 }
 
 } // namespace

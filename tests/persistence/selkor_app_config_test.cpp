@@ -104,7 +104,7 @@ TEST_F(ConfigFile, SavedFileHoldsEveryMemberAndReadsBackTheSame)
     ASSERT_NE(saved, nullptr);
     // 42 attributes before the bindings and 3 after them.
     EXPECT_EQ(saved->GetAttributeCount(), 45);
-    EXPECT_EQ(text.find("<Config \r\n  DEBUG_DONT_LOAD_OTHER_CONFIG=\"0\" \r\n"), 0u) << text.substr(0, 80);
+    EXPECT_EQ(text.find("<Config \n  DEBUG_DONT_LOAD_OTHER_CONFIG=\"0\" \n"), 0u) << text.substr(0, 80);
     const kuvo::CXmlNode* gamepad = FindChild(saved.get(), "GamepadControls");
     ASSERT_NE(gamepad, nullptr);
     EXPECT_EQ(gamepad->GetAttributeCount(), 96);

@@ -351,13 +351,25 @@ TEST_F(CellBodiesTest, AMaskWiderOrTallerThanABodyImageCanBeIsRefusedWithAMessag
     EXPECT_TRUE(scene->bodies->GetBodies().empty());
 }
 
-TEST_F(CellBodiesTest, ASolidCellIsTheOneCellOfANewBody)
+// A solid cell is made as the one cell of a new body, and the body keeps it: no caller is handed it,
+// so one that colours what it made (a coloured stamp with replace) leaves the body's cell as it is.
+TEST_F(CellBodiesTest, ASolidCellIsTheOneCellOfANewBodyAndNoCallerGetsIt)
 {
-    grid::ICell* cell = scene->world.CreateCell(50, 60, scene->Id("wood"), true);
-    ASSERT_NE(cell, nullptr);
-    ASSERT_NE(cell->GetBody(), nullptr);
-    EXPECT_EQ(GetPhysicsBridge(cell->GetBody())->mCells.size(), 1u);
-    EXPECT_EQ(scene->world.GetChunkMap()->GetCell(50, 60), cell);
+    EXPECT_EQ(scene->world.CreateCell(50, 60, scene->Id("wood"), true), nullptr);
+    EXPECT_EQ(scene->world.ConvertCell(52, 60, 0, scene->Id("wood")), nullptr);
+    kuvo::CArray2D<int32_t> materials(1, 1);
+    materials.GetData()[0] = scene->Id("wood");
+    kuvo::CArray2D<uint32_t> colors(1, 1);
+    colors.GetData()[0] = 0xFF123456u;
+    scene->world.CreateParticles(54, 60, materials, true, colors);
+    for (const int32_t x : {50, 52, 54}) {
+        SCOPED_TRACE(x);
+        grid::ICell* cell = scene->world.GetChunkMap()->GetCell(x, 60);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(cell->GetBody(), nullptr);
+        EXPECT_EQ(GetPhysicsBridge(cell->GetBody())->mCells.size(), 1u);
+        EXPECT_NE(cell->GetColor(), 0xFF123456u);
+    }
 }
 
 TEST_F(CellBodiesTest, AKickedBodyCellPushesItsBodyAHundredthOfTheImpulseTheOtherWay)
@@ -404,6 +416,42 @@ TEST_F(CellBodiesTest, FreeingTheMiddleColumnSplitsIntoBodiesOf100And90Cells)
         EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 0.5f);
     }
     scene->bodies->WriteBackBodies();
+    scene->ExpectGridAgreesWithBridges();
+}
+
+// A cut-off piece of static type 4 falls apart into cells of its first cell's break-to material, laid
+// out as in the body's image from its last cell's place: a turned body's piece comes down unturned.
+TEST_F(CellBodiesTest, ACrumblingPieceOfATurnedBodyLiesAsInTheBodysImage)
+{
+    b2Body* body = scene->Body(100, 100, 12, 3, "ice");
+    ASSERT_NE(body, nullptr);
+    scene->bodies->GetPhysicsWorld().SetTransform(body, body->GetPosition(), 0.5f * b2_pi);
+    scene->bodies->WriteBackBodies();
+    PhysicsBridge* bridge = GetPhysicsBridge(body);
+    for (CSolidCell* cell : std::vector<CSolidCell*>(bridge->mCells)) {
+        if (cell->mAnchor.imageX > 7) {
+            cell->mStaticType = 4;
+        } else if (cell->mAnchor.imageX == 7) {
+            scene->world.RemoveCell(cell, cell->GetPosition().x, cell->GetPosition().y);
+        }
+    }
+    scene->bodies->FreeSolids();
+    ASSERT_EQ(scene->bodies->GetBodies().size(), 1u);
+    EXPECT_EQ(bridge->mCells.size(), 21u);
+    grid::IntRect box{1000, 1000, -1000, -1000}; // min x, min y, max x, max y of the loose cells
+    int32_t loose = 0;
+    for (int32_t y = 60; y < 140; ++y) {
+        for (int32_t x = 60; x < 140; ++x) {
+            grid::ICell* cell = scene->world.GetChunkMap()->GetCell(x, y);
+            if (cell && cell->GetMaterial() == scene->Id("snow")) {
+                ++loose;
+                box = {std::min(box.x, x), std::min(box.y, y), std::max(box.w, x), std::max(box.h, y)};
+            }
+        }
+    }
+    EXPECT_EQ(loose, 12);
+    EXPECT_EQ(box.w - box.x + 1, 4) << "as wide as the piece is in the image";
+    EXPECT_EQ(box.h - box.y + 1, 3);
     scene->ExpectGridAgreesWithBridges();
 }
 
@@ -1297,6 +1345,29 @@ TEST_F(CellBodyChunksTest, BodiesStreamedOutAndBackAreTheSame)
     }
 }
 
+// A body whose cells no longer share one material is saved with the material of its first cell met
+// row by row, not the one it was made of.
+TEST_F(CellBodyChunksTest, ABodyIsSavedWithTheMaterialOfItsFirstCellRowByRow)
+{
+    b2Body* plank =
+        bodies->CreatePhysicsBody(100, 100, Rect(6, 4), DataSetMaterials().GetType("wood"), true, nullptr);
+    ASSERT_NE(plank, nullptr);
+    bodies->WriteBackBodies();
+    const auto turn = [&](int32_t x, int32_t y, const char* material) {
+        grid::ICell* cell = world.GetChunkMap()->GetCell(x, y);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->GetBody(), plank);
+        static_cast<CSolidCell*>(cell)->SetCellData(
+            DataSetMaterials().GetCellData(DataSetMaterials().GetType(material)));
+    };
+    turn(100, 100, "stone");
+    turn(103, 102, "ice");
+    std::vector<grid::ChunkBodyRecord> records;
+    bodies->TakeChunkBodies({0, 0, 512, 512}, records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].material, DataSetMaterials().GetType("stone"));
+}
+
 // A chunk that leaves takes every body that reaches over it, wherever its origin is, and only those;
 // a save that keeps the world writes a body only with the chunk under its origin.
 TEST_F(CellBodyChunksTest, ALeavingChunkTakesTheBodiesReachingOverIt)
@@ -1402,18 +1473,29 @@ TEST_F(CellBodyChunksTest, LooseCellsABodyPushedAsideAreSavedWithTheirChunk)
     }
 }
 
-TEST_F(CellBodyChunksTest, ABodyReachingIntoANewChunkPlacesItsCellsThereAtTheNextWriteBack)
+// A finished chunk has the bodies with a cell on the ring around it lift their cells, so that one
+// reaching into it puts its cells there at the next write-back: a chunk read back from its file after
+// its saved bodies, and a chunk generated anew too.
+TEST_F(CellBodyChunksTest, ABodyReachingIntoAChunkReadBackPlacesItsCellsThereAtTheNextWriteBack)
 {
-    b2Body* beam = bodies->CreatePhysicsBody(500, 50, Rect(30, 4), DataSetMaterials().GetType("gold_static"),
-                                             true, nullptr);
-    ASSERT_NE(beam, nullptr);
-    bodies->WriteBackBodies();
-    EXPECT_EQ(world.GetChunkMap()->GetCell(520, 51), nullptr);
-    Load(1, 0);
-    bodies->WriteBackBodies();
-    grid::ICell* cell = world.GetChunkMap()->GetCell(520, 51);
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->GetBody(), beam);
+    for (const bool read_back : {true, false}) {
+        SCOPED_TRACE(read_back);
+        const int32_t cx = read_back ? 1 : 2;
+        if (read_back) {
+            Load(cx, 0);
+            world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, cx, 0, false);
+        }
+        const int32_t seam = cx * 512;
+        ASSERT_EQ(world.GetChunkMap()->FindChunk(seam + 8, 51), nullptr);
+        b2Body* beam = bodies->CreatePhysicsBody(seam - 12, 50, Rect(30, 4),
+                                                 DataSetMaterials().GetType("gold_static"), true, nullptr);
+        ASSERT_NE(beam, nullptr);
+        bodies->WriteBackBodies();
+        Load(cx, 0);
+        bodies->WriteBackBodies();
+        grid::ICell* cell = world.GetChunkMap()->GetCell(seam + 8, 51);
+        EXPECT_TRUE(cell && cell->GetBody() == beam);
+    }
 }
 
 TEST_F(CellBodyChunksTest, AGeneratedChunkWithASolidRegionFinishesWithOneBodyOfIt)

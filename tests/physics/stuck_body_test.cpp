@@ -9,9 +9,12 @@
 #include "support/log_capture.h"
 
 #include <box2d/b2_body.h>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,6 +115,44 @@ TEST_F(StuckBodyTest, EachFrameStartHandsOnTheDurationOfTheStepItWaitedFor)
     bodies->BeginFrame();
     ASSERT_EQ(handed.size(), 4u);
     EXPECT_EQ(handed.back(), last_step);
+}
+
+// A wait for the locked world that outlasts the report time logs the grid world's place on every further
+// pass, with the line of the step that waits, whatever file the code lives in.
+TEST_F(StuckBodyTest, LongWaitsForTheLockedWorldReportTheGridWorldsPlaceAndLine)
+{
+    ASSERT_NE(Box(100, 100, 8, 8, "stone"), nullptr);
+    bodies->SetLockReportSeconds(0.0);
+    struct Case
+    {
+        const char* step;
+        std::function<void()> call;
+        const char* line;
+    };
+    const std::vector<Case> cases{
+        {"freeze", [this] { bodies->FreezeStuckBody(); }, "Locked at: source/grid/gridworld: 262\n"},
+        {"joints", [this] { bodies->BreakJoints(); }, "Locked at: source/grid/gridworld: 669\n"},
+        {"creation", [this] { Box(200, 100, 4, 4, "stone"); }, "Locked at: source/grid/gridworld: 972\n"},
+    };
+    PhysicsWorld& physics = bodies->GetPhysicsWorld();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        TakeLog();
+        physics.mStepJobActive = true;
+        std::thread unlocker([&physics] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            physics.mStepJobActive = false;
+        });
+        c.call();
+        unlocker.join();
+        const std::string log = TakeLog();
+        const std::string line = c.line;
+        ASSERT_GE(log.size(), line.size());
+        ASSERT_EQ(log.size() % line.size(), 0u) << log.substr(0, 200);
+        for (size_t at = 0; at < log.size(); at += line.size()) {
+            EXPECT_EQ(log.substr(at, line.size()), line);
+        }
+    }
 }
 
 } // namespace

@@ -135,6 +135,14 @@ IntRect JobRect(const WorldChunkJob& job)
     return {job.x, job.y, job.width, job.height};
 }
 
+// Whether the biome at the chunk's centre keeps its borders free of edge textures.
+bool SkipsEdgeTextures(const WorldChunkJob& job)
+{
+    const Biome* biome = job.terrain ? job.terrain->GetBiomeAt(job.x + job.width / 2.0, job.y + job.height / 2.0)
+                                     : nullptr;
+    return biome != nullptr && biome->skip_edge_textures;
+}
+
 // The material step of generation: every cell from the world generator. Solid materials become
 // bodies on finishing and are kept as the solid image.
 void GenerateChunkCells(WorldChunkJob& job)
@@ -449,11 +457,13 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
 {
     map->SetChunk(job->key, job->chunk);
     job->chunk = nullptr;
-    // Bodies already reaching into the new chunk put their cells there at the next write-back.
-    job->world->GetBodyHooks()->RefreshBodiesIn(JobRect(*job));
     InstallChunk(*job);
     if (job->loaded_from_file) {
         IMPL_FinishChunkBodies(job);
+    } else {
+        // A body resting across into a chunk generated anew puts its cells there too: without them
+        // the cells beside it would not know it stands there.
+        job->world->GetBodyHooks()->RefreshBorderBodies(JobRect(*job));
     }
     if (job->solid_image.GetSize() > 0) {
         CreateSolidBody(*job);
@@ -461,8 +471,10 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
     PlantVegetation(*job);
     // Biome scripts and spawn points are world generation's; a loaded chunk gets none.
     if (!job->loaded_from_file) {
-        DecorateChunkBorder(*map, job->x, job->y, *job->world->GetCellFactory(),
-                            job->terrain ? job->terrain->GetWorldSeed() : 0);
+        if (!SkipsEdgeTextures(*job)) {
+            DecorateChunkBorder(*map, job->x, job->y, *job->world->GetCellFactory(),
+                                job->terrain ? job->terrain->GetWorldSeed() : 0);
+        }
         if (job->terrain) {
             job->terrain->OnChunkGenerated(job->world, job->x, job->y, job->width, job->height,
                                            job->spawn_points);
@@ -480,6 +492,8 @@ void GridWorldThreadImpl::IMPL_FinishChunk(GridChunkMap* map, WorldChunkJob* job
 void GridWorldThreadImpl::IMPL_FinishChunkBodies(WorldChunkJob* job)
 {
     CreateSavedBodies(*job);
+    // Bodies already reaching into the chunk read back put their cells there at the next write-back.
+    job->world->GetBodyHooks()->RefreshBorderBodies(JobRect(*job));
     GetChunkStreaming().hooks->LoadAreaEntities(JobRect(*job));
 }
 

@@ -42,12 +42,8 @@ public:
     // [SECTION] Terrain and cells
     // Destroys the tile's bodies (the tile's bytes are the caller's).
     virtual void ReleaseTerrainBodies(TerrainTile& /*tile*/) {}
-    // A solid material's cell at (x, y): the one cell of a new body. Null when no body was made.
-    virtual CSolidCell* CreateSolidCell(int32_t /*x*/, int32_t /*y*/, CellData* /*material*/,
-                                        bool /*replace*/)
-    {
-        return nullptr;
-    }
+    // A solid material's cell at (x, y): the one cell of a new body.
+    virtual void CreateSolidCell(int32_t /*x*/, int32_t /*y*/, CellData* /*material*/, bool /*replace*/) {}
     // A mask of one solid material as one body (colour image and material image may be null).
     virtual b2Body* CreatePhysicsBody(int32_t /*x*/, int32_t /*y*/, const IntMap& /*mask*/,
                                       int32_t /*material*/, bool /*replace*/,
@@ -119,8 +115,9 @@ public:
     // The same records, with the bodies left in the world (a save that keeps the chunk loaded).
     virtual void CopyChunkBodies(const IntRect& /*rect*/, std::vector<ChunkBodyRecord>& /*out*/) {}
     virtual void CreateSavedBodies(const std::vector<ChunkBodyRecord>& /*records*/) {}
-    // The bodies reaching into the rectangle place their cells there at the next write-back.
-    virtual void RefreshBodiesIn(const IntRect& /*rect*/) {}
+    // The bodies with a cell on the ring just outside the rectangle lift their cells, so that those
+    // reaching into it place them there at the next write-back.
+    virtual void RefreshBorderBodies(const IntRect& /*rect*/) {}
     // Every body with its cells and joints, and the terrain's bodies.
     virtual void ReleaseAllBodies() {}
     // The grid world is gone: nothing of it may be touched any more.

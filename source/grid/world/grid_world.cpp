@@ -211,8 +211,10 @@ ICell* GridWorld::CreateCell(int32_t x, int32_t y, CellData* material, bool repl
         return nullptr;
     }
     if (material->cell_type == kCellTypeSolid) {
-        // A solid cell is the one cell of a new rigid body.
-        return mBodyHooks->CreateSolidCell(x, y, material, replace);
+        // A solid cell is the one cell of a new rigid body; the body owns it, so no caller gets it to
+        // recolour or age as a loose cell.
+        mBodyHooks->CreateSolidCell(x, y, material, replace);
+        return nullptr;
     }
     ICell* cell = NewCell(this, x, y, material);
     mChunkMap.SetCell(x, y, cell);

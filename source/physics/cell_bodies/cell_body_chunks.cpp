@@ -13,6 +13,10 @@ namespace grid {
 
 namespace {
 
+// The place the lock report of a loaded chunk's bodies names.
+constexpr const char* kSavedBodiesWaitPlace = "source/grid/gridworld_world_creation";
+constexpr int32_t kSavedBodiesWaitLine = 1704;
+
 bool Inside(const IntRect& r, float x, float y)
 {
     return x >= static_cast<float>(r.x) && x < static_cast<float>(r.x + r.w) &&
@@ -22,7 +26,7 @@ bool Inside(const IntRect& r, float x, float y)
 ChunkBodyRecord RecordOf(b2Body* body, PhysicsBridge& bridge)
 {
     ChunkBodyRecord record;
-    record.material = bridge.mMaterial ? bridge.mMaterial->type_id : 0;
+    record.material = -1;
     const b2Vec2 p = Box2DToWorld(body->GetPosition());
     record.x = p.x;
     record.y = p.y;
@@ -35,6 +39,10 @@ ChunkBodyRecord RecordOf(b2Body* body, PhysicsBridge& bridge)
         if (CSolidCell* cell = cells.GetData()[i]) {
             // A colour must keep a top byte, or the loader would read no cell there.
             record.image.GetData()[i] = cell->mColor | (cell->mColor >> 24 == 0 ? 0xFF000000u : 0u);
+            // The body comes back of the material of its first cell met row by row.
+            if (record.material < 0) {
+                record.material = cell->GetMaterial();
+            }
         }
     }
     return record;
@@ -101,6 +109,9 @@ std::vector<b2Body*> CellBodyWorld::SavedBodiesOf(const std::vector<b2Body*>& ca
 
 void CellBodyWorld::CreateSavedBodies(const std::vector<ChunkBodyRecord>& records)
 {
+    if (!records.empty()) {
+        WaitForUnlockedWorld(mPhysics.get(), kSavedBodiesWaitPlace, kSavedBodiesWaitLine, mLockReportSeconds);
+    }
     for (const ChunkBodyRecord& record : records) {
         IntMap mask(record.image.GetWidth(), record.image.GetHeight());
         for (int32_t i = 0; i < mask.GetWidth() * mask.GetHeight(); ++i) {
@@ -111,23 +122,30 @@ void CellBodyWorld::CreateSavedBodies(const std::vector<ChunkBodyRecord>& record
     }
 }
 
-void CellBodyWorld::RefreshBodiesIn(const IntRect& rect)
+void CellBodyWorld::RefreshBorderBodies(const IntRect& rect)
 {
-    const float x0 = static_cast<float>(rect.x);
-    const float y0 = static_cast<float>(rect.y);
-    const float x1 = static_cast<float>(rect.x + rect.w);
-    const float y1 = static_cast<float>(rect.y + rect.h);
-    for (b2Body* body : mPhysicsBodies) {
-        PhysicsBridge* bridge = GetPhysicsBridge(body);
-        if (!bridge) {
-            continue;
+    std::vector<PhysicsBridge*> bridges;
+    std::set<PhysicsBridge*> seen;
+    const auto collect = [&](int32_t x, int32_t y) {
+        ICell* cell = mGrid.GetChunkMap()->GetCell(x, y);
+        if (!cell || cell->GetCellKind() != kCellTypeSolid) {
+            return;
         }
-        kuvo::math::CVector2<float> min;
-        kuvo::math::CVector2<float> max;
-        bridge->GetAABB(min, max);
-        if (max.x >= x0 && min.x <= x1 && max.y >= y0 && min.y <= y1) {
-            bridge->LiftCells(mGrid);
+        PhysicsBridge* bridge = GetPhysicsBridge(static_cast<CSolidCell*>(cell)->GetBody());
+        if (bridge && seen.insert(bridge).second) {
+            bridges.push_back(bridge);
         }
+    };
+    for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
+        collect(x, rect.y - 1);
+        collect(x, rect.y + rect.h);
+    }
+    for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        collect(rect.x - 1, y);
+        collect(rect.x + rect.w, y);
+    }
+    for (PhysicsBridge* bridge : bridges) {
+        bridge->LiftCells(mGrid);
     }
 }
 

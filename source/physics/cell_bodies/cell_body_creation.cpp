@@ -10,7 +10,6 @@
 #include "physics/cell_bodies/cell_body_world.h"
 #include "physics/contacts/solid_cell_collision_listener.h"
 #include "physics/rigid_bodies/box2d_converts.h"
-#include "physics/rigid_bodies/world_lock.h"
 #include "utils/logger/logger.h"
 
 #include <cmath>
@@ -20,6 +19,11 @@ namespace grid {
 namespace {
 
 using Vec2f = kuvo::math::CVector2<float>;
+
+// The lines the lock reports of a body's creation name: before its shapes are traced, and before the
+// body is made.
+constexpr int32_t kShapesWaitLine = 972;
+constexpr int32_t kCreateWaitLine = 1005;
 
 CellData* MaterialAt(GridWorld& grid, int32_t index)
 {
@@ -82,7 +86,7 @@ b2Body* CellBodyWorld::CreateCellBody(float x, float y, const IntMap& mask, bool
                      << mask.GetHeight() << "\n";
         return nullptr;
     }
-    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    WaitForWorld(kShapesWaitLine);
     std::vector<b2PolygonShape> shapes;
     TraceCellShapes(mask, shapes);
     return MakeBody(x, y, shapes, is_static, material);
@@ -96,7 +100,7 @@ b2Body* CellBodyWorld::CreateCellBody(float x, float y, const CellImage& image, 
                      << image.GetHeight() << "\n";
         return nullptr;
     }
-    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    WaitForWorld(kShapesWaitLine);
     std::vector<b2PolygonShape> shapes;
     TraceCellShapes(image, shapes);
     return MakeBody(x, y, shapes, is_static, material);
@@ -112,7 +116,7 @@ b2Body* CellBodyWorld::MakeBody(float x, float y, std::vector<b2PolygonShape>& s
     def.type = is_static ? b2_staticBody : b2_dynamicBody;
     def.position = WorldToBox2D(b2Vec2(x, y));
     def.gravityScale = material ? material->solid_gravity_scale : 1.0f;
-    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    WaitForWorld(kCreateWaitLine);
     b2Body* body = mPhysics->CreateBody(def);
     if (body) {
         AddFixtures(body, shapes, material);
@@ -252,16 +256,14 @@ b2Body* CellBodyWorld::FillPhysicsBody(int32_t x, int32_t y, const IntMap& mask,
     return body;
 }
 
-CSolidCell* CellBodyWorld::CreateSolidCell(int32_t x, int32_t y, CellData* material, bool replace)
+void CellBodyWorld::CreateSolidCell(int32_t x, int32_t y, CellData* material, bool replace)
 {
     if (!material) {
-        return nullptr;
+        return;
     }
     IntMap mask(1, 1);
     mask.GetData()[0] = 1;
-    b2Body* body = CreatePhysicsBody(x, y, mask, material->type_id, replace, nullptr);
-    PhysicsBridge* bridge = GetPhysicsBridge(body);
-    return bridge && !bridge->mCells.empty() ? bridge->mCells.front() : nullptr;
+    CreatePhysicsBody(x, y, mask, material->type_id, replace, nullptr);
 }
 
 std::vector<b2Body*> CellBodyWorld::CreatePhysicsBodies(int32_t x, int32_t y, const IntMap& mask,

@@ -277,7 +277,7 @@ void CellBodyWorld::SplitOffPiece(const CellImage& piece, b2Body* old_body, Phys
     CellData* material = first ? first->GetCellData() : nullptr;
     const int32_t static_type = first ? first->mStaticType : 0;
     if (static_type == 4) {
-        CrumblePiece(piece, old_bridge);
+        CrumblePiece(piece, material, old_bridge);
         return;
     }
     const b2Vec2 p = Box2DToWorld(old_body->GetPosition());
@@ -327,23 +327,28 @@ void CellBodyWorld::PlayBreakSound(const SplitState& state)
     audio->PlayBreakSound(state.last_moved->GetCellData(), at.x, at.y, state.mass_sum);
 }
 
-// A piece of static type 4 falls apart into loose cells of the break-to material, laid out unrotated.
-void CellBodyWorld::CrumblePiece(const CellImage& piece, PhysicsBridge* old_bridge)
+// A piece of static type 4 falls apart into cells of its first cell's break-to material, laid out as
+// in the piece's image (not turned with the body) from the place of its last cell; a solid break-to
+// material becomes one body.
+void CellBodyWorld::CrumblePiece(const CellImage& piece, CellData* material, PhysicsBridge* old_bridge)
 {
-    for (int32_t i = 0; i < piece.GetWidth() * piece.GetHeight(); ++i) {
+    const int32_t target = material ? material->solid_break_to_type_id : 0;
+    const int32_t w = piece.GetWidth();
+    IntMap image(w, piece.GetHeight());
+    IntPoint offset{0, 0};
+    for (int32_t i = 0; i < w * piece.GetHeight(); ++i) {
         CSolidCell* cell = piece.GetData()[i];
         if (!cell) {
             continue;
         }
-        const int32_t target = cell->GetCellData() ? cell->GetCellData()->solid_break_to_type_id : 0;
+        image.GetData()[i] = target;
         const IntPoint at = cell->GetPosition();
+        offset = {at.x - i % w, at.y - i / w};
         old_bridge->RemoveCell(cell);
         RemoveSolidCellFromGrid(*cell, *mGrid.GetChunkMap(), true);
         delete cell;
-        if (target > 0) {
-            mGrid.CreateCell(at.x, at.y, target, false);
-        }
     }
+    mGrid.PlaceMaterialImage(offset.x, offset.y, image, false);
 }
 
 // A glass-like body breaks whole: every cell becomes its break-to material.

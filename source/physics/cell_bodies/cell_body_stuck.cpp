@@ -15,6 +15,9 @@ namespace grid {
 
 namespace {
 
+// The line the lock report of the freeze names.
+constexpr int32_t kFreezeWaitLine = 262;
+
 void CountContactOf(b2Body* body)
 {
     if (body->GetType() == b2_staticBody) {
@@ -52,6 +55,7 @@ double CellBodyWorld::GetStepWorkMilliseconds() const
 
 b2Body* CellBodyWorld::FreezeStuckBody()
 {
+    WaitForWorld(kFreezeWaitLine);
     b2Body* stuck = nullptr;
     int32_t most = 0;
     for (b2Body* body : mPhysicsBodies) {

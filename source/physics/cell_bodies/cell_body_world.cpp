@@ -60,6 +60,9 @@ constexpr size_t kBodiesOutOfCache = 256;
 // The place the lock reports name for an update area's release of its terrain bodies.
 constexpr const char* kTerrainReleaseWaitPlace = "source/grid/gridworld_threaded";
 constexpr int32_t kTerrainReleaseWaitLine = 807;
+// The place the lock reports of the frame step and of body creation name.
+constexpr const char* kGridWorldWaitPlace = "source/grid/gridworld";
+constexpr int32_t kBreakJointsWaitLine = 669;
 // Bodies written back in one frame from which on a helper works out their aims, where the world has a
 // pool: with fewer, their memory stays in the caches, the walks outrun the helper, and waking it and
 // reading its aims from another core cost more than it takes off (half as much again at 64 bodies,
@@ -618,9 +621,14 @@ void CellBodyWorld::DestroyJoint(b2Joint* joint)
     mPhysics->DestroyJoint(joint);
 }
 
+void CellBodyWorld::WaitForWorld(int32_t report_line) const
+{
+    WaitForUnlockedWorld(mPhysics.get(), kGridWorldWaitPlace, report_line, mLockReportSeconds);
+}
+
 void CellBodyWorld::BreakJoints()
 {
-    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    WaitForWorld(kBreakJointsWaitLine);
     for (size_t k = 0; k < mJoints.size();) {
         const JointRecord& r = mJoints[k];
         if (r.is_breakable && r.joint &&

@@ -10,6 +10,7 @@
 #include "physics/rigid_bodies/box2d_terrain.h"
 #include "physics/rigid_bodies/cell_shapes.h"
 #include "physics/rigid_bodies/physics_world.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <cstdint>
 #include <functional>
@@ -109,6 +110,8 @@ public:
     // Each frame start hands it the duration of the rigid-body step it waited for, in milliseconds as
     // the rigid-body library measured it (the game keeps it as its physics step time). Empty: nowhere.
     void SetStepTimeSink(std::function<void(float milliseconds)> sink) { mStepTimeSink = std::move(sink); }
+    // How long a wait for the unlocked world lasts before each further pass logs "Locked at: ".
+    void SetLockReportSeconds(double seconds) { mLockReportSeconds = seconds; }
 
     // [SECTION] Bodies from images
     // A body of one solid material from a mask (non-zero = a cell) at world (x, y). A material index
@@ -135,7 +138,7 @@ public:
                             const IntMap* cell_materials = nullptr);
     PhysicsBridge* GetOrCreatePhysicsBridge(b2Body* body, CellData* material, bool filter_flag,
                                             const PhysicsBridge* copy_from);
-    CSolidCell* CreateSolidCell(int32_t x, int32_t y, CellData* material, bool replace) override;
+    void CreateSolidCell(int32_t x, int32_t y, CellData* material, bool replace) override;
     // One body per 4-connected piece of the mask, largest first; pieces of one cell make none.
     std::vector<b2Body*> CreatePhysicsBodies(int32_t x, int32_t y, const IntMap& mask, int32_t material,
                                              bool replace, const kuvo::CArray2D<uint32_t>* colors);
@@ -204,9 +207,11 @@ public:
     void TakeChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out) override;
     void CopyChunkBodies(const IntRect& rect, std::vector<ChunkBodyRecord>& out) override;
     void CreateSavedBodies(const std::vector<ChunkBodyRecord>& records) override;
-    void RefreshBodiesIn(const IntRect& rect) override;
+    void RefreshBorderBodies(const IntRect& rect) override;
 
 private:
+    // Waits for the unlocked world; a long wait reports the grid world's place with the line given.
+    void WaitForWorld(int32_t report_line) const;
     // Whether the chunk under the body's centre is loaded.
     bool IsOverLoadedChunk(const b2Body* body) const;
     // The records of the world's own cell bodies among the candidates, appended to out, and those bodies.
@@ -248,7 +253,7 @@ private:
     // replacement of the old one; then the old ones are destroyed (those whose anchor cell was freed
     // thus break).
     void RemakeJoints(const std::vector<JointRecord>& kept, const std::vector<CSolidCell*>& freed);
-    void CrumblePiece(const CellImage& piece, PhysicsBridge* old_bridge);
+    void CrumblePiece(const CellImage& piece, CellData* material, PhysicsBridge* old_bridge);
     void ShatterBody(std::vector<CSolidCell*>& free_us, b2Body* body);
 
     GridWorld& mGrid;
@@ -265,6 +270,7 @@ private:
     FrameSeconds mFrameSeconds;
     std::function<void(float milliseconds)> mStepTimeSink;
     int64_t mStepContacts = 0;
+    double mLockReportSeconds = kWorldLockReportSeconds;
 };
 
 // The 4-connected pieces of an image, largest first (the first found among equals); pieces of one

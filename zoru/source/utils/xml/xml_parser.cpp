@@ -5,7 +5,6 @@
 #include "utils/xml/xml_entities.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -52,9 +51,6 @@ bool EndsWithTerminator(const char* markup, const char* end)
     if (text.size() >= 4 && text.compare(0, 4, "<!--") == 0) {
         return text.size() >= 7 && text.ends_with("-->");
     }
-    if (text.size() >= 9 && text.compare(0, 9, "<![CDATA[") == 0) {
-        return text.size() >= 12 && text.ends_with("]]>");
-    }
     return text.size() >= 3 && text.ends_with(text[1] == '?' ? "?>" : ">");
 }
 
@@ -68,15 +64,9 @@ bool StartsWith(const char* at, std::string_view prefix)
     return true;
 }
 
-bool IsCData(const char* at)
-{
-    return StartsWith(at, "<![CDATA[");
-}
-
 // The position after a document type declaration at `at`, its internal subset ("[...]") with its
-// quoted strings and comments included; `declares` is set when the subset declares entities or
-// attribute lists (defaults), which a standard parser would apply to the tree and this reader does not.
-const char* SkipDocumentType(const char* at, bool& declares)
+// quoted strings and comments included.
+const char* SkipDocumentType(const char* at)
 {
     at += 2;
     char quote = 0;
@@ -86,8 +76,6 @@ const char* SkipDocumentType(const char* at, bool& declares)
             quote = *at == quote ? 0 : quote;
         } else if (depth > 0 && StartsWith(at, "<!--")) {
             at = SkipPast(at + 4, "-->") - 1;
-        } else if (depth > 0 && (StartsWith(at, "<!ENTITY") || StartsWith(at, "<!ATTLIST"))) {
-            declares = true;
         } else if (*at == '"' || *at == '\'') {
             quote = *at;
         } else if (*at == '[') {
@@ -104,28 +92,10 @@ const char* SkipDocumentType(const char* at, bool& declares)
     return at;
 }
 
-// What the skip of blanks and markup met that a caller reports.
-struct SkipNotes
-{
-    const char* unclosed = nullptr;     // a construct that ran to the end of the text
-    const char* declarations = nullptr; // a document type whose internal subset declares something
-    const char* dashed = nullptr;       // a comment that holds "--" or ends with "--->"
-};
-
-// Whether a whole comment from `markup` to `end` holds "--" in its text, or a "-" right before its end.
-bool IsDashedComment(const char* markup, const char* end)
-{
-    if (!EndsWithTerminator(markup, end)) {
-        return false;
-    }
-    const std::string_view body(markup + 4, static_cast<std::size_t>(end - markup - 7));
-    return body.find("--") != std::string_view::npos || (!body.empty() && body.back() == '-');
-}
-
-// Skips blanks, comments, other "<!" constructs (not a CDATA section, which is content) and
+// Skips blanks, comments, other "<!" constructs (a CDATA section too, up to its first '>') and
 // processing instructions, in any order. When `blanks` is given the blank characters passed over are
-// appended to it; when `notes` is given they are filled in.
-const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, SkipNotes* notes = nullptr)
+// appended to it; when `unclosed` is given it is set to a construct that ran to the end of the text.
+const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, const char** unclosed = nullptr)
 {
     for (;;) {
         const char* markup = at;
@@ -136,16 +106,10 @@ const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, SkipNotes* 
             ++at;
             continue;
         }
-        bool declares = false;
         if (at[0] == '<' && at[1] == '!' && at[2] == '-' && at[3] == '-') {
             at = SkipPast(at + 4, "-->");
-            if (notes != nullptr && notes->dashed == nullptr && IsDashedComment(markup, at)) {
-                notes->dashed = markup;
-            }
-        } else if (IsCData(at)) {
-            return at;
         } else if (StartsWith(at, "<!DOCTYPE")) {
-            at = SkipDocumentType(at, declares);
+            at = SkipDocumentType(at);
         } else if (at[0] == '<' && at[1] == '!') {
             at = SkipPast(at + 2, ">");
         } else if (at[0] == '<' && at[1] == '?') {
@@ -153,11 +117,8 @@ const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, SkipNotes* 
         } else {
             return at;
         }
-        if (notes != nullptr && *at == '\0' && !EndsWithTerminator(markup, at)) {
-            notes->unclosed = markup;
-        }
-        if (notes != nullptr && declares) {
-            notes->declarations = markup;
+        if (unclosed != nullptr && *at == '\0' && !EndsWithTerminator(markup, at)) {
+            *unclosed = markup;
         }
     }
 }
@@ -167,9 +128,6 @@ std::string MarkupKind(const char* markup)
 {
     if (markup[1] == '?') {
         return "a processing instruction";
-    }
-    if (IsCData(markup)) {
-        return "a CDATA section";
     }
     return markup[2] == '-' && markup[3] == '-' ? "a comment" : "a declaration";
 }
@@ -189,7 +147,6 @@ struct Token
     const char* text = nullptr; // into the buffer: a quoted string without its quotes
     std::size_t length = 0;
     const char* skipped = nullptr; // where the skip before the token began: content keeps its blanks
-    bool cdata = false;            // the text of a CDATA section: taken as it stands, nothing decoded
 
     std::string_view View() const { return {text, length}; }
     std::string String() const { return std::string(View()); }
@@ -218,28 +175,17 @@ public:
             return {TokenKind::End, mAt, 0, mAt};
         }
         const char* skipped = mAt;
-        SkipNotes notes;
-        mAt = SkipBlanksAndMarkup(mAt, nullptr, &notes);
-        if (notes.declarations != nullptr) {
-            ReportErrorAt(notes.declarations, "The document type declares entities or attribute defaults, "
-                                              "which this reader does not apply");
-        }
-        if (notes.dashed != nullptr) {
-            ReportErrorAt(notes.dashed, "A comment holds '--', which XML allows only at its end");
-        }
+        const char* unclosed = nullptr;
+        mAt = SkipBlanksAndMarkup(mAt, nullptr, &unclosed);
         const char* start = mAt;
         switch (*mAt) {
         case '\0':
-            if (notes.unclosed != nullptr) {
-                ReportErrorAt(notes.unclosed,
-                              "The text ended inside " + MarkupKind(notes.unclosed) + " begun on this line");
+            if (unclosed != nullptr) {
+                ReportErrorAt(unclosed, "The text ended inside " + MarkupKind(unclosed) + " begun on this line");
             }
             mEnded = true;
             return {TokenKind::End, start, 0, skipped};
         case '<':
-            if (IsCData(mAt)) {
-                return CData(skipped);
-            }
             return Single(TokenKind::Open, skipped);
         case '>':
             return Single(TokenKind::Close, skipped);
@@ -315,22 +261,6 @@ private:
         return token;
     }
 
-    // The text of the CDATA section at the reading position; one cut short is reported and kept.
-    Token CData(const char* skipped)
-    {
-        const char* begin = mAt + 9;
-        const char* end = SkipPast(begin, "]]>");
-        const bool closed = EndsWithTerminator(mAt, end);
-        if (!closed) {
-            ReportErrorAt(mAt, "The text ended inside a CDATA section begun on this line");
-        }
-        mAt = end;
-        Token token{TokenKind::Text, begin, static_cast<std::size_t>(end - begin - (closed ? 3 : 0)),
-                    skipped};
-        token.cdata = true;
-        return token;
-    }
-
     const char* mStart;
     const char* mAt;
     const char* mEnd;
@@ -340,6 +270,24 @@ private:
     bool mStopped = false;
     bool mInContent = false;
 };
+
+// Carriage returns, alone or before a line feed, become one line feed.
+std::string WithLineFeeds(const std::string& text)
+{
+    if (text.find('\r') == std::string::npos) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out.push_back(text[i]);
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            out.push_back('\n');
+        }
+    }
+    return out;
+}
 
 // [SECTION] Element builder
 // Holds the element whose start tag is being read until the tree needs it: the node is made when
@@ -352,7 +300,7 @@ std::string JoinContent(const std::vector<Token>& tokens, bool keep_leading_blan
         if (i > 0 || keep_leading_blanks) {
             SkipBlanksAndMarkup(tokens[i].skipped, &text);
         }
-        text.append(tokens[i].cdata ? EscapeXmlText(tokens[i].View()) : tokens[i].String());
+        text.append(tokens[i].String());
     }
     return text;
 }
@@ -360,7 +308,7 @@ std::string JoinContent(const std::vector<Token>& tokens, bool keep_leading_blan
 class CElementBuilder
 {
 public:
-    CElementBuilder(CXmlParser& parser, const CScanner& scanner) : mParser(parser), mScanner(scanner) {}
+    explicit CElementBuilder(CXmlParser& parser) : mParser(parser) {}
 
     void SetName(const Token& name)
     {
@@ -419,21 +367,15 @@ private:
         // Ordered by name with the first of equal names winning, so positions follow name order.
         std::map<std::string, std::string> attributes;
         for (const PendingAttribute& attribute : mAttributes) {
-            const std::string name = Decoded(attribute.name, attribute.name.View());
-            if (!attributes.emplace(name, AttributeValue(attribute.value)).second) {
-                mScanner.ReportErrorAt(attribute.name.text, "parsing tag (" + mName.String() + ") - the attribute '" +
-                                                                name + "' is given twice: the first value is kept");
-            }
+            attributes.emplace(DecodeXmlEntities(attribute.name.View()), AttributeValue(attribute.value));
         }
-        node.SetName(Decoded(mName, mName.View()));
+        node.SetName(DecodeXmlEntities(mName.View()));
         node.SetFather(mParser.current);
         for (const auto& [name, value] : attributes) {
             node.AddAttribute(name, CAnyValue(value));
         }
         if (!mContent.empty()) {
-            const std::string content = JoinContent(mContent, false);
-            Decoded(mContent.front(), content);
-            node.SetContent(content);
+            node.SetContent(JoinContent(mContent, false));
         }
     }
 
@@ -466,33 +408,17 @@ private:
         mContent.clear();
     }
 
-    // The text decoded, a reference that a standard parser refuses reported at the token.
-    std::string Decoded(const Token& token, std::string_view text) const
+    // An attribute value as a standard parser gives it: each line end and blank (tab, line feed) a
+    // space, then the references decoded (so that "&#10;" stays a line feed).
+    static std::string AttributeValue(const Token& value)
     {
-        bool malformed = false;
-        std::string decoded = DecodeXmlEntities(text, &malformed);
-        if (malformed) {
-            mScanner.ReportErrorAt(token.text, "An '&' begins no entity or character reference XML knows: " +
-                                                   std::string(text.substr(0, 80)));
-        }
-        return decoded;
-    }
-
-    // An attribute value as a standard parser gives it: each blank (tab, line feed) a space, then the
-    // references decoded (so that "&#10;" stays a line feed).
-    std::string AttributeValue(const Token& value) const
-    {
-        std::string text = value.String();
-        if (text.find('<') != std::string::npos) {
-            mScanner.ReportErrorAt(value.text, "An attribute value holds a '<', which XML forbids there (write &lt;)");
-        }
+        std::string text = WithLineFeeds(value.String());
         std::replace_if(
             text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
-        return Decoded(value, text);
+        return DecodeXmlEntities(text);
     }
 
     CXmlParser& mParser;
-    const CScanner& mScanner;
     Token mName;
     bool mHasName = false;
     std::vector<Token> mContent;
@@ -508,7 +434,7 @@ class CReader
 {
 public:
     CReader(CXmlParser& parser, const char* text, const char* end, const char* file_name)
-        : mParser(parser), mScanner(text, end, file_name, parser.error_count), mBuilder(parser, mScanner)
+        : mParser(parser), mScanner(text, end, file_name, parser.error_count), mBuilder(parser)
     {
     }
 
@@ -523,9 +449,6 @@ public:
             ReadContents();
         }
         mBuilder.StoreTrailingContent();
-        if (end == TagEnd::Content || end == TagEnd::Finished) {
-            ReportAnythingAfterTheRoot();
-        }
     }
 
 private:
@@ -542,10 +465,6 @@ private:
         if (name.kind != TokenKind::Text) {
             mScanner.ReportError("Expected a name of the element after <");
             return TagEnd::Failed;
-        }
-        if (name.skipped != name.text) {
-            mScanner.ReportErrorAt(name.text, "A blank stands between '<' and the element's name " + name.String() +
-                                                  ", which XML does not allow");
         }
         Flush();
         mBuilder.SetName(name);
@@ -573,24 +492,6 @@ private:
                 ReportTextEnd("The text ended inside the start tag of <" + name.String() + ">");
                 return TagEnd::Ended;
             }
-        }
-    }
-
-    // A document has one root: a second element or stray text after it is not read, and said.
-    void ReportAnythingAfterTheRoot()
-    {
-        if (mParser.root == nullptr || mParser.current != nullptr) {
-            return;
-        }
-        const Token next = mScanner.NextContent();
-        if (next.kind == TokenKind::Open) {
-            const Token name = mScanner.Next();
-            mScanner.ReportErrorAt(next.text, "A second root element <" + (name.kind == TokenKind::Text ? name.String() : std::string()) +
-                                                  "> follows the document's root <" + mParser.root->GetName() +
-                                                  ">: it is not read");
-        } else if (next.kind != TokenKind::End) {
-            mScanner.ReportErrorAt(next.text, "Text follows the document's root <" + mParser.root->GetName() +
-                                                  ">: it is not read");
         }
     }
 
@@ -688,107 +589,8 @@ private:
     std::vector<Token> mOpen; // names of the elements whose content is being read, outermost first
 };
 
-// [SECTION] Encodings and line ends
-// Before parsing, the text is brought to what a standard parser reads: UTF-8 (from UTF-16 or
-// ISO-8859-1 when the file is so), every line ending a single line feed. A text in another encoding
-// is refused; bytes that are not UTF-8 are warned of (and kept).
-
-void ReportTextError(const std::string& file_name, std::string_view text, std::size_t at,
-                     const std::string& message, int& error_count)
-{
-    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-    ++error_count;
-    logger << "XML error in file(" + file_name + ") at line (" + std::to_string(line) + ")" + message + "\n";
-}
-
-// UTF-16 by its byte-order mark or by a first "<" of two bytes; 0 none, 1 little-endian, 2 big-endian.
-int Utf16Order(const std::string& text)
-{
-    if (text.size() < 2) {
-        return 0;
-    }
-    const auto b0 = static_cast<unsigned char>(text[0]);
-    const auto b1 = static_cast<unsigned char>(text[1]);
-    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == '<' && b1 == 0)) {
-        return 1;
-    }
-    return (b0 == 0xFE && b1 == 0xFF) || (b0 == 0 && b1 == '<') ? 2 : 0;
-}
-
-// The UTF-16 text in UTF-8; false (with the unit where it broke) for a cut or unpaired unit.
-bool Utf16ToUtf8(const std::string& text, int order, std::string& out, std::size_t& broken)
-{
-    const auto unit = [&](std::size_t i) {
-        const auto a = static_cast<unsigned char>(text[i]);
-        const auto b = static_cast<unsigned char>(text[i + 1]);
-        return order == 1 ? static_cast<unsigned long>(a | b << 8) : static_cast<unsigned long>(a << 8 | b);
-    };
-    std::size_t at = unit(0) == 0xFEFF ? 2 : 0;
-    for (; at + 1 < text.size(); at += 2) {
-        unsigned long code = unit(at);
-        if (code >= 0xD800 && code <= 0xDBFF && at + 3 < text.size() && unit(at + 2) >= 0xDC00 &&
-            unit(at + 2) <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
-            at += 2;
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            broken = at;
-            return false;
-        }
-        AppendUtf8(out, code);
-    }
-    broken = at;
-    return at == text.size();
-}
-
-// The encoding the XML declaration names, in lower case; empty when it names none.
-std::string DeclaredEncoding(const std::string& text)
-{
-    if (text.compare(0, 5, "<?xml") != 0) {
-        return {};
-    }
-    const std::size_t end = text.find("?>");
-    const std::size_t name = text.find("encoding", 5);
-    if (end == std::string::npos || name == std::string::npos || name > end) {
-        return {};
-    }
-    const std::size_t open = text.find_first_of("\"'", name);
-    const std::size_t close = open == std::string::npos ? open : text.find(text[open], open + 1);
-    if (close == std::string::npos || close > end) {
-        return {};
-    }
-    std::string encoding = text.substr(open + 1, close - open - 1);
-    std::transform(encoding.begin(), encoding.end(), encoding.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return encoding;
-}
-
-std::string Latin1ToUtf8(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        AppendUtf8(out, static_cast<unsigned char>(c));
-    }
-    return out;
-}
-
-// Carriage returns, alone or before a line feed, become one line feed.
-std::string WithLineFeeds(const std::string& text)
-{
-    if (text.find('\r') == std::string::npos) {
-        return text;
-    }
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out.push_back(text[i]);
-        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
-            out.push_back('\n');
-        }
-    }
-    return out;
-}
+// [SECTION] Text checks
+// The text is read as its bytes stand, whatever encoding it declares.
 
 // Warns of the first byte that is not UTF-8 of an XML character. A standard parser refuses such a file;
 // this reader keeps those bytes as they stand (the tree holds what the file holds, so nothing is
@@ -809,36 +611,6 @@ void CheckUtf8(const std::string& text, const std::string& file_name)
         }
         at += length;
     }
-}
-
-// The text as the reader parses it, or nothing (reported) when its encoding is not one it reads.
-std::optional<std::string> PrepareText(const std::string& text, const std::string& file_name,
-                                       int& error_count)
-{
-    std::string utf8;
-    if (const int order = Utf16Order(text); order != 0) {
-        std::size_t broken = 0;
-        if (!Utf16ToUtf8(text, order, utf8, broken)) {
-            ReportTextError(file_name, utf8, utf8.size(),
-                            "The UTF-16 text breaks off at byte " + std::to_string(broken), error_count);
-            return std::nullopt;
-        }
-    } else {
-        const bool bom = text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-        utf8 = bom ? text.substr(3) : text;
-        const std::string encoding = DeclaredEncoding(utf8);
-        if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1") {
-            utf8 = Latin1ToUtf8(utf8);
-        } else if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8" && encoding != "us-ascii" &&
-                   encoding != "ascii") {
-            ReportTextError(file_name, utf8, 0,
-                            "The encoding '" + encoding + "' is not one this reader reads", error_count);
-            return std::nullopt;
-        }
-    }
-    utf8 = WithLineFeeds(utf8);
-    CheckUtf8(utf8, file_name);
-    return utf8;
 }
 
 } // namespace
@@ -865,11 +637,8 @@ void CXmlParser::ParseText(const std::string& text, const char* file_name)
     current = nullptr;
     error_count = 0;
     const std::string name = file_name != nullptr ? file_name : "";
-    const std::optional<std::string> prepared = PrepareText(text, name, error_count);
-    if (!prepared) {
-        return;
-    }
-    CReader reader(*this, prepared->c_str(), prepared->c_str() + prepared->size(), name.c_str());
+    CheckUtf8(text, name);
+    CReader reader(*this, text.c_str(), text.c_str() + text.size(), name.c_str());
     reader.ReadDocument();
 }
 

@@ -12,17 +12,15 @@
 //     if (parser.root != nullptr) { ...read the tree... }
 //     kuvo::CXmlNode::FreeNode(parser.root);
 //
-// What a standard parser reads, it reads the same: entities and character references are decoded in
-// names, attribute values and content; attribute values may be quoted with quotes or apostrophes and
-// are normalised (tabs and line feeds become spaces); CDATA sections are content as they stand; a
-// document type is passed over, its internal subset included; line ends become line feeds; UTF-16
-// and ISO-8859-1 texts are read as UTF-8. What it would read otherwise is reported as an error with
-// its line: an unknown reference, a document type declaring entities or attribute defaults (not
-// applied), an encoding it does not read or broken UTF-16 (no tree). Bytes that are not UTF-8 are
-// warned of and kept. Beyond the standard it also takes bare attribute values. A content is the text
-// between the start tag and the end tag (or the first child), with blanks trimmed at both ends and
-// kept inside; text after a child element is added to its father's content; only the first element
-// of the text is read.
+// The text is read as its bytes stand: a byte-order mark is no '<' (the text then has no root), an
+// encoding the declaration names is not applied, carriage returns stay in content, and a CDATA section
+// is markup passed over up to its first '>'. Entities and character references are decoded in names,
+// attribute values and content; attribute values may be quoted with quotes or apostrophes and are
+// normalised (line ends, tabs and line feeds become spaces); a document type is passed over, its
+// internal subset included; an unknown reference stays as written. Bytes that are not UTF-8 are warned
+// of and kept. A content is the text between the start tag and the end tag (or the first child), with
+// blanks trimmed at both ends and kept inside; text after a child element is added to its father's
+// content; only the first element of the text is read, and what follows it is passed over unsaid.
 
 #include "utils/xml/xml_file_io.h"
 #include "utils/xml/xml_node.h"

@@ -72,8 +72,9 @@ void CXmlWriter::WriteStartTag(const CXmlNode& node, IXmlWriteTarget& target)
     }
     for (const auto& [name, value] : attributes) {
         if (attributes_on_own_lines) {
-            // Inside the tag, so even a compact writer breaks it; the line ends as the target's lines do.
-            target.WriteLineEnd();
+            // Inside the tag, so even a compact writer breaks it, always with a single line feed: only
+            // the ends of the writer's lines take the target's line end.
+            target.Write("\n");
             for (int level = 0; level <= depth; ++level) {
                 target.Write("  ");
             }

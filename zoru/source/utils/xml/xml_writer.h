@@ -69,8 +69,9 @@ private:
 };
 
 // Writes the tree to a whole file through the XML file hook, as every saver does: depth 0, indented,
-// no blank lines, attributes on their own lines as asked. Lines end with CR LF; with pass phrases
-// they end with "\n" and the text is enciphered before it is written. False, with a logged error,
+// no blank lines, attributes on their own lines as asked. Lines end with CR LF (the breaks inside a
+// start tag are single line feeds); with pass phrases they end with "\n" and the text is enciphered
+// before it is written. False, with a logged error,
 // when there is no tree or the file could not be written; the previous file then stays as it was.
 bool XmlWriteFile(const CXmlNode* root, const std::string& file_name, bool attributes_on_own_lines,
                   const XmlPassPhrases* pass_phrases = nullptr);
