@@ -1,8 +1,8 @@
 // The rigid-body step through our layer against bare b2World, and the main thread's contact
 // processing. All on one thread.
 #include "grid/cells/cell_data.h"
+#include "grid/cells/collision_event_table.h"
 #include "physics/bridge/physics_bridge.h"
-#include "physics/contacts/collision_event_table.h"
 #include "physics/contacts/impact_audio.h"
 #include "physics/contacts/physics_listener.h"
 #include "physics/rigid_bodies/physics_world.h"

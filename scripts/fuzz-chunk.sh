@@ -16,10 +16,10 @@ fuzz_libs grid
 fuzz_link grid reflection zoru kuvo
 files="$root/source/grid/files"
 fuzz_build chunk_file_fuzz "$root/tests/fuzz/chunk_file_fuzz.cpp" "$files/chunk_file.cpp" \
-    "$files/chunk_palette.cpp" "$files/chunk_body_record.cpp" "$root/source/reflection/serializer.cpp" \
+    "$files/chunk_palette.cpp" "$files/chunk_body_record.cpp" "$files/fastlz_block.cpp" "$root/source/reflection/serializer.cpp" \
     "${link[@]}"
-# Seeds: the committed corpus (an empty payload, a raw 2 x 2 chunk, a 10 x 10 chunk as an LZ4 block,
-# one with a flipped byte, and every input that once found a fault; add a new finding there, where
-# `make test` replays it).
+# Seeds: the committed corpus (an empty payload, a raw 2 x 2 chunk, a 10 x 10 chunk as an LZ4 block
+# and as a FastLZ block, one with a flipped byte, and every input that once found a fault; add a new
+# finding there, where `make test` replays it).
 fuzz_seed chunk_file
 fuzz_run chunk_file_fuzz corpus -malloc_limit_mb=512 -close_fd_mask=1

@@ -12,6 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz.sh"
 fuzz_init collision-events "$@"
 fuzz_logger
 fuzz_build collision_event_table_fuzz "$root/tests/fuzz/collision_event_table_fuzz.cpp" \
-    "$root/source/physics/contacts/collision_event_table.cpp" "$out/logger.o"
+    "$root/source/grid/cells/collision_event_table.cpp" "$out/logger.o"
 fuzz_seed collision_event_table
 fuzz_run collision_event_table_fuzz corpus -close_fd_mask=1

@@ -1,13 +1,7 @@
 #include "audio/material_relations.h"
 
+#include "grid/cells/collision_event_table.h"
 #include "grid/cells/material_xml.h"
-#include "physics/contacts/collision_event_table.h"
-
-CollisionEventTable& GetMaterialRelations()
-{
-    static CollisionEventTable table;
-    return table;
-}
 
 void LoadCollisionEvents(const std::string& path)
 {

@@ -3,9 +3,9 @@
 // loaded once per run): group indices by header name, names by index, and the relation text of a group
 // (column) meeting another (row; 0 means the group itself).
 
-#include <string>
+#include "grid/cells/collision_event_table.h"
 
-class CollisionEventTable;
+#include <string>
 
 // Fills the table from the file unless it is filled already; a missing file logs and leaves it empty,
 // so the next lookup tries again.
@@ -16,5 +16,3 @@ int GetPhysicsAudioMaterialGroup(const std::string& name);
 std::string GetPhysicsAudioMaterialGroupName(int index);
 // The cell's text (which may be empty), or null when there is none; does not load the table.
 const std::string* GetPhysicsAudioMaterialRelation(int column, int row);
-// The run's table, for the impact sounds and for tests.
-CollisionEventTable& GetMaterialRelations();

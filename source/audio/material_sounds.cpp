@@ -243,7 +243,9 @@ void MaterialSounds::DriveEvents(const std::array<float, kCount>& peaks,
         }
         if (s.intensity > s.current) {
             s.current += (s.intensity - s.current) * (dt * 5.0f);
-        } else if (!s.hold) {
+        } else if (s.hold) {
+            s.current = s.intensity;
+        } else {
             s.current += (s.intensity - s.current) * (s.fall_rate * dt);
         }
         AudioPlayParams* params = mAudio ? mAudio->GetEventInstance(s.handle) : nullptr;

@@ -39,10 +39,10 @@ struct MaterialSoundSource
     float gain = 1.0f;
     bool steady = false;
     float fall_rate = 2.5f; // per second
-    bool hold = false;
+    bool hold = false; // a falling level is taken at once, not eased toward
     bool raw = false;
     bool heavy = false;
-    float current = 0.0f;
+    float current = 0.0f; // the volume sent, times gain, as "intensity"
     int32_t handle = -1;
 };
 

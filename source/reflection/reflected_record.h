@@ -193,16 +193,16 @@ template <typename R> VoidPtr GetVoidPtr(R& record, const std::string& name)
     return result;
 }
 
-// Only a member whose metadata is object or custom counts as found; the search goes on past others.
+// Only a member whose metadata is object or custom hands out a record; any other member of that name
+// gives null, and is no unknown member.
 template <typename R> IConfigBase* GetMetaObject(R& record, const std::string& name)
 {
     IConfigBase* result = nullptr;
     const bool found = FindMember(record, name, [&](auto& member, auto metadata) {
         const auto& built = metadata();
-        if (!built.IsObjectOrCustom()) {
-            return false;
+        if (built.IsObjectOrCustom()) {
+            result = GetMemberMetaObject(member, built);
         }
-        result = GetMemberMetaObject(member, built);
         return true;
     });
     if (!found) {

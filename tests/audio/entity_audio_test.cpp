@@ -9,9 +9,9 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/event_manager.h"
 #include "components/items/material_inventory_component.h"
+#include "grid/cells/collision_event_table.h"
 #include "grid/cells/material_xml.h"
 #include "physics/bridge/physics_bridge.h"
-#include "physics/contacts/collision_event_table.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,6 @@ protected:
         mAudio = std::make_unique<AudioEngine>(true, PullDef());
         SetAudioEngine(mAudio.get());
         SetAudioContext(&mContext);
-        grid::SetAudioMaterialNames({"", "rock", "wood", "liquid"});
         // Cell (column c, row r): the sound of group c meeting group r; wood meeting wood is "T", wood
         // meeting liquid "L".
         GetMaterialRelations().LoadText(",rock,wood,liquid\nrock,rr,wr,lr\nwood,rw,T,lw\nliquid,rl,L,ll\n");

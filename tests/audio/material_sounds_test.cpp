@@ -1,6 +1,9 @@
 #include "audio/audio_context.h"
+#include "audio/audio_engine.h"
 #include "audio/material_sounds.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +77,52 @@ TEST_F(MaterialSoundsTest, HeldCategoryKeepsItsValueWhileOthersDecay)
     sounds.AddSpinning(0.0f, 0.0f, 1.5f, 0.9f * 6.2831855f);
     sounds.Update({}, 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(spinning.intensity, 0.0f) << "less than one turn a second at size 1.5 adds nothing";
+}
+
+// The shipped banks without a sound device: the loops get handles, so their volume is driven.
+AudioEngineDef ShippedData()
+{
+    AudioEngineDef def;
+    def.root = std::filesystem::path(TOLVEK_DATA_DIR).parent_path().string() + "/";
+    def.open_device = false;
+    return def;
+}
+
+TEST_F(MaterialSoundsTest, FireLavaAndSpinningLoopsQuietAtOnceWhenTheirSourceIsGone)
+{
+    struct Case
+    {
+        MaterialSoundCategory category;
+        std::function<void(MaterialSounds&)> feed;
+        bool falls_at_once;
+    };
+    const Case cases[] = {
+        {MaterialSoundCategory::Fire, [](MaterialSounds& s) { s.AddFire(0.0f, 0.0f, 1000.0f); }, true},
+        {MaterialSoundCategory::Lava, [](MaterialSounds& s) { s.AddLava(0.0f, 0.0f, 1.0f); }, true},
+        {MaterialSoundCategory::SpinningFast,
+         [](MaterialSounds& s) { s.AddSpinning(0.0f, 0.0f, 1.0f, 3.0f * 6.2831855f); }, true},
+        {MaterialSoundCategory::LiquidDisplaced, [](MaterialSounds& s) { s.AddLiquidDisplaced(0.0f, 0.0f); },
+         false},
+    };
+    AudioEngine audio(true, ShippedData());
+    for (const Case& c : cases) {
+        MaterialSounds sounds(&audio);
+        const MaterialSoundSource& loop = sounds.GetSource(c.category);
+        ASSERT_NE(loop.handle, -1) << loop.event;
+        for (int frame = 0; frame < 60; ++frame) {
+            c.feed(sounds);
+            sounds.Update({}, 1.0f / 60.0f);
+        }
+        const float loud = loop.current;
+        ASSERT_GT(loud, 0.0f) << loop.event;
+        sounds.Update({}, 1.0f / 60.0f);
+        EXPECT_LT(loop.intensity, loud) << loop.event;
+        if (c.falls_at_once) {
+            EXPECT_FLOAT_EQ(loop.current, loop.intensity) << loop.event;
+        } else {
+            EXPECT_GT(loop.current, loop.intensity) << loop.event << " eases down";
+        }
+    }
 }
 
 TEST_F(MaterialSoundsTest, SplashesAddUpAndPlayAtMostEvery16Frames)

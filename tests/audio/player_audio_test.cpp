@@ -19,8 +19,8 @@
 #include "game_utils/actionscript/sprite_data.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/collision_event_table.h"
 #include "grid/cells/material_xml.h"
-#include "physics/contacts/collision_event_table.h"
 #include "support/data_set_root.h"
 #include "support/log_capture.h"
 
@@ -85,14 +85,7 @@ protected:
         LogCapture::SetUp();
         InitEntitySystem(false);
         // Other tests of this program install tables of their own: take the shipped ones.
-        const std::string relations = ReadText("data/audio/material_relations.csv");
-        std::vector<std::string> header;
-        std::stringstream first(relations.substr(0, relations.find('\n')));
-        for (std::string name; std::getline(first, name, ',');) {
-            header.push_back(name);
-        }
-        grid::SetAudioMaterialNames(header);
-        GetMaterialRelations().LoadText(relations);
+        GetMaterialRelations().LoadText(ReadText("data/audio/material_relations.csv"));
         mMaterials.LoadMaterials("data/materials.xml");
         AudioEngineDef def;
         def.root = std::filesystem::current_path().string() + "/";

@@ -2,7 +2,7 @@
 // runs it; the normal build replays its corpus). Besides the sanitizers' checks, every lookup the game
 // can make on the table read answers null or a cell of the table, never past it.
 
-#include "physics/contacts/collision_event_table.h"
+#include "grid/cells/collision_event_table.h"
 
 #include <cstdint>
 #include <string>

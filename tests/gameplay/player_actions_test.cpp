@@ -34,13 +34,13 @@
 #include "gameplay_utils/sprites/character_animation.h"
 #include "gameplay_utils/tables/status_effect_table.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/cells/collision_event_table.h"
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/world/grid_world.h"
 #include "physics/bridge/physics_bridge.h"
-#include "physics/contacts/collision_event_table.h"
 #include "physics/contacts/impact_audio.h"
 #include "physics/contacts/physics_listener.h"
 #include "physics/rigid_bodies/box2d_converts.h"
@@ -123,9 +123,8 @@ TEST_F(PlayerActionsTest, AKickSwaysThePlantsInTheBoxOfItsFeetUpperEndsLeftOut)
         int32_t y;
         bool sways;
     };
-    const std::vector<Case> cases = {{98, 96, true},   {101, 100, true}, {99, 100, true},
-                                     {102, 100, false}, {97, 100, false}, {99, 101, false},
-                                     {99, 95, false},   {110, 100, false}};
+    const std::vector<Case> cases = {{98, 96, true},   {101, 100, true}, {99, 100, true}, {102, 100, false},
+                                     {97, 100, false}, {99, 101, false}, {99, 95, false}, {110, 100, false}};
     Ground(80, 94, 40, 9);
     std::vector<std::unique_ptr<as::Sprite>> plants;
     for (const Case& c : cases) {

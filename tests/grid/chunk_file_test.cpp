@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <lz4.h>
 #include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -234,7 +236,8 @@ TEST_F(ChunkFileTest, DamagedOrCraftedFilesFailWithLoggedErrorAndEmptyImage)
 }
 
 // One byte changed in a material name still decodes to a payload of the right length, which would
-// load as other cells without a word; the payload's checksum refuses it, stored raw or compressed.
+// load as other cells without a word; the payload's checksum refuses it, stored raw or compressed (the
+// changed payload is encoded whole and given the checksum of the one written).
 TEST_F(ChunkFileTest, FlippedPayloadBytesAreRefusedByTheChecksum)
 {
     WorldChunkImage small(2, 1, sFactory);
@@ -245,12 +248,15 @@ TEST_F(ChunkFileTest, FlippedPayloadBytesAreRefusedByTheChecksum)
     for (WorldChunkImage* image : {&small, large.get()}) {
         network_utils::CSerialSaver saver;
         image->BitSerialize(&saver);
-        std::string file = FileOf(saver.mBuffer);
+        const std::string written = FileOf(saver.mBuffer);
         WorldChunkImage loaded(512, 512, sFactory);
-        ASSERT_TRUE(grid::ReadChunkImage(file, loaded, "whole"));
-        const std::size_t name = file.find("water");
+        ASSERT_TRUE(grid::ReadChunkImage(written, loaded, "whole"));
+        std::string payload = saver.mBuffer;
+        const std::size_t name = payload.find("water");
         ASSERT_NE(name, std::string::npos);
-        file[name + 2] = 'd';
+        payload[name + 2] = 'd';
+        std::string file = FileOf(payload);
+        file.replace(8, 4, written, 8, 4);
         EXPECT_FALSE(grid::ReadChunkImage(file, loaded, "flipped")) << saver.mBuffer.size();
         EXPECT_NE(TakeLog().find("Error! Chunk file flipped - payload checksum "), std::string::npos);
         EXPECT_EQ(loaded.mMaterialNames, std::vector<std::string>{"air"});
@@ -348,6 +354,44 @@ std::string Le32(uint32_t value)
 {
     return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
                        static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+}
+
+// Files are written with a FastLZ block, flagged in the stored size; a file from before, holding an
+// LZ4 block under a clear flag, reads to the same payload.
+TEST_F(ChunkFileTest, NewFilesHoldFastLzBlocksAndOldLz4FilesStillRead)
+{
+    Put(1, 1, "water");
+    Put(300, 200, "oil");
+    auto image = Image();
+    ASSERT_TRUE(grid::FillChunkImage(*chunk, *image));
+    network_utils::CSerialSaver saver;
+    image->BitSerialize(&saver);
+    const std::string& payload = saver.mBuffer;
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(payload.data()), payload.size()));
+
+    std::string file;
+    ASSERT_TRUE(grid::EncodeCompressedFile(payload, file));
+    const uint32_t stored = static_cast<uint32_t>(file.size() - 12);
+    EXPECT_EQ(file.substr(0, 12), Le32(stored | 0x80000000u) + Le32(payload.size()) + Le32(crc));
+    EXPECT_EQ(static_cast<uint8_t>(file[12]) >> 5, 1) << "a chunk payload is over 64 KiB: level 2";
+    EXPECT_LT(file.size(), payload.size() / 20) << "a chunk of air compresses";
+
+    std::string lz4(static_cast<size_t>(LZ4_compressBound(static_cast<int>(payload.size()))), '\0');
+    lz4.resize(static_cast<size_t>(LZ4_compress_default(
+        payload.data(), lz4.data(), static_cast<int>(payload.size()), static_cast<int>(lz4.size()))));
+    const std::string old_file = Le32(lz4.size()) + Le32(payload.size()) + Le32(crc) + lz4;
+    for (const std::string* bytes : {static_cast<const std::string*>(&file), &old_file}) {
+        WorldChunkImage loaded(512, 512, sFactory);
+        ASSERT_TRUE(grid::ReadChunkImage(*bytes, loaded, "file"));
+        EXPECT_EQ(loaded.mCells.Get(300, 200), image->mCells.Get(300, 200));
+        EXPECT_EQ(loaded.mMaterialNames, image->mMaterialNames);
+    }
+    std::string flag_lost = file;
+    flag_lost[3] = static_cast<char>(static_cast<uint8_t>(flag_lost[3]) & 0x7f);
+    WorldChunkImage loaded(512, 512, sFactory);
+    EXPECT_FALSE(grid::ReadChunkImage(flag_lost, loaded, "flag lost")) << "a FastLZ block is no LZ4 block";
+    EXPECT_NE(TakeLog().find("Error!"), std::string::npos);
 }
 
 TEST_F(ChunkFileTest, PackedScreenshotsStoreHeaderAndPixelsCroppedOrWhole)

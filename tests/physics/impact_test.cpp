@@ -1,10 +1,10 @@
 // Impact reactions of cell bodies, impact sounds and the collision sound table.
 #include "grid/cells/cell_data.h"
+#include "grid/cells/collision_event_table.h"
 #include "grid/cells/config_explosion.h"
 #include "grid/cells/material_xml.h"
 #include "grid/grid_test_world.h"
 #include "physics/bridge/physics_bridge.h"
-#include "physics/contacts/collision_event_table.h"
 #include "physics/contacts/impact_audio.h"
 #include "physics/contacts/solid_cell_collision_listener.h"
 #include "physics/ray_casts/cell_raytracer.h"
@@ -12,6 +12,7 @@
 #include "support/log_capture.h"
 #include "support/scratch_working_folder.h"
 #include "utils/random/random.h"
+#include "zoru/fileio/disk_file_device.h"
 
 #include <box2d/b2_polygon_shape.h>
 #include <fstream>
@@ -210,15 +211,40 @@ TEST_F(CollisionEventTableLog, ExcessFieldsAreLoggedAndDroppedAndAnEmptyLineEnds
     EXPECT_EQ(TakeLog(), "LoadCollisionEvents - too many lines\n");
     EXPECT_EQ(*table.GetCollisionEvent(1, 1), "x");
     CollisionEventTable missing;
-    missing.LoadFile("/nonexistent/material_relations.csv");
+    missing.LoadFile("data/audio/no_such_relations.csv");
     EXPECT_FALSE(missing.IsLoaded());
-    EXPECT_EQ(TakeLog(), "Unable to open txt-file: /nonexistent/material_relations.csv\n");
+    EXPECT_EQ(TakeLog(), "Unable to open txt-file: data/audio/no_such_relations.csv\n");
+}
+
+// A mod's folder, searched before the game's own, holds its own relations file: the table is read
+// through the file system, and the material groups are named by that one table.
+TEST_F(CollisionEventTableLog, TheModsRelationsFileIsReadAndNamesTheMaterialGroups)
+{
+    ScratchWorkingFolder folder("relations_from_a_mod");
+    std::filesystem::create_directories(folder.Root() / "mod/data/audio");
+    std::ofstream(folder.Root() / "mod/data/audio/material_relations.csv")
+        << ",moss,slate\nmoss,m,ms\nslate,sm,s\n";
+    zoru::DiskFileDevice mod((folder.Root() / "mod").string());
+    std::vector<zoru::IFileDevice*> devices = folder.Files().GetDevices();
+    devices.insert(devices.begin(), &mod);
+    folder.Files().SetDevices(devices);
+
+    const CollisionEventTable before = GetMaterialRelations();
+    GetMaterialRelations() = CollisionEventTable();
+    EXPECT_EQ(grid::LoadMaterialAudioRelations("slate"), 2);
+    EXPECT_EQ(grid::GetAudioMaterialName(1), "moss");
+    EXPECT_EQ(*GetMaterialRelations().GetCollisionEvent(2, 0), "s");
+    EXPECT_EQ(TakeLog(), "");
+    GetMaterialRelations() = before;
 }
 
 TEST(CollisionEventTable, OurRelationsFileNamesTheMaterialsGroups)
 {
+    std::ifstream file(RepoFile(kMaterialRelationsFile));
+    std::stringstream text;
+    text << file.rdbuf();
     CollisionEventTable table;
-    table.LoadFile(RepoFile(kMaterialRelationsFile));
+    table.LoadText(text.str());
     ASSERT_TRUE(table.IsLoaded());
     for (int group = 1; group < table.GetGroupCount(); ++group) {
         EXPECT_NE(table.GetCollisionEvent(group, 0), nullptr) << group;
@@ -394,14 +420,14 @@ TEST_F(WallSounds, TheStaticWorldSoundsWithTheWallBelowTheImpact)
 TEST(ImpactData, OurMaterialsNameTheGroupsOfTheRelationsFile)
 {
     std::ifstream file(RepoFile(kMaterialRelationsFile));
-    std::string header;
-    ASSERT_TRUE(std::getline(file, header));
+    std::stringstream text;
+    text << file.rdbuf();
+    GetMaterialRelations().LoadText(text.str());
     std::vector<std::string> names;
-    std::stringstream row(header);
+    std::stringstream row(text.str().substr(0, text.str().find('\n')));
     for (std::string cell; std::getline(row, cell, ',');) {
         names.push_back(cell);
     }
-    grid::SetAudioMaterialNames(names);
     CellFactory factory;
     factory.LoadMaterials(RepoMaterialsFile());
     const auto group = [&names](const std::string& name) {

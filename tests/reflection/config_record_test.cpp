@@ -78,8 +78,10 @@ TEST_F(ConfigRecord, UnknownNamesAreReportedWithNeutralResults)
     EXPECT_EQ(explosion.GetVoidPtr("nothing").mPtr, scratch.mPtr); // one area for every class
     TakeLog();
 
-    EXPECT_EQ(damages.GetMetaObject("melee"), nullptr); // exists, but is no object
-    EXPECT_EQ(TakeLog(), "Config error ( ConfigDamagesByType ) - GetMetaObject( melee" + tail);
+    EXPECT_EQ(damages.GetMetaObject("meele"), nullptr);
+    EXPECT_EQ(TakeLog(), "Config error ( ConfigDamagesByType ) - GetMetaObject( meele" + tail);
+    EXPECT_EQ(damages.GetMetaObject("melee"), nullptr); // exists, but is no object: no unknown member
+    EXPECT_EQ(TakeLog(), "");
 
     // A repeated message is written again in full.
     damages.GetValue("x");
@@ -114,10 +116,8 @@ TEST_F(ConfigRecord, ExplosionHandsOutOnlyItsNestedRecord)
     EXPECT_EQ(explosion.GetMetaObject("damage_critical"), &explosion.damage_critical);
     EXPECT_EQ(explosion.GetMetaObject("delay"), nullptr);
     EXPECT_EQ(explosion.GetMetaObject("physics_explosion_power"), nullptr);
+    EXPECT_EQ(explosion.GetMetaObject("damage"), nullptr); // a plain float
     EXPECT_EQ(TakeLog(), "");
-    EXPECT_EQ(explosion.GetMetaObject("damage"), nullptr);
-    EXPECT_EQ(TakeLog(),
-              "Config error ( ConfigExplosion ) - GetMetaObject( damage ) - couldn't find the member\n");
 }
 
 TEST_F(ConfigRecord, CopiesAreDeepAndCarryRunTimeMembers)

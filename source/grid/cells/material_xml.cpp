@@ -1,12 +1,11 @@
 #include "grid/cells/material_xml.h"
 
 #include "grid/cells/cell_data.h"
+#include "grid/cells/collision_event_table.h"
 #include "utils/logger/logger.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <mutex>
 #include <sstream>
 
 namespace grid {
@@ -92,46 +91,6 @@ void XmlOwnedChild(kuvo::CXmlArchive* archive, R*& owned, const std::string& ele
         owned = new R();
     }
     XmlWithChild(archive, element_name, [&](kuvo::CXmlArchive* child) { owned->XmlSerialize(child); });
-}
-
-struct AudioGroupNames
-{
-    std::mutex mutex;
-    bool loaded = false;
-    std::vector<std::string> header;
-};
-
-AudioGroupNames& GetAudioGroupNames()
-{
-    static AudioGroupNames names;
-    return names;
-}
-
-std::vector<std::string> ReadCsvHeader(const std::string& file_name)
-{
-    std::ifstream file(file_name);
-    std::string line;
-    std::vector<std::string> cells;
-    if (!file || !std::getline(file, line)) {
-        return cells;
-    }
-    std::stringstream row(line);
-    std::string cell;
-    while (std::getline(row, cell, ',')) {
-        cells.push_back(TrimTag(cell));
-    }
-    return cells;
-}
-
-const std::vector<std::string>& AudioGroupHeader()
-{
-    AudioGroupNames& names = GetAudioGroupNames();
-    std::lock_guard<std::mutex> lock(names.mutex);
-    if (!names.loaded) {
-        names.header = ReadCsvHeader("data/audio/material_relations.csv");
-        names.loaded = true;
-    }
-    return names.header;
 }
 
 } // namespace
@@ -359,11 +318,9 @@ void XmlParticleEffect(kuvo::CXmlArchive* archive, const VoidPtr& member, const 
 
 std::string GetAudioMaterialName(int group)
 {
-    const std::vector<std::string>& header = AudioGroupHeader();
-    if (group < 1 || group >= static_cast<int>(header.size())) {
-        return "";
-    }
-    return header[group];
+    CollisionEventTable& table = GetMaterialRelations();
+    table.LoadFile(kMaterialRelationsFile);
+    return table.GetGroupName(group);
 }
 
 int LoadMaterialAudioRelations(const std::string& name)
@@ -371,22 +328,15 @@ int LoadMaterialAudioRelations(const std::string& name)
     if (name.empty()) {
         return 0;
     }
-    const std::vector<std::string>& header = AudioGroupHeader();
-    for (std::size_t i = 1; i < header.size(); ++i) {
-        if (header[i] == name) {
-            return static_cast<int>(i);
+    CollisionEventTable& table = GetMaterialRelations();
+    table.LoadFile(kMaterialRelationsFile);
+    for (int group = 1; group < table.GetGroupCount(); ++group) {
+        if (table.GetGroupName(group) == name) {
+            return group;
         }
     }
     logger_error << "Invalid physics audio material group '" << name << "'\n";
     return 0;
-}
-
-void SetAudioMaterialNames(const std::vector<std::string>& header_row)
-{
-    AudioGroupNames& names = GetAudioGroupNames();
-    std::lock_guard<std::mutex> lock(names.mutex);
-    names.header = header_row;
-    names.loaded = true;
 }
 
 } // namespace grid

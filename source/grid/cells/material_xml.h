@@ -52,8 +52,6 @@ void XmlParticleEffect(kuvo::CXmlArchive* archive, const VoidPtr& member, const 
 std::string GetAudioMaterialName(int group);
 // The group of a name: 0 for ""; a name that is no group logs and gives 0.
 int LoadMaterialAudioRelations(const std::string& name);
-// Replaces the group names (tests and tools; the file is read on first use otherwise).
-void SetAudioMaterialNames(const std::vector<std::string>& header_row);
 
 // [SECTION] Attribute access
 

@@ -3,6 +3,7 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/core/igrid_world.h"
+#include "grid/files/fastlz_block.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/file_system.h"
@@ -27,8 +28,10 @@ namespace {
 constexpr size_t kHeaderBytes = 12;
 // A real chunk payload is about 0.3 MiB (cells) plus colours and bodies; more is a damaged header.
 constexpr uint32_t kMaxPayloadBytes = 64u << 20;
-// An LZ4 block never expands its input more than this.
-constexpr uint64_t kMaxLz4Ratio = 255;
+// Neither block codec expands its input more than this.
+constexpr uint64_t kMaxBlockRatio = 256;
+// Set in the stored size of a FastLZ block; files from before it hold an LZ4 block there.
+constexpr uint32_t kFastLzFlag = 0x80000000u;
 
 uint32_t GetUint32LittleEndian(const std::string& in, size_t offset)
 {
@@ -73,15 +76,21 @@ uint32_t PayloadChecksum(const std::string& payload)
         crc32(start, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())));
 }
 
-// The LZ4 block after the header into the payload, whose size the header gives (checked by the caller).
+// The block after the header into the payload, whose size the header gives (checked by the caller).
 bool DecompressBlock(const std::string& file, std::string& payload, const std::string& name)
 {
-    const uint32_t stored = GetUint32LittleEndian(file, 0);
+    const uint32_t stored_word = GetUint32LittleEndian(file, 0);
+    const uint32_t stored = stored_word & ~kFastLzFlag;
     const uint32_t size = GetUint32LittleEndian(file, 4);
-    payload.resize(size);
-    const int produced = LZ4_decompress_safe(file.data() + kHeaderBytes, payload.data(),
-                                             static_cast<int>(stored), static_cast<int>(size));
-    if (produced != static_cast<int>(size)) {
+    bool decoded = false;
+    if (stored_word & kFastLzFlag) {
+        decoded = FastLzDecompress(file.data() + kHeaderBytes, stored, size, payload);
+    } else {
+        payload.resize(size);
+        decoded = LZ4_decompress_safe(file.data() + kHeaderBytes, payload.data(), static_cast<int>(stored),
+                                      static_cast<int>(size)) == static_cast<int>(size);
+    }
+    if (!decoded) {
         logger_error << "Error! Chunk file " << name << " - damaged compressed block\n";
         payload.clear();
         return false;
@@ -191,17 +200,11 @@ bool EncodeCompressedFile(const std::string& payload, std::string& file)
         file += payload;
         return true;
     }
-    std::string block(static_cast<size_t>(LZ4_compressBound(static_cast<int>(size))), '\0');
-    const int stored = LZ4_compress_default(payload.data(), block.data(), static_cast<int>(size),
-                                            static_cast<int>(block.size()));
-    if (stored <= 0) {
-        logger_error << "Error! Chunk file - compression failed\n";
-        return false;
-    }
-    PutUint32LittleEndian(file, static_cast<uint32_t>(stored));
+    const std::string block = FastLzCompress(payload);
+    PutUint32LittleEndian(file, static_cast<uint32_t>(block.size()) | kFastLzFlag);
     PutUint32LittleEndian(file, size);
     PutUint32LittleEndian(file, PayloadChecksum(payload));
-    file.append(block.data(), static_cast<size_t>(stored));
+    file += block;
     return true;
 }
 
@@ -212,13 +215,14 @@ bool DecodeCompressedFile(const std::string& file, std::string& payload, const s
         logger_error << "Error! Chunk file " << name << " - " << file.size() << " bytes, no header\n";
         return false;
     }
-    const uint32_t stored = GetUint32LittleEndian(file, 0);
+    const uint32_t stored_word = GetUint32LittleEndian(file, 0);
+    const uint32_t stored = stored_word & ~kFastLzFlag;
     const uint32_t size = GetUint32LittleEndian(file, 4);
     const bool raw = size < kChunkFileRawLimit;
     const bool fits = stored == file.size() - kHeaderBytes && size <= kMaxPayloadBytes &&
-                      (raw ? stored == size : size <= uint64_t{stored} * kMaxLz4Ratio);
+                      (raw ? stored_word == size : size <= uint64_t{stored} * kMaxBlockRatio);
     if (!fits) {
-        logger_error << "Error! Chunk file " << name << " - header (" << stored << ", " << size
+        logger_error << "Error! Chunk file " << name << " - header (" << stored_word << ", " << size
                      << ") does not fit its " << file.size() << " bytes\n";
         return false;
     }

@@ -3,10 +3,11 @@
 // streams out and read back instead of generating it anew.
 //
 // File: stored size S, payload size N and the CRC-32 of the N payload bytes (uint32 little-endian
-// each), then S bytes: an LZ4 block of the payload, or the payload itself when N < 128. The payload
-// is the big-endian serial stream of WorldChunkImage::BitSerialize. Readers check every size and
-// count against the bytes that are there, and the payload against its checksum: a damaged file is
-// logged and read as nothing.
+// each), then S bytes: the payload itself when N < 128, else a FastLZ block of it, marked by the top
+// bit of the stored size (S | 0x80000000); files written before FastLZ hold an LZ4 block with that bit
+// clear, and still read. The payload is the big-endian serial stream of WorldChunkImage::BitSerialize.
+// Readers check every size and count against the bytes that are there, and the payload against its
+// checksum: a damaged file is logged and read as nothing.
 
 #include "grid/core/grid_chunk_map.h"
 #include "grid/files/chunk_palette.h"

@@ -9,7 +9,7 @@
 // The world's ten looping material sounds are started once, by the material sounds that drive them,
 // not here.
 
-#include "physics/contacts/collision_event_table.h"
+#include "grid/cells/collision_event_table.h"
 
 #include <cstdint>
 #include <string>

@@ -11,12 +11,15 @@ inline constexpr const char* kMaterialRelationsFile = "data/audio/material_relat
 class CollisionEventTable
 {
 public:
-    // Reads the file once; a missing file logs and leaves the table empty, so a later call retries.
+    // Reads the file once, through the platform's file system (so a mod's copy is read); a missing
+    // file logs and leaves the table empty, so a later call retries. Safe to call from several threads.
     void LoadFile(const std::string& path);
     // Fills the table from the file's text (an empty line ends it; excess fields are logged and dropped).
     void LoadText(const std::string& text);
     bool IsLoaded() const { return mSize > 0; }
     int GetGroupCount() const { return mSize; }
+    // The header's name of a group; "" for 0 and outside the groups.
+    std::string GetGroupName(int group) const;
 
     // The event of group a meeting group b (0 stands for a itself); null when there is none.
     const std::string* GetCollisionEvent(int a, int b) const;
@@ -27,3 +30,6 @@ private:
     int mSize = 0;
     std::vector<std::string> mCells;
 };
+
+// The run's table, which the material definitions, entity sounds and impact sounds share.
+CollisionEventTable& GetMaterialRelations();

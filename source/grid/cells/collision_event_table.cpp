@@ -1,8 +1,7 @@
-#include "physics/contacts/collision_event_table.h"
+#include "grid/cells/collision_event_table.h"
 
 #include "utils/logger/logger.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -33,21 +32,6 @@ std::vector<std::string> SplitKeepingEmpty(const std::string& line)
 
 } // namespace
 
-void CollisionEventTable::LoadFile(const std::string& path)
-{
-    if (path.empty() || IsLoaded()) {
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        logger_error << "Unable to open txt-file: " << path << "\n";
-        return;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    LoadText(text.str());
-}
-
 void CollisionEventTable::LoadText(const std::string& text)
 {
     std::istringstream lines(text);
@@ -67,6 +51,11 @@ void CollisionEventTable::LoadText(const std::string& text)
             mCells[static_cast<std::size_t>(column + row * mSize)] = Trim(pieces[column]);
         }
     }
+}
+
+std::string CollisionEventTable::GetGroupName(int group) const
+{
+    return group > 0 && group < mSize ? mCells[static_cast<std::size_t>(group)] : "";
 }
 
 const std::string* CollisionEventTable::GetCollisionEvent(int a, int b) const
