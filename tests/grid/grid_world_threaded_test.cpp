@@ -5,8 +5,12 @@
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
 #include "support/log_capture.h"
+#include "utils/random/random.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +73,36 @@ TEST_F(UpdateAreaTest, AreasAreMadeOnceAndOnlyWithAWorld)
     EXPECT_LE(area->mUpdateCounter, 10);
     grid::GridAreaMap without_world;
     EXPECT_EQ(without_world.GetOrCreateArea(0, 0), nullptr);
+}
+
+// An area's starting counter follows from the seed and its key alone: made after other areas, in another
+// order, in another world, it starts the same, so a change of what is made elsewhere moves no area's
+// full updates.
+TEST_F(UpdateAreaTest, AnAreasStartingCounterFollowsFromItsKeyAlone)
+{
+    SetFastRandSeed(21);
+    std::vector<std::pair<int32_t, int32_t>> keys;
+    for (int32_t i = 0; i < 12; ++i) {
+        keys.push_back({i % 4, i / 4});
+    }
+    std::map<std::pair<int32_t, int32_t>, int32_t> forward;
+    for (const auto& [ax, ay] : keys) {
+        forward[{ax, ay}] = Area(ax, ay)->mUpdateCounter;
+    }
+    grid::GridWorld other{nullptr, false, 64, 64, nullptr, sFactory};
+    other.GetAreaMap().world = &other;
+    other.GetAreaMap().GetOrCreateArea(40, 30); // one more, far away, made first
+    std::map<std::pair<int32_t, int32_t>, int32_t> backward;
+    for (auto at = keys.rbegin(); at != keys.rend(); ++at) {
+        backward[*at] = other.GetAreaMap().GetOrCreateArea(at->first, at->second)->mUpdateCounter;
+    }
+    EXPECT_EQ(backward, forward);
+    // Keys draw apart: the areas' full updates are spread over the frames.
+    std::set<int32_t> counters;
+    for (const auto& [key, counter] : forward) {
+        counters.insert(counter);
+    }
+    EXPECT_GT(counters.size(), 3u);
 }
 
 // An area that leaves the map (retired with its chunk, or deleted as a stray) is never handed out again,

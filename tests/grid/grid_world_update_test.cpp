@@ -411,6 +411,57 @@ TEST_F(GridWorldUpdateTest, BudgetKeepsTheNearestAreasAndRotatesThePostponed)
     EXPECT_EQ(ran.size(), 49u);
 }
 
+// What a frame's scheduling draws (the area given the full update, the order of the passes) follows
+// from the seed, the frame and the active list: a world that once ran an extra area far away draws, in
+// every later frame whose active list is the same, what the world without it draws.
+TEST_F(GridWorldUpdateTest, AnExtraAreaFarAwayMovesNoLaterFramesSchedule)
+{
+    struct FrameDraws
+    {
+        std::vector<std::pair<int32_t, int32_t>> active;
+        int32_t pick = -1;
+        std::vector<std::pair<int32_t, int32_t>> parities;
+    };
+    const auto run = [this](bool extra) {
+        SetFastRandSeed(9);
+        UpdateWorld w(512, 512, &pool);
+        for (int32_t y = 20; y < 60; ++y) {
+            for (int32_t x = 20; x < 180; ++x) {
+                w.Put(x, y, (x + y) % 3 == 0 ? "water" : "sand");
+            }
+        }
+        if (extra) {
+            w.world.MarkDirty(300, 350, 1); // air, in an area of its own: it runs once, then goes quiet
+        }
+        std::vector<FrameDraws> frames;
+        for (int frame = 0; frame < 30; ++frame) {
+            w.world.Update(1.0f / 60.0f);
+            FrameDraws& draws = frames.emplace_back();
+            for (grid::GridWorldThreaded* area : w.Impl().GetActiveList()) {
+                draws.active.push_back({area->mAreaX, area->mAreaY});
+            }
+            draws.pick = w.Impl().GetFullUpdatePick();
+            for (const grid::IntPoint& parity : w.Impl().GetParities()) {
+                draws.parities.push_back({parity.x, parity.y});
+            }
+        }
+        return frames;
+    };
+    const std::vector<FrameDraws> alone = run(false);
+    const std::vector<FrameDraws> with_extra = run(true);
+    int compared = 0;
+    for (size_t frame = 0; frame < alone.size(); ++frame) {
+        if (alone[frame].active != with_extra[frame].active) {
+            continue;
+        }
+        SCOPED_TRACE(frame);
+        ++compared;
+        EXPECT_EQ(with_extra[frame].pick, alone[frame].pick);
+        EXPECT_EQ(with_extra[frame].parities, alone[frame].parities);
+    }
+    EXPECT_GE(compared, 20);
+}
+
 TEST_F(GridWorldUpdateTest, SandAndWaterSettleAndEveryCellIsKept)
 {
     UpdateWorld w(192, 192, &pool);
@@ -561,11 +612,11 @@ uint64_t HashCells(const std::vector<int32_t>& cells)
 // different world from the same seed: that is only ever right for a deliberate change of the cell
 // rules, their random draws or the scene's materials, and then the new value is pinned in the same
 // commit with the reason. Every worker count must give the pinned value. Last pinned when the cell
-// world's own work (its scheduling, the areas it makes, its update's draws) moved from the generator all
-// systems shared onto a stream of its own.
+// world's one stream gave way to streams of their own: each frame's, each scheduling step's at each
+// frame, and each new area's from its key.
 TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedHash = 0x68eaedf07e737d78ull;
+    constexpr uint64_t kPinnedHash = 0x1c283972f9461feeull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
@@ -628,10 +679,10 @@ uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
 
 // The state of every cell after 100 frames, pinned like the materials above: the storage and
 // rules of the cells may change only in ways that leave it as it is (last pinned with the cell world's
-// stream of its own, as above).
+// streams of each frame, step and area, as above).
 TEST(GridWorldDeterminism, MixedSceneCellStateIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedStateHash = 0x5409a63ee280eb76ull;
+    constexpr uint64_t kPinnedStateHash = 0x015b0fc382286dc8ull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(RunMixedWorldStateHash(workers, 100), kPinnedStateHash);

@@ -563,11 +563,11 @@ TEST_F(CellBodyBehaviourTest, AFallingBodysCellsAreInTheSlotsAtTheirPlacesAfterW
 // Sand, water and two wooden bodies over a rock floor, one of them set burning, after 240 frames:
 // FNV-1a over every place's material, and a solid cell's fire and burn counter. Pinned at what the area
 // pass gave while it ran every body cell: it may go by one only where its update would change nothing
-// and draw nothing. Last pinned when flying cells took the gravity of bodies at the world's 10 cells per
-// rigid-body unit (100 cells per second squared, up from 60): the scene's drops and sparks fall faster.
+// and draw nothing. Last pinned when each of the cell world's frames, scheduling steps, new areas and
+// body impacts took a random stream of its own, from the seed and its frame, key or place.
 TEST_F(CellBodyBehaviourTest, ASceneWithBodiesFallingAndBurningIsPinned)
 {
-    constexpr uint64_t kPinnedHash = 0x2e3064ec88b398f1ull;
+    constexpr uint64_t kPinnedHash = 0x33a7de48f9d88d66ull;
     // Worlds draw their first random states from the platform, and some rules from the process's
     // generators: a world made anew after seeding them all repeats whatever ran before.
     SeedPlatform platform(4242);

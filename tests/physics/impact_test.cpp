@@ -18,6 +18,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,42 @@ TEST(ImpactReactions, CracksNeverAtFiveAlwaysAtTwentyPointingBackIntoTheBody)
     EXPECT_FLOAT_EQ(crack.y, 519.0f); // one pixel back along the motion
     EXPECT_FLOAT_EQ(crack.dir_x, 0.0f);
     EXPECT_FLOAT_EQ(crack.dir_y, -5.0f);
+}
+
+// Each body's reaction to an impact draws from a stream of the frame and the place: whether a crack
+// grows where a body hits stays the same when another body, far away, also hits in those frames.
+TEST(ImpactReactions, ACrackAtOnePlaceIsTheSameWhateverADistantImpactDrew)
+{
+    SetFastRandSeed(3);
+    ImpactScene scene;
+    grid::CellData glass;
+    glass.crackability = 10;
+    b2Body* body = scene.Body(&glass, {0.0f, 7.0f});
+    b2Body* distant = scene.Body(&glass, {0.0f, 7.0f});
+    const auto cracked_frames = [&](bool with_distant) {
+        std::vector<int32_t> frames;
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            if (with_distant) {
+                grid::PhysicsContactRecord far = scene.Record(distant, {0.0, 7.0});
+                far.point = {40.0, -30.0};
+                far.frame = frame;
+                scene.reaction.OnCollision(far);
+            }
+            scene.effects.cracks.clear();
+            grid::PhysicsContactRecord near = scene.Record(body, {0.0, 7.0});
+            near.frame = frame;
+            scene.reaction.OnCollision(near);
+            if (!scene.effects.cracks.empty()) {
+                frames.push_back(frame);
+            }
+        }
+        return frames;
+    };
+    const std::vector<int32_t> alone = cracked_frames(false);
+    EXPECT_EQ(cracked_frames(true), alone);
+    // At 7 units per second about seven impacts in ten crack: the draw decides.
+    EXPECT_GT(alone.size(), 25u);
+    EXPECT_LT(alone.size(), 58u);
 }
 
 TEST(ImpactReactions, ExplosionRadiusClampsAndTheMaterialsRecordStaysAsLoaded)

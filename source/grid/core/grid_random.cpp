@@ -8,8 +8,7 @@ GridRandomUtility::GridRandomUtility() : seed(zoru::IPlatform::Instance()->GetRa
 
 } // namespace grid
 
-kuvo::RandomStream* CellWorldRandomStream()
+kuvo::RandomStream CellWorldStream(std::string_view step, uint64_t number)
 {
-    static kuvo::RandomStream* const stream = kuvo::RandomStreamNamed("cell world");
-    return stream;
+    return kuvo::MakeRandomStream(kuvo::GetRandomStreamsSeed(), step, number);
 }

@@ -6,10 +6,12 @@
 #include "utils/random/random_stream.h"
 
 #include <cstdint>
+#include <string_view>
 
-// The stream of the engine generators that the cell world's own work draws from (its update and
-// scheduling, and the areas it makes): no gameplay system shares it.
-kuvo::RandomStream* CellWorldRandomStream();
+// A stream of the engine generators for one step of the cell world's own work (its update, its
+// scheduling, an area it makes), from the streams' seed, the step's name and a number (the frame, the
+// area's key): what anything else drew before, in this frame or an earlier one, moves none of its draws.
+kuvo::RandomStream CellWorldStream(std::string_view step, uint64_t number);
 
 namespace grid {
 

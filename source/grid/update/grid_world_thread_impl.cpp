@@ -1,6 +1,7 @@
 #include "grid/update/grid_world_thread_impl.h"
 
 #include "grid/cells/cell_pool.h"
+#include "grid/core/grid_random.h"
 #include "grid/core/shared_jobs.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string_view>
 
 int GRID_MAX_UPDATES_PER_FRAME = 128;
 int GRID_MIN_UPDATES_PER_FRAME = 40;
@@ -27,10 +29,17 @@ namespace grid {
 
 namespace {
 
-// Fisher-Yates over the current stream (the cell world's, in its update), so a seeded run shuffles the
-// same way every time.
-template <typename T> void ShuffleWithStream(T* first, int32_t count)
+// The stream of one scheduling step at the world's frame: what the other steps and the cells drew,
+// in this frame or before, moves none of its draws.
+kuvo::RandomStream StepStream(GridWorld* world, std::string_view step)
 {
+    return CellWorldStream(step, static_cast<uint32_t>(world->GetFrameNum()));
+}
+
+// Fisher-Yates over the step's stream, so a seeded run shuffles the same way every time.
+template <typename T> void ShuffleWithStream(kuvo::RandomStream stream, T* first, int32_t count)
+{
+    kuvo::ScopedRandomStream scope(&stream);
     for (int32_t i = count - 1; i > 0; --i) {
         std::swap(first[i], first[FastRand() % (i + 1)]);
     }
@@ -266,6 +275,7 @@ void GridWorldThreadImpl::Update(GridWorld* world)
     DropAreas(world);
     FreeStrayAreas(world);
     world->ResetDirtyPoints();
+    mFullUpdatePick = -1;
     if (mActive.count == 0) {
         return;
     }
@@ -273,8 +283,14 @@ void GridWorldThreadImpl::Update(GridWorld* world)
     std::stable_sort(mActive.begin(), mActive.end(), [](GridWorldThreaded* a, GridWorldThreaded* b) {
         return a->mOwnRect.y > b->mOwnRect.y;
     });
-    mActive[RandomInRange(0, mActive.count - 1)]->mFullUpdateRequest = true;
-    ShuffleWithStream(mParities.data(), static_cast<int32_t>(mParities.size()));
+    {
+        kuvo::RandomStream pick = StepStream(world, "cell world full update");
+        kuvo::ScopedRandomStream scope(&pick);
+        mFullUpdatePick = RandomInRange(0, mActive.count - 1);
+    }
+    mActive[mFullUpdatePick]->mFullUpdateRequest = true;
+    ShuffleWithStream(StepStream(world, "cell world passes"), mParities.data(),
+                      static_cast<int32_t>(mParities.size()));
 
     // Areas read the neighbour arrays while they run; chunks filled in bulk since get theirs here.
     world->GetChunkMap()->RefreshStaleChunks();
@@ -372,14 +388,14 @@ void GridWorldThreadImpl::WakeUpNextArea(GridWorld* world)
             mWakeUpOffsets[static_cast<size_t>(i)] = {(i % cols) * kUpdateAreaSize,
                                                       (i / cols) * kUpdateAreaSize};
         }
-        ShuffleWithStream(mWakeUpOffsets.data(), total);
+        ShuffleWithStream(StepStream(world, "cell world wake-ups"), mWakeUpOffsets.data(), total);
         mWakeUpIndex = 0;
     }
     const IntPoint offset = mWakeUpOffsets[static_cast<size_t>(mWakeUpIndex)];
     ActivateAreaAt({r.x + offset.x, r.y + offset.y});
     if (++mWakeUpIndex >= total) {
         mWakeUpIndex = 0;
-        ShuffleWithStream(mWakeUpOffsets.data(), total);
+        ShuffleWithStream(StepStream(world, "cell world wake-ups"), mWakeUpOffsets.data(), total);
     }
 }
 
@@ -452,7 +468,7 @@ void GridWorldThreadImpl::ApplyBudget(GridWorld* world)
         for (int32_t i = mBudget; i < mActive.count; ++i) {
             mPostponed.AppendUnique(mActive[i]);
         }
-        ShuffleWithStream(mPostponed.begin(), mPostponed.count);
+        ShuffleWithStream(StepStream(world, "cell world postponed"), mPostponed.begin(), mPostponed.count);
         mActive.count = mBudget;
         return;
     }

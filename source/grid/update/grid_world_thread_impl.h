@@ -157,6 +157,10 @@ public:
     int32_t GetBudget() const { return mBudget; }
     CountedList<GridWorldThreaded*>& GetActiveList() { return mActive; }
     CountedList<GridWorldThreaded*>& GetPostponedList() { return mPostponed; }
+    // Of the last frame: the place in the active list of the area given the full update (-1: none ran),
+    // and the order of the passes' parities.
+    int32_t GetFullUpdatePick() const { return mFullUpdatePick; }
+    const std::vector<IntPoint>& GetParities() const { return mParities; }
 
     // [SECTION] Chunk saving and loading
     // Streaming state (world_streaming.h): pending chunk jobs, saved chunks, keep-alive list, hooks.
@@ -211,6 +215,7 @@ private:
     // (a test's and a benchmark's) never share a rotation or a budget.
     std::vector<IntPoint> mWakeUpOffsets;
     std::vector<IntPoint> mParities{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    int32_t mFullUpdatePick = -1;
     // The areas of each pass, slowest first, and their schedule (kept to spare allocations per frame).
     std::vector<std::vector<GridWorldThreaded*>> mPassAreas;
     std::unique_ptr<PassSchedule> mSchedule;

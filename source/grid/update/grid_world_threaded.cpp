@@ -184,17 +184,19 @@ bool FindCellNear(GridChunkMap* map, const ICell* cell, IntPoint& at)
     return false;
 }
 
-// An area made by any caller (the world's update, a system marking cells) draws from the cell world's
-// stream.
-int32_t DrawUpdateCounter()
+// The starting counter of the area at (ax, ay), from a stream of its key alone: whoever makes the area
+// (the world's update, a system marking cells), and whatever areas came before it, it starts the same.
+int32_t DrawUpdateCounter(int32_t ax, int32_t ay)
 {
-    kuvo::ScopedRandomStream stream(CellWorldRandomStream());
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(ax)) << 32) | static_cast<uint32_t>(ay);
+    kuvo::RandomStream counter = CellWorldStream("cell area counter", key);
+    kuvo::ScopedRandomStream stream(&counter);
     return RandomInRange(0, 10);
 }
 
 } // namespace
 
-GridWorldThreaded::GridWorldThreaded(GridWorld* world) : mWorld(world), mUpdateCounter(DrawUpdateCounter())
+GridWorldThreaded::GridWorldThreaded(GridWorld* world) : mWorld(world)
 {
     mReachBox = &mWorkingRect;
     mDirtyBox = &mDirtyRect;
@@ -218,6 +220,7 @@ void GridWorldThreaded::SetAreaKey(int32_t ax, int32_t ay)
     mOriginX = ax * kUpdateAreaSize;
     mOriginY = ay * kUpdateAreaSize;
     mOwnRect = {mOriginX, mOriginY, kUpdateAreaSize, kUpdateAreaSize};
+    mUpdateCounter = DrawUpdateCounter(ax, ay);
     ResetDirtyRect();
 }
 

@@ -110,7 +110,8 @@ public:
     GridWorldThreaded(const GridWorldThreaded&) = delete;
     GridWorldThreaded& operator=(const GridWorldThreaded&) = delete;
 
-    // Key, origin and own rectangle of the area at (ax, ay); the dirty rectangle is reset.
+    // Key, origin, own rectangle and starting update counter (0..10, drawn from the key) of the area at
+    // (ax, ay); the dirty rectangle is reset.
     void SetAreaKey(int32_t ax, int32_t ay);
     void ResetDirtyRect();
     // The region the area's cells may touch: the own rectangle grown by the margin on every side that

@@ -48,10 +48,17 @@ void DropOutlived(std::vector<LooseCell>& queue)
 
 void GridWorld::Update(float dt)
 {
-    // The cell world's scheduling and its cells draw from a stream no gameplay system shares.
-    kuvo::ScopedRandomStream stream(CellWorldRandomStream());
+    // The frame's own stream, which no gameplay system shares: however often a frame drew, the next
+    // draws the same. The particles' motion and the scheduling's steps have streams of their own.
+    const uint64_t frame = static_cast<uint32_t>(GetFrameNum());
+    kuvo::RandomStream frame_stream = CellWorldStream("cell world frame", frame);
+    kuvo::ScopedRandomStream stream(&frame_stream);
     mBodyHooks->BeginFrame();
-    UpdateGridParticles(dt);
+    {
+        kuvo::RandomStream particle_stream = CellWorldStream("cell world particles", frame);
+        kuvo::ScopedRandomStream particles(&particle_stream);
+        UpdateGridParticles(dt);
+    }
     mThreadImpl->Update(this);
     // The route searches started before the update end with it, whether areas ran or not: what they
     // found reaches the creatures at this frame on a fast and on a loaded machine alike.

@@ -85,6 +85,7 @@ void PhysicsListener::ProcessContacts(int32_t frame)
     // Reactions may destroy bodies; their fixtures join the destroyed list at once, so later
     // records of this pass that name them are skipped.
     for (uint32_t i = 0; i < mRecordCount; ++i) {
+        mRecords[i].frame = frame;
         ProcessRecord(mRecords[i], frame);
     }
     mRecordCount = 0;

@@ -35,6 +35,8 @@ struct PhysicsContactRecord
     bool new_point = false;
     bool has_collision_listener = false;
     Box2DPoint point;
+    // The frame the records are handed out at (ProcessContacts).
+    int32_t frame = 0;
 };
 
 // How a body reacts to its contacts; a bridge carries none or one.

@@ -7,10 +7,12 @@
 #include "physics/rigid_bodies/physics_world.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
+#include "utils/random/random_stream.h"
 
 #include <algorithm>
 #include <box2d/b2_common.h>
 #include <cmath>
+#include <string_view>
 
 namespace grid {
 
@@ -27,6 +29,18 @@ Vec2f ScaledToAtMost(const Vec2f& v, float most)
 {
     const float length = LengthOf(v);
     return length > most ? Vec2f(v.x * most / length, v.y * most / length) : v;
+}
+
+// The draws of one body's reaction to one impact (its crack, its explosion, its splash), from the frame,
+// the place and the body's side of the contact: what other bodies drew, near or far, moves none of them.
+kuvo::RandomStream ImpactStream(const PhysicsContactRecord& record, std::string_view side)
+{
+    const Box2DPoint at = Box2DToWorld(record.point);
+    const auto x = static_cast<uint32_t>(static_cast<int32_t>(std::floor(at.x)));
+    const auto y = static_cast<uint32_t>(static_cast<int32_t>(std::floor(at.y)));
+    const uint64_t place = (static_cast<uint64_t>(x) << 32) | y;
+    const uint64_t frame = static_cast<uint32_t>(record.frame);
+    return kuvo::MakeRandomStream(kuvo::GetRandomStreamsSeed(), side, place ^ (frame * 0x9E3779B97F4A7C15ull));
 }
 
 } // namespace
@@ -67,17 +81,20 @@ void CSolidCellCollisionListener::OnCollision(const PhysicsContactRecord& record
     }
     b2Body* a = record.a_static ? nullptr : record.fixture_a->GetBody();
     b2Body* b = record.b_static ? nullptr : record.fixture_b->GetBody();
-    OnBodyImpact(record, a, b, record.velocity_a);
-    OnBodyImpact(record, b, a, record.velocity_b);
+    OnBodyImpact(record, a, b, record.velocity_a, "body impact a");
+    OnBodyImpact(record, b, a, record.velocity_b, "body impact b");
 }
 
 void CSolidCellCollisionListener::OnBodyImpact(const PhysicsContactRecord& record, b2Body* body,
-                                               b2Body* /*other*/, const Box2DPoint& velocity)
+                                               b2Body* /*other*/, const Box2DPoint& velocity,
+                                               std::string_view side)
 {
     PhysicsBridge* bridge = GetPhysicsBridge(body);
     if (!bridge || bridge->mCollisionListener != this || !bridge->mMaterial) {
         return;
     }
+    kuvo::RandomStream stream = ImpactStream(record, side);
+    kuvo::ScopedRandomStream scope(&stream);
     const CellData* material = bridge->mMaterial;
     if (material->crackability > 0) {
         CrackOnImpact(body, bridge, velocity, record.point);

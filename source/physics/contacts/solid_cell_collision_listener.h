@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class ConfigExplosion;
@@ -70,8 +71,10 @@ class CSolidCellCollisionListener : public PhysicsCollisionListener
 {
 public:
     void OnCollision(const PhysicsContactRecord& record) override;
+    // `side` names the body's side of the contact; with the frame and the place it keys the reaction's
+    // own random stream.
     void OnBodyImpact(const PhysicsContactRecord& record, b2Body* body, b2Body* other,
-                      const Box2DPoint& velocity);
+                      const Box2DPoint& velocity, std::string_view side);
 
     // Null effects or particles leave those reactions out.
     void SetEffects(IImpactEffects* effects) { mEffects = effects; }
