@@ -25,12 +25,14 @@
 #include "utils/random/random.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -275,6 +277,37 @@ TEST(CellBodyTerrain, ALoneCellMakesNoBodyAndAPairDoes)
     terrain.UpdateDirtyTiles();
     EXPECT_TRUE(tile->bodies.empty());
     EXPECT_EQ(physics.GetWorld()->GetBodyCount(), 0);
+}
+
+// A rebuild waits for the locked world before each body of the tile it takes down, and a long wait
+// reports the terrain's own place.
+TEST_F(CellBodiesTest, ARebuildWaitingForTheLockedWorldReportsTheTerrainsPlace)
+{
+    PhysicsWorld physics(b2Vec2(0.0f, 12.0f));
+    grid::TerrainTileMap tiles;
+    Box2DTerrain terrain(&physics, &tiles, &DataSetMaterials(), nullptr);
+    grid::TerrainTile* tile = tiles.GetTile(ChunkCoord(0, 0));
+    tile->support.GetData()[10 + 10 * 64] = grid::kSupportGround;
+    tile->support.GetData()[11 + 10 * 64] = grid::kSupportGround;
+    tiles.MarkTileDirty(ChunkCoord(0, 0));
+    terrain.UpdateDirtyTiles();
+    ASSERT_EQ(tile->bodies.size(), 1u);
+    terrain.SetLockReportSeconds(0.0);
+    tile->support.Fill(0);
+    tiles.MarkTileDirty(ChunkCoord(0, 0));
+    TakeLog();
+    physics.mStepJobActive = true;
+    std::thread unlocker([&physics] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        physics.mStepJobActive = false;
+    });
+    terrain.UpdateDirtyTiles();
+    unlocker.join();
+    const std::string log = TakeLog();
+    const std::string line = "Locked at: source/misc_utils/box2d_terrain: 519\n";
+    ASSERT_GE(log.size(), line.size());
+    EXPECT_EQ(log.substr(0, line.size()), line);
+    EXPECT_TRUE(tile->bodies.empty());
 }
 
 // [SECTION] Shapes

@@ -121,7 +121,13 @@ TEST_F(StuckBodyTest, EachFrameStartHandsOnTheDurationOfTheStepItWaitedFor)
 // pass, with the line of the step that waits, whatever file the code lives in.
 TEST_F(StuckBodyTest, LongWaitsForTheLockedWorldReportTheGridWorldsPlaceAndLine)
 {
-    ASSERT_NE(Box(100, 100, 8, 8, "stone"), nullptr);
+    b2Body* held = Box(100, 100, 8, 8, "stone");
+    b2Body* other = Box(120, 100, 8, 8, "stone");
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(other, nullptr);
+    b2Joint* joint = bodies->CreateJointBetween(GetPhysicsBridge(held)->mCells.front(), held,
+                                                GetPhysicsBridge(other)->mCells.front(), other, 1, false);
+    ASSERT_NE(joint, nullptr);
     bodies->SetLockReportSeconds(0.0);
     struct Case
     {
@@ -133,6 +139,7 @@ TEST_F(StuckBodyTest, LongWaitsForTheLockedWorldReportTheGridWorldsPlaceAndLine)
         {"freeze", [this] { bodies->FreezeStuckBody(); }, "Locked at: source/grid/gridworld: 262\n"},
         {"joints", [this] { bodies->BreakJoints(); }, "Locked at: source/grid/gridworld: 669\n"},
         {"creation", [this] { Box(200, 100, 4, 4, "stone"); }, "Locked at: source/grid/gridworld: 972\n"},
+        {"joint", [this, joint] { bodies->DestroyJoint(joint); }, "Locked at: source/grid/gridworld: 1954\n"},
     };
     PhysicsWorld& physics = bodies->GetPhysicsWorld();
     for (const Case& c : cases) {

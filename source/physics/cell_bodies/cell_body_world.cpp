@@ -615,7 +615,7 @@ b2Joint* CellBodyWorld::CreateJointBetweenAt(const b2Vec2& anchor_a, const b2Vec
 
 void CellBodyWorld::DestroyJoint(b2Joint* joint)
 {
-    WAIT_FOR_UNLOCKED_WORLD(mPhysics.get());
+    WaitForWorld(1954);
     // Several records of one joint destroy it once.
     std::erase_if(mJoints, [joint](const JointRecord& r) { return r.joint == joint; });
     mPhysics->DestroyJoint(joint);

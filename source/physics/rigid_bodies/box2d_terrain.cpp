@@ -13,6 +13,11 @@
 
 namespace {
 
+// The place a rebuild's wait for the locked world reports, as the terrain's own.
+constexpr const char* kRebuildWaitPlace = "source/misc_utils/box2d_terrain";
+constexpr int32_t kRebuildWaitLine = 519;
+
+
 b2Vec2 ToBox2D(const grid::OutlinePoint& p)
 {
     return WorldToBox2D(b2Vec2(p.x, p.y));
@@ -62,8 +67,8 @@ Box2DTerrain::Box2DTerrain(PhysicsWorld* world, grid::TerrainTileMap* tiles, Cel
 
 void Box2DTerrain::ReleaseTileBodies(grid::TerrainTile& tile, const char* wait_place, int32_t wait_line)
 {
-    WaitForUnlockedWorld(mWorld, wait_place, wait_line);
     for (b2Body* body : tile.bodies) {
+        WaitForUnlockedWorld(mWorld, wait_place, wait_line, mLockReportSeconds);
         mWorld->DestroyBody(body);
     }
     tile.bodies.clear();
@@ -87,7 +92,7 @@ void Box2DTerrain::UpdateDirtyTiles()
         if (!record.tile) {
             continue;
         }
-        ReleaseTileBodies(*record.tile, __FILE__, __LINE__);
+        ReleaseTileBodies(*record.tile, kRebuildWaitPlace, kRebuildWaitLine);
         if (group) {
             mPool->AddChildJob(group, [&record] { grid::TerrainTileJob(record.tile->support, record); });
         } else {

@@ -6,6 +6,7 @@
 // the segments whose normal points up, and never with go-through-sand bodies (category 0x0020).
 
 #include "grid/update/terrain_tiles.h"
+#include "physics/rigid_bodies/world_lock.h"
 
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
@@ -34,10 +35,12 @@ public:
     void MarkTileDirty(const ChunkCoord& coord) { mTiles->MarkTileDirty(coord); }
     // Rebuilds every dirty tile and empties the dirty list; main thread, between rigid-body steps.
     void UpdateDirtyTiles();
-    // Waits for the unlocked world (reporting the given place), destroys the tile's bodies and empties
-    // its list.
+    // For each of the tile's bodies waits for the unlocked world (reporting the given place), then
+    // destroys it; empties the list.
     void ReleaseTileBodies(grid::TerrainTile& tile, const char* wait_place, int32_t wait_line);
     void SetJobPool(JobQueue* pool) { mPool = pool; }
+    // How long a wait for the locked world lasts before it reports (tests shorten it).
+    void SetLockReportSeconds(double seconds) { mLockReportSeconds = seconds; }
 
 private:
     void BuildBodies(const grid::TerrainTileRebuild& record);
@@ -46,6 +49,7 @@ private:
     grid::TerrainTileMap* mTiles = nullptr;
     CellFactory* mFactory = nullptr;
     JobQueue* mPool = nullptr;
+    double mLockReportSeconds = kWorldLockReportSeconds;
 };
 
 // One static body at the origin with a quad per segment of the polyline (a closed outline repeats its
