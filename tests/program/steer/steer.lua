@@ -599,10 +599,17 @@ local function wait_for_the_landing_seen( done )
 	end )
 end
 
+-- Frames a falling player that does not move has come to rest in loose ground heaped on a ledge or at
+-- the foot, which holds it without the game counting it on the ground; and how many cells it must get
+-- away from there, struggling with hops, before it is counted out of it.
+local HELD_FRAMES = 30
+local HELD_AWAY = 3
+
 -- The player, over the start's shaft (walk_to its x first), goes down it as a walker does: it falls,
 -- and each time it lands on a ledge above `foot_y` it stands until the game has seen it land (see
 -- wait_for_the_landing_seen), then walks off the ledge's open side, until it is
--- below `foot_y`. Gives up after `limit` frames (1200 by default); `watch`, when given, is called every
+-- below `foot_y`. Where loose ground holds it (it rests without standing), it walks with hops towards
+-- the open side until it stands or has got away, and goes on from there. Gives up after `limit` frames (1200 by default); `watch`, when given, is called every
 -- frame on the way. Returns the player's place.
 function steer.down_the_shaft( foot_y, limit, watch )
 	local last = GameGetFrameNum() + ( limit or 1200 )
@@ -617,10 +624,20 @@ function steer.down_the_shaft( foot_y, limit, watch )
 		return y ~= nil and y > foot_y
 	end
 	while true do
+		local still = 0
+		local last_x, last_y = steer.player_pos()
 		steer.wait_until( "the player landed in the shaft", left(), function()
-			return below() or steer.on_ground( steer.player() )
+			local px, py = steer.player_pos()
+			if px ~= nil and last_x ~= nil and math.abs( px - last_x ) < 0.2 and math.abs( py - last_y ) < 0.2 then
+				still = still + 1
+			else
+				still = 0
+			end
+			last_x, last_y = px, py
+			return below() or steer.on_ground( steer.player() ) or still >= HELD_FRAMES
 		end )
-		if not below() then
+		local held = not below() and not steer.on_ground( steer.player() )
+		if not below() and not held then
 			wait_for_the_landing_seen( below )
 		end
 		local x, y = steer.player_pos()
@@ -641,10 +658,21 @@ function steer.down_the_shaft( foot_y, limit, watch )
 			error( string.format( "no way on down the shaft from %.1f %.1f", x, y ), 0 )
 		end
 		steer.key_down( key )
+		local hop = steer.hops_when_held()
 		steer.wait_until( "the player off the ledge at " .. math.floor( y ), left(), function()
-			return below() or not steer.on_ground( steer.player() )
+			if below() then
+				return true
+			end
+			if not held then
+				return not steer.on_ground( steer.player() )
+			end
+			-- Held in loose ground, it struggles out with hops until it stands or has got away.
+			local px, py = steer.player_pos()
+			hop( px )
+			return steer.on_ground( steer.player() ) or math.abs( px - x ) + math.abs( py - y ) > HELD_AWAY
 		end )
 		steer.key_up( key )
+		steer.key_up( "W" )
 	end
 end
 
