@@ -5,7 +5,8 @@
 -- the cells of clods that fell where the foot was open (not in one still lying in its place in the
 -- rock, which has nowhere to go). He is
 -- stuck there, and struggles as a player does: W, A and D in turn, each held a while, until his moves go
--- through again; then, W held, he flies on until no clod lies by him.
+-- through again; then, W held, he flies on, keeping to the middle of the open way, until no clod lies
+-- by him.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local SHAFT_X, SHAFT_FOOT_Y = 26, 20
@@ -23,6 +24,8 @@ local TRIES, SPREAD = 6, 6
 -- Out of the rubble: no clod's cell this near the player's box, this far from where he was wedged,
 -- within this many frames of flight.
 local MARGIN, AWAY, FLIGHT = 3, 12, 600
+-- How far to each side he looks for the open way as he flies.
+local REACH = 30
 
 local function stuck()
 	local component = steer.component_with( steer.player(), "stuck_in_ground_counter" )
@@ -108,6 +111,34 @@ local function loosen_round( x, y )
 		hit and string.format( "ceiling at %.1f", top ) or "no low ceiling" ) )
 end
 
+-- Open cells from the player's middle at feet (x, y) towards `step` (-1 west, 1 east), at most REACH.
+local function open_towards( x, y, step )
+	local row = math.floor( y ) - math.floor( BOX_H / 2 )
+	for d = 1, REACH do
+		if SteerCellAt( math.floor( x ) + step * d, row ) then
+			return d - 1
+		end
+	end
+	return REACH
+end
+
+-- While he flies up, the player keeps to the middle of the way open beside him, as a player flies up a
+-- shaft clear of its walls (here clods the game holds in them): A or D towards the wider side, neither
+-- once he is about midway.
+local function toward_the_open( x, y )
+	local west, east = open_towards( x, y, -1 ), open_towards( x, y, 1 )
+	if east > west + 2 then
+		steer.key_up( "A" )
+		steer.key_down( "D" )
+	elseif west > east + 2 then
+		steer.key_up( "D" )
+		steer.key_down( "A" )
+	else
+		steer.key_up( "A" )
+		steer.key_up( "D" )
+	end
+end
+
 local function struggle_free()
 	local keys = { "W", "A", "D" }
 	local pressed, free = 0, 0
@@ -139,15 +170,20 @@ function steer.run()
 	steer.tap( "F2" )
 	local shut = stuck()
 	if shut < WEDGED then
-		-- A place near the rubble's edge, where the game puts a buried player back in the open at once,
-		-- wedges no one: the next place is tried.
 		local places = places_in_the_rubble( x, y )
 		if #places == 0 then
 			error( "no rubble fell about the player", 0 )
 		end
+		-- A place near the rubble's edge, where the game puts a buried player back in the open at once,
+		-- wedges no one: the next place is tried. He counts as wedged the moment he has been stuck long
+		-- enough, before the game's rescue starts pushing him out.
 		for _, p in ipairs( places ) do
 			EntitySetTransform( player, p[1], p[2] )
-			steer.wait( WEDGED + 10 )
+			local frames = 0
+			while stuck() < WEDGED and frames < WEDGED + 10 do
+				steer.frame()
+				frames = frames + 1
+			end
 			if stuck() >= WEDGED then
 				break
 			end
@@ -165,6 +201,7 @@ function steer.run()
 	steer.key_down( "W" )
 	steer.wait_until( "the player out of the rubble", FLIGHT, function()
 		local px, py = steer.player_pos()
+		toward_the_open( px, py )
 		return math.abs( px - wx ) + math.abs( py - wy ) > AWAY and clear_of_rubble( px, py )
 	end )
 	steer.let_go()
