@@ -77,6 +77,7 @@ function steer.run()
 		for id, place in pairs( spears ) do
 			flying = flying or ( place.flying and EntityGetIsAlive( id ) )
 		end
+		local thrown_before = thrown
 		thrown = thrown or flying
 		-- Until the first throw the player keeps the hunter in sight: a hunter that lost sight of the
 		-- player (from a hollow in the ground, or behind a rise) wanders off, and the player follows it to
@@ -99,15 +100,16 @@ function steer.run()
 		if want == "A" and fire_west_of( px, py ) then
 			want = nil
 		end
-		-- A follower that makes no headway against a step or a wall hops over it: one that stays within a
-		-- pixel of where it stalled, as it stands still or rocks on the spot pushing against a bank.
+		-- A follower, or a player walking west from a spear, that makes no headway against a step, a wall
+		-- or a body lying in its way hops over it: one that stays within a pixel of where it stalled, as
+		-- it stands still or rocks on the spot pushing against a bank.
 		local fx = steer.player_pos()
 		if hop > 0 then
 			hop = hop - 1
 			if hop == 0 then
 				steer.key_up( "W" )
 			end
-		elseif want ~= nil and stalled_at ~= nil and math.abs( fx - stalled_at ) < 1 then
+		elseif ( want ~= nil or walking ) and stalled_at ~= nil and math.abs( fx - stalled_at ) < 1 then
 			still = still + 1
 			if still >= 8 then
 				steer.key_down( "W" )
@@ -126,7 +128,8 @@ function steer.run()
 			end
 			following = want
 		end
-		if thrown and hop > 0 then
+		-- The first throw ends a follower's hop: the walk west starts from the ground.
+		if thrown and not thrown_before and hop > 0 then
 			steer.key_up( "W" )
 			hop = 0
 		end
