@@ -66,25 +66,25 @@ TEST_F(CellTest, SideValuesLiveAsLongAsTheirCell)
     const std::size_t before = grid::CountSideValues();
     auto* sand = static_cast<grid::CLiquidCell*>(grid::NewCell(nullptr, 1, 1, Data("sand")));
     std::unique_ptr<grid::ICell> steam(grid::NewCell(nullptr, 2, 1, Data("steam")));
-    EXPECT_EQ(sand->GetMagicCreationFrame(), grid::kNoMagicCreationFrame);
+    EXPECT_EQ(sand->GetFrameStamp(), grid::kNoFrameStamp);
     EXPECT_EQ(sand->GetAttachedSprite(), nullptr);
     auto* sprite = reinterpret_cast<as::Sprite*>(0x1000);
-    sand->SetMagicCreationFrame(77);
+    sand->SetFrameStamp(77);
     sand->SetAttachedSprite(sprite);
-    steam->SetMagicCreationFrame(78);
-    EXPECT_EQ(sand->mMagicCreation, 1);
-    EXPECT_EQ(sand->GetMagicCreationFrame(), 77);
+    steam->SetFrameStamp(78);
+    EXPECT_EQ(sand->mHasFrameStamp, 1);
+    EXPECT_EQ(sand->GetFrameStamp(), 77);
     EXPECT_EQ(sand->GetAttachedSprite(), sprite);
-    EXPECT_EQ(steam->GetMagicCreationFrame(), 78);
+    EXPECT_EQ(steam->GetFrameStamp(), 78);
     EXPECT_EQ(grid::CountSideValues(), before + 2);
     sand->SetAttachedSprite(nullptr);
     EXPECT_FALSE(sand->mHasAttachedSprite);
-    EXPECT_EQ(sand->GetMagicCreationFrame(), 77);
+    EXPECT_EQ(sand->GetFrameStamp(), 77);
     delete sand;
     steam.reset();
     EXPECT_EQ(grid::CountSideValues(), before);
     std::unique_ptr<grid::ICell> again(grid::NewCell(nullptr, 1, 1, Data("sand")));
-    EXPECT_EQ(again->GetMagicCreationFrame(), grid::kNoMagicCreationFrame);
+    EXPECT_EQ(again->GetFrameStamp(), grid::kNoFrameStamp);
 }
 
 // A cell's hp is its material's until it is set to another value, which alone is kept beside the cell:

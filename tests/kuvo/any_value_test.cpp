@@ -214,9 +214,46 @@ TEST(ValueTypeName, ReadableNamesFollowTheSchemaSpelling)
     EXPECT_EQ(ReadableTypeName<std::vector<kuvo::math::CVector2<float>>>(),
               "class std::vector<class kuvo::math::CVector2<float>,class std::allocator<class "
               "kuvo::math::CVector2<float> > >");
-    EXPECT_EQ(ReadableTypeName<std::vector<float*>>(),
-              "class std::vector<float *,class std::allocator<float *> >");
+    EXPECT_EQ(ReadableTypeName<std::vector<types::aabb*>>(),
+              "class std::vector<struct types::aabb *,class std::allocator<struct types::aabb *> >");
     EXPECT_EQ((ReadableTypeName<std::map<std::string, int>>()),
               "class std::map<" + text + ",int,struct std::less<" + text +
                   " >,class std::allocator<struct std::pair<" + text + " const ,int> > >");
+}
+
+// A type outside the list has no readable name, so a reflected member of it does not compile; a value
+// of it may still be held (a bound function's result), named by the platform.
+struct UnlistedRecord
+{
+    int x = 0;
+};
+enum UnlistedEnum { kUnlisted };
+
+TEST(ValueTypeName, OnlyTheListedShapesAreReflectable)
+{
+    using kuvo::IsReflectable;
+    using kuvo::math::CVector2;
+    static_assert(IsReflectable<short> && IsReflectable<unsigned long long> && IsReflectable<unsigned char>);
+    static_assert(IsReflectable<std::string> && IsReflectable<float*> && IsReflectable<const types::aabb*>);
+    static_assert(IsReflectable<CVector2<int>> && IsReflectable<CVector2<float>>);
+    static_assert(IsReflectable<kuvo::math::CXForm<float>> && IsReflectable<kuvo::CColorFloat>);
+    static_assert(IsReflectable<std::vector<unsigned char>> && IsReflectable<std::vector<double>>);
+    static_assert(IsReflectable<std::vector<std::string>> && IsReflectable<std::vector<CVector2<float>>>);
+    static_assert(IsReflectable<std::vector<ValueRange*>> && IsReflectable<std::vector<ValueRange*>*>);
+    static_assert(IsReflectable<std::map<std::string, int>> &&
+                  IsReflectable<std::map<std::string, std::string>>);
+
+    static_assert(!IsReflectable<long> && !IsReflectable<char> && !IsReflectable<unsigned short>);
+    static_assert(!IsReflectable<UnlistedRecord> && !IsReflectable<UnlistedEnum>);
+    static_assert(!IsReflectable<int*> && !IsReflectable<double*> && !IsReflectable<const float*>);
+    static_assert(!IsReflectable<UnlistedRecord*> && !IsReflectable<std::string*>);
+    static_assert(!IsReflectable<std::vector<bool>> && !IsReflectable<std::vector<short>>);
+    static_assert(!IsReflectable<std::vector<std::vector<int>>> && !IsReflectable<std::vector<int*>>);
+    static_assert(!IsReflectable<std::vector<UnlistedRecord>>);
+    static_assert(!IsReflectable<std::map<int, int>> && !IsReflectable<std::map<std::string, float>>);
+    static_assert(!IsReflectable<CVector2<double>> && !IsReflectable<kuvo::math::CXForm<int>>);
+
+    const CAnyValue held(UnlistedRecord{});
+    EXPECT_NE(held.TryGet<UnlistedRecord>(), nullptr);
+    EXPECT_NE(held.GetTypeName(), "") << "named by the platform";
 }

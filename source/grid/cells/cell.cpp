@@ -79,7 +79,7 @@ void ICell::operator delete(ICell* cell, std::destroying_delete_t)
 
 ICell::~ICell()
 {
-    if (mMagicCreation || mHasFrameStamp || mHpKeptBeside) {
+    if (mHasFrameStamp || mHpKeptBeside) {
         ForgetSideValues(this);
     }
 }
@@ -93,17 +93,6 @@ void ICell::SetHp(int32_t hp)
         ForgetSideHp(this);
         mHpKeptBeside = false;
     }
-}
-
-int32_t ICell::GetMagicCreationFrame()
-{
-    return mMagicCreation ? GetSideMagicCreationFrame(this) : kNoMagicCreationFrame;
-}
-
-void ICell::SetMagicCreationFrame(int32_t frame)
-{
-    mMagicCreation = 1;
-    SetSideMagicCreationFrame(this, frame);
 }
 
 int32_t ICell::GetFrameStamp() const

@@ -6,9 +6,9 @@
 // the copies die in. (Ownership that moved from copy to copy, with a registry of the any-values that
 // gave theirs away, could free a value twice; sharing needs no such registry.)
 //
-// Any copyable type can be held. The reflected value types are those with a readable name
-// (value_type_info.h); only short, int, unsigned int, float, double, bool and std::string have a text
-// form, every other type shows as "".
+// Any copyable type can be held (a bound function's result, say), but a reflected member is handed out
+// only as one of the listed value types (value_type_info.h); only short, int, unsigned int, float,
+// double, bool and std::string have a text form, every other type shows as "".
 
 #include "utils/any/math_value_types.h"
 #include "utils/any/value_type_info.h"
