@@ -172,6 +172,31 @@ TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)
     EXPECT_EQ(cell->GetBody(), nullptr);
 }
 
+// A cell of a burning material takes one ignition roll from the world before its kind's own draws, and
+// burns even when the roll could never ignite it.
+TEST_F(CellTest, BurningMaterialCellTakesOneIgnitionRollAndBurnsWhateverItGives)
+{
+    for (const char* name : {"water", "steam", "fire", "wood"}) {
+        SCOPED_TRACE(name);
+        grid::CellData burning = *Data(name);
+        burning.on_fire = true;
+        burning.ignition_chance = 0;
+        world.seed = 99;
+        std::unique_ptr<grid::ICell> cell(burning.cell_type == grid::kCellTypeSolid
+                                              ? grid::NewSolidCell(&world, {}, 2, 3, &burning)
+                                              : grid::NewCell(&world, 2, 3, &burning));
+        const auto after_burning = world.seed;
+        world.seed = 99;
+        world.Step();
+        std::unique_ptr<grid::ICell> plain(Data(name)->cell_type == grid::kCellTypeSolid
+                                               ? grid::NewSolidCell(&world, {}, 2, 3, Data(name))
+                                               : grid::NewCell(&world, 2, 3, Data(name)));
+        EXPECT_EQ(after_burning, world.seed);
+        EXPECT_TRUE(cell->IsOnFire());
+        EXPECT_EQ(cell->GetFireTemperature(), static_cast<int8_t>(burning.temperature_of_fire & 0xFF));
+    }
+}
+
 struct AgeCase
 {
     const char* material;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using kuvo::AnyCast;
@@ -26,11 +27,7 @@ TEST(AnyValue, TextFormsOfPlainTypes)
     EXPECT_EQ(CAnyValue(true).ToString(), "1");
     EXPECT_EQ(CAnyValue(std::string("a b")).ToString(), "a b");
     EXPECT_EQ(CAnyValue("literal").ToString(), "literal");
-    struct Opaque
-    {
-        int x;
-    };
-    EXPECT_EQ(CAnyValue(Opaque{3}).ToString(), "");
+    EXPECT_EQ(CAnyValue(types::aabb{}).ToString(), "");
 }
 
 TEST(AnyValue, CopiesShareTheValueAndOutliveEachOther)
@@ -194,7 +191,7 @@ TEST(VarRef, TextForms)
     EXPECT_EQ(CAnyValue(static_cast<unsigned char>(65)).ToString(), "");
     EXPECT_EQ(CAnyValue(5ull).ToString(), "");
     EXPECT_EQ(CAnyValue(kuvo::math::CVector2<float>(1, 2)).ToString(), "");
-    int target = 0;
+    float target = 0;
     EXPECT_EQ(CAnyValue(&target).ToString(), "");
 }
 
@@ -221,8 +218,8 @@ TEST(ValueTypeName, ReadableNamesFollowTheSchemaSpelling)
                   " >,class std::allocator<struct std::pair<" + text + " const ,int> > >");
 }
 
-// A type outside the list has no readable name, so a reflected member of it does not compile; a value
-// of it may still be held (a bound function's result), named by the platform.
+// A type outside the list has no readable name, so neither a reflected member of it nor an any-value
+// holding it compiles.
 struct UnlistedRecord
 {
     int x = 0;
@@ -253,7 +250,10 @@ TEST(ValueTypeName, OnlyTheListedShapesAreReflectable)
     static_assert(!IsReflectable<std::map<int, int>> && !IsReflectable<std::map<std::string, float>>);
     static_assert(!IsReflectable<CVector2<double>> && !IsReflectable<kuvo::math::CXForm<int>>);
 
-    const CAnyValue held(UnlistedRecord{});
-    EXPECT_NE(held.TryGet<UnlistedRecord>(), nullptr);
-    EXPECT_NE(held.GetTypeName(), "") << "named by the platform";
+    static_assert(std::is_constructible_v<CAnyValue, int> && std::is_constructible_v<CAnyValue, const char*>);
+    static_assert(std::is_constructible_v<CAnyValue, float*> && std::is_constructible_v<CAnyValue, types::aabb>);
+    static_assert(!std::is_constructible_v<CAnyValue, UnlistedRecord> &&
+                  !std::is_constructible_v<CAnyValue, UnlistedEnum>);
+    static_assert(!std::is_constructible_v<CAnyValue, int*> && !std::is_constructible_v<CAnyValue, long> &&
+                  !std::is_constructible_v<CAnyValue, std::vector<short>>);
 }
