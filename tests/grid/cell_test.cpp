@@ -1,6 +1,8 @@
 #include "grid/cells/cell_pool.h"
 #include "grid/cells/cell_side_values.h"
 #include "grid_test_world.h"
+#include "utils/random/random.h"
+#include "utils/random/random_stream.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -172,26 +174,39 @@ TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)
     EXPECT_EQ(cell->GetBody(), nullptr);
 }
 
-// A cell of a burning material takes one ignition roll from the world before its kind's own draws, and
-// burns even when the roll could never ignite it.
-TEST_F(CellTest, BurningMaterialCellTakesOneIgnitionRollAndBurnsWhateverItGives)
+// A cell of a burning material takes one ignition roll from FastRand on the thread's stream, none from
+// the world, and burns even when the roll could never ignite it.
+TEST_F(CellTest, BurningMaterialCellTakesOneIgnitionRollFromTheStreamAndBurnsWhateverItGives)
 {
+    auto make = [&](grid::CellData* data) {
+        return std::unique_ptr<grid::ICell>(data->cell_type == grid::kCellTypeSolid
+                                                ? grid::NewSolidCell(&world, {}, 2, 3, data)
+                                                : grid::NewCell(&world, 2, 3, data));
+    };
     for (const char* name : {"water", "steam", "fire", "wood"}) {
         SCOPED_TRACE(name);
         grid::CellData burning = *Data(name);
         burning.on_fire = true;
         burning.ignition_chance = 0;
         world.seed = 99;
-        std::unique_ptr<grid::ICell> cell(burning.cell_type == grid::kCellTypeSolid
-                                              ? grid::NewSolidCell(&world, {}, 2, 3, &burning)
-                                              : grid::NewCell(&world, 2, 3, &burning));
-        const auto after_burning = world.seed;
+        make(Data(name));
+        const auto after_plain = world.seed;
+        kuvo::RandomStream one_draw;
+        one_draw.fast = 4242;
+        {
+            kuvo::ScopedRandomStream scope(&one_draw);
+            FastRand();
+        }
+        kuvo::RandomStream stream;
+        stream.fast = 4242;
         world.seed = 99;
-        world.Step();
-        std::unique_ptr<grid::ICell> plain(Data(name)->cell_type == grid::kCellTypeSolid
-                                               ? grid::NewSolidCell(&world, {}, 2, 3, Data(name))
-                                               : grid::NewCell(&world, 2, 3, Data(name)));
-        EXPECT_EQ(after_burning, world.seed);
+        std::unique_ptr<grid::ICell> cell;
+        {
+            kuvo::ScopedRandomStream scope(&stream);
+            cell = make(&burning);
+        }
+        EXPECT_EQ(world.seed, after_plain);
+        EXPECT_EQ(stream.fast, one_draw.fast);
         EXPECT_TRUE(cell->IsOnFire());
         EXPECT_EQ(cell->GetFireTemperature(), static_cast<int8_t>(burning.temperature_of_fire & 0xFF));
     }

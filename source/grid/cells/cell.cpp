@@ -149,8 +149,7 @@ void ICell::ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material)
 
 // [SECTION] ICellBurnable
 
-ICellBurnable::ICellBurnable(uint8_t kind, CellData* material, IGridWorld* world)
-    : ICell(kind), mCellData(material)
+ICellBurnable::ICellBurnable(uint8_t kind, CellData* material) : ICell(kind), mCellData(material)
 {
     if (!material) {
         return;
@@ -159,19 +158,17 @@ ICellBurnable::ICellBurnable(uint8_t kind, CellData* material, IGridWorld* world
     if (!material->on_fire) {
         return;
     }
-    // A burning material's cell takes the ignition roll from the world making it, before the kind's own
-    // draws, so a seeded world goes the same way however its cells were made; it starts burning whatever
-    // the roll gives, at its own fire strength.
-    if (world) {
-        world->RandomPercent();
-    }
+    // A burning material's cell takes the ignition roll without a world, so from FastRand on the thread's
+    // current stream (the cell world's, or a chunk job's own), before the kind's own draws; it starts
+    // burning whatever the roll gives, at its own fire strength.
+    IgniteByRoll(nullptr, 0, 0, material->temperature_of_fire);
     mOnFire = true;
 }
 
 // [SECTION] CLiquidCell
 
 CLiquidCell::CLiquidCell(IGridWorld* world, int32_t /*x*/, int32_t /*y*/, CellData* material, uint32_t color)
-    : ICellBurnable(kKindLiquid, material, world), mColor(color), mOriginalColor(color)
+    : ICellBurnable(kKindLiquid, material), mColor(color), mOriginalColor(color)
 {
     SetWorld(world);
     mBirthFrame = FrameOf(world);
@@ -309,7 +306,7 @@ uint8_t CLiquidCell::GetSupport()
 // [SECTION] CGasCell
 
 CGasCell::CGasCell(IGridWorld* world, int32_t /*x*/, int32_t /*y*/, CellData* material, uint32_t color)
-    : ICellBurnable(kKindGas, material, world), mColor(color)
+    : ICellBurnable(kKindGas, material), mColor(color)
 {
     SetWorld(world);
     if (world) {
@@ -333,7 +330,7 @@ void CGasCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32_
 // [SECTION] CFireCell
 
 CFireCell::CFireCell(IGridWorld* world, int32_t /*x*/, int32_t /*y*/, CellData* material)
-    : ICellBurnable(kKindFire, material, world)
+    : ICellBurnable(kKindFire, material)
 {
     SetWorld(world);
     if (world) {
@@ -365,7 +362,7 @@ void CFireCell::MoveTo(IGridWorld* world, GridChunkMap* map, IntPoint& at, int32
 
 CSolidCell::CSolidCell(IGridWorld* world, const SolidCellAnchor& anchor, int32_t x, int32_t y,
                        CellData* material, uint32_t color)
-    : ICellBurnable(kKindSolid, material, world), mAnchor(anchor), mOriginalColor(color), mColor(color)
+    : ICellBurnable(kKindSolid, material), mAnchor(anchor), mOriginalColor(color), mColor(color)
 {
     SetPosition(x, y);
     SetWorld(world);

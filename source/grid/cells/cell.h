@@ -171,8 +171,8 @@ class ICellBurnable : public ICell
 {
 public:
     // With a material: the fire strength from temperature_of_fire, and a cell of a burning material
-    // starts on fire after an ignition roll drawn from world (none without a world).
-    ICellBurnable(uint8_t kind, CellData* material, IGridWorld* world);
+    // starts on fire after an ignition roll drawn from FastRand.
+    ICellBurnable(uint8_t kind, CellData* material);
 
     // The calls every kind answers alike (ICell's choose these for all four).
     CellData* GetCellData() { return mCellData; }
