@@ -22,6 +22,12 @@ local function alcohol_within_reach( x, y )
 	return count
 end
 
+-- Whether no alcohol is left within reach of the player's face (four pixels the way it faces).
+function spring_dry_within_reach( player )
+	local px, py, rotation, facing = EntityGetTransform( player )
+	return alcohol_within_reach( math.floor( px + 4 * ( facing or 1 ) ), math.floor( py ) ) == 0
+end
+
 -- Where the drink within reach ran out, the player walks to where most of what is left lies within
 -- reach of its face (facing the way it walked there): what a drink took and where the walk stopped
 -- differ with the world's draws, so a fixed step may lead out of the spring.
@@ -56,8 +62,9 @@ function spring_drink_until_drunk( player )
 	end )
 	steer.key_up( "A" )
 	-- Where the walk stops decides how much lies within a crouch's reach, and a drink takes what it
-	-- reaches: when the amount has not risen by a hundredth in 45 frames of drinking, the player stands,
-	-- walks to more of it and crouches again.
+	-- reaches: when none is left within reach of its face, or the amount has not risen by a hundredth
+	-- in 45 frames of drinking, the player stands, walks to more of it and crouches again. The amount
+	-- wears off while the player waits, so it never waits on a drink that has run dry.
 	for sip = 1, 6 do
 		steer.wait_until_settled( player, 3 )
 		steer.key_down( "S" )
@@ -78,7 +85,7 @@ function spring_drink_until_drunk( player )
 				since = since + 1
 			end
 			-- Down is held half a second before a crouching player drinks, then 45 frames of drinking.
-			return since >= 30 + 45
+			return since >= 30 + 45 or spring_dry_within_reach( player )
 		end )
 		steer.key_up( "S" )
 		if drunk then
