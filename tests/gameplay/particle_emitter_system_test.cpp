@@ -332,8 +332,8 @@ TEST_F(ParticleEmitterSystemTest, CellsWrittenIntoTheGridCarryMagicAndFireMarks)
         Step();
         grid::ICell* cell = mWorld->GetChunkMap()->GetCell(static_cast<int32_t>(x), 60);
         ASSERT_NE(cell, nullptr) << c.material;
-        EXPECT_EQ(cell->mMagicCreation, c.magic ? 1 : 0) << c.material;
-        EXPECT_EQ(cell->GetMagicCreationFrame(), c.magic ? frame : grid::kNoMagicCreationFrame) << c.material;
+        EXPECT_EQ(cell->mKeepActive, c.magic ? 1 : 0) << c.material;
+        EXPECT_EQ(cell->GetFrameStamp(), c.magic ? frame : grid::kNoFrameStamp) << c.material;
         if (cell->GetCellKind() == grid::kCellTypeFire) {
             EXPECT_EQ(static_cast<grid::CFireCell*>(cell)->mIgnitesDamageModels, c.tame_fire ? 0 : 1);
         } else {

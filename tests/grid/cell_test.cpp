@@ -1,6 +1,8 @@
 #include "grid/cells/cell_pool.h"
 #include "grid/cells/cell_side_values.h"
 #include "grid_test_world.h"
+#include "utils/random/random.h"
+#include "utils/random/random_stream.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -66,25 +68,25 @@ TEST_F(CellTest, SideValuesLiveAsLongAsTheirCell)
     const std::size_t before = grid::CountSideValues();
     auto* sand = static_cast<grid::CLiquidCell*>(grid::NewCell(nullptr, 1, 1, Data("sand")));
     std::unique_ptr<grid::ICell> steam(grid::NewCell(nullptr, 2, 1, Data("steam")));
-    EXPECT_EQ(sand->GetMagicCreationFrame(), grid::kNoMagicCreationFrame);
+    EXPECT_EQ(sand->GetFrameStamp(), grid::kNoFrameStamp);
     EXPECT_EQ(sand->GetAttachedSprite(), nullptr);
     auto* sprite = reinterpret_cast<as::Sprite*>(0x1000);
-    sand->SetMagicCreationFrame(77);
+    sand->SetFrameStamp(77);
     sand->SetAttachedSprite(sprite);
-    steam->SetMagicCreationFrame(78);
-    EXPECT_EQ(sand->mMagicCreation, 1);
-    EXPECT_EQ(sand->GetMagicCreationFrame(), 77);
+    steam->SetFrameStamp(78);
+    EXPECT_EQ(sand->mHasFrameStamp, 1);
+    EXPECT_EQ(sand->GetFrameStamp(), 77);
     EXPECT_EQ(sand->GetAttachedSprite(), sprite);
-    EXPECT_EQ(steam->GetMagicCreationFrame(), 78);
+    EXPECT_EQ(steam->GetFrameStamp(), 78);
     EXPECT_EQ(grid::CountSideValues(), before + 2);
     sand->SetAttachedSprite(nullptr);
     EXPECT_FALSE(sand->mHasAttachedSprite);
-    EXPECT_EQ(sand->GetMagicCreationFrame(), 77);
+    EXPECT_EQ(sand->GetFrameStamp(), 77);
     delete sand;
     steam.reset();
     EXPECT_EQ(grid::CountSideValues(), before);
     std::unique_ptr<grid::ICell> again(grid::NewCell(nullptr, 1, 1, Data("sand")));
-    EXPECT_EQ(again->GetMagicCreationFrame(), grid::kNoMagicCreationFrame);
+    EXPECT_EQ(again->GetFrameStamp(), grid::kNoFrameStamp);
 }
 
 // A cell's hp is its material's until it is set to another value, which alone is kept beside the cell:
@@ -170,6 +172,44 @@ TEST_F(CellTest, SolidCellTakesMaterialFieldsAndBody)
     EXPECT_EQ(cell->GetPosition().x, 3);
     EXPECT_EQ(cell->GetPosition().y, 4);
     EXPECT_EQ(cell->GetBody(), nullptr);
+}
+
+// A cell of a burning material takes one ignition roll from FastRand on the thread's stream, none from
+// the world, and burns even when the roll could never ignite it.
+TEST_F(CellTest, BurningMaterialCellTakesOneIgnitionRollFromTheStreamAndBurnsWhateverItGives)
+{
+    auto make = [&](grid::CellData* data) {
+        return std::unique_ptr<grid::ICell>(data->cell_type == grid::kCellTypeSolid
+                                                ? grid::NewSolidCell(&world, {}, 2, 3, data)
+                                                : grid::NewCell(&world, 2, 3, data));
+    };
+    for (const char* name : {"water", "steam", "fire", "wood"}) {
+        SCOPED_TRACE(name);
+        grid::CellData burning = *Data(name);
+        burning.on_fire = true;
+        burning.ignition_chance = 0;
+        world.seed = 99;
+        make(Data(name));
+        const auto after_plain = world.seed;
+        kuvo::RandomStream one_draw;
+        one_draw.fast = 4242;
+        {
+            kuvo::ScopedRandomStream scope(&one_draw);
+            FastRand();
+        }
+        kuvo::RandomStream stream;
+        stream.fast = 4242;
+        world.seed = 99;
+        std::unique_ptr<grid::ICell> cell;
+        {
+            kuvo::ScopedRandomStream scope(&stream);
+            cell = make(&burning);
+        }
+        EXPECT_EQ(world.seed, after_plain);
+        EXPECT_EQ(stream.fast, one_draw.fast);
+        EXPECT_TRUE(cell->IsOnFire());
+        EXPECT_EQ(cell->GetFireTemperature(), static_cast<int8_t>(burning.temperature_of_fire & 0xFF));
+    }
 }
 
 struct AgeCase

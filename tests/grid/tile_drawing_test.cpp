@@ -1,6 +1,7 @@
 // The pixels of a drawn tile: grass blades and flowers over old grass (also where they reach into a
 // neighbouring tile), liquid drips and closed liquid surfaces, light and glints on normal-mapped solids
-// with the sweeping stripe, and the holes between the cells of a turned body closed.
+// with the sweeping stripe on the game's clock, the holes between the cells of a turned body closed, and
+// the white flash of cells made by magic and the sparkle of cells a bolt just ran through.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_colors.h"
 #include "grid/cells/cell_factory.h"
@@ -13,8 +14,10 @@
 #include "utils/jobs/job_queue.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,7 @@ constexpr char kTileMaterials[] = R"(<Materials>
   <CellData name="metal" cell_type="solid" wang_color="ffc89664">
     <Graphics normal_mapped="1" />
   </CellData>
+  <CellData name="ember" cell_type="liquid" liquid_static="1" gfx_glow="100" wang_color="ffa04020" />
 </Materials>)";
 
 constexpr uint32_t kFlower = 0xFF8537EAu;
@@ -120,6 +124,10 @@ public:
     {
         world.UpdateTexture();
         world.FinishTextureDraw(true);
+    }
+    void SetClock(int32_t frame, double seconds)
+    {
+        world.GetTexture().SetClock({[frame] { return frame; }, [seconds] { return seconds; }});
     }
     uint32_t Color(int32_t x, int32_t y) { return world.GetTexture().ColorAt(x, y); }
     uint32_t Glow(int32_t x, int32_t y) { return world.GetTexture().GetGlows()[y * 64 + x]; }
@@ -307,7 +315,8 @@ TEST(TileDrawing, NormalMappedSolidIsLitFromAboveInItsBodysTurn)
 TEST(TileDrawing, GlintsAndTheSweepingStripeNeedTheGlintFlag)
 {
     TileWorld w;
-    w.world.GetGridParticles()->mTime = 5.0; // a quarter through the sweep: columns 16 and 17
+    w.SetClock(0, 5.0);                      // a quarter through the sweep: columns 16 and 17
+    w.world.GetGridParticles()->mTime = 2.0; // the particles' copy of the time is not the stripe's clock
     w.hooks.bodies[FakeBody(0)] = {};        // no glint
     for (int32_t x = 15; x <= 18; ++x) {
         w.PutSolid(x, 5, "metal", nullptr, kNormalDown);
@@ -361,6 +370,121 @@ TEST(TileDrawing, HolesBetweenTheCellsOfATurnedBodyAreFilled)
             EXPECT_EQ(w.world.GetTexture().MaterialAt(x, 5), -1);
         }
     }
+}
+
+// [SECTION] Flash and sparkle
+
+uint32_t HalfWhite(uint32_t color) // the flash halfway: white and the colour at half weight each
+{
+    uint32_t out = color & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int32_t c = static_cast<int32_t>(Channel(color, shift));
+        out |= static_cast<uint32_t>(127 + static_cast<int32_t>(static_cast<float>(c) * 0.5f)) << shift;
+    }
+    return out;
+}
+
+uint32_t GlowAt(uint32_t color, int32_t glow) // a static liquid's glow of strength glow: opaque
+{
+    uint32_t out = 0xFF000000u;
+    const float t = static_cast<float>(glow) / 255.0f;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= static_cast<uint32_t>(static_cast<float>(Channel(color, shift)) * t) << shift;
+    }
+    return out;
+}
+
+// A flagged cell is white in the frame of its stamp and fades to its colour over 20 frames while its glow
+// rises to full; a frame later the drawing ends the flash (the flag is cleared) and the cell is as any.
+TEST(TileDrawing, FlashFadesFromWhiteWhileTheGlowRisesThenTheFlagIsCleared)
+{
+    struct Case
+    {
+        int32_t elapsed;
+        bool white, half, full_glow, flag_after;
+    };
+    const Case cases[] = {
+        {0, true, false, false, true},
+        {10, false, true, false, true},
+        {20, false, false, true, true},
+        {21, false, false, false, false},
+    };
+    TileWorld w;
+    constexpr int32_t kFrame = 100;
+    w.SetClock(kFrame, 0.0);
+    const char* names[] = {"stone", "ember"};
+    grid::ICell* plain[2];
+    std::vector<grid::ICell*> cells[2];
+    for (int m = 0; m < 2; ++m) {
+        const int32_t y = 4 + 4 * m;
+        plain[m] = w.Put(50, y, names[m]);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            grid::ICell* cell = w.Put(4 + 8 * static_cast<int32_t>(i), y, names[m]); // no surface to close
+            cell->mKeepActive = 1;
+            cell->SetFrameStamp(kFrame - cases[i].elapsed);
+            cells[m].push_back(cell);
+        }
+    }
+    w.Frame();
+    for (int m = 0; m < 2; ++m) {
+        const int32_t y = 4 + 4 * m;
+        const int32_t glow = m == 0 ? 0 : 100;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            const int32_t x = 4 + 8 * static_cast<int32_t>(i);
+            const uint32_t own = cells[m][i]->GetColor();
+            SCOPED_TRACE(std::string(names[m]) + " elapsed " + std::to_string(c.elapsed));
+            const uint32_t drawn = c.white ? 0xFFFFFFFFu : c.half ? HalfWhite(own) : own;
+            EXPECT_EQ(w.Color(x, y), drawn);
+            if (c.full_glow) {
+                EXPECT_EQ(w.Glow(x, y), own | 0xFF000000u);
+            } else if (c.half) {
+                EXPECT_EQ(w.Glow(x, y), GlowAt(drawn, static_cast<int32_t>((glow - 255) * 0.5f + 255.0f)));
+            } else if (!c.white) {
+                EXPECT_EQ(w.Glow(x, y), w.Glow(50, y)) << "the glow of a cell that never flashed";
+            }
+            EXPECT_EQ(cells[m][i]->mKeepActive, c.flag_after ? 1 : 0);
+        }
+        EXPECT_EQ(w.Glow(50, y), GlowAt(plain[m]->GetColor(), glow));
+    }
+}
+
+// A cell without the flag stamped at most 9 frames ago (a bolt ran through it) sparkles pale on the
+// pixels where the tile's own generator, seeded by the tile's corner, draws r mod 6 other than 0; older
+// stamps and unstamped cells draw their colour and use no draw.
+TEST(TileDrawing, CellsStampedJustNowSparkleOnFivePixelsInSixByTheTilesGenerator)
+{
+    TileWorld w;
+    constexpr int32_t kFrame = 500;
+    w.SetClock(kFrame, 0.0);
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 32; x < 64; ++x) {
+            grid::ICell* cell = w.Put(x, y, "sand");
+            if (y < 3) {
+                cell->SetFrameStamp(kFrame - 9 + y % 2 * 9); // rows of 9 and 0 frames ago
+            } else if (y == 5) {
+                cell->SetFrameStamp(kFrame - 10);
+            }
+        }
+    }
+    w.Frame();
+    uint32_t s = (32u + 0u) ^ 12u;
+    int32_t sparkled = 0;
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 32; x < 64; ++x) {
+            bool sparkle = false;
+            if (y < 3) {
+                s = s * 214013u + 2531011u;
+                sparkle = ((s >> 16) & 0x7FFFu) % 6 != 0;
+            }
+            sparkled += sparkle ? 1 : 0;
+            const uint32_t own = w.world.GetChunkMap()->GetCell(x, y)->GetColor();
+            ASSERT_EQ(w.Color(x, y), sparkle ? 0xFFFFE5E3u : own) << x << ", " << y;
+            ASSERT_EQ(w.Glow(x, y), sparkle ? 0x80FFE5E3u : 0u) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(sparkled, 60);
+    EXPECT_LT(sparkled, 96);
 }
 
 // [SECTION] Jobs

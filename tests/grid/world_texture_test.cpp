@@ -1,6 +1,6 @@
 // The world texture: which tiles a frame redraws, the tile grid of a window that is not a multiple of
-// the tile size, the pixels and material map of a drawn tile, the cosmetic bursts the drawing asks for
-// and the lava it hands to the sounds.
+// the tile size, the pixels and material map of a drawn tile, the cosmetic bursts the drawing asks for,
+// the redraws a flashing cell keeps asking for, and the lava it hands to the sounds.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
@@ -113,6 +113,39 @@ TEST(WorldTexture, OnlyTilesTouchedByChangedCellsAreRedrawn)
     EXPECT_EQ(drawn[0].y1, 14);
     EXPECT_EQ(w.world.GetTexture().MaterialAt(41, 12), TextureMaterials().GetType("moss"));
     EXPECT_NE(w.world.GetTexture().ColorAt(5, 5), 0xFF0000FFu);
+    w.Frame();
+    EXPECT_TRUE(w.world.GetTexture().GetLastTiles().empty());
+}
+
+// Flashing cells wake their area each time they are drawn, so their tile is drawn again every frame while
+// the white fades, once more after the frame that ends the flash, and then no more. (The rectangle they
+// grow must span both axes: one cell alone wakes nothing.)
+TEST(WorldTexture, FlashingCellsKeepTheirTileRedrawnUntilTheFlashEnds)
+{
+    TextureWorld w(64, 64);
+    int32_t frame = 100;
+    w.world.GetTexture().SetClock({[&frame] { return frame; }, {}});
+    grid::ICell* cell = w.Put(40, 40, "stone");
+    grid::ICell* other = w.Put(42, 42, "stone");
+    for (grid::ICell* flashing : {cell, other}) {
+        flashing->mKeepActive = 1;
+        flashing->SetFrameStamp(frame);
+    }
+    w.Frame();
+    const auto drawn_here = [&w] {
+        for (const grid::TileRect& tile : w.world.GetTexture().GetLastTiles()) {
+            if (tile.x0 <= 40 && 40 < tile.x1 && tile.y0 <= 40 && 40 < tile.y1) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (frame = 101; frame <= 122; ++frame) {
+        w.Frame();
+        ASSERT_TRUE(drawn_here()) << "frame " << frame;
+        EXPECT_EQ(cell->mKeepActive, frame <= 120 ? 1 : 0) << "frame " << frame;
+    }
+    EXPECT_EQ(w.world.GetTexture().ColorAt(40, 40), cell->GetColor());
     w.Frame();
     EXPECT_TRUE(w.world.GetTexture().GetLastTiles().empty());
 }

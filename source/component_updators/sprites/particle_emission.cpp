@@ -156,8 +156,8 @@ void MarkCreatedCell(grid::ICell* cell, const ParticleEmitterComponent& emitter)
         static_cast<grid::CFireCell*>(cell)->mIgnitesDamageModels = 0;
     }
     if (emitter.set_magic_creation) {
-        cell->mMagicCreation = 1;
-        cell->SetMagicCreationFrame(GetPhysicsContext().GetGameFrame());
+        cell->mKeepActive = 1;
+        cell->SetFrameStamp(GetPhysicsContext().GetGameFrame());
     }
 }
 

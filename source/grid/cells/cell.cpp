@@ -79,7 +79,7 @@ void ICell::operator delete(ICell* cell, std::destroying_delete_t)
 
 ICell::~ICell()
 {
-    if (mMagicCreation || mHasFrameStamp || mHpKeptBeside) {
+    if (mHasFrameStamp || mHpKeptBeside) {
         ForgetSideValues(this);
     }
 }
@@ -93,17 +93,6 @@ void ICell::SetHp(int32_t hp)
         ForgetSideHp(this);
         mHpKeptBeside = false;
     }
-}
-
-int32_t ICell::GetMagicCreationFrame()
-{
-    return mMagicCreation ? GetSideMagicCreationFrame(this) : kNoMagicCreationFrame;
-}
-
-void ICell::SetMagicCreationFrame(int32_t frame)
-{
-    mMagicCreation = 1;
-    SetSideMagicCreationFrame(this, frame);
 }
 
 int32_t ICell::GetFrameStamp() const
@@ -166,8 +155,14 @@ ICellBurnable::ICellBurnable(uint8_t kind, CellData* material) : ICell(kind), mC
         return;
     }
     mFireTemperature = static_cast<int8_t>(material->temperature_of_fire & 0xFF);
-    // A burning material starts burning whatever the ignition roll of the burning rules gives.
-    mOnFire = material->on_fire;
+    if (!material->on_fire) {
+        return;
+    }
+    // A burning material's cell takes the ignition roll without a world, so from FastRand on the thread's
+    // current stream (the cell world's, or a chunk job's own), before the kind's own draws; it starts
+    // burning whatever the roll gives, at its own fire strength.
+    IgniteByRoll(nullptr, 0, 0, material->temperature_of_fire);
+    mOnFire = true;
 }
 
 // [SECTION] CLiquidCell

@@ -41,8 +41,6 @@ class IGridWorld;
 class Neighbourhood;
 class RuleDraws;
 
-// The magic-creation frame of a cell never made by magic: long enough ago never to glow (frames).
-constexpr int32_t kNoMagicCreationFrame = -1000;
 // The frame stamp of a cell that electricity never ran through: long enough ago never to count (frames).
 constexpr int32_t kNoFrameStamp = -1000;
 
@@ -94,11 +92,6 @@ public:
     bool IsOnFire();
     int8_t GetFireTemperature();
     void Extinguish();
-    // The frame an emitter made the cell by magic in; the redraw glows white while it is recent. Few
-    // cells have one, so it is kept beside the cells (cell_side_values.h); setting it sets
-    // mMagicCreation, which tells a cell that has one.
-    int32_t GetMagicCreationFrame();
-    void SetMagicCreationFrame(int32_t frame);
 
     // [SECTION] Burning and reactions (cell_burning.cpp, cell_reactions.cpp)
     // Every random draw comes from `world`, the update area running the rule (or the world itself).
@@ -122,7 +115,8 @@ public:
     // allows, else the world replaces the cell. An index outside the material registry is ignored.
     void ConvertTo(IGridWorld* world, int32_t x, int32_t y, int32_t material);
 
-    // The frame electricity last ran through the cell (or magic made it); kNoFrameStamp for none. Few
+    // The frame electricity last ran through the cell (or magic made it); kNoFrameStamp for none. The
+    // drawing flashes a cell white from it while mKeepActive is set, and sparkles one just run through. Few
     // cells are ever stamped, so the frame is kept beside the cells (cell_side_values.h) and
     // mHasFrameStamp tells a cell that has one.
     int32_t GetFrameStamp() const;
@@ -138,10 +132,9 @@ public:
     // the first six bytes of every cell without a gap. The kind never changes.
     uint8_t mKind : 2;
     bool mNeedsRedraw : 1 = false;
-    // Set on cells an emitter makes by magic.
-    uint8_t mMagicCreation : 1 = 0;
     // While set, a liquid-class cell keeps its update area awake on every update; cells made by magic
-    // set it, and such a cell never counts as electrified.
+    // set it, and such a cell never counts as electrified. It is also the flash flag: the drawing shows
+    // the cell white fading out over the frames after its stamp and clears the flag once that is over.
     uint8_t mKeepActive : 1 = 0;
     uint8_t mHasFrameStamp : 1 = 0;
     uint8_t mHpKeptBeside : 1 = 0;
@@ -178,7 +171,7 @@ class ICellBurnable : public ICell
 {
 public:
     // With a material: the fire strength from temperature_of_fire, and a cell of a burning material
-    // starts on fire.
+    // starts on fire after an ignition roll drawn from FastRand.
     ICellBurnable(uint8_t kind, CellData* material);
 
     // The calls every kind answers alike (ICell's choose these for all four).

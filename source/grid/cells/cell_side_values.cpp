@@ -11,7 +11,6 @@ namespace {
 
 struct SideValues
 {
-    int32_t magic_creation_frame = kNoMagicCreationFrame;
     int32_t frame_stamp = kNoFrameStamp;
     as::Sprite* attached_sprite = nullptr;
     int32_t hp = 0;
@@ -34,28 +33,12 @@ SideTable& Table()
 void EraseIfEmpty(std::unordered_map<const ICell*, SideValues>::iterator it)
 {
     const SideValues& v = it->second;
-    if (v.magic_creation_frame == kNoMagicCreationFrame && v.frame_stamp == kNoFrameStamp &&
-        v.attached_sprite == nullptr && !v.has_hp) {
+    if (v.frame_stamp == kNoFrameStamp && v.attached_sprite == nullptr && !v.has_hp) {
         Table().values.erase(it);
     }
 }
 
 } // namespace
-
-int32_t GetSideMagicCreationFrame(const ICell* cell)
-{
-    std::lock_guard<std::mutex> lock(Table().mutex);
-    const auto it = Table().values.find(cell);
-    return it == Table().values.end() ? kNoMagicCreationFrame : it->second.magic_creation_frame;
-}
-
-void SetSideMagicCreationFrame(const ICell* cell, int32_t frame)
-{
-    std::lock_guard<std::mutex> lock(Table().mutex);
-    const auto it = Table().values.try_emplace(cell).first;
-    it->second.magic_creation_frame = frame;
-    EraseIfEmpty(it);
-}
 
 int32_t GetSideFrameStamp(const ICell* cell)
 {

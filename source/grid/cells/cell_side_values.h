@@ -1,8 +1,8 @@
 #pragma once
 // Values few cells ever have, kept beside the cells by cell address instead of in every cell object:
-// the frame an emitter made a cell by magic in, the frame electricity last ran through it, a powder
-// cell's vegetation sprite, and hp other than the material's. A cell marks that it has some
-// (ICell::mMagicCreation, ICell::mHasFrameStamp, CLiquidCell::mHasAttachedSprite, ICell::mHpKeptBeside)
+// the frame electricity last ran through a cell (or magic made it), a powder cell's vegetation sprite,
+// and hp other than the material's. A cell marks that it has some
+// (ICell::mHasFrameStamp, CLiquidCell::mHasAttachedSprite, ICell::mHpKeptBeside)
 // so that the others never look here, and its destructor forgets them. Any thread may call these.
 
 #include <cstddef>
@@ -16,9 +16,6 @@ namespace grid {
 
 class ICell;
 
-// kNoMagicCreationFrame for a cell without one.
-int32_t GetSideMagicCreationFrame(const ICell* cell);
-void SetSideMagicCreationFrame(const ICell* cell, int32_t frame);
 // kNoFrameStamp for a cell without one.
 int32_t GetSideFrameStamp(const ICell* cell);
 void SetSideFrameStamp(const ICell* cell, int32_t frame);

@@ -14,6 +14,7 @@
 #include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
+#include "utils/random/random_stream.h"
 #include "zoru/fileio/file_system.h"
 
 #include <algorithm>
@@ -434,6 +435,12 @@ bool GridWorldThreadImpl::IMPL_CreateNewChunk(GridChunkMap* map, WorldChunkJob* 
 
 void GridWorldThreadImpl::IMPL_LoadWorldChunk(WorldChunkJob* job)
 {
+    // The engine generators' draws of a chunk's making (a burning material's ignition roll) step a stream
+    // of the chunk's own, whichever worker makes it and in whatever order.
+    const uint64_t chunk = (static_cast<uint64_t>(static_cast<uint32_t>(job->key.x)) << 32) |
+                           static_cast<uint32_t>(job->key.y);
+    kuvo::RandomStream stream = kuvo::MakeRandomStream(kuvo::GetRandomStreamsSeed(), "chunk making", chunk);
+    kuvo::ScopedRandomStream drawing(&stream);
     if (std::shared_ptr<const WorldChunkImage> unwritten = job->saves->TakeImage(job->key)) {
         LoadChunkFromImage(*job, *unwritten);
     } else if (job->saves->IsSaved(job->key) && job->files &&

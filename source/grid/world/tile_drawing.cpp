@@ -27,6 +27,12 @@ constexpr double kSweepSeconds = 4.0;
 // A body turning faster than this (radians per second) glints where its light is full.
 constexpr double kSpinningSpeed = 0.1;
 constexpr float kGlintLight = 0.995f;
+// A flashing cell fades from white to its colour over this many frames, its glow rising to full.
+constexpr int32_t kFlashFrames = 20;
+// A cell stamped (a bolt ran through it) at most this many frames ago sparkles on 5 pixels in 6.
+constexpr int32_t kSparkleFrames = 9;
+constexpr uint32_t kSparkleColor = 0xFFFFE5E3u;
+constexpr uint32_t kSparkleGlow = 0x80FFE5E3u;
 
 uint32_t WithAlpha(uint32_t color, uint32_t alpha)
 {
@@ -87,9 +93,10 @@ class TilePainter
 {
 public:
     TilePainter(const TileCanvas& canvas, TileDrawRecord& record, ICellBodyHooks& hooks, int32_t sweep,
-                const std::vector<bool>& grass_set, int32_t grass_material)
+                int32_t frame, const std::vector<bool>& grass_set, int32_t grass_material)
         : mCanvas(canvas), mRecord(record), mTile(record.tile), mView(*record.view), mHooks(hooks),
-          mSweep(sweep), mGrassSet(grass_set), mGrassMaterial(grass_material)
+          mSweep(sweep), mFrame(frame), mGrassSet(grass_set), mGrassMaterial(grass_material),
+          mRandom(static_cast<uint32_t>(record.tile.x0 + record.tile.y0) ^ 12u)
     {
     }
 
@@ -107,6 +114,10 @@ private:
     }
     // The body's drawing record; false without one. The last body asked is remembered.
     bool BodyInfo(b2Body* body, ICellBodyHooks::BodyDrawInfo& info);
+    // The next draw of the tile's own generator, 0 ... 0x7FFF.
+    int32_t NextRandom();
+    // White fading out of a cell whose flash flag is set, or the sparkle of a cell stamped just now.
+    void Flash(ICell* cell, int32_t wx, int32_t wy, PixelColors& colors, int32_t& glow);
     void Light(ICell* cell, const CellData& data, int32_t x, PixelColors& colors);
     void CloseBodyGap(ICell* cell, int32_t x, int32_t y, int32_t material, uint32_t color);
     void DrawLiquid(ICell* cell, const CellData& data, int32_t x, int32_t y, int32_t material,
@@ -125,8 +136,10 @@ private:
     GridChunkMap& mView;
     ICellBodyHooks& mHooks;
     const int32_t mSweep;
+    const int32_t mFrame;
     const std::vector<bool>& mGrassSet;
     const int32_t mGrassMaterial;
+    uint32_t mRandom;
     b2Body* mInfoBody = nullptr;
     bool mInfoFound = false;
     ICellBodyHooks::BodyDrawInfo mInfo;
@@ -173,13 +186,14 @@ void TilePainter::Pixel(int32_t x, int32_t y)
         ++mRecord.audio_counts[static_cast<std::size_t>(audio)];
     }
     PixelColors colors = BaseColors(cell, *data, kind);
-    const int32_t glow = data->gfx_glow;
+    int32_t glow = data->gfx_glow;
     const int32_t wx = mCanvas.ox + x;
     const int32_t wy = mCanvas.oy + y;
     if (data->particle_effect && MaterialAt(x, y - 1) == 0) {
         mRecord.particles.push_back({wx, wy, data->particle_effect});
         mRecord.GrowChanged(static_cast<float>(wx), static_cast<float>(wy));
     }
+    Flash(cell, wx, wy, colors, glow);
     if (glow > 0 && !(kind == kCellTypeFire && cell->GetAge() > kFireGlowAge)) {
         const uint32_t source = data->gfx_glow_color != 0 ? data->gfx_glow_color : colors.base;
         colors.glow = LerpColor(source, 0u, static_cast<float>(glow) / 255.0f, true);
@@ -202,6 +216,31 @@ void TilePainter::Pixel(int32_t x, int32_t y)
         return;
     }
     mCanvas.colors[i] = colors.base;
+}
+
+int32_t TilePainter::NextRandom()
+{
+    mRandom = mRandom * 214013u + 2531011u;
+    return static_cast<int32_t>((mRandom >> 16) & 0x7FFFu);
+}
+
+void TilePainter::Flash(ICell* cell, int32_t wx, int32_t wy, PixelColors& colors, int32_t& glow)
+{
+    const int32_t elapsed = mFrame - cell->GetFrameStamp();
+    if (!cell->mKeepActive) {
+        if (elapsed <= kSparkleFrames && NextRandom() % 6 != 0) {
+            colors = {kSparkleColor, kSparkleGlow};
+        }
+        return;
+    }
+    mRecord.GrowChanged(static_cast<float>(wx), static_cast<float>(wy));
+    if (elapsed > kFlashFrames) {
+        mRecord.flashes_ended.push_back(cell);
+        return;
+    }
+    const float w = 1.0f - static_cast<float>(elapsed) / static_cast<float>(kFlashFrames);
+    colors.base = LerpColor(0xFFFFFFFFu, colors.base, w, true);
+    glow = static_cast<int32_t>(static_cast<float>(glow - 255) * w + 255.0f);
 }
 
 // The cell's colour holds a normal in its red and green; lit from above in the body's turn.
@@ -377,10 +416,9 @@ void WorldTexture::DrawTile(TileDrawRecord& record)
     record.ResetChanged();
     record.audio_counts.fill(0);
     record.view->ForgetCachedChunk();
-    const GridParticles* particles = mWorld.GetGridParticles();
-    const double turns = (particles ? particles->mTime : 0.0) / kSweepSeconds;
+    const double turns = mSeconds / kSweepSeconds;
     const int32_t sweep = static_cast<int32_t>((turns - static_cast<int32_t>(turns)) * mWidth);
-    TilePainter painter(Canvas(), record, *mWorld.GetBodyHooks(), sweep, mGrassSet, mGrassMaterial);
+    TilePainter painter(Canvas(), record, *mWorld.GetBodyHooks(), sweep, mFrame, mGrassSet, mGrassMaterial);
     for (int32_t y = record.tile.y0; y < record.tile.y1; ++y) {
         for (int32_t x = record.tile.x0; x < record.tile.x1; ++x) {
             painter.Pixel(x, y);

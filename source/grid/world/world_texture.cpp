@@ -127,6 +127,8 @@ void WorldTexture::Update()
     if (!mGrassSetBuilt) {
         BuildGrassSet();
     }
+    mFrame = mClock.frame ? mClock.frame() : 0;
+    mSeconds = mClock.seconds ? mClock.seconds() : 0.0;
     if (!mWorld.mThreadedDrawing) {
         DrawAllCellsHere();
         return;
@@ -254,6 +256,7 @@ void WorldTexture::RenderTiles(const std::vector<TileRect>& tiles)
         record.left_blends.clear();
         record.runs.clear();
         record.particles.clear();
+        record.flashes_ended.clear();
         CollectGrassBelowTile(record);
     }
     mRecordsUsed = mLastTiles.size();
@@ -313,6 +316,9 @@ void WorldTexture::FinishRecord(TileDrawRecord& record, bool paused)
         mWorld.GetThreadImpl()->AddUpdateAABB(record.changed[0], record.changed[1], record.changed[2],
                                               record.changed[3]);
     }
+    for (ICell* cell : record.flashes_ended) {
+        cell->mKeepActive = 0;
+    }
     ApplyRuns(record);
     DrawDeferredGrass(record);
     GridChunkMap* map = mWorld.GetChunkMap();
@@ -334,6 +340,7 @@ void WorldTexture::FinishRecord(TileDrawRecord& record, bool paused)
                                              *request.config);
         }
     }
+    record.flashes_ended.clear();
     record.grass.clear();
     record.left_blends.clear();
     record.runs.clear();

@@ -6,7 +6,8 @@
 // update touched (every tile after the window moved) and draws each as a job on the pool; Finish, when
 // the world layer is drawn, waits for the jobs and does on the main thread what reached outside a
 // job's own tile (grass blades reaching up into it, left-edge blends of gas and fire, gaps closed and
-// drips drawn into neighbouring tiles, cosmetic particle bursts, waking the areas of flashing cells).
+// drips drawn into neighbouring tiles, cosmetic particle bursts, waking the areas of flashing cells and
+// ending the flash of cells whose white has faded).
 //
 // Between Update and Finish the jobs write the buffers, which must not be read. The world owns one;
 // main thread only, apart from the jobs, which write disjoint tiles and read cells through their own
@@ -18,7 +19,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class JobQueue;
@@ -31,6 +34,7 @@ namespace grid {
 
 class CosmeticParticleConfig;
 class GridWorld;
+class ICell;
 struct TileCanvas;
 
 constexpr int32_t kTextureTileSize = 32;
@@ -82,7 +86,11 @@ struct TileDrawRecord
     std::vector<IntPoint> left_blends; // window positions of gas and fire on the tile's left column
     std::vector<DeferredRun> runs;
     std::vector<CosmeticRequest> particles;
-    // World positions of cells that asked for particles: min x, min y, max x, max y; empty when max < min.
+    // Cells whose flash has run its course: the main thread clears their flag, which shares a byte with
+    // fields that neighbouring tiles' jobs read.
+    std::vector<ICell*> flashes_ended;
+    // World positions of cells that asked for particles or flash: min x, min y, max x, max y; empty when
+    // max < min. Their areas are woken, so the tile is drawn again next frame.
     float changed[4] = {3.4028235e38f, 3.4028235e38f, 1.1754944e-38f, 1.1754944e-38f};
     TileRect tile;
     std::array<int32_t, kMaterialAudioTypeCount> audio_counts{};
@@ -98,6 +106,14 @@ struct LavaSound
     float x = 0.0f;
     float y = 0.0f;
     int32_t count = 0;
+};
+
+// The game's clock as the drawing reads it: the frame number a cell's flash counts from, and the time in
+// seconds by which the glint stripe sweeps. Read once a frame, before the jobs start; unset, both are 0.
+struct DrawClock
+{
+    std::function<int32_t()> frame;
+    std::function<double()> seconds;
 };
 
 class WorldTexture
@@ -135,6 +151,7 @@ public:
     const std::vector<TileRect>& GetLastTiles() const { return mLastTiles; }
     // Runs the jobs on this pool instead of the world's (null: the world's).
     void SetPool(JobQueue* pool) { mPool = pool; }
+    void SetClock(DrawClock clock) { mClock = std::move(clock); }
 
     // The window's tile slots for a full redraw, clipped to the texture (the last column and row narrower).
     static std::vector<TileRect> FullTiles(int32_t width, int32_t height);
@@ -176,6 +193,10 @@ private:
     int32_t mGrassMaterial = -1;
     jobs::Job* mPending = nullptr;
     JobQueue* mPool = nullptr;
+    DrawClock mClock;
+    // The clock as this frame's jobs read it.
+    int32_t mFrame = 0;
+    double mSeconds = 0.0;
     uint32_t mFallbackSeed = 12;
 };
 

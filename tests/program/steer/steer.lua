@@ -575,6 +575,9 @@ local function ledge_end( x, y, step, reach )
 end
 
 -- The key ("A" or "D") towards the nearer end of the ledge a player stands on at (x, y), or nil.
+-- Frames a walker may stand held on a ledge before it turns the other way.
+local HELD_ON_THE_LEDGE = 90
+
 local function ledge_edge( x, y, reach )
 	local west = ledge_end( x, y, -1, reach )
 	local east = ledge_end( x, y, 1, reach )
@@ -657,13 +660,22 @@ function steer.down_the_shaft( foot_y, limit, watch )
 		if key == nil then
 			error( string.format( "no way on down the shaft from %.1f %.1f", x, y ), 0 )
 		end
+		-- The look along the ledge sees only the rows by the feet: rock over the walker's head on that
+		-- side holds it, so a walker still standing after a while turns the other way.
 		steer.key_down( key )
 		local hop = steer.hops_when_held()
+		local standing = 0
 		steer.wait_until( "the player off the ledge at " .. math.floor( y ), left(), function()
 			if below() then
 				return true
 			end
 			if not held then
+				standing = standing + 1
+				if standing % HELD_ON_THE_LEDGE == 0 then
+					steer.key_up( key )
+					key = key == "A" and "D" or "A"
+					steer.key_down( key )
+				end
 				return not steer.on_ground( steer.player() )
 			end
 			-- Held in loose ground, it struggles out with hops until it stands or has got away.

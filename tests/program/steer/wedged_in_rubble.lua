@@ -96,6 +96,27 @@ local function clear_of_rubble( x, y )
 	return true
 end
 
+-- The ceiling over the player's head at (x, y) within LOW_CEILING, if any: only solid ground or powder
+-- is one, so the ray up goes on past the sparks and flames about a burning player.
+local function ceiling_over( x, y )
+	local ground = {}
+	for _, names in ipairs( { CellFactory_GetAllSolids(), CellFactory_GetAllSands() } ) do
+		for _, name in ipairs( names ) do
+			ground[name] = true
+		end
+	end
+	local from = y - BOX_H - 1
+	while true do
+		local hit, _, top = Raytrace( x, from, x, y - LOW_CEILING )
+		local above = math.floor( top )
+		local cell = SteerCellAt( x, above ) or SteerCellAt( x, above - 1 )
+		if not hit or ground[cell] or above - 2 <= y - LOW_CEILING then
+			return hit, top
+		end
+		from = above - 2
+	end
+end
+
 -- Loosens the clods: the rock on both sides of the player at (x, y), two clods high, and the ceiling
 -- over him when it is low enough for the clods to fall on him.
 local function loosen_round( x, y )
@@ -103,7 +124,7 @@ local function loosen_round( x, y )
 		LooseChunk( x + 2, y - PLACE + up, MASK, 20 )
 		LooseChunk( x - PLACE - 2, y - PLACE + up, MASK, 20 )
 	end
-	local hit, _, top = Raytrace( x, y - BOX_H - 1, x, y - LOW_CEILING )
+	local hit, top = ceiling_over( x, y )
 	if hit then
 		LooseChunk( x - PLACE / 2, math.floor( top ) - PLACE + 1, MASK, 20 )
 	end

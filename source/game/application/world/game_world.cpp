@@ -183,6 +183,8 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     mGridWorld->GetThreadImpl()->GetChunkStreaming().saves->SetSavedKeys(GetStreamInfo().saved_chunks);
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
     InstallActiveWorldArea();
+    mGridWorld->GetTexture().SetClock({[] { return GetGameGlobals().frame_number; },
+                                       [] { return static_cast<double>(GetGameGlobals().game_time); }});
     mBodies = std::make_unique<grid::CellBodyWorld>(*mGridWorld);
     mBodies->SetGameFrame(&GetGameGlobals().frame_number);
     mBodies->SetStepTimeSink([](float milliseconds) { GetGameGlobals().physics_step_time = milliseconds; });
