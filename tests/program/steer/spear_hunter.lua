@@ -14,7 +14,7 @@ local function look_for_spears( spears, from, highest )
 			highest = math.max( highest, id )
 			if spears[id] == nil and EntityGetName( id ) == "spear" then
 				local x, y = EntityGetTransform( id )
-				spears[id] = { x = x, y = y, flying = true }
+				spears[id] = { x = x, y = y, step_x = 0, step_y = 0, flying = true }
 			end
 		end
 	end
@@ -35,6 +35,12 @@ local function ground_about( x, y )
 		end
 	end
 	return false
+end
+
+-- Whether a spear whose entity is gone ended in the ground: it ends somewhere in the frame's flight after
+-- the last place seen (`place`, moving by its last step), which at a throw's speed is a few pixels on.
+local function ended_in_ground( place )
+	return ground_about( place.x, place.y ) or ground_about( place.x + place.step_x, place.y + place.step_y )
 end
 
 -- Whether burning cells or oil lie just west of the player at (x, y), within its height: the camp's oil
@@ -143,14 +149,17 @@ function steer.run()
 		end
 		for id, place in pairs( spears ) do
 			if place.flying and EntityGetIsAlive( id ) then
-				place.x, place.y = EntityGetTransform( id )
+				local x, y = EntityGetTransform( id )
+				place.step_x, place.step_y = x - place.x, y - place.y
+				place.x, place.y = x, y
 			elseif place.flying then
 				place.flying = false
 				-- The player's middle is some 8 pixels above its feet.
 				if math.abs( place.x - px ) > 10 or math.abs( place.y - ( py - 8 ) ) > 14 then
-					-- Ended in the ground: cells lie about its last place (a spear that ran out of time in
-					-- the air has none, and one that met a hit box there only the grain it left).
-					if not ground_about( place.x, place.y ) then
+					-- Ended in the ground: cells lie about its last place or the step after it (a spear
+					-- that ran out of time in the air has none, and one that met a hit box there only the
+					-- grain it left).
+					if not ended_in_ground( place ) then
 						error( string.format( "a spear ended in the air at %.1f %.1f", place.x, place.y ), 0 )
 					end
 					stuck = place
