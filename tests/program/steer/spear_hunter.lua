@@ -2,8 +2,9 @@
 -- distance) until a spear of the hunter's is in the air, then walks west while it flies, so that it comes
 -- down where the player was; west or backing away, it stops short of the camp's burning oil pit, which
 -- would hurt it as no spear did. A spear whose entity is gone away from the player, with cells about its
--- last place, has ended in the ground: the run logs where, and half a second later keeps a picture of it
--- stuck there (F2). The spears carry no tag: they are looked for among the ids that come after the hunter's.
+-- last place, has ended in the ground; once the grain it left has stayed in its cell a while (the picture
+-- rides on it), the run logs where, and half a second later keeps a picture of it stuck there (F2). The
+-- spears carry no tag: they are looked for among the ids that come after the hunter's.
 dofile( "data/scripts/scenario/steer.lua" )
 
 -- Adds the live spears among the ids after `from` (up to a little above the highest seen) to `spears`
@@ -36,6 +37,33 @@ local function ground_about( x, y )
 	end
 	return false
 end
+
+-- The places of the spear's grains within 3 pixels of (x, y), added to `grains`.
+local function grains_about( x, y, grains )
+	for dy = -3, 3 do
+		for dx = -3, 3 do
+			local gx, gy = math.floor( x + dx ), math.floor( y + dy )
+			if SteerCellAt( gx, gy ) == SPEAR_GRAIN then
+				grains[#grains + 1] = { x = gx, y = gy }
+			end
+		end
+	end
+	return grains
+end
+
+-- Whether a grain of `grains` still lies where it was left: the picture rides on its grain only while
+-- the grain stays in its cell.
+local function grain_kept( grains )
+	for _, grain in ipairs( grains ) do
+		if SteerCellAt( grain.x, grain.y ) == SPEAR_GRAIN then
+			return true
+		end
+	end
+	return false
+end
+
+-- Frames after a spear ended in the ground by which its grain has settled or slid away.
+local SETTLE = 10
 
 -- Whether a spear whose entity is gone ended in the ground: it ends somewhere in the frame's flight after
 -- the last place seen (`place`, moving by its last step), which at a throw's speed is a few pixels on.
@@ -72,6 +100,7 @@ function steer.run()
 	end
 	local spears, highest = {}, hunter
 	local stuck = nil
+	local landed = nil
 	local walking = false
 	local thrown = false
 	local following = nil
@@ -162,11 +191,28 @@ function steer.run()
 					if not ended_in_ground( place ) then
 						error( string.format( "a spear ended in the air at %.1f %.1f", place.x, place.y ), 0 )
 					end
-					stuck = place
-					return true
+					if landed == nil then
+						local grains = grains_about( place.x, place.y, {} )
+						grains_about( place.x + place.step_x, place.y + place.step_y, grains )
+						landed = { place = place, grains = grains, frame = GameGetFrameNum() }
+					end
+				else
+					steer.log( string.format( "a spear ended at the player, at %.1f %.1f", place.x, place.y ) )
 				end
-				steer.log( string.format( "a spear ended at the player, at %.1f %.1f", place.x, place.y ) )
 			end
+		end
+		-- A spear's picture rides on the grain it left: one whose grain slid away from its cell (on a
+		-- slope, or over a hollow) took the picture with it, and the player keeps the hunter at a throw's
+		-- distance again until its next throw.
+		if landed ~= nil and GameGetFrameNum() >= landed.frame + SETTLE then
+			if grain_kept( landed.grains ) then
+				stuck = landed.place
+				return true
+			end
+			steer.log( string.format( "the grain of the spear at %.1f %.1f slid away with its picture",
+				landed.place.x, landed.place.y ) )
+			landed = nil
+			thrown = false
 		end
 		return false
 	end )
