@@ -92,7 +92,6 @@ OpenFileChooser::OpenFileChooser(const std::string& initial_folder, const std::s
         mRows.push_back(row);
     }
     const int rows = static_cast<int>(kChooserFirstRow) + kRowsShown + kChooserPagingRows - 1;
-    SetRows(rows);
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
     const float height = platform ? platform->GetInternalHeight() : 0.0f;
     SetY(std::max(0.0f, (height - kRowHeight * static_cast<float>(rows + 1)) * 0.5f));
@@ -126,7 +125,8 @@ bool OpenFileChooser::Enter(const std::filesystem::path& folder)
     for (const std::string& name : listing.files) {
         mEntries.push_back({name, folder / name, false});
     }
-    SetTitle(FileChooserFilterDescription(mExtension) + " in " + folder.generic_string());
+    // Inside the working folder the title names the folder as the box will name the file.
+    SetTitle(FileChooserFilterDescription(mExtension) + " in " + MakePathRelativeToWorkingDir(folder.generic_string()));
     mStatusText.clear();
     mStatus->SetText(mStatusText);
     ShowPage(0);
@@ -149,6 +149,11 @@ void OpenFileChooser::ShowPage(size_t first)
         show(mRows[1 + i], at < mEntries.size() ? mEntries[at].text : "", at < mEntries.size());
     }
     show(mRows.back(), kNextRow, first + kRowsShown < mEntries.size());
+    int last = 0;
+    for (size_t i = 0; i < mRows.size(); ++i) {
+        last = mRows[i]->visible ? static_cast<int>(i) : last;
+    }
+    SetRows(static_cast<int>(kChooserFirstRow) + last);
 }
 
 void OpenFileChooser::OnButtonClicked(as::Sprite* widget, const std::string& /*name*/)
