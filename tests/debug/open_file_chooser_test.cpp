@@ -27,16 +27,16 @@ protected:
     void SetUp() override
     {
         gfx_test::GfxTest::SetUp();
-        for (const char* file : {"data/b.xml", "data/A.XML", "data/c.png", "data/zz/inner.xml",
-                                 "data/aa/deeper/x.xml"}) {
+        for (const char* file :
+             {"data/b.xml", "data/A.XML", "data/c.png", "data/zz/inner.xml", "data/aa/deeper/x.xml"}) {
             Touch(file);
         }
         root = fs::current_path().generic_string();
     }
     std::unique_ptr<OpenFileChooser> Open(const std::string& folder, const std::string& extension = "")
     {
-        return std::make_unique<OpenFileChooser>(folder, extension,
-                                                 [this](const std::string& path) { answers.push_back(path); });
+        return std::make_unique<OpenFileChooser>(
+            folder, extension, [this](const std::string& path) { answers.push_back(path); });
     }
     static void Click(OpenFileChooser& chooser, const std::string& row)
     {
@@ -135,7 +135,8 @@ TEST_F(OpenFileChooserTest, ALongFolderIsShownAPageAtATime)
     EXPECT_EQ(rows.front(), "../");
     EXPECT_EQ(rows.back(), OpenFileChooser::kNextRow);
     Click(*chooser, OpenFileChooser::kNextRow);
-    EXPECT_EQ(chooser->ShownRows(), (Names{OpenFileChooser::kPreviousRow, "f15", "f16", "f17", "f18", "f19"}));
+    EXPECT_EQ(chooser->ShownRows(),
+              (Names{OpenFileChooser::kPreviousRow, "f15", "f16", "f17", "f18", "f19"}));
     Click(*chooser, "f17");
     EXPECT_EQ(answers, Names{root + "/long/f17"});
 }
@@ -143,7 +144,10 @@ TEST_F(OpenFileChooserTest, ALongFolderIsShownAPageAtATime)
 struct SentTexts : SimpleUIListener
 {
     void OnTextEntered(SimpleTextbox* /*textbox*/, const std::string& text) override { sent.push_back(text); }
-    void OnTextboxFocusChanged(SimpleTextbox* /*textbox*/, bool focused) override { focus.push_back(focused); }
+    void OnTextboxFocusChanged(SimpleTextbox* /*textbox*/, bool focused) override
+    {
+        focus.push_back(focused);
+    }
     Names sent;
     std::vector<bool> focus;
 };

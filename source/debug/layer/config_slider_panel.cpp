@@ -110,9 +110,9 @@ void DebugConfigSliders::AddLabel(const std::string& label)
     row->AddChild(StyledText(style.label_font, label, style.label_offset, style.label, "text_name"));
     if (style.label_gradient) {
         as::Sprite* gradient = StyledImage(style.gradient_image, style.gradient_offset, style.background);
-        as::Sprite* cap = StyledImage(style.gradient_cap_image,
-                                     SimpleVec2(gradient->GetTextureSize().x + style.gradient_offset.x, 0.0f),
-                                     style.background);
+        as::Sprite* cap = StyledImage(
+            style.gradient_cap_image,
+            SimpleVec2(gradient->GetTextureSize().x + style.gradient_offset.x, 0.0f), style.background);
         cap->SetSize(style.gradient_cap_size.x, style.gradient_cap_size.y);
         row->AddChild(gradient);
         row->AddChild(cap);
@@ -159,13 +159,13 @@ void DebugConfigSliders::AddComponentChooser(const std::string& title, const std
     dropdown->AddChild(
         StyledImage(style.dropdown_box_image, style.dropdown_box_offset, {1.0f, 1.0f, 1.0f, 1.0f}));
     dropdown->AddChild(StyledText(style.dropdown_font, "Component", style.dropdown_text_offset,
-                                 style.dropdown_text, "text_element"));
+                                  style.dropdown_text, "text_element"));
     for (size_t i = 0; i < names.size(); ++i) {
         const SimpleVec2 at = style.dropdown_item_offset + style.dropdown_item_step * static_cast<float>(i);
         as::Sprite* item = StyledImage(style.dropdown_item_image, at, {1.0f, 1.0f, 1.0f, 1.0f});
         item->SetName(names[i]);
         item->AddChild(StyledText(style.dropdown_font, names[i], style.dropdown_item_text_offset,
-                                 style.dropdown_item_text, names[i]));
+                                  style.dropdown_item_text, names[i]));
         dropdown->AddOption(item);
     }
     dropdown->SetPosition(origin.x + style.dropdown_offset.x, origin.y + style.dropdown_offset.y);
@@ -241,7 +241,7 @@ SimpleCheckbox* DebugConfigSliders::CreateCheckbox(const std::string& label, boo
     const SimpleVec2 origin = NextRowOrigin();
     AddLabel(label);
     as::TextSprite* value = StyledText(kPanelValueFont, checked ? "1" : "0", origin + style.value_text_offset,
-                                      {1.0f, 1.0f, 1.0f, 1.0f}, "text_value");
+                                       {1.0f, 1.0f, 1.0f, 1.0f}, "text_value");
     AddChild(value);
     auto* checkbox = new SimpleCheckbox(this);
     checkbox->AddChild(StyledImage(style.checkbox_image, SimpleVec2(0.0f, 0.0f), style.checkbox));

@@ -126,7 +126,8 @@ bool OpenFileChooser::Enter(const std::filesystem::path& folder)
         mEntries.push_back({name, folder / name, false});
     }
     // Inside the working folder the title names the folder as the box will name the file.
-    SetTitle(FileChooserFilterDescription(mExtension) + " in " + MakePathRelativeToWorkingDir(folder.generic_string()));
+    SetTitle(FileChooserFilterDescription(mExtension) + " in " +
+             MakePathRelativeToWorkingDir(folder.generic_string()));
     mStatusText.clear();
     mStatus->SetText(mStatusText);
     ShowPage(0);

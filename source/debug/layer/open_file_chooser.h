@@ -59,7 +59,7 @@ private:
     std::filesystem::path mFolder;
     std::vector<Entry> mEntries;
     size_t mFirst = 0;
-    std::vector<SimpleButton*> mRows; // children, top down: previous, kRowsShown entries, next
+    std::vector<SimpleButton*> mRows;  // children, top down: previous, kRowsShown entries, next
     as::TextSprite* mStatus = nullptr; // a child
     std::string mStatusText;
 };

@@ -16,7 +16,8 @@ void StyleTint(as::Sprite* sprite, const SimpleUIStyle::Tint& tint)
     }
 }
 
-as::Sprite* StyledImage(const std::string& file, const SimpleUIStyle::Offset& at, const SimpleUIStyle::Tint& tint)
+as::Sprite* StyledImage(const std::string& file, const SimpleUIStyle::Offset& at,
+                        const SimpleUIStyle::Tint& tint)
 {
     as::Sprite* sprite = as::LoadSprite(file);
     sprite->SetPosition(at.x, at.y);

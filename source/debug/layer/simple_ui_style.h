@@ -76,6 +76,7 @@ const SimpleUIStyle& GetSimpleUIStyle();
 
 // The sprites the developer panels are built of: an image and a text placed and tinted.
 void StyleTint(as::Sprite* sprite, const SimpleUIStyle::Tint& tint);
-as::Sprite* StyledImage(const std::string& file, const SimpleUIStyle::Offset& at, const SimpleUIStyle::Tint& tint);
+as::Sprite* StyledImage(const std::string& file, const SimpleUIStyle::Offset& at,
+                        const SimpleUIStyle::Tint& tint);
 as::TextSprite* StyledText(const std::string& font, const std::string& text, const SimpleUIStyle::Offset& at,
                            const SimpleUIStyle::Tint& tint, const std::string& name);

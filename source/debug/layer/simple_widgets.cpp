@@ -346,7 +346,8 @@ bool SimpleTextbox::OnMouseDown(const zoru::MousePos& position, uint32_t bit)
     SetFocused(true);
     mReplaceOnNextKey = !mFilePathMode;
     if (mFilePathMode) {
-        mChooser = ShowOpenFileChooser(mDialogFolder, "", [this](const std::string& path) { TakeChosenPath(path); });
+        mChooser =
+            ShowOpenFileChooser(mDialogFolder, "", [this](const std::string& path) { TakeChosenPath(path); });
     }
     return true;
 }

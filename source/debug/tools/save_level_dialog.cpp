@@ -41,7 +41,8 @@ std::string MakeSaveLevelPath(const std::string& folder, const std::string& type
 
 SaveLevelDialog::SaveLevelDialog(const std::string& initial_folder, const std::string& extension,
                                  SaveLevelChosen chosen)
-    : DialogPanel(MakeSaveLevelDialogFilter(extension).description + " in " + initial_folder, std::move(chosen)),
+    : DialogPanel(MakeSaveLevelDialogFilter(extension).description + " in " + initial_folder,
+                  std::move(chosen)),
       mFolder(initial_folder), mExtension(extension)
 {
     const SimpleUIStyle& style = GetSimpleUIStyle();
