@@ -103,7 +103,7 @@ TEST_F(OpenFileChooserTest, RowsGoIntoAndUpFoldersAndAFileIsChosen)
 }
 
 // A folder gone since it was listed says so and the chooser stays; a start folder that cannot be read
-// starts in the working folder, saying why; Escape cancels with "".
+// starts in the working folder, saying why; its cancel button answers "".
 TEST_F(OpenFileChooserTest, AFolderThatCannotBeReadSaysSoAndStays)
 {
     auto chooser = Open("data");
@@ -119,9 +119,10 @@ TEST_F(OpenFileChooserTest, AFolderThatCannotBeReadSaysSoAndStays)
     auto lost = Open("nowhere/");
     EXPECT_EQ(lost->GetFolder(), fs::path(root));
     EXPECT_NE(lost->GetStatus().find("Cannot read " + root + "/nowhere"), std::string::npos);
+    Click(*lost, OpenFileChooser::kCancelRow);
+    EXPECT_EQ(answers, Names{""});
     chooser.reset();
-    Press(41, 27);
-    EXPECT_EQ(answers, (Names{"", ""})); // one for the chooser that went unanswered
+    EXPECT_EQ(answers, (Names{"", ""})); // a chooser that goes unanswered answers ""
 }
 
 TEST_F(OpenFileChooserTest, ALongFolderIsShownAPageAtATime)

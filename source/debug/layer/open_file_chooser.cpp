@@ -14,6 +14,7 @@ namespace {
 constexpr float kChooserStatusRow = 1.0f;
 constexpr float kChooserFirstRow = 2.0f;
 constexpr int kChooserPagingRows = 2;
+constexpr float kChooserCancelWidth = 70.0f;
 
 bool KeptByFilter(const std::filesystem::path& file, const std::string& extension)
 {
@@ -39,6 +40,22 @@ std::filesystem::path AbsoluteFolder(const std::string& folder)
 std::filesystem::path WorkingFolder()
 {
     return AbsoluteFolder(".");
+}
+
+// A row of the chooser: a button of the drop-down's entry look, named and labelled with its text.
+SimpleButton* ChooserButton(SimpleUIListener* listener, const SimpleVec2& at, float width,
+                            const std::string& text)
+{
+    const SimpleUIStyle& style = GetSimpleUIStyle();
+    auto* button = new SimpleButton(listener);
+    as::Sprite* back = StyledImage(style.dropdown_item_image, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    back->SetSize(width, DialogPanel::kRowHeight);
+    button->AddChild(back);
+    button->AddChild(
+        StyledText(style.dropdown_font, text, style.dropdown_item_text_offset, style.dropdown_item_text, ""));
+    button->SetName(text);
+    button->SetPosition(at.x, at.y);
+    return button;
 }
 
 } // namespace
@@ -78,15 +95,12 @@ OpenFileChooser::OpenFileChooser(const std::string& initial_folder, const std::s
     mStatus = StyledText(style.label_font, "", {0.0f, kChooserStatusRow * kRowHeight}, style.label,
                          "chooser_status");
     AddChild(mStatus);
+    mCancel = ChooserButton(this, {kWidth - kChooserCancelWidth, kChooserStatusRow * kRowHeight},
+                            kChooserCancelWidth, kCancelRow);
+    AddChild(mCancel);
     for (int i = 0; i < kRowsShown + kChooserPagingRows; ++i) {
-        auto* row = new SimpleButton(this);
         const float y = (kChooserFirstRow + static_cast<float>(i)) * kRowHeight;
-        as::Sprite* back = StyledImage(style.dropdown_item_image, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
-        back->SetSize(kWidth, kRowHeight);
-        row->AddChild(back);
-        row->AddChild(StyledText(style.dropdown_font, "", style.dropdown_item_text_offset,
-                                 style.dropdown_item_text, ""));
-        row->SetPosition(0.0f, y);
+        SimpleButton* row = ChooserButton(this, {0.0f, y}, kWidth, "");
         row->visible = false;
         AddChild(row);
         mRows.push_back(row);
@@ -162,6 +176,10 @@ void OpenFileChooser::OnButtonClicked(as::Sprite* widget, const std::string& /*n
     if (IsAnswered()) {
         return;
     }
+    if (widget == mCancel) {
+        Answer("");
+        return;
+    }
     if (widget == mRows.front()) {
         ShowPage(mFirst >= kRowsShown ? mFirst - kRowsShown : 0);
         return;
@@ -201,7 +219,7 @@ SimpleButton* OpenFileChooser::ShownRow(const std::string& text) const
             return row;
         }
     }
-    return nullptr;
+    return mCancel->visible && mCancel->name == text ? mCancel : nullptr;
 }
 
 OpenFileChooser* ShowOpenFileChooser(const std::string& initial_folder, const std::string& extension,

@@ -4,7 +4,7 @@
 // filter's extension, or all), each group in byte order of the names, a page at a time. A click on a
 // folder goes into it, on a file chooses it: the answer is the file's absolute path. A folder that
 // cannot be read is said so on the status line and in the log, and the chooser stays where it was.
-// Escape cancels with "".
+// The cancel button beside the status line, or Escape, cancels with "".
 
 #include "debug/layer/dialog_panel.h"
 
@@ -31,13 +31,15 @@ public:
     static constexpr const char* kUpRow = "../";
     static constexpr const char* kPreviousRow = "<< previous";
     static constexpr const char* kNextRow = "more >>";
+    static constexpr const char* kCancelRow = "cancel";
 
     // An empty or unreadable initial folder starts in the working folder.
     OpenFileChooser(const std::string& initial_folder, const std::string& extension, DialogAnswered chosen);
 
     void OnButtonClicked(as::Sprite* widget, const std::string& name) override;
 
-    // What the rows show now, top down (folders end in '/'), and the shown row of a text (else null).
+    // What the rows show now, top down (folders end in '/'), and the shown row or button of a text (else
+    // null).
     std::vector<std::string> ShownRows() const;
     SimpleButton* ShownRow(const std::string& text) const;
     const std::filesystem::path& GetFolder() const { return mFolder; }
@@ -60,6 +62,7 @@ private:
     std::vector<Entry> mEntries;
     size_t mFirst = 0;
     std::vector<SimpleButton*> mRows;  // children, top down: previous, kRowsShown entries, next
+    SimpleButton* mCancel = nullptr;   // a child, beside the status line
     as::TextSprite* mStatus = nullptr; // a child
     std::string mStatusText;
 };
