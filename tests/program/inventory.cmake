@@ -185,7 +185,11 @@ function(find_cue out_var cue threshold)
     set(${out_var} ${times} PARENT_SCOPE)
 endfunction()
 find_cue(over item_move_over_new_slot 0.6)
-find_cue(taken item_move_success 0.8)
+# The card lands in the cell under the pointer and sounds its hover cue a frame after the cue of the card
+# taken, which lowers that match too: the drop's cue is looked for from the first new cell on, after the
+# screen's opening cue, whose match comes close.
+frame_seconds(first_cell_seconds ${first_cell_frame} 0)
+find_cue(taken item_move_success 0.7 ${first_cell_seconds} ${close_seconds})
 list(LENGTH over over_count)
 list(LENGTH taken taken_count)
 if(NOT over_count EQUAL 2 OR NOT taken_count EQUAL 1)
