@@ -559,7 +559,6 @@ ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGr
         DrawChargesNumber(gui, child, result, in_quick);
         DrawPurchaseHighlight(gui, child, result);
     }
-    grid.EndCells();
     if (own_ability && item_count == 0) {
         DrawInventoryInfoIcon(gui, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(own_ability)),
                               grid.Cells().x, grid.Cells().y - static_cast<float>(frame.slot_size),

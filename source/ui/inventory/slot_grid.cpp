@@ -198,17 +198,12 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
 
 SlotGrid::~SlotGrid()
 {
-    EndCells();
-    CueHoveredCell();
-    DrawHighlight();
-    mGui.LayoutPopGroup();
-}
-
-void SlotGrid::EndCells()
-{
     if (mGui.Impl().current_grid.id == mId) {
         mGui.ClearCurrentGrid();
     }
+    CueHoveredCell();
+    DrawHighlight();
+    mGui.LayoutPopGroup();
 }
 
 void SlotGrid::DrawHighlight()
