@@ -85,11 +85,11 @@ void DebugSummonerPanel(ZEF::EntityManager& manager, ZEF::Entity* owner,
     const size_t shown = std::min(actions.size(), static_cast<size_t>(kColumns * kRows));
     for (size_t i = 0; i < shown; ++i) {
         const ConfigGunActionInfo& action = actions[i];
-        GuiCell at{static_cast<int>(i) % kColumns, static_cast<int>(i) / kColumns};
+        GuiCell slot{static_cast<int>(i) % kColumns, static_cast<int>(i) / kColumns};
         const ImGuiWidgetResult cell =
             gui.ItemSlotFile(reinterpret_cast<uintptr_t>(&action), grid.Cells().x, grid.Cells().y,
-                             action.action_sprite_filename, "", &at, ImGuiFlags::kSlotSnaps, 0.0f, 0, nullptr,
-                             false, 0, 0, 0xffffffffu);
+                             action.action_sprite_filename, "", &slot, ImGuiFlags::kSlotSnaps, 0.0f, 0,
+                             nullptr, false, 0, 0, 0xffffffffu);
         if (cell.clicked && held) {
             AddCard(manager, held, action);
         }
