@@ -126,8 +126,7 @@ grid::ParticleView BenchView()
     grid::ParticleView view;
     view.width = static_cast<float>(kWindowWidth);
     view.height = static_cast<float>(kWindowHeight);
-    view.scale_x = 1.25f;
-    view.scale_y = 1.25f;
+    view.map.scale = {1.25f, 1.25f};
     return view;
 }
 
