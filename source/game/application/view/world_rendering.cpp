@@ -240,8 +240,8 @@ as::Sprite* WorldRendering::GetEmissiveLayer() const
 
 void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
 {
-    // Again for the frames without a world step (paused, or the one a load ends in): the same place
-    // as the vertex step's when it ran.
+    // Again, for the frames without a world step (the game paused): where the vertex step ran, the
+    // same place.
     PlaceCamera(graphics);
     mCellLayer->SetPostFxDisabled(GetDebugSettings()->mPostFxDisabled);
     const CameraState& camera = mWorld.camera;
