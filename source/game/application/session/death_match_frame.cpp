@@ -204,6 +204,11 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
         StepSpawning();
         RunFrameStepHook(step, dt);
         return false;
+    case FrameStep::GridParticleVertices:
+        if (GameWorld* world = GetGameWorld(); mWorldLoaded && world) {
+            world->PrepareParticleVertices();
+        }
+        return false;
     case FrameStep::GameOverScreen:
         if (mSlots.HasRunEnded()) {
             RunFrameStepHook(step, dt);
