@@ -55,8 +55,9 @@ bool EndsWithTerminator(const char* markup, const char* end)
 }
 
 // Skips blanks, comments, other "<!" constructs (a document type or a CDATA section too, up to the
-// first '>') and processing instructions, in any order. When `blanks` is given the blank characters passed
-// over are appended to it; when `unclosed` is given it is set to a construct that ran to the end of the text.
+// first '>') and processing instructions, in any order. When `blanks` is given the blank characters
+// passed over are appended to it; when `unclosed` is given it is set to a construct that ran to the
+// end of the text.
 const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, const char** unclosed = nullptr)
 {
     for (;;) {
