@@ -298,9 +298,7 @@ void LoadWorld(DeathMatch& application)
     LogElapsed("Loading 1 : ", t0);
     LoadOrCreateWorldState(entities, GetAnsweredOldSavegamePrompts());
     LogElapsed("Loading 2 : ", t0);
-    // The director's first look reads the camera and the biomes of this world.
-    SetGameWorld(gWorld.get());
-    InstallGameDirector();
+    InstallGameDirector(*gWorld);
     LogElapsed("Loading 3 : ", t0);
     gWorld->MoveCameraBy({-128.0f, -216.0f});
     LogElapsed("Loading 4 : ", t0);
@@ -365,6 +363,8 @@ void FinishLoading(DeathMatch& application)
     (void)guarded;
     gLoadPending = false;
     UploadGraphicsOfLoad();
+    // The main thread reads the world from here on (the audio's surroundings among the first).
+    SetGameWorld(gWorld.get());
     if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
         const RenderedWorld parts{gWorld->GetCamera(), gWorld->GetGridWorld(), gWorld->GetTerrain(),
                                   gWorld->GetDamageFlash(), gWorld->GetWorldSim()};
