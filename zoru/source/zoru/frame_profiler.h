@@ -2,9 +2,9 @@
 // The frame profiler: where every SimpleProfilerScope reports when it ends. It keeps two stores:
 //
 // - statistics per scope name in milliseconds (SimpleProfilerGlobal::TProfilerData), fed only by scopes
-//   that end on a thread that counts as main: the main thread (MarkMainThread) and a thread that marks
-//   itself so for a while (SetMainThreadFlag, the world's loading thread); read by the report writers
-//   and viewers on the main thread;
+//   that end on a thread that counts as main: the main thread (MarkMainThread) and a thread that does
+//   the main thread's work for a while (SetMainThreadFlag); read by the report writers and viewers on
+//   the main thread;
 // - per thread, the scopes that ended in the current frame (ProfilerEntry: start and end in seconds
 //   from the frame start, the name pointer, the nesting depth). BeginFrame empties them; when a capture
 //   was requested it first copies them into the snapshot, which then holds the whole previous frame.
@@ -13,10 +13,9 @@
 //
 // Threads: two threads may count as main at once, so the statistics are written and read under their
 // own lock (LockStatistics for a reader that walks them). The capture flag and the snapshot belong to
-// the main thread. A thread record is
-// written by its own thread without a lock, and BeginFrame empties every record on the main thread
-// without one: a scope opened on a worker has to end before the next frame starts. Only a thread's
-// first record is made under the registration lock.
+// the main thread. A thread record is written by its own thread without a lock, and BeginFrame empties
+// every record on the main thread without one: a scope opened on a worker has to end before the next
+// frame starts. Only a thread's first record is made under the registration lock.
 
 #include "utils/math/statistics_helper.h"
 
@@ -141,6 +140,6 @@ private:
 FrameProfiler& GetFrameProfiler();
 // The program entry calls this once on the main thread: its scopes feed the statistics.
 void MarkMainThread();
-// Whether the calling thread counts as main besides the main thread itself: the world's loading thread
-// sets it while it loads, so that its scopes feed the statistics as the main thread's do.
+// Whether the calling thread counts as main besides the main thread itself: a thread that does the main
+// thread's work for a while sets it, so that its scopes feed the statistics as the main thread's do.
 void SetMainThreadFlag(bool is_main);
