@@ -148,11 +148,13 @@ void DeathMatch::ListenToEntityEvents(ZEF::EventManager* events)
     if (mEventManager) {
         mEventManager->RemoveListener(this, ZEF::kEventEntityDestroyed);
         mEventManager->RemoveListener(this, ZEF::kEventEntityAboutToBeDestroyed);
+        mEventManager->RemoveListener(this, ZEF::kEventEntityReserved);
     }
     mEventManager = events;
     if (mEventManager) {
         mEventManager->AddListener(this, ZEF::kEventEntityDestroyed);
         mEventManager->AddListener(this, ZEF::kEventEntityAboutToBeDestroyed);
+        mEventManager->AddListener(this, ZEF::kEventEntityReserved);
     }
 }
 
