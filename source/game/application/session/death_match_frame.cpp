@@ -151,11 +151,17 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
     case FrameStep::AudioFadeIn:
         StepGameStartFade(dt);
         return false;
+    // The black screen is the world load's: without a loading screen in front the load makes it on its
+    // own thread while these frames run.
     case FrameStep::StartLogoRelease:
-        StepStartOverlayRelease();
+        if (mWorldLoaded) {
+            StepStartOverlayRelease();
+        }
         return false;
     case FrameStep::StartLogoFade:
-        StepStartOverlayFade(IsIntroSequenceRunning(), ArePlayersPlaced());
+        if (mWorldLoaded) {
+            StepStartOverlayFade(IsIntroSequenceRunning(), ArePlayersPlaced());
+        }
         return false;
     case FrameStep::CursorVisibility:
         UpdateCursorVisibility();
