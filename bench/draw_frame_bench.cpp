@@ -326,8 +326,7 @@ public:
             grid::ParticleView view;
             view.width = static_cast<float>(kVirtualWidth);
             view.height = static_cast<float>(kVirtualHeight);
-            view.scale_x = mContainer.xform.scale.x;
-            view.scale_y = mContainer.xform.scale.y;
+            view.map = mContainer.xform;
             mCells.PrepareParticles(view);
         }
         const render::WorldFrameLayers layers{&mContainer, &mBackgroundContainer, &mSpecial, &mList, &mTop};

@@ -1,7 +1,7 @@
 // The cell world's drawing: a full redraw of the world texture (every tile of a 1024 x 576 window of
 // mixed cells, grass with its blades among them) on one thread with no job pool and on every core; and
-// the vertex preparation of 100,000 grid particles beside a baseline that only copies their positions
-// into an array of the same size.
+// the vertex preparation of 100,000 grid particles, on the calling thread and on a job group, beside a
+// baseline that only copies their positions into an array of the same size.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/particles/grid_particles.h"
@@ -126,17 +126,19 @@ grid::ParticleView BenchView()
     grid::ParticleView view;
     view.width = static_cast<float>(kWindowWidth);
     view.height = static_cast<float>(kWindowHeight);
-    view.scale_x = 1.25f;
-    view.scale_y = 1.25f;
+    view.map.scale = {1.25f, 1.25f};
     return view;
 }
 
+// pool 0: the quads written on the calling thread; pool 1: by the frame step's job group on a pool of
+// two workers, waited for as the drawing waits.
 void BM_GridParticleVertexPrep(benchmark::State& state)
 {
     SeedPlatform platform(7654321);
     zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
     {
-        grid::GridWorld world(nullptr, false, 512, 512, nullptr, &TextureMaterials(), {});
+        const std::unique_ptr<JobQueue> pool = state.range(0) ? std::make_unique<JobQueue>(2, 1024) : nullptr;
+        grid::GridWorld world(nullptr, false, 512, 512, nullptr, &TextureMaterials(), {pool.get(), nullptr});
         GridParticles& particles = *world.GetGridParticles();
         particles.mParticles = SpreadParticles();
         const grid::ParticleView view = BenchView();
@@ -150,7 +152,7 @@ void BM_GridParticleVertexPrep(benchmark::State& state)
     zoru::IPlatform::SetInstance(previous);
     state.SetItemsProcessed(state.iterations() * kParticles);
 }
-BENCHMARK(BM_GridParticleVertexPrep);
+BENCHMARK(BM_GridParticleVertexPrep)->ArgName("pool")->Arg(0)->Arg(1)->UseRealTime();
 
 // Baseline: the same particles' positions copied into four vertices each, no tests and no shapes.
 void BM_GridParticleVertexCopyBaseline(benchmark::State& state)

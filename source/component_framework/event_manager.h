@@ -25,6 +25,8 @@ enum EntityEventType : int32_t {
     kEventComponentAboutToBeRemoved = 4,
     kEventComponentEnabledChanged = 5,
     kEventEntityAboutToBeDestroyed = 6,
+    // Kept in the numbering and listened for by the game application; nothing sends it.
+    kEventEntityReserved = 7,
 };
 
 struct EntityEvent

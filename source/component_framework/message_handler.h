@@ -3,7 +3,8 @@
 // IMessageHandler<M>, in construction order until one leaves (the last entry then takes its place).
 // A send walks the list synchronously, re-reading its length at every step, and stops after the handler
 // that left the message's handled flag set; the flag is never tested before the first handler.
-// No lock: handlers are made and destroyed, and messages sent, on the main thread only.
+// No lock: handlers are made and destroyed, and messages sent, on the main thread, or on the world's
+// loading thread while the main thread sends none.
 // A sender that sends the same message again and again may ask once whether any handler could act on it
 // for one entity (MessageMayBeHeard) and keep the answer as message_hearing.h says.
 

@@ -271,8 +271,8 @@ template <typename V> struct XmlMapWrapper
     {
         kuvo::CXmlNode* node = archive->GetNode();
         if (archive->IsWriting()) {
-            // Under the keys, and in the order, that reading the file back gives: a key holding what XML
-            // cannot hold is stored changed, and two keys that store alike are written once (the later).
+            // Under the keys, and in the order, that reading the file back gives: a key holding a zero
+            // byte is stored changed, and two keys that store alike are written once (the later).
             std::map<std::string, const V*> stored;
             for (const auto& [key, value] : *items) {
                 stored[kuvo::XmlStorableText(key)] = &value;

@@ -36,6 +36,7 @@ void GridParticleBatches::Finish()
         return;
     }
     mPending = false;
+    mParticles->WaitForVertices();
     const grid::ParticleVertices& v = mParticles->GetVertices();
     if (mPlain != nullptr && v.sharp_count > 0) {
         mGraphics->SetVertexBufferData(mPlain, v.sharp.data(), v.sharp_count);

@@ -1,8 +1,8 @@
 #pragma once
 // The flying cells on screen. GridParticleBatches keeps the two vertex buffers of the particle quads
-// on the graphics device: Prepare has the particles write their quads (screen coordinates, through the
-// camera's map) and marks the batches pending; the first draw after it uploads them, later draws of
-// the frame find nothing pending. GridParticleSprite draws one list's range of the plain buffer: the
+// on the graphics device: Prepare, the frame's vertex step, has the particles' jobs write their quads
+// (screen coordinates, through the world container's map) and marks the batches pending; the first
+// draw after it waits for those jobs and uploads, later draws of the frame find nothing pending. GridParticleSprite draws one list's range of the plain buffer: the
 // back sprite the ordinary particles before the cells, the front sprite the front particles after
 // them; the back sprite also draws the glowing particles for the final pass, additively.
 //
@@ -30,7 +30,7 @@ public:
 
     // The frame's quads for the camera rectangle (grown by the particles) and its map to the screen.
     void Prepare(const grid::ParticleView& camera);
-    // Uploads what the last Prepare wrote, once.
+    // Waits for what the last Prepare started and uploads it, once.
     void Finish();
     bool IsPending() const { return mPending; }
 

@@ -117,6 +117,7 @@ struct ImGuiContextImpl : public GameMouseListener, public kuvo::IHotloaderListe
     uint64_t held_slider = 0;
     float slider_grab_offset = 0.0f;
     int32_t last_slot_click_frame = 0;
+    ImGuiCurrentGrid current_grid;
     // Item slots that stay where they were last dragged to (or drawn) while their new cell settles:
     // the position and the last frame of the hold, by widget id.
     std::map<uint64_t, std::pair<GuiVec2, int32_t>> held_positions;
@@ -199,18 +200,25 @@ public:
 
     // An item's icon: eases to its place, grows under the pointer, can be picked up and dropped, clicks
     // by the mouse or by one of two keys (scancodes, 0 none); a label to its right, a highlight over it.
-    // Width and height 0 take the sprite's size; colour packs red in the lowest byte.
+    // Width and height 0 take the sprite's size; colour packs red in the lowest byte. Inside a current
+    // grid the slot takes a cell from it: the cell (may be null) is the caller's, read and written, and
+    // the slot then stands, is hovered and takes drops on the whole cell.
     ImGuiWidgetResult ItemSlot(uint64_t id, float x, float y, float w, float h, as::Sprite* sprite,
-                               const std::string& label, uint32_t flags, float depth, int32_t extra_value,
-                               ImGuiDropCallback drop_callback, bool highlight, int key, int second_key,
-                               uint32_t colour);
+                               const std::string& label, GuiCell* cell, uint32_t flags, float depth,
+                               int32_t extra_value, ImGuiDropCallback drop_callback, bool highlight, int key,
+                               int second_key, uint32_t colour);
     ImGuiWidgetResult ItemSlotFile(uint64_t id, float x, float y, const std::string& image,
-                                   const std::string& label, uint32_t flags, float depth, int32_t extra_value,
-                                   ImGuiDropCallback drop_callback, bool highlight, int key, int second_key,
-                                   uint32_t colour);
+                                   const std::string& label, GuiCell* cell, uint32_t flags, float depth,
+                                   int32_t extra_value, ImGuiDropCallback drop_callback, bool highlight,
+                                   int key, int second_key, uint32_t colour);
     int32_t GetLastSlotClickFrame() const { return mImpl->last_slot_click_frame; }
     // The frames (the context's own count) since the last press on one of its clickable widgets.
     int32_t FramesSinceLastInteraction() const { return mImpl->frame - mImpl->last_interaction_frame; }
+
+    // [SECTION] The current grid, which the item slots after it ask for their cells
+    void SetCurrentGrid(uint64_t id, ImGuiCurrentGrid::RequestCell request_cell,
+                        ImGuiCurrentGrid::CellPosition cell_position);
+    void ClearCurrentGrid() { mImpl->current_grid = ImGuiCurrentGrid{}; }
 
     // [SECTION] Placement and layouts
     // Applies alignment and the current layout to the position and grows the open auto-box.

@@ -22,19 +22,80 @@ kuvo::CColorFloat Unpack(uint32_t colour, float alpha)
             static_cast<float>((colour >> 16) & 0xff) / 255.0f, alpha};
 }
 
+const ImGuiWidget* GridRecord(ImGuiContextImpl& c, uint64_t id)
+{
+    const ImGuiWidget* record = id != 0 ? c.FindWidget(id) : nullptr;
+    return record && record->grid ? record : nullptr;
+}
+
+// The slot's cell from the current grid. A slot that holds a cell of it has that cell confirmed (the
+// grid may change it); another, one of another grid's cells too, asks for the caller's cell and, given
+// it, joins the grid. The cell's position is taken anew each time: the grid may have moved.
+void TakeGridCell(ImGuiContextImpl& c, ImGuiWidget& record, GuiCell* cell, uint32_t flags)
+{
+    const ImGuiCurrentGrid& grid = c.current_grid;
+    if (!grid.active || record.dragged || (flags & ImGuiFlags::kSlotOutsideGrid) || !grid.request_cell) {
+        return;
+    }
+    const bool placed = record.placed && record.parent_id == grid.id;
+    GuiCell asked = placed ? GuiCell(record.cell_x, record.cell_y) : (cell ? *cell : GuiCell(-1, -1));
+    if (!grid.request_cell(asked, placed)) {
+        return;
+    }
+    record.cell_x = asked.x;
+    record.cell_y = asked.y;
+    if (cell) {
+        *cell = asked;
+    }
+    if (grid.cell_position) {
+        record.cell_position = grid.cell_position(asked);
+    }
+    record.parent_id = grid.id;
+    record.placed = true;
+}
+
+// A slot picked up leaves its cell free in its grid.
+void FreeCellInGrid(ImGuiContextImpl& c, const ImGuiWidget& record)
+{
+    const ImGuiWidget* grid = GridRecord(c, record.parent_id);
+    if (grid && grid->release_cell && record.cell_x >= 0 && record.cell_y >= 0 &&
+        record.cell_x < grid->columns && record.cell_y < grid->rows) {
+        grid->release_cell({record.cell_x, record.cell_y});
+    }
+}
+
+// Where a sprite stands in the current grid's cell: in the middle, or at the cell's centre for a sprite
+// drawn around its own centre.
+GuiVec2 OffsetInCell(ImGuiContextImpl& c, as::Sprite* sprite)
+{
+    const ImGuiWidget* grid = c.current_grid.active ? GridRecord(c, c.current_grid.id) : nullptr;
+    if (!grid || !sprite) {
+        return {0.0f, 0.0f};
+    }
+    const bool centred = sprite->centre_offset.x != 0.0f || sprite->centre_offset.y != 0.0f;
+    return centred ? grid->cell_size * 0.5f : (grid->cell_size - sprite->GetTextureSize()) * 0.5f;
+}
+
 } // namespace
 
-ImGuiWidgetResult ImGuiContext::ItemSlotFile(uint64_t id, float x, float y, const std::string& image,
-                                             const std::string& label, uint32_t flags, float depth,
-                                             int32_t extra_value, ImGuiDropCallback drop_callback,
-                                             bool highlight, int key, int second_key, uint32_t colour)
+void ImGuiContext::SetCurrentGrid(uint64_t id, ImGuiCurrentGrid::RequestCell request_cell,
+                                  ImGuiCurrentGrid::CellPosition cell_position)
 {
-    return ItemSlot(id, x, y, 0.0f, 0.0f, GetGuiImage(image), label, flags, depth, extra_value,
+    mImpl->current_grid = {true, id, std::move(request_cell), std::move(cell_position)};
+}
+
+ImGuiWidgetResult ImGuiContext::ItemSlotFile(uint64_t id, float x, float y, const std::string& image,
+                                             const std::string& label, GuiCell* cell, uint32_t flags,
+                                             float depth, int32_t extra_value,
+                                             ImGuiDropCallback drop_callback, bool highlight, int key,
+                                             int second_key, uint32_t colour)
+{
+    return ItemSlot(id, x, y, 0.0f, 0.0f, GetGuiImage(image), label, cell, flags, depth, extra_value,
                     std::move(drop_callback), highlight, key, second_key, colour);
 }
 
 ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w, float h, as::Sprite* sprite,
-                                         const std::string& label, uint32_t flags, float depth,
+                                         const std::string& label, GuiCell* cell, uint32_t flags, float depth,
                                          int32_t extra_value, ImGuiDropCallback drop_callback, bool highlight,
                                          int key, int second_key, uint32_t colour)
 {
@@ -54,6 +115,7 @@ ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w,
     if (c.focus_id == 0) {
         c.focus_id = id;
     }
+    TakeGridCell(c, record, cell, flags);
     // While carried, and in the frame of its drop, the icon follows the pointer.
     GuiVec2 target = position;
     if (record.dragged || record.drop_frame == c.frame) {
@@ -70,9 +132,18 @@ ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w,
             c.held_positions.erase(hold);
         }
     }
+    // In its grid the slot is the whole cell: hovered, clicked and dropped on there.
+    if (const ImGuiWidget* parent = GridRecord(c, record.parent_id); parent && record.placed) {
+        record.x0 = target.x;
+        record.y0 = target.y;
+        record.x1 = target.x + parent->cell_size.x;
+        record.y1 = target.y + parent->cell_size.y;
+    }
+    const GuiVec2 extent{record.x1 - record.x0, record.y1 - record.y0};
 
-    const bool hover_only = (flags & ImGuiFlags::kNotClickable) && (flags & ImGuiFlags::kHoverOnly);
-    const bool hovered = !c.hover_taken && (!(flags & ImGuiFlags::kNotClickable) || hover_only) &&
+    // Disabled (not clickable and hover-only): hovered, never pressed.
+    const bool disabled = (flags & ImGuiFlags::kNotClickable) && (flags & ImGuiFlags::kHoverOnly);
+    const bool hovered = !c.hover_taken && (!(flags & ImGuiFlags::kNotClickable) || disabled) &&
                          record.Contains(c.mouse.x, c.mouse.y);
     if (hovered) {
         c.hover_taken = true;
@@ -82,7 +153,7 @@ ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w,
     result.clicked = (c.released && hovered && !result.double_clicked) || (key != 0 && GuiKeyJustDown(key)) ||
                      (second_key != 0 && GuiKeyJustDown(second_key));
     result.right_clicked = c.right_clicked && hovered;
-    const bool pressed = c.clicked && hovered && !hover_only;
+    const bool pressed = c.clicked && hovered && !disabled;
     const bool hover_began = hovered && !record.hovered;
     record.hovered = hovered;
     if (result.clicked) {
@@ -115,7 +186,7 @@ ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w,
     if (hovered && !(flags & ImGuiFlags::kSlotNoHoverGrowth)) {
         scale = c.drag_active ? kDragHoverScale : kHoverScale;
     }
-    const GuiVec2 at = record.smoothed_position;
+    const GuiVec2 at = record.smoothed_position + OffsetInCell(c, sprite);
     const float draw_depth = record.dragged ? kDraggedDepth : 0.0f;
     c.DrawSprite(sprite, at, Unpack(colour, alpha), draw_depth, {scale, scale}, rotation);
     if (!label.empty() && !record.dragged) {
@@ -128,7 +199,7 @@ ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w,
     if (highlight) {
         if (as::Sprite* glow = GetGuiImage(kHighlight)) {
             glow->Update(kFrameSeconds);
-            c.DrawSprite(glow, {at.x + size.x * 0.5f, at.y + size.y * 0.5f}, {1.0f, 1.0f, 1.0f, alpha}, 0.0f,
+            c.DrawSprite(glow, record.smoothed_position + extent * 0.5f, {1.0f, 1.0f, 1.0f, alpha}, 0.0f,
                          {1.0f, 1.0f}, 0.0f);
         }
     }
@@ -144,6 +215,9 @@ ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w,
     result.drag_began = record.dragged && record.drag_begin_frame == c.frame;
     result.dropped = record.drop_frame == c.frame;
     result.drop_target_id = record.drop_target_id;
+    if (result.drag_began) {
+        FreeCellInGrid(c, record);
+    }
     if (record.received_frame == c.frame && record.received_widget) {
         result.received_widget = record.received_widget;
         // The dropped item is laid out again by its owner, from its new cell.
@@ -152,9 +226,9 @@ ImGuiWidgetResult ImGuiContext::ItemSlot(uint64_t id, float x, float y, float w,
         record.received_widget->cell_y = -1;
         ResetWidget(record.received_id, -1, -1);
     }
-    result.x = result.drawn_x = at.x;
-    result.y = result.drawn_y = at.y;
-    result.w = result.drawn_w = size.x;
-    result.h = result.drawn_h = size.y;
+    result.x = result.drawn_x = record.smoothed_position.x;
+    result.y = result.drawn_y = record.smoothed_position.y;
+    result.w = result.drawn_w = extent.x;
+    result.h = result.drawn_h = extent.y;
     return result;
 }

@@ -19,6 +19,7 @@ class Sprite;
 }
 
 using GuiVec2 = kuvo::math::CVector2<float>;
+using GuiCell = kuvo::math::CVector2<int>; // (column, row) of a grid
 
 // [SECTION] Widget flags
 namespace ImGuiFlags {
@@ -26,6 +27,7 @@ constexpr uint32_t kDraggable = 0x2;
 constexpr uint32_t kNotClickable = 0x4;
 constexpr uint32_t kHoverOnly = 0x8; // with kNotClickable: hovered and takes presses
 constexpr uint32_t kSlotCancelsDoubleClick = 0x10;
+constexpr uint32_t kSlotOutsideGrid = 0x20; // item slot: takes no cell of the current grid
 constexpr uint32_t kSlotSnaps = 0x40;
 constexpr uint32_t kInteractiveImage = 0x80;
 constexpr uint32_t kDoubleClickIsClick = 0x100;
@@ -81,6 +83,11 @@ struct ImGuiWidget
     // Grids: appends the centres of their free cells, columns inner, rows outer. A gamepad carrying an
     // item aims at these rather than at the grid.
     std::function<void(std::vector<GuiVec2>& points)> free_cells;
+    // Grids: the cells' count and size, and the freeing of a cell that an item slot leaves.
+    bool grid = false;
+    int32_t columns = 0, rows = 0;
+    GuiVec2 cell_size{0.0f, 0.0f};
+    std::function<void(GuiCell cell)> release_cell;
     as::Sprite* sprite = nullptr; // item slots: the icon (not owned)
     int32_t cell_x = -1, cell_y = -1;
     GuiVec2 cell_position{0.0f, 0.0f};
@@ -105,6 +112,20 @@ struct ImGuiWidget
         frame_values = {};
     }
     GuiVec2 Centre() const { return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}; }
+};
+
+// The grid that the item slots drawn after it take their cells from, until ImGuiContext::ClearCurrentGrid.
+struct ImGuiCurrentGrid
+{
+    // Whether a slot may take the cell, which the grid may change; placed: the slot holds it already.
+    using RequestCell = std::function<bool(GuiCell& cell, bool placed)>;
+    // Where an item of the cell stands (the cell's top left).
+    using CellPosition = std::function<GuiVec2(GuiCell cell)>;
+
+    bool active = false;
+    uint64_t id = 0;
+    RequestCell request_cell;
+    CellPosition cell_position;
 };
 
 // [SECTION] Result of every widget call

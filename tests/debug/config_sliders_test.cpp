@@ -253,16 +253,9 @@ TEST(SimpleWidgets, PathsLoseAWholeLeadingFolderAndTheirBackslashes)
     }
 }
 
-struct SentTexts : SimpleUIListener
-{
-    void OnTextEntered(SimpleTextbox* /*textbox*/, const std::string& text) override { sent.push_back(text); }
-    std::vector<std::string> sent;
-};
-
-// A member whose metadata marks a file path gets a box in file path mode over its folder. A click keeps
-// the path for editing (an empty box starts at the folder), and a path inside the working folder is sent
-// relative to it; a plain box's first key replaces its text.
-TEST_F(ConfigPanelTest, AFilePathBoxKeepsThePathForEditingAndSendsItRelative)
+// A member whose metadata marks a file path gets a box in file path mode over its folder (what its
+// click opens is the chooser's test); a plain box's first key replaces its text.
+TEST_F(ConfigPanelTest, AFilePathMemberGetsABoxInFilePathModeOverItsFolder)
 {
     DebugConfigSliders panel(&listener);
     std::string file = "data/old.xml";
@@ -272,23 +265,13 @@ TEST_F(ConfigPanelTest, AFilePathBoxKeepsThePathForEditingAndSendsItRelative)
     EXPECT_TRUE(panel_box->mFilePathMode);
     EXPECT_EQ(panel_box->mDialogFolder, "data/");
 
-    SentTexts sent;
-    SimpleTextbox box(&sent);
+    SimpleTextbox box(nullptr);
     auto* area = new as::Sprite();
     area->texture_size = {100.0f, 20.0f};
     box.AddChild(area);
-    box.SetFileMode(true, "data/");
+    box.SetText("data/old.xml");
     ASSERT_TRUE(box.OnMouseDown({5.0f, 5.0f}, 1));
-    EXPECT_EQ(box.GetText(), "data/");
-    box.OnKeyDown(0, 'a');
-    EXPECT_EQ(box.GetText(), "data/a");
-    box.SetText(std::filesystem::current_path().generic_string() + "/data/b.xml");
-    box.OnKeyDown(40, 13);
-    EXPECT_EQ(sent.sent, std::vector<std::string>{"data/b.xml"});
-    EXPECT_EQ(box.GetText(), "data/b.xml");
-
-    box.SetFileMode(false, "");
-    ASSERT_TRUE(box.OnMouseDown({5.0f, 5.0f}, 1));
+    EXPECT_EQ(box.GetChooser(), nullptr);
     box.OnKeyDown(0, 'z');
     EXPECT_EQ(box.GetText(), "z");
 }

@@ -3,7 +3,6 @@
 // by the normal build.
 
 #include "utils/logger/logger.h"
-#include "utils/xml/xml_entities.h"
 #include "utils/xml/xml_parser.h"
 #include "utils/xml/xml_writer.h"
 
@@ -34,31 +33,18 @@ bool IsWordName(const std::string& name)
     return true;
 }
 
-// Whether the text is made of characters XML holds (the writer puts U+FFFD for any other).
-bool IsXmlText(const std::string& text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = kuvo::XmlUtf8Length(text, at);
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 // Parsed trees can hold what the writer cannot carry (names with blanks, content with blanks at its
-// ends, bytes that are not XML characters); those are left out of the round-trip check.
+// ends); those are left out of the round-trip check. Every byte a parsed tree can hold is carried (a
+// zero byte, the one the writer replaces, ends the text and so never reaches a tree).
 bool IsWritable(const kuvo::CXmlNode& node)
 {
     const std::string content = node.GetContent();
     const bool padded = !content.empty() && (IsBlank(content.front()) || IsBlank(content.back()));
-    if (padded || !IsWordName(node.GetName()) || !IsXmlText(node.GetName()) || !IsXmlText(content)) {
+    if (padded || !IsWordName(node.GetName())) {
         return false;
     }
     for (int i = 0; i < node.GetAttributeCount(); ++i) {
-        if (!IsWordName(node.GetAttributeName(i)) || !IsXmlText(node.GetAttributeName(i)) ||
-            !IsXmlText(kuvo::AnyCast<std::string>(node.GetAttributeValue(i)))) {
+        if (!IsWordName(node.GetAttributeName(i))) {
             return false;
         }
     }

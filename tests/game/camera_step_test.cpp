@@ -383,6 +383,7 @@ public:
     MarkerRendering() : mSprites(mContainer, mSpecial, mList, mParticles, mTop) {}
     void Update(float /*dt*/) override {}
     void EndFrame(float /*dt*/) override { ++frames_ended; }
+    void PrepareParticleVertices() override { ++vertex_steps; }
     void Draw(zoru::IGraphics* /*graphics*/, const std::vector<ZEF::Entity*>& /*players*/) override {}
     render::PostFx* GetPostFx() const override { return nullptr; }
     render::BackgroundRenderer* GetBackground() const override { return nullptr; }
@@ -391,6 +392,7 @@ public:
     as::Sprite* GetTopLayer() const override { return &mTop; }
 
     int frames_ended = 0;
+    int vertex_steps = 0;
 
 private:
     mutable as::Sprite mContainer;
@@ -450,6 +452,24 @@ TEST_F(CameraStep, TheFramesEndStepsTheRenderingAndEndsTheCameraJump)
     mWorld->EndFrame(1.0f / 60.0f);
     EXPECT_EQ(rendering->frames_ended, 1);
     EXPECT_FALSE(mWorld->GetCamera().jumped);
+    mWorld->SetRendering(nullptr);
+}
+
+// The flying cells' quads are started by a frame step of their own, late in the world step, and only
+// with a loaded world; the end of the frame and the drawing start none.
+TEST_F(CameraStep, TheParticleVertexStepOfTheFrameStartsTheQuads)
+{
+    as_test::TestPlatform platform;
+    auto owned = std::make_unique<MarkerRendering>();
+    MarkerRendering* rendering = owned.get();
+    mWorld->SetRendering(std::move(owned));
+    mApplication.RunFrameStep(FrameStep::GridParticleVertices, 1.0f / 60.0f);
+    mWorld->EndFrame(1.0f / 60.0f);
+    mWorld->Draw(nullptr, {});
+    EXPECT_EQ(rendering->vertex_steps, 1);
+    mApplication.SetWorldLoaded(false);
+    mApplication.RunFrameStep(FrameStep::GridParticleVertices, 1.0f / 60.0f);
+    EXPECT_EQ(rendering->vertex_steps, 1);
     mWorld->SetRendering(nullptr);
 }
 

@@ -88,6 +88,24 @@ TEST_F(RenderHost, AFirstStartInFullScreenTakesTheDisplaysSize)
     }
 }
 
+// The first world's hand-over ends the first start: sized once in full screen, never again after.
+TEST_F(RenderHost, TheFirstStartEndsWithTheFirstWorldAndALaterOneKeepsTheSizes)
+{
+    SelkorAppConfig config;
+    config.graphics_settings.fullscreen = 1;
+    EXPECT_TRUE(FinishFirstStart(config, 1920, 1080));
+    EXPECT_TRUE(config.has_been_started_before);
+    EXPECT_EQ(config.backbuffer_width, 1920);
+    EXPECT_FALSE(FinishFirstStart(config, 2560, 1440));
+    EXPECT_EQ(config.graphics_settings.window_width, 1920);
+    EXPECT_EQ(config.backbuffer_height, 1080);
+
+    SelkorAppConfig windowed;
+    windowed.graphics_settings.fullscreen = 0;
+    EXPECT_FALSE(FinishFirstStart(windowed, 1920, 1080));
+    EXPECT_TRUE(windowed.has_been_started_before) << "a first start in a window is over all the same";
+}
+
 TEST_F(RenderHost, SetUpFlagIsAFileWhileItIsRaised)
 {
     SelkorAppConfig config;

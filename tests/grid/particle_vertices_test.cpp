@@ -2,7 +2,9 @@
 #include "grid/particles/particle_vertices.h"
 #include "particle_test_world.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -168,8 +170,8 @@ TEST_F(ParticleBatch, RangesDescribeTheWrittenVerticesListByList)
     out_of_life.remaining = 0;
     particles.mSparks = {full, out_of_life};
     ParticleView view = View();
-    view.offset_x = 100.0f;
-    view.scale_x = 2.0f;
+    view.map.position.x = 100.0f;
+    view.map.scale.x = 2.0f;
     particles.PrepareVertices(view);
     const ParticleVertices& out = particles.GetVertices();
     EXPECT_EQ(out.sharp.size(), 4u * 5u);
@@ -192,6 +194,65 @@ TEST_F(ParticleBatch, RangesDescribeTheWrittenVerticesListByList)
     EXPECT_EQ(corner.color, (127u << 24) | 0x123456u);
     EXPECT_EQ(out.sharp[12].color >> 24, 0u);
     EXPECT_FLOAT_EQ(out.glow[4].x, 100.0f + 2.0f * (30.0f - 12.0f));
+}
+
+// The quads follow the world container as it places its sprites: scaled, then turned, then moved.
+TEST_F(ParticleBatch, TheContainersTurnScaleAndPlaceMapTheQuads)
+{
+    GridParticles& particles = Particles();
+    particles.mParticles.push_back(Particle(10.0f, 10.0f)); // one cell: (9, 9) to (10, 10)
+    ParticleView view = View();
+    view.map.rotation.SetAngle(3.14159265f / 2.0f); // a quarter turn: (x, y) becomes (-y, x)
+    view.map.scale = {2.0f, 3.0f};
+    view.map.position = {100.0f, 50.0f};
+    particles.PrepareVertices(view);
+    const ParticleVertices& out = particles.GetVertices();
+    ASSERT_EQ(out.sharp_lists[0].end, 4);
+    const float expected[4][2] = {{73.0f, 68.0f}, {73.0f, 70.0f}, {70.0f, 70.0f}, {70.0f, 68.0f}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(out.sharp[static_cast<std::size_t>(i)].x, expected[i][0], 1e-4f) << i;
+        EXPECT_NEAR(out.sharp[static_cast<std::size_t>(i)].y, expected[i][1], 1e-4f) << i;
+    }
+}
+
+// With a pool the arrays are filled by a job group of it; whatever reads the quads or adds a particle
+// waits for that group first, so a particle made meanwhile is in the next frame's quads, not these.
+class PooledParticleBatch : public ParticleWorldTest
+{
+protected:
+    PooledParticleBatch() : ParticleWorldTest(1) {}
+};
+
+TEST_F(PooledParticleBatch, TheJobGroupFillsTheArraysAndReadersAndNewParticlesWaitForIt)
+{
+    GridParticles& particles = Particles();
+    particles.mParticles.push_back(Particle(10.0f, 10.0f));
+    particles.mGlowParticles.push_back(Particle(20.0f, 20.0f));
+    // The pool's one worker is held until the quads have been asked for.
+    std::atomic<bool> started{false};
+    std::atomic<bool> open{false};
+    mPool->AddJob([&] {
+        started = true;
+        while (!open) {
+            std::this_thread::yield();
+        }
+    });
+    while (!started) {
+        std::this_thread::yield();
+    }
+    const int64_t queued = mPool->GetJobsQueued();
+    particles.PrepareVertices(View());
+    EXPECT_TRUE(particles.AreVerticesPending());
+    EXPECT_EQ(mPool->GetJobsQueued() - queued, 2) << "one job per array";
+    open = true;
+    ASSERT_NE(particles.AllocateParticle(nullptr, false), nullptr);
+    EXPECT_FALSE(particles.AreVerticesPending());
+    const ParticleVertices& out = particles.GetVertices();
+    EXPECT_EQ(particles.mParticles.size(), 2u);
+    EXPECT_EQ(out.sharp_lists[0].end - out.sharp_lists[0].first, 4);
+    EXPECT_EQ(out.sharp_lists[2].end - out.sharp_lists[2].first, 4);
+    EXPECT_EQ(out.glow_third_list.end - out.glow_third_list.first, 4);
+    EXPECT_FLOAT_EQ(out.sharp[0].x, 9.0f);
 }
 
 } // namespace

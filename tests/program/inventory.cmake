@@ -5,7 +5,8 @@
 # dropped on. A second player, who may edit wands only at a bench, walks a few steps west of the start to
 # the wand bench there and does the same. A third drags the card over two more cells of its own wand
 # first and is heard doing it in the mix the game captures. The steering (steer/inventory_*.lua) clicks
-# the screen where it lays out the cards in the shipped window.
+# the screen where it lays out the cards in the shipped window. A fourth lets the first wand go on the
+# margin of the second's cell, and the two change places.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 file(READ ${DATA_DIR}/entities/items/wand_bolt.xml wand)
@@ -58,6 +59,19 @@ scenario_run(at_bench SEED 4242 FRAMES 1200 SHIPPED_WINDOW ARGS -single_threaded
           data/entities/player.xml)
 scenario_expect_log("steer: at the bench")
 expect_card_moved()
+
+# A wand let go on the margin of the other wand's cell in the quick inventory, off that wand's picture,
+# takes its place: the saved player holds the roomy wand first.
+scenario_run(swap_on_margin SEED 4242 FRAMES 1200 SHIPPED_WINDOW ARGS -single_threaded_loading
+    STEER inventory_swap_wands.lua
+    FILES ${WORK_DIR}/wand_roomy.xml data/entities/items/wand_roomy.xml ${WORK_DIR}/player.xml data/entities/player.xml)
+scenario_expect_log("steer: the wands changed places")
+scenario_player(saved)
+string(FIND "${saved}" "deck_capacity=\"4\"" roomy_at)
+string(FIND "${saved}" "deck_capacity=\"3\"" bolt_at)
+if(roomy_at EQUAL -1 OR bolt_at EQUAL -1 OR NOT roomy_at LESS bolt_at)
+    message(FATAL_ERROR "the saved player holds the roomy wand before the bolt wand: ${roomy_at}, ${bolt_at}")
+endif()
 
 # The open screen as our golden image shows it: the player with the two wands, once the start's
 # important message has gone and 40 frames after I opened the screen (its fade and pop-in are over).
@@ -185,7 +199,11 @@ function(find_cue out_var cue threshold)
     set(${out_var} ${times} PARENT_SCOPE)
 endfunction()
 find_cue(over item_move_over_new_slot 0.6)
-find_cue(taken item_move_success 0.8)
+# The card lands in the cell under the pointer and sounds its hover cue a frame after the cue of the card
+# taken, which lowers that match too: the drop's cue is looked for from the first new cell on, after the
+# screen's opening cue, whose match comes close.
+frame_seconds(first_cell_seconds ${first_cell_frame} 0)
+find_cue(taken item_move_success 0.7 ${first_cell_seconds} ${close_seconds})
 list(LENGTH over over_count)
 list(LENGTH taken taken_count)
 if(NOT over_count EQUAL 2 OR NOT taken_count EQUAL 1)

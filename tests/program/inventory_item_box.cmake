@@ -34,7 +34,7 @@ endfunction()
 # Pixels of the first wand's box, between the lines of the flask's texts: strokes of "Shuffle" and
 # "No" and the blue tip of the wand's picture. Bare, they are light; under the flask's box only the
 # little its frame image lets through (its middle is 92 % opaque) shows.
-foreach(point 55,74 60,76 73,74 86,76 140,74 144,75 150,77 45,75)
+foreach(point 55,74 60,76 73,74 86,76 140,74 144,75 148,76 45,75)
     string(REPLACE "," ";" xy ${point})
     list(GET xy 0 x)
     list(GET xy 1 y)

@@ -216,19 +216,22 @@ TEST_F(XmlArchive, ListsSkipOtherNamesAndMapsKeepTheLaterDuplicate)
     EXPECT_EQ(record.extra->label, "");
 }
 
-// A key holding a byte XML cannot hold is stored as the replacement character, which sorts elsewhere:
-// the map is written under the keys and in the order a reading gives back, so a second round writes the
-// same text; two keys that store alike are written once.
+// A key holding a zero byte is stored with the replacement character there, which sorts elsewhere: the
+// map is written under the keys and in the order a reading gives back, so a second round writes the
+// same text; two keys that store alike are written once. Every other byte is kept.
 TEST_F(XmlArchive, AMapIsWrittenUnderTheKeysAndInTheOrderAReadingGivesBack)
 {
     EveryKindRecord record;
-    record.deaths = {{"ending\x18", 2}, {"ending0", 3}, {"ending\x01", 4}, {"fire", 5}};
+    record.deaths = {{std::string("ending\0", 7), 2}, {"ending\x18", 6}, {"ending0", 3},
+                     {"ending\xEF\xBF\xBD", 4},       {"ending\xFF", 7}, {"fire", 5}};
     const std::string first = WriteText(record, "Record");
     EveryKindRecord again;
     ReadText(first, again);
     EXPECT_EQ(WriteText(again, "Record"), first);
-    EXPECT_EQ(again.deaths,
-              (std::map<std::string, int>{{"ending0", 3}, {"ending\xEF\xBF\xBD", 2}, {"fire", 5}}));
+    EXPECT_EQ(
+        again.deaths,
+        (std::map<std::string, int>{
+            {"ending\x18", 6}, {"ending0", 3}, {"ending\xEF\xBF\xBD", 4}, {"ending\xFF", 7}, {"fire", 5}}));
     EXPECT_LT(first.find("ending0"), first.find("ending\xEF\xBF\xBD"));
 }
 

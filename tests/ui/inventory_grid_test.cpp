@@ -298,6 +298,23 @@ TEST_F(InventoryGridTest, TwoCardsDroppedOnEachOtherSwapCellsAndTheDeckFollows)
     EXPECT_EQ(Deck(wand), std::vector<std::string>({"THIRD", "SECOND", "FIRST"}));
 }
 
+// Cards whose icons are smaller than their cells: one let go on the margin of another's cell, off that
+// card's icon, still swaps with it.
+TEST_F(InventoryGridTest, ACardDroppedOnTheMarginOfATakenCellSwapsWithItsCard)
+{
+    SetGuiImage("small_card.png", gui_test::SizedSprite(10.0f, 10.0f));
+    ZEF::Entity* wand = Wand(3);
+    ZEF::Entity* first = Card(wand, {0, 0}, "FIRST");
+    ZEF::Entity* third = Card(wand, {2, 0}, "THIRD");
+    for (ZEF::Entity* card : {first, third}) {
+        mEntities->GetFirstComponentIncludingDisabled<ItemComponent>(card)->ui_sprite = "small_card.png";
+    }
+    Drag({wand}, CellCentre(0, 0), {2.0f * kCell + 1.0f, 1.0f});
+    EXPECT_EQ(SlotOf(first).x, 2);
+    EXPECT_EQ(SlotOf(third).x, 0);
+    EXPECT_EQ(Deck(wand), std::vector<std::string>({"THIRD", "FIRST"}));
+}
+
 // The card a dropped card took the place of is drawn where it stood for two more frames, then moves off
 // towards its new cell instead of appearing there at once.
 TEST_F(InventoryGridTest, ASwappedCardStaysWhereItStoodForTwoFramesThenMovesOff)

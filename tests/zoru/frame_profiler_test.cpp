@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -230,3 +232,57 @@ TEST_F(FrameProfilerTest, AScopeThatGoesAwayAddsNothingMore)
     EXPECT_EQ(SimpleProfilerGlobal::GetData(kName).GetCount(), 1u);
     EXPECT_EQ(mProfiler.GetThreadRecord()->entries.size(), 1u);
 }
+
+TEST_F(FrameProfilerTest, AThreadMarkedMainFeedsTheStatisticsBesideTheMainThreadUntilItsMarkIsCleared)
+{
+    static const char* kShared = "marked thread and main thread";
+    static const char* kAfter = "marked thread after its mark";
+    constexpr int kScopes = 100000;
+    constexpr int kNamesEach = kScopes / 10;
+    // Names new to the table on both threads at once, so that it grows while the other thread adds.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int i = 0; i < 2 * kNamesEach; ++i) {
+            made.push_back("marked thread name " + std::to_string(i));
+        }
+        return made;
+    }();
+    mProfiler.BeginFrame();
+    std::atomic<bool> go{false};
+    const auto run = [&go](int first_name) {
+        while (!go.load()) {
+        }
+        for (int i = 0; i < kScopes; ++i) {
+            SimpleProfilerScope scope{kShared};
+            scope.Begin();
+            scope.End();
+            if (i % 10 == 0) {
+                SimpleProfilerScope fresh{names[first_name + i / 10].c_str()};
+                fresh.Begin();
+                fresh.End();
+            }
+        }
+    };
+    std::thread marked([&run] {
+        SetMainThreadFlag(true);
+        run(0);
+        SetMainThreadFlag(false);
+        SimpleProfilerScope after{kAfter};
+        after.Begin();
+        after.End();
+    });
+    go = true;
+    run(kNamesEach);
+    marked.join();
+
+    EXPECT_EQ(SimpleProfilerGlobal::GetData(kShared).GetCount(), 2u * kScopes);
+    const std::unique_lock<std::mutex> lock = mProfiler.LockStatistics();
+    size_t missing = 0;
+    for (const std::string& name : names) {
+        const auto found = mProfiler.GetStatistics().find(name);
+        missing += found == mProfiler.GetStatistics().end() || found->second->GetCount() != 1u ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 0u);
+    EXPECT_EQ(mProfiler.GetStatistics().count(kAfter), 0u);
+}
+

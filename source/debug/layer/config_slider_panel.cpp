@@ -14,32 +14,6 @@ constexpr const char* kPanelCloseImage = "data/debug/sui_close_button.png";
 constexpr const char* kPanelSpacerImage = "data/debug/sui_spacer.png";
 constexpr const char* kPanelValueFont = "data/fonts/font_pixel.xml";
 
-void PanelTint(as::Sprite* sprite, const SimpleUIStyle::Tint& tint)
-{
-    for (size_t i = 0; i < 4; ++i) {
-        sprite->color[i] = tint[i];
-    }
-}
-
-as::Sprite* PanelImage(const std::string& file, const SimpleVec2& at, const SimpleUIStyle::Tint& tint)
-{
-    as::Sprite* sprite = as::LoadSprite(file);
-    sprite->SetPosition(at.x, at.y);
-    PanelTint(sprite, tint);
-    return sprite;
-}
-
-as::TextSprite* PanelText(const std::string& font, const std::string& text, const SimpleVec2& at,
-                          const SimpleUIStyle::Tint& tint, const std::string& name)
-{
-    as::TextSprite* sprite = as::LoadTextSprite(font);
-    sprite->SetText(text);
-    sprite->SetPosition(at.x, at.y);
-    PanelTint(sprite, tint);
-    sprite->SetName(name);
-    return sprite;
-}
-
 } // namespace
 
 ConfigSliders* NewDebugConfigSliders(IConfigSlidersListener* listener)
@@ -54,7 +28,7 @@ DebugConfigSliders::DebugConfigSliders(IConfigSlidersListener* listener) : mList
     const SimpleUIStyle& style = GetSimpleUIStyle();
     mWidth = style.panel_width;
     mBackground = new as::Sprite();
-    as::Sprite* solid = PanelImage(style.background_image, SimpleVec2(0.0f, 0.0f), style.background);
+    as::Sprite* solid = StyledImage(style.background_image, SimpleVec2(0.0f, 0.0f), style.background);
     solid->SetName("background_solid");
     as::Sprite* shadow = as::LoadSprite(style.drop_shadow_image);
     shadow->SetName("background_dropshadow");
@@ -104,7 +78,7 @@ void DebugConfigSliders::AddSeparator()
         return;
     }
     const SimpleVec2 at(style.separator_offset.x, NextRowOrigin().y + style.separator_offset.y);
-    as::Sprite* line = PanelImage(style.separator_image, at, style.separator);
+    as::Sprite* line = StyledImage(style.separator_image, at, style.separator);
     line->SetName("separator");
     const SimpleVec2 size = line->GetTextureSize();
     if (size.x == 0.0f || size.y == 0.0f) {
@@ -133,12 +107,12 @@ void DebugConfigSliders::AddLabel(const std::string& label)
     const SimpleVec2 origin = NextRowOrigin();
     auto* row = new as::Sprite();
     row->SetPosition(origin.x, origin.y);
-    row->AddChild(PanelText(style.label_font, label, style.label_offset, style.label, "text_name"));
+    row->AddChild(StyledText(style.label_font, label, style.label_offset, style.label, "text_name"));
     if (style.label_gradient) {
-        as::Sprite* gradient = PanelImage(style.gradient_image, style.gradient_offset, style.background);
-        as::Sprite* cap = PanelImage(style.gradient_cap_image,
-                                     SimpleVec2(gradient->GetTextureSize().x + style.gradient_offset.x, 0.0f),
-                                     style.background);
+        as::Sprite* gradient = StyledImage(style.gradient_image, style.gradient_offset, style.background);
+        as::Sprite* cap = StyledImage(
+            style.gradient_cap_image,
+            SimpleVec2(gradient->GetTextureSize().x + style.gradient_offset.x, 0.0f), style.background);
         cap->SetSize(style.gradient_cap_size.x, style.gradient_cap_size.y);
         row->AddChild(gradient);
         row->AddChild(cap);
@@ -152,7 +126,7 @@ void DebugConfigSliders::AddTitleRow(const std::string& text)
     const SimpleVec2 origin = NextRowOrigin();
     auto* row = new as::Sprite();
     row->SetPosition(origin.x, origin.y);
-    row->AddChild(PanelText(style.title_font, text, style.title_offset, style.title, "text_name"));
+    row->AddChild(StyledText(style.title_font, text, style.title_offset, style.title, "text_name"));
     AddChild(row);
 }
 
@@ -166,7 +140,7 @@ void DebugConfigSliders::AddTitle(const std::string& text, bool close_button, ku
     }
     auto* button = new SimpleButton(this);
     // The image is what a click hits, so it carries the name the panel reacts to.
-    as::Sprite* image = PanelImage(kPanelCloseImage, SimpleVec2(0.0f, 0.0f), GetSimpleUIStyle().checkbox);
+    as::Sprite* image = StyledImage(kPanelCloseImage, SimpleVec2(0.0f, 0.0f), GetSimpleUIStyle().checkbox);
     image->SetName("remove_component");
     button->AddChild(image);
     button->SetName("remove_component");
@@ -183,15 +157,15 @@ void DebugConfigSliders::AddComponentChooser(const std::string& title, const std
     AddTitleRow(title);
     auto* dropdown = new SimpleDropDown(this);
     dropdown->AddChild(
-        PanelImage(style.dropdown_box_image, style.dropdown_box_offset, {1.0f, 1.0f, 1.0f, 1.0f}));
-    dropdown->AddChild(PanelText(style.dropdown_font, "Component", style.dropdown_text_offset,
-                                 style.dropdown_text, "text_element"));
+        StyledImage(style.dropdown_box_image, style.dropdown_box_offset, {1.0f, 1.0f, 1.0f, 1.0f}));
+    dropdown->AddChild(StyledText(style.dropdown_font, "Component", style.dropdown_text_offset,
+                                  style.dropdown_text, "text_element"));
     for (size_t i = 0; i < names.size(); ++i) {
         const SimpleVec2 at = style.dropdown_item_offset + style.dropdown_item_step * static_cast<float>(i);
-        as::Sprite* item = PanelImage(style.dropdown_item_image, at, {1.0f, 1.0f, 1.0f, 1.0f});
+        as::Sprite* item = StyledImage(style.dropdown_item_image, at, {1.0f, 1.0f, 1.0f, 1.0f});
         item->SetName(names[i]);
-        item->AddChild(PanelText(style.dropdown_font, names[i], style.dropdown_item_text_offset,
-                                 style.dropdown_item_text, names[i]));
+        item->AddChild(StyledText(style.dropdown_font, names[i], style.dropdown_item_text_offset,
+                                  style.dropdown_item_text, names[i]));
         dropdown->AddOption(item);
     }
     dropdown->SetPosition(origin.x + style.dropdown_offset.x, origin.y + style.dropdown_offset.y);
@@ -207,7 +181,7 @@ SimpleTextbox* DebugConfigSliders::CreateValueBox(const std::string& text, const
     spacer->SetSize(32.0f, 32.0f);
     box->AddChild(spacer);
     as::TextSprite* element =
-        PanelText(kPanelValueFont, "", SimpleVec2(0.0f, 0.0f), {1.0f, 1.0f, 1.0f, 1.0f}, "text_element");
+        StyledText(kPanelValueFont, "", SimpleVec2(0.0f, 0.0f), {1.0f, 1.0f, 1.0f, 1.0f}, "text_element");
     element->SetAlign(0);
     element->SetTextBox(0.0f, 0.0f, kPanelValueBoxSide, kPanelValueBoxSide);
     box->AddChild(element);
@@ -222,13 +196,13 @@ SimpleSlider* DebugConfigSliders::CreateSlider(const std::string& label)
     const SimpleUIStyle& style = GetSimpleUIStyle();
     const SimpleVec2 origin = NextRowOrigin();
     AddLabel(label);
-    AddChild(PanelImage(style.slider_back_image, origin + style.slider_back_offset, style.slider_back));
+    AddChild(StyledImage(style.slider_back_image, origin + style.slider_back_offset, style.slider_back));
     SimpleTextbox* value_box = CreateValueBox("12", origin);
     AddChild(value_box);
     auto* knob = new as::Sprite();
     knob->SetName("slider_image");
-    as::Sprite* stroke = PanelImage(style.slider_front_stroke_image, SimpleVec2(0.0f, 0.0f), style.slider);
-    as::Sprite* front = PanelImage(style.slider_front_image, SimpleVec2(0.0f, 0.0f), style.slider_back);
+    as::Sprite* stroke = StyledImage(style.slider_front_stroke_image, SimpleVec2(0.0f, 0.0f), style.slider);
+    as::Sprite* front = StyledImage(style.slider_front_image, SimpleVec2(0.0f, 0.0f), style.slider_back);
     stroke->centre_offset = SimpleVec2(stroke->GetTextureSize().x * 0.5f, 0.0f);
     front->centre_offset = SimpleVec2(front->GetTextureSize().x * 0.5f, 0.0f);
     knob->AddChild(stroke);
@@ -251,9 +225,9 @@ SimpleTextbox* DebugConfigSliders::CreateTextBox(const std::string& label, const
     AddLabel(label);
     auto* box = new SimpleTextbox(this);
     box->SetName(label);
-    box->AddChild(PanelImage(style.text_box_image, style.text_box_image_offset, {1.0f, 1.0f, 1.0f, 1.0f}));
+    box->AddChild(StyledImage(style.text_box_image, style.text_box_image_offset, {1.0f, 1.0f, 1.0f, 1.0f}));
     box->AddChild(
-        PanelText(style.text_box_font, "", style.text_box_text_offset, style.text_box_text, "text_element"));
+        StyledText(style.text_box_font, "", style.text_box_text_offset, style.text_box_text, "text_element"));
     box->SetText(text);
     box->SetPosition(origin.x + style.widget_offset.x, origin.y + style.widget_offset.y);
     AddChild(box);
@@ -266,13 +240,13 @@ SimpleCheckbox* DebugConfigSliders::CreateCheckbox(const std::string& label, boo
     const SimpleUIStyle& style = GetSimpleUIStyle();
     const SimpleVec2 origin = NextRowOrigin();
     AddLabel(label);
-    as::TextSprite* value = PanelText(kPanelValueFont, checked ? "1" : "0", origin + style.value_text_offset,
-                                      {1.0f, 1.0f, 1.0f, 1.0f}, "text_value");
+    as::TextSprite* value = StyledText(kPanelValueFont, checked ? "1" : "0", origin + style.value_text_offset,
+                                       {1.0f, 1.0f, 1.0f, 1.0f}, "text_value");
     AddChild(value);
     auto* checkbox = new SimpleCheckbox(this);
-    checkbox->AddChild(PanelImage(style.checkbox_image, SimpleVec2(0.0f, 0.0f), style.checkbox));
+    checkbox->AddChild(StyledImage(style.checkbox_image, SimpleVec2(0.0f, 0.0f), style.checkbox));
     as::Sprite* mark =
-        PanelImage(style.checkbox_overlay_image, SimpleVec2(0.0f, 0.0f), style.checkbox_overlay);
+        StyledImage(style.checkbox_overlay_image, SimpleVec2(0.0f, 0.0f), style.checkbox_overlay);
     mark->SetName("checkbox_overlay");
     checkbox->AddChild(mark);
     checkbox->mChecked = true;

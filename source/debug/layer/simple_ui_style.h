@@ -4,6 +4,11 @@
 
 #include "utils/math/vector2.h"
 
+namespace as {
+class Sprite;
+class TextSprite;
+} // namespace as
+
 #include <array>
 #include <string>
 
@@ -68,3 +73,10 @@ struct SimpleUIStyle
 };
 
 const SimpleUIStyle& GetSimpleUIStyle();
+
+// The sprites the developer panels are built of: an image and a text placed and tinted.
+void StyleTint(as::Sprite* sprite, const SimpleUIStyle::Tint& tint);
+as::Sprite* StyledImage(const std::string& file, const SimpleUIStyle::Offset& at,
+                        const SimpleUIStyle::Tint& tint);
+as::TextSprite* StyledText(const std::string& font, const std::string& text, const SimpleUIStyle::Offset& at,
+                           const SimpleUIStyle::Tint& tint, const std::string& name);

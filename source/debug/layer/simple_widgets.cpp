@@ -1,5 +1,6 @@
 #include "debug/layer/simple_widgets.h"
 
+#include "debug/layer/open_file_chooser.h"
 #include "zoru/iplatform.h"
 
 #include <algorithm>
@@ -321,6 +322,9 @@ SimpleTextbox::SimpleTextbox(SimpleUIListener* listener)
 
 SimpleTextbox::~SimpleTextbox()
 {
+    if (mChooser) {
+        mChooser->Forget();
+    }
     if (zoru::Keyboard* keyboard = SimpleKeyboard()) {
         keyboard->RemoveKeyboardListener(this);
     }
@@ -328,7 +332,7 @@ SimpleTextbox::~SimpleTextbox()
 
 bool SimpleTextbox::OnMouseDown(const zoru::MousePos& position, uint32_t bit)
 {
-    if (!visible || bit != kSimpleLeftButton) {
+    if (!visible || bit != kSimpleLeftButton || mChooser) {
         return false;
     }
     const bool was_focused = mFocused;
@@ -341,15 +345,26 @@ bool SimpleTextbox::OnMouseDown(const zoru::MousePos& position, uint32_t bit)
     }
     SetFocused(true);
     mReplaceOnNextKey = !mFilePathMode;
-    if (mFilePathMode && mText.empty()) {
-        SetTextIfChanged(mDialogFolder);
+    if (mFilePathMode) {
+        mChooser =
+            ShowOpenFileChooser(mDialogFolder, "", [this](const std::string& path) { TakeChosenPath(path); });
     }
     return true;
 }
 
+void SimpleTextbox::TakeChosenPath(const std::string& path)
+{
+    mChooser = nullptr;
+    if (!path.empty()) {
+        SetTextIfChanged(MakePathRelativeToWorkingDir(path));
+        SendText();
+    }
+    SetFocused(false);
+}
+
 void SimpleTextbox::OnKeyDown(int key, int character)
 {
-    if (!mFocused) {
+    if (!mFocused || mChooser) {
         return;
     }
     std::string text = mText;
@@ -399,9 +414,6 @@ void SimpleTextbox::SetFocused(bool focused)
 
 void SimpleTextbox::SendText()
 {
-    if (mFilePathMode) {
-        SetTextIfChanged(MakePathRelativeToWorkingDir(mText));
-    }
     if (mListener) {
         mListener->OnTextEntered(this, mText);
     }

@@ -17,6 +17,7 @@ class SimpleBase;
 class SimpleSlider;
 class SimpleCheckbox;
 class SimpleTextbox;
+class OpenFileChooser;
 
 class SimpleUIListener
 {
@@ -115,9 +116,10 @@ public:
 // append, backspace removes the last character, Enter sends the text; a click elsewhere sends it and
 // unfocuses. The text shows in the child text sprite named "text_element".
 //
-// In file path mode the box is where a path is chosen (there is no system file dialog here): a click
-// keeps the text for editing instead of replacing it, an empty box starts at the dialog folder, and a
-// path is sent relative to the working folder when it lies inside it.
+// In file path mode a click opens the open-file chooser (open_file_chooser.h) in the dialog folder, all
+// files shown; while it is open the box keeps the focus but takes no key or click. A chosen file's path,
+// relative to the working folder when it lies inside it, becomes the text and is sent; then, and on a
+// cancel, which leaves the text as it was, the box gives up the focus.
 class SimpleTextbox : public as::TextSprite, public GameMouseListener, public zoru::IKeyboardListener
 {
 public:
@@ -136,6 +138,7 @@ public:
     void SendText();
     void Commit();
     void SetFileMode(bool on, const std::string& folder);
+    OpenFileChooser* GetChooser() const { return mChooser; }
 
     void* mUserData = nullptr;
     SimpleUIListener* mListener = nullptr;
@@ -145,6 +148,11 @@ public:
     bool mFilePathMode = false;
     std::string mDialogFolder;
     std::string mTextElementName = "text_element";
+
+private:
+    void TakeChosenPath(const std::string& path);
+
+    OpenFileChooser* mChooser = nullptr; // owned by the debug root sprite; open while set
 };
 
 // The path with backslashes as slashes and, when it lies inside the folder (whole path components,

@@ -195,6 +195,7 @@ std::string GetTimeStampString()
 
 bool WriteProfilerReports(const std::string& name)
 {
+    const std::unique_lock<std::mutex> lock = GetFrameProfiler().LockStatistics();
     const ProfilerStatistics& statistics = GetFrameProfiler().GetStatistics();
     const bool csv = WriteProfilerReportCsv(name + ".csv", statistics);
     const bool text = WriteProfilerReportText(name + ".txt", false, statistics);

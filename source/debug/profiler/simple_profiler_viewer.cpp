@@ -151,6 +151,7 @@ void SimpleProfilerViewer::SortEntries()
 void SimpleProfilerViewer::Update(float dt)
 {
     as::Sprite::Update(dt);
+    const std::unique_lock<std::mutex> statistics = mProfiler.LockStatistics();
     for (const auto& [name, record] : mProfiler.GetStatistics()) {
         const bool highlighted = mSelection && mSelection->name == name;
         GetEntry(name).SetValues(name, *record, highlighted, mInput.frame_rate);

@@ -1,30 +1,16 @@
 #include "debug/tools/save_level_dialog.h"
 
-#include "debug/layer/debug_keys.h"
 #include "debug/layer/simple_ui_style.h"
 #include "debug/tools/developer_routines.h"
 #include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/font/text_sprite.h"
 #include "utils/logger/logger.h"
 #include "utils/string/string_utils.h"
-#include "zoru/iplatform.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace {
-
-constexpr int kSaveDialogEscapeKey = 41; // scancodes
-constexpr int kSaveDialogReturnKey = 40;
-constexpr int kSaveDialogReturnCode = 13;
-constexpr float kSaveDialogWidth = 300.0f;
-constexpr float kSaveDialogTitleHeight = 30.0f;
-
-zoru::Keyboard* SaveDialogKeyboard()
-{
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    return platform ? platform->GetKeyboard() : nullptr;
-}
 
 bool EndsWith(const std::string& text, const std::string& end)
 {
@@ -55,12 +41,11 @@ std::string MakeSaveLevelPath(const std::string& folder, const std::string& type
 
 SaveLevelDialog::SaveLevelDialog(const std::string& initial_folder, const std::string& extension,
                                  SaveLevelChosen chosen)
-    : mFolder(initial_folder), mExtension(extension), mChosen(std::move(chosen))
+    : DialogPanel(MakeSaveLevelDialogFilter(extension).description + " in " + initial_folder,
+                  std::move(chosen)),
+      mFolder(initial_folder), mExtension(extension)
 {
     const SimpleUIStyle& style = GetSimpleUIStyle();
-    as::TextSprite* title = as::LoadTextSprite(style.title_font);
-    title->SetText(MakeSaveLevelDialogFilter(extension).description + " in " + initial_folder);
-    AddChild(title);
     mTextbox = new SimpleTextbox(this);
     mTextbox->SetName("save_level_name");
     mTextbox->AddChild(as::LoadSprite(style.text_box_image));
@@ -68,46 +53,22 @@ SaveLevelDialog::SaveLevelDialog(const std::string& initial_folder, const std::s
     text->SetPosition(style.text_box_text_offset.x, style.text_box_text_offset.y);
     text->SetName(mTextbox->mTextElementName);
     mTextbox->AddChild(text);
-    mTextbox->SetPosition(0.0f, kSaveDialogTitleHeight);
+    mTextbox->SetPosition(0.0f, kRowHeight);
     AddChild(mTextbox);
+    SetRows(1);
     mTextbox->SetFocused(true);
-    zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    const float width = platform ? platform->GetInternalWidth() : kSaveDialogWidth;
-    const float height = platform ? platform->GetInternalHeight() : 0.0f;
-    SetPosition((width - kSaveDialogWidth) * 0.5f, height / 3.0f);
-    if (zoru::Keyboard* keyboard = SaveDialogKeyboard()) {
-        keyboard->AddKeyboardListener(this);
-    }
-}
-
-SaveLevelDialog::~SaveLevelDialog()
-{
-    if (zoru::Keyboard* keyboard = SaveDialogKeyboard()) {
-        keyboard->RemoveKeyboardListener(this);
-    }
 }
 
 void SaveLevelDialog::OnTextboxFocusChanged(SimpleTextbox* textbox, bool focused)
 {
-    if (!focused && !mAnswered) {
+    if (!focused && !IsAnswered()) {
         textbox->SetFocused(true);
     }
 }
 
-void SaveLevelDialog::OnKeyDown(int key, int character)
+void SaveLevelDialog::OnReturn()
 {
-    if (mAnswered) {
-        return;
-    }
-    if (key == kSaveDialogEscapeKey) {
-        Answer("");
-    } else if (key == kSaveDialogReturnKey || character == kSaveDialogReturnCode) {
-        Choose(mTextbox->GetText());
-    }
-}
-
-void SaveLevelDialog::Choose(const std::string& typed)
-{
+    const std::string typed = mTextbox->GetText();
     const std::string path = MakeSaveLevelPath(mFolder, typed, mExtension);
     if (path.empty()) {
         logger_error << "Save level - not a file name inside " << mFolder << ": " << typed << "\n";
@@ -116,22 +77,15 @@ void SaveLevelDialog::Choose(const std::string& typed)
     Answer(path);
 }
 
-void SaveLevelDialog::Answer(const std::string& path)
+void SaveLevelDialog::OnClose()
 {
-    mAnswered = true;
     mTextbox->SetFocused(false);
-    mTextbox->visible = false;
-    visible = false;
-    dead = true;
-    if (mChosen) {
-        mChosen(path);
-    }
 }
 
 SaveLevelDialog* ShowSaveLevelDialog(const std::string& initial_folder, const std::string& extension,
                                      SaveLevelChosen chosen)
 {
     auto* dialog = new SaveLevelDialog(initial_folder, extension, std::move(chosen));
-    GetDebugRootSprite()->AddChild(dialog);
+    ShowDialogPanel(dialog);
     return dialog;
 }

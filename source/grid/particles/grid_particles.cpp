@@ -80,6 +80,7 @@ GridParticles::GridParticles(grid::IParticleWorld* world, JobQueue* pool)
 
 GridParticles::~GridParticles()
 {
+    WaitForVertices();
     FreeCarriedCells(mParticles);
     FreeCarriedCells(mFrontParticles);
     FreeCarriedCells(mGlowParticles);
@@ -92,6 +93,8 @@ GridParticles::~GridParticles()
 
 CellParticle* GridParticles::Allocate(std::vector<CellParticle>& list)
 {
+    // The quads of the frame are built from the lists as they were: a new record may move them.
+    WaitForVertices();
     CellParticle& p = list.emplace_back();
     ++mParticleSerial;
     p.mRandomState = mParticleSerial * 2654435761u ^ 0x5EED1234u;
@@ -299,6 +302,7 @@ void GridParticles::AddSpark(float x, float y, float vel_x, float vel_y, uint32_
         grid::CellData* material = mCellFactory->FindCellData("spark");
         spark.color = material ? grid::GetCellColorAt(material, 0, 0) : grid::kNoColor;
     }
+    WaitForVertices();
     mSparks.push_back(spark);
 }
 
@@ -329,6 +333,7 @@ void GridParticles::RemoveAttractor(int16_t* id, const std::function<void(grid::
     if (!id || *id < 0) {
         return;
     }
+    WaitForVertices();
     for (std::vector<CellParticle>* list : {&mParticles, &mFrontParticles, &mGlowParticles}) {
         for (CellParticle& particle : *list) {
             if (particle.mAttractor == *id) {
@@ -347,6 +352,7 @@ void GridParticles::RemoveAttractor(int16_t* id, const std::function<void(grid::
 
 void GridParticles::IMPL_Update(float dt)
 {
+    WaitForVertices();
     if (mHooks.active_world_area) {
         const types::aabb area = mHooks.active_world_area();
         mBounds = {TruncateToCell(area.min_x), TruncateToCell(area.min_y), TruncateToCell(area.max_x),
@@ -415,6 +421,7 @@ std::vector<types::aabb> GridParticles::CollectHittableBoxes() const
 void GridParticles::ProcessList(std::vector<CellParticle>& list, float /*dt*/,
                                 const std::vector<types::aabb>& boxes)
 {
+    WaitForVertices();
     size_t k = 0;
     while (k < list.size()) {
         CellParticle& p = list[k];

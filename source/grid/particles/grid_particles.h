@@ -8,8 +8,8 @@
 //     world.UpdateGridParticles(dt); // moves them; ended cells queue for the grid
 //
 // Creation, sparks, forces and the end of particles run on the main thread; the motion of the three
-// particle lists runs on the job pool. Pointers returned by the creators stay valid only until the
-// next particle is created.
+// particle lists and the building of the frame's quads run on the job pool. Pointers returned by the
+// creators stay valid only until the next particle is created.
 
 #include "grid/core/loose_cell.h"
 #include "grid/particles/cell_particle.h"
@@ -181,9 +181,19 @@ public:
     // [SECTION] Drawing
     // The frame's quads: sharp quads of the three lists, glow quads of the glow list, then both of the
     // sparks, each with its range. `camera` holds the camera rectangle (grown here by 5 cells on every
-    // side) and the map to screen.
+    // side) and the map to screen. The arrays are sized here; with a pool, a job group of it fills them
+    // (one job per array) and this returns at once, else they are filled here.
     void PrepareVertices(const grid::ParticleView& camera);
-    const grid::ParticleVertices& GetVertices() const { return mVertices; }
+    // Whether the last PrepareVertices's jobs have not been waited for yet.
+    bool AreVerticesPending() const { return mVertexJobs != nullptr; }
+    // Waits, yielding, until the vertex jobs have ended, and forgets their group. Everything that reads
+    // the quads or changes the lists, the records or their cells waits here first.
+    void WaitForVertices();
+    const grid::ParticleVertices& GetVertices()
+    {
+        WaitForVertices();
+        return mVertices;
+    }
 
     // [SECTION] Set-up
     void SetHooks(GridParticleHooks hooks) { mHooks = std::move(hooks); }
@@ -237,6 +247,7 @@ private:
     GridParticleHooks mHooks;
     uint32_t mParticleSerial = 0;
     grid::ParticleVertices mVertices;
+    jobs::Job* mVertexJobs = nullptr;
 };
 
 // Splits the particles into jobs under one group of the pool: chunk > 0 gives count / chunk jobs (at least

@@ -1,7 +1,10 @@
 // GridParticles::PrepareVertices: the order of the lists in the two vertex arrays and their ranges,
-// and the quads of the fire sparks (a spark whose glow has faded to alpha 0 keeps only its sharp quad).
+// the quads of the fire sparks (a spark whose glow has faded to alpha 0 keeps only its sharp quad), and
+// the job group that fills the arrays.
 
 #include "grid/particles/grid_particles.h"
+
+#include "utils/jobs/job_queue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +41,8 @@ grid::VertexRange EmitList(const std::vector<CellParticle>& list, int32_t& count
 
 grid::SharpVertex Sharp(const ParticleView& view, float x, float y, uint32_t color)
 {
-    return {view.offset_x + view.scale_x * x, view.offset_y + view.scale_y * y, color};
+    const kuvo::math::CVector2<float> s = ::TransformPoint(view.map, {x, y});
+    return {s.x, s.y, color};
 }
 
 grid::VertexRange EmitSparksSharp(const std::vector<GridSpark>& sparks, const ParticleView& view,
@@ -89,10 +93,29 @@ grid::VertexRange EmitSparksGlow(const std::vector<GridSpark>& sparks, const Par
     return range;
 }
 
+// The sharp array: the three lists in order, then the sparks.
+void FillSharp(const GridParticles& particles, const ParticleView& view, ParticleVertices& out)
+{
+    const auto sharp = [&](const CellParticle& p) { grid::EmitSharpQuad(view, p, out); };
+    out.sharp_lists[0] = EmitList(particles.mParticles, out.sharp_count, sharp);
+    out.sharp_lists[1] = EmitList(particles.mFrontParticles, out.sharp_count, sharp);
+    out.sharp_lists[2] = EmitList(particles.mGlowParticles, out.sharp_count, sharp);
+    out.sharp_fire = EmitSparksSharp(particles.mSparks, view, out);
+}
+
+// The glow array: the glow list, then the sparks.
+void FillGlow(const GridParticles& particles, const ParticleView& view, ParticleVertices& out)
+{
+    out.glow_third_list = EmitList(particles.mGlowParticles, out.glow_count,
+                                   [&](const CellParticle& p) { grid::EmitGlowQuad(view, p, out); });
+    out.glow_fire = EmitSparksGlow(particles.mSparks, view, out);
+}
+
 } // namespace
 
 void GridParticles::PrepareVertices(const ParticleView& camera)
 {
+    WaitForVertices();
     ParticleView view = camera;
     view.x -= kViewMargin;
     view.y -= kViewMargin;
@@ -104,12 +127,27 @@ void GridParticles::PrepareVertices(const ParticleView& camera)
     const std::size_t sparks = mSparks.size();
     out.sharp.resize(4 * (sparks + mParticles.size() + mFrontParticles.size() + mGlowParticles.size()));
     out.glow.resize(4 * (mGlowParticles.size() + sparks));
-    const auto sharp = [&](const CellParticle& p) { grid::EmitSharpQuad(view, p, out); };
-    out.sharp_lists[0] = EmitList(mParticles, out.sharp_count, sharp);
-    out.sharp_lists[1] = EmitList(mFrontParticles, out.sharp_count, sharp);
-    out.sharp_lists[2] = EmitList(mGlowParticles, out.sharp_count, sharp);
-    out.glow_third_list = EmitList(mGlowParticles, out.glow_count,
-                                   [&](const CellParticle& p) { grid::EmitGlowQuad(view, p, out); });
-    out.sharp_fire = EmitSparksSharp(mSparks, view, out);
-    out.glow_fire = EmitSparksGlow(mSparks, view, out);
+    if (mJobPool == nullptr) {
+        FillSharp(*this, view, out);
+        FillGlow(*this, view, out);
+        return;
+    }
+    // The two arrays, their counters and their ranges are apart, so their jobs run side by side.
+    mVertexJobs = mJobPool->CreateGroup();
+    mJobPool->AddChildJob(mVertexJobs, [this, view] { FillSharp(*this, view, mVertices); });
+    mJobPool->AddChildJob(mVertexJobs, [this, view] { FillGlow(*this, view, mVertices); });
+}
+
+void GridParticles::WaitForVertices()
+{
+    if (mVertexJobs == nullptr) {
+        return;
+    }
+    // On a worker of the same pool, waiting by yields alone could wait for itself.
+    if (mJobPool->IsWorkerThread()) {
+        mJobPool->Wait(mVertexJobs);
+    } else {
+        mJobPool->WaitForWorkers(mVertexJobs);
+    }
+    mVertexJobs = nullptr;
 }

@@ -44,7 +44,8 @@ bool IsStreak(const CellParticle& p)
 
 Point ToScreen(const ParticleView& view, float x, float y)
 {
-    return {view.offset_x + view.scale_x * x, view.offset_y + view.scale_y * y};
+    const kuvo::math::CVector2<float> s = ::TransformPoint(view.map, {x, y});
+    return {s.x, s.y};
 }
 
 void PutSharp(const ParticleView& view, const Point (&corners)[4], uint32_t color, ParticleVertices& out)

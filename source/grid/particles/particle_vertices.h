@@ -7,8 +7,10 @@
 //
 // Packed colours here are alpha, blue, green, red from the highest byte down: in memory red, green,
 // blue, alpha, the order in which the graphics device reads a vertex colour, as the cells' own packed
-// colours (and so the sparks') have them. The arrays are sized
-// once per frame before they are filled, so filling never grows them. Main thread only.
+// colours (and so the sparks') have them. The arrays are sized once per frame before they are filled,
+// so filling never grows them; the sharp and the glow array each have their own writer.
+
+#include "utils/math/xform.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,17 +44,16 @@ struct VertexRange
     int32_t end = 0;
 };
 
-// The visible world rectangle (edges count as inside) and the map to screen: offset + scale x world.
+// The visible world rectangle (edges count as inside) and the map of world points to the screen: the
+// world container's transform (scaled, then turned by its rotation, then moved), as it places the
+// sprites drawn in it.
 struct ParticleView
 {
     float x = 0.0f;
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
-    float offset_x = 0.0f;
-    float offset_y = 0.0f;
-    float scale_x = 1.0f;
-    float scale_y = 1.0f;
+    kuvo::math::CXForm<float> map;
 
     bool Contains(float px, float py) const
     {

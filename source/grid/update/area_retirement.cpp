@@ -72,6 +72,7 @@ void RebindWorldCells(GridWorld& world, const RetiredNumbers& numbers)
         }
     }
     if (GridParticles* particles = world.GetGridParticles()) {
+        particles->WaitForVertices();
         numbers.Rebind(particles->mParticles);
         numbers.Rebind(particles->mFrontParticles);
         numbers.Rebind(particles->mGlowParticles);

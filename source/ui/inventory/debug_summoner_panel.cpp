@@ -79,17 +79,17 @@ void DebugSummonerPanel(ZEF::EntityManager& manager, ZEF::Entity* owner,
     const InventoryGuiSettings& s = GetInventoryGuiSettings();
     gui.Text(kTitleId, s.debug_panel_x, s.debug_panel_y - 10.0f, "MAGICAL MATERIA SUMMONER", 0, 0.0f, 1.0f,
              ImGuiFontRef{}, gui.GetTheme().text_colour);
-    SlotGrid grid(gui, kGridId, s.debug_panel_x, s.debug_panel_y, kCellImage, kCellHoverImage, kColumns, kRows, 0,
-                  {-1, -1}, [](ImGuiWidget*) { return false; });
+    SlotGrid grid(gui, kGridId, s.debug_panel_x, s.debug_panel_y, kCellImage, kCellHoverImage, kColumns,
+                  kRows, 0, {-1, -1}, [](ImGuiWidget*) { return false; });
     ZEF::Entity* held = GetInventoryGuiFrame().active_item;
     const size_t shown = std::min(actions.size(), static_cast<size_t>(kColumns * kRows));
     for (size_t i = 0; i < shown; ++i) {
         const ConfigGunActionInfo& action = actions[i];
-        const GuiVec2 at =
-            grid.Cells().CellPosition(static_cast<int>(i) % kColumns, static_cast<int>(i) / kColumns);
-        const ImGuiWidgetResult cell = gui.ItemSlotFile(
-            reinterpret_cast<uintptr_t>(&action), at.x + 1.0f, at.y + 1.0f, action.action_sprite_filename, "",
-            ImGuiFlags::kSlotSnaps, 0.0f, 0, nullptr, false, 0, 0, 0xffffffffu);
+        GuiCell slot{static_cast<int>(i) % kColumns, static_cast<int>(i) / kColumns};
+        const ImGuiWidgetResult cell =
+            gui.ItemSlotFile(reinterpret_cast<uintptr_t>(&action), grid.Cells().x, grid.Cells().y,
+                             action.action_sprite_filename, "", &slot, ImGuiFlags::kSlotSnaps, 0.0f, 0,
+                             nullptr, false, 0, 0, 0xffffffffu);
         if (cell.clicked && held) {
             AddCard(manager, held, action);
         }

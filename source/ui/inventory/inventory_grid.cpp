@@ -377,16 +377,6 @@ void HandleSlotResult(ZEF::Entity* child, ItemComponent& item, const ImGuiWidget
     }
 }
 
-// Items stand in the middle of their cells, on whole units.
-GuiVec2 CentredInCell(const SlotGridCells& cells, Cell cell, const std::string& image)
-{
-    const GuiVec2 at = cells.CellPosition(cell.x, cell.y);
-    as::Sprite* sprite = image.empty() ? nullptr : GetGuiImage(image);
-    const GuiVec2 size = sprite ? sprite->GetTextureSize() : GuiVec2{cells.cell_w, cells.cell_h};
-    return {at.x + std::floor((cells.cell_w - size.x) * 0.5f),
-            at.y + std::floor((cells.cell_h - size.y) * 0.5f)};
-}
-
 uint32_t SlotItemFlags(ZEF::Entity* child, const ItemComponent& item, const InventorySlotGridArgs& args,
                        ImGuiContext& gui)
 {
@@ -528,24 +518,26 @@ ImGuiWidgetResult DrawInventoryItemSlot(ImGuiContext& gui, const InventorySlotGr
             (container == frame.quick && AbilityFlagOfEntity(manager, child) != args.wand_row)) {
             continue;
         }
-        const uint64_t id = ItemWidgetId(manager, child);
-        Cell cell = item->inventory_slot;
-        if (!grid.Cells().Place(cell)) {
+        // An item the grid has no room for is not shown.
+        if (grid.Cells().Full()) {
             continue;
         }
-        item->inventory_slot = cell;
+        const uint64_t id = ItemWidgetId(manager, child);
+        Cell cell = item->inventory_slot;
         const std::string image = GetItemUiSprite(manager, child);
-        const GuiVec2 at = CentredInCell(grid.Cells(), cell, image);
         const bool in_quick = container == frame.quick;
         ZEF::Entity* a = child;
         const bool editable = args.editable;
         const int32_t key = in_quick ? GetQuickSlotKeyPrimary(manager, child, cell.x) : -1;
         const int32_t second_key = in_quick ? GetQuickSlotKeySecondary(manager, child, cell.x) : -1;
+        // The slot takes its cell, and its place, from the grid.
         const ImGuiWidgetResult result = gui.ItemSlotFile(
-            id, at.x, at.y, image, "", SlotItemFlags(child, *item, args, gui), kItemDepth, 0,
+            id, grid.Cells().x, grid.Cells().y, image, "", &cell, SlotItemFlags(child, *item, args, gui),
+            kItemDepth, 0,
             [a, editable](ImGuiWidget* widget) { return ItemSlotDropRule(a, editable, widget); },
             child == frame.active_item, std::max(key, 0), std::max(second_key, 0),
             GetItemMaterialColor(manager, child));
+        item->inventory_slot = cell;
         if (const ImGuiWidget* record = gui.Impl().FindWidget(id)) {
             frame.carried[record] = EntityRegistry::AddEntity(child);
         }
@@ -589,8 +581,9 @@ void DrawInventoryInfoIcon(ImGuiContext& gui, uint64_t id, float x, float y, con
                            const std::string& line4)
 {
     const float slot = static_cast<float>(GetInventoryGuiFrame().slot_size);
-    const ImGuiWidgetResult result = gui.ItemSlotFile(id, x - (slot - 2.0f), y, icon, "", kInfoIconFlags,
-                                                      kItemDepth, 0, {}, false, 0, 0, 0xffffffffu);
+    const ImGuiWidgetResult result =
+        gui.ItemSlotFile(id, x - (slot - 2.0f), y, icon, "", nullptr, kInfoIconFlags, kItemDepth, 0, {},
+                         false, 0, 0, 0xffffffffu);
     if (!result.hovered) {
         return;
     }

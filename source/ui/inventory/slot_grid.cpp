@@ -88,6 +88,18 @@ bool SlotGridCells::Place(kuvo::math::CVector2<int>& cell)
     return false;
 }
 
+void SlotGridCells::Free(int column, int row)
+{
+    if (const int32_t index = CellIndex(column, row); index >= 0) {
+        taken[static_cast<size_t>(index)] = false;
+    }
+}
+
+bool SlotGridCells::Full() const
+{
+    return std::find(taken.begin(), taken.end(), false) == taken.end();
+}
+
 float SlotGridCellAlpha(int32_t columns, int32_t last_opaque, int32_t index)
 {
     if (last_opaque < 0 || index <= last_opaque) {
@@ -136,6 +148,15 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
     };
     ImGuiWidget& record =
         c.GetWidget(id, position, {position.x + w, position.y + h}, kCellDepth, flags, drop_rule, nullptr);
+    record.grid = true;
+    record.columns = columns;
+    record.rows = rows;
+    record.cell_size = {mCells->cell_w, mCells->cell_h};
+    record.release_cell = [grid](GuiCell cell) { grid->Free(cell.x, cell.y); };
+    // A cell already held is corrected as a new one is: this frame's cells start empty.
+    gui.SetCurrentGrid(
+        id, [grid](GuiCell& cell, bool /*placed*/) { return grid->Place(cell); },
+        [grid](GuiCell cell) { return grid->CellPosition(cell.x, cell.y); });
     record.free_cells = [grid](std::vector<GuiVec2>& points) {
         for (int row = 0; row < grid->rows; ++row) {
             for (int column = 0; column < grid->columns; ++column) {
@@ -177,6 +198,9 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
 
 SlotGrid::~SlotGrid()
 {
+    if (mGui.Impl().current_grid.id == mId) {
+        mGui.ClearCurrentGrid();
+    }
     CueHoveredCell();
     DrawHighlight();
     mGui.LayoutPopGroup();

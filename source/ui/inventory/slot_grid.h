@@ -36,6 +36,9 @@ struct SlotGridCells
     // cell gives the first free one to its right in its row, else the first free one from the top left.
     // The cell is then taken. False (cell unchanged) when the grid is full.
     bool Place(kuvo::math::CVector2<int>& cell);
+    // A cell outside the grid is left as it is.
+    void Free(int column, int row);
+    bool Full() const;
 };
 
 // The alpha a grid of the columns draws its slot with (slots counted row by row): slots up to
@@ -52,7 +55,8 @@ public:
     using Accepts = std::function<bool(ImGuiWidget* dragged)>;
 
     // Places the grid in the open layout, draws its cells (the selected one with its own image; those
-    // after last_opaque fading out) and reads what was dropped on it since the last frame.
+    // after last_opaque fading out) and reads what was dropped on it since the last frame. The grid is
+    // the context's current grid while it lives: the item slots drawn meanwhile take their cells from it.
     SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& cell_image,
              const std::string& selected_image, int32_t columns, int32_t rows, uint32_t flags,
              kuvo::math::CVector2<int> selected, Accepts accepts, int32_t last_opaque = -1);

@@ -25,6 +25,32 @@ end
 -- The material of the grain a spear leaves where it ends, which carries its picture.
 local SPEAR_GRAIN = "plant_material"
 
+-- Whether a flask lies or lay within reach of (x, y): a flask is hittable, and a spear that meets its hit
+-- box ends there, in the air over the flasks' ledge west of the start, where the walker draws the throws.
+-- The spear may break the flask, so each flask's last place is kept (by id) once it has been seen.
+local flasks_seen = {}
+
+local function note_flasks()
+	for _, id in ipairs( EntityGetWithTag( "potion" ) or {} ) do
+		local fx, fy = EntityGetTransform( id )
+		flasks_seen[id] = { x = fx, y = fy }
+	end
+end
+
+-- A flask's hit box reaches 3 pixels to each side of it and 4 up and down; a spear's place is its middle,
+-- half its length of 9 pixels short of its tip, which met the box within the spear's last frame's move.
+local FLASK_HALF_W, FLASK_HALF_H, SPEAR_HALF = 3, 4, 4.5
+
+local function flask_about( x, y, last_move )
+	local reach = SPEAR_HALF + last_move
+	for _, place in pairs( flasks_seen ) do
+		if math.abs( place.x - x ) <= FLASK_HALF_W + reach and math.abs( place.y - y ) <= FLASK_HALF_H + reach then
+			return true
+		end
+	end
+	return false
+end
+
 -- Whether a cell other than a spear's grain lies within 3 pixels of (x, y).
 local function ground_about( x, y )
 	for dy = -3, 3 do
@@ -180,6 +206,7 @@ function steer.run()
 			if place.flying and EntityGetIsAlive( id ) then
 				local x, y = EntityGetTransform( id )
 				place.step_x, place.step_y = x - place.x, y - place.y
+				place.move = math.sqrt( place.step_x ^ 2 + place.step_y ^ 2 )
 				place.x, place.y = x, y
 			elseif place.flying then
 				place.flying = false
@@ -187,14 +214,17 @@ function steer.run()
 				if math.abs( place.x - px ) > 10 or math.abs( place.y - ( py - 8 ) ) > 14 then
 					-- Ended in the ground: cells lie about its last place or the step after it (a spear
 					-- that ran out of time in the air has none, and one that met a hit box there only the
-					-- grain it left).
-					if not ended_in_ground( place ) then
+					-- grain it left, as at a flask).
+					if ended_in_ground( place ) then
+						if landed == nil then
+							local grains = grains_about( place.x, place.y, {} )
+							grains_about( place.x + place.step_x, place.y + place.step_y, grains )
+							landed = { place = place, grains = grains, frame = GameGetFrameNum() }
+						end
+					elseif flask_about( place.x, place.y, place.move or 0 ) then
+						steer.log( string.format( "a spear ended at a flask, at %.1f %.1f", place.x, place.y ) )
+					else
 						error( string.format( "a spear ended in the air at %.1f %.1f", place.x, place.y ), 0 )
-					end
-					if landed == nil then
-						local grains = grains_about( place.x, place.y, {} )
-						grains_about( place.x + place.step_x, place.y + place.step_y, grains )
-						landed = { place = place, grains = grains, frame = GameGetFrameNum() }
 					end
 				else
 					steer.log( string.format( "a spear ended at the player, at %.1f %.1f", place.x, place.y ) )
@@ -214,6 +244,7 @@ function steer.run()
 			landed = nil
 			thrown = false
 		end
+		note_flasks()
 		return false
 	end )
 	steer.key_up( "D" )

@@ -688,6 +688,32 @@ function steer.down_the_shaft( foot_y, limit, watch )
 	end
 end
 
+-- The player, standing on a ledge, walks off its nearer open side (within `reach` columns, 16 by
+-- default), hopping where it stalls (a grain lying in the way), and lands on what lies below. Returns
+-- the place it landed, or nil where the ground it stands on has no open side that near. Gives up after
+-- `limit` frames (600 by default).
+function steer.off_the_ledge( reach, limit )
+	local x, y = steer.player_pos()
+	local key = ledge_edge( x, y, reach or 16 )
+	if key == nil then
+		return nil
+	end
+	limit = limit or 600
+	local hop = steer.hops_when_held()
+	steer.key_down( key )
+	steer.wait_until( "the player off the ledge at " .. math.floor( y ), limit, function()
+		local px = steer.player_pos()
+		hop( px )
+		return not steer.on_ground( steer.player() ) and not held_keys["W"]
+	end )
+	steer.key_up( key )
+	steer.key_up( "W" )
+	steer.wait_until( "the player landed below the ledge at " .. math.floor( y ), limit, function()
+		return steer.on_ground( steer.player() )
+	end )
+	return steer.player_pos()
+end
+
 -- From the shaft's foot, with D held, flies (W) back up until the player is above `foot_y`, then lets
 -- go of both; logs where it got.
 function steer.fly_up_into_the_well( foot_y )

@@ -1,7 +1,9 @@
 -- A player wedged in rubble that the game holds fast gets out. Down the start's shaft to its foot, the
 -- rock beside the player and over him comes loose in clods, as ground does that a blast loosens (the
 -- game's LooseChunk with a shipped collapse mask), and the clods fall on and round him and lie there
--- until the game holds them fast. A player they have not shut in is set down in the rubble, his box in
+-- until the game holds them fast; where none fell about him (on a ledge they may rest on the rock under
+-- them), he walks off its open side and they are cut round him on the ground below. A player they have
+-- not shut in is set down in the rubble, his box in
 -- the cells of clods that fell where the foot was open (not in one still lying in its place in the
 -- rock, which has nowhere to go). He is
 -- stuck there, and struggles as a player does: W, A and D in turn, each held a while, until his moves go
@@ -10,8 +12,9 @@
 dofile( "data/scripts/scenario/steer.lua" )
 
 local SHAFT_X, SHAFT_FOOT_Y = 26, 20
--- The clods: the collapse mask's square; a ceiling further over the player's feet than this is none.
-local MASK, PLACE, LOW_CEILING = "data/collapse_masks/big/7.png", 34, 60
+-- The clods: the collapse mask's square; a ceiling further over the player's feet than the first is
+-- high, and one further than the second none.
+local MASK, PLACE, LOW_CEILING, FAR_CEILING = "data/collapse_masks/big/7.png", 34, 60, 120
 -- Loose ground that lies still this long is held fast by the game (it has to be older than 600 frames).
 local IDLE = 700
 -- The clods' material, and the player's box about his feet.
@@ -21,6 +24,8 @@ local MATERIAL, BOX_W, BOX_H = "concrete_collapsed", 2, 11
 local WEDGED, HOLD, FREE, STRUGGLE = 30, 30, 60, 1500
 -- Places in the rubble tried for a player the fall did not shut in, and how far apart.
 local TRIES, SPREAD = 6, 6
+-- The grounds on the way down the clods are cut round the player on, at most.
+local CUTS = 4
 -- Out of the rubble: no clod's cell this near the player's box, this far from where he was wedged,
 -- within this many frames of flight.
 local MARGIN, AWAY, FLIGHT = 3, 12, 600
@@ -96,7 +101,7 @@ local function clear_of_rubble( x, y )
 	return true
 end
 
--- The ceiling over the player's head at (x, y) within LOW_CEILING, if any: only solid ground or powder
+-- The ceiling over the player's head at (x, y) within FAR_CEILING, if any: only solid ground or powder
 -- is one, so the ray up goes on past the sparks and flames about a burning player.
 local function ceiling_over( x, y )
 	local ground = {}
@@ -107,10 +112,10 @@ local function ceiling_over( x, y )
 	end
 	local from = y - BOX_H - 1
 	while true do
-		local hit, _, top = Raytrace( x, from, x, y - LOW_CEILING )
+		local hit, _, top = Raytrace( x, from, x, y - FAR_CEILING )
 		local above = math.floor( top )
 		local cell = SteerCellAt( x, above ) or SteerCellAt( x, above - 1 )
-		if not hit or ground[cell] or above - 2 <= y - LOW_CEILING then
+		if not hit or ground[cell] or above - 2 <= y - FAR_CEILING then
 			return hit, top
 		end
 		from = above - 2
@@ -118,18 +123,22 @@ local function ceiling_over( x, y )
 end
 
 -- Loosens the clods: the rock on both sides of the player at (x, y), two clods high, and the ceiling
--- over him when it is low enough for the clods to fall on him.
+-- over him when it is near enough for the clods to fall on him. From a high ceiling the clods spread as
+-- they fall, so three side by side are cut there where one does under a low one.
 local function loosen_round( x, y )
 	for _, up in ipairs( { 2, 2 - PLACE } ) do
 		LooseChunk( x + 2, y - PLACE + up, MASK, 20 )
 		LooseChunk( x - PLACE - 2, y - PLACE + up, MASK, 20 )
 	end
 	local hit, top = ceiling_over( x, y )
+	local high = hit and y - top > LOW_CEILING
 	if hit then
-		LooseChunk( x - PLACE / 2, math.floor( top ) - PLACE + 1, MASK, 20 )
+		for _, left in ipairs( high and { -3 * PLACE / 2, -PLACE / 2, PLACE / 2 } or { -PLACE / 2 } ) do
+			LooseChunk( x + left, math.floor( top ) - PLACE + 1, MASK, 20 )
+		end
 	end
 	steer.log( string.format( "clods loose round %d %d, %s", x, y,
-		hit and string.format( "ceiling at %.1f", top ) or "no low ceiling" ) )
+		hit and string.format( "%s ceiling at %.1f", high and "high" or "low", top ) or "no ceiling near" ) )
 end
 
 -- Open cells from the player's middle at feet (x, y) towards `step` (-1 west, 1 east), at most REACH.
@@ -176,13 +185,14 @@ local function struggle_free()
 	return pressed
 end
 
-function steer.run()
-	local player = steer.wait_for_standing_player()
-	steer.walk_to( SHAFT_X, 4, 900 )
-	steer.down_the_shaft( SHAFT_FOOT_Y, 1500 )
+-- Cuts the clods round the player where he has settled and waits until the game holds them fast.
+-- Returns how long he has been stuck then, and, when the fall did not shut him in, the places in the
+-- rubble to set him down in.
+local function cut_round( player )
 	steer.wait_until_settled( player )
 	local x, y = steer.player_pos()
 	x, y = math.floor( x ), math.floor( y )
+	open = {}
 	note_open( x, y )
 	-- The clods are cut from the rock over the floor, whatever grain the player stands on.
 	local floored, _, floor_top = Raytrace( x, y - 1, x, y + PLACE )
@@ -190,24 +200,43 @@ function steer.run()
 	steer.wait( IDLE )
 	steer.tap( "F2" )
 	local shut = stuck()
-	if shut < WEDGED then
-		local places = places_in_the_rubble( x, y )
-		if #places == 0 then
-			error( "no rubble fell about the player", 0 )
+	return shut, shut < WEDGED and places_in_the_rubble( x, y ) or {}
+end
+
+-- Sets the player down in each place in turn until one wedges him: a place near the rubble's edge, where
+-- the game puts a buried player back in the open at once, wedges no one. He counts as wedged the moment
+-- he has been stuck long enough, before the game's rescue starts pushing him out. Returns whether one did.
+local function set_down_in( player, places )
+	for _, p in ipairs( places ) do
+		EntitySetTransform( player, p[1], p[2] )
+		local frames = 0
+		while stuck() < WEDGED and frames < WEDGED + 10 do
+			steer.frame()
+			frames = frames + 1
 		end
-		-- A place near the rubble's edge, where the game puts a buried player back in the open at once,
-		-- wedges no one: the next place is tried. He counts as wedged the moment he has been stuck long
-		-- enough, before the game's rescue starts pushing him out.
-		for _, p in ipairs( places ) do
-			EntitySetTransform( player, p[1], p[2] )
-			local frames = 0
-			while stuck() < WEDGED and frames < WEDGED + 10 do
-				steer.frame()
-				frames = frames + 1
-			end
-			if stuck() >= WEDGED then
-				break
-			end
+		if stuck() >= WEDGED then
+			return true
+		end
+	end
+	return false
+end
+
+function steer.run()
+	local player = steer.wait_for_standing_player()
+	steer.walk_to( SHAFT_X, 4, 900 )
+	steer.down_the_shaft( SHAFT_FOOT_Y, 1500 )
+	-- On a ledge the clods cut beside the player may rest on the rock under them, and rubble lying
+	-- thin may wedge no one: on down to the next ground, and cut there.
+	local shut = 0
+	for i = 1, CUTS do
+		local places
+		shut, places = cut_round( player )
+		if shut >= WEDGED or set_down_in( player, places ) then
+			break
+		end
+		steer.log( string.format( "no rubble about the player wedged him at %.1f %.1f", steer.player_pos() ) )
+		if i == CUTS or steer.off_the_ledge() == nil then
+			error( "no rubble fell about the player", 0 )
 		end
 	end
 	steer.wait_until( "the player wedged in the rubble", 1, function()

@@ -6,6 +6,8 @@ namespace {
 
 // The calling thread's record; set on its first request while recording.
 thread_local ProfilerThreadRecord* tThreadRecord = nullptr;
+// Set by SetMainThreadFlag: the calling thread counts as main.
+thread_local bool tCountsAsMain = false;
 
 } // namespace
 
@@ -21,7 +23,7 @@ SimpleProfilerGlobal::TProfilerData& SimpleProfilerGlobal::GetData(const std::st
     return GetFrameProfiler().GetProfilerData(name);
 }
 
-SimpleProfilerGlobal::TProfilerData& FrameProfiler::GetProfilerData(std::string_view name)
+SimpleProfilerGlobal::TProfilerData& FrameProfiler::FindOrMakeData(std::string_view name)
 {
     // Looked up by view: scope names are longer than a short string, and a copy would allocate.
     auto found = mStatistics.find(name);
@@ -31,6 +33,27 @@ SimpleProfilerGlobal::TProfilerData& FrameProfiler::GetProfilerData(std::string_
                 .first;
     }
     return *found->second;
+}
+
+SimpleProfilerGlobal::TProfilerData& FrameProfiler::GetProfilerData(std::string_view name)
+{
+    std::lock_guard<std::mutex> guard(mStatisticsLock);
+    return FindOrMakeData(name);
+}
+
+void FrameProfiler::AddToStatistics(std::string_view name, double milliseconds, int32_t color)
+{
+    std::lock_guard<std::mutex> guard(mStatisticsLock);
+    SimpleProfilerGlobal::TProfilerData& data = FindOrMakeData(name);
+    data.Add(milliseconds);
+    if (color != 0) {
+        data.mColor = color;
+    }
+}
+
+bool FrameProfiler::IsMainThread() const
+{
+    return tCountsAsMain || mMainThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 ProfilerThreadRecord* FrameProfiler::GetThreadRecord()
@@ -80,4 +103,9 @@ FrameProfiler& GetFrameProfiler()
 void MarkMainThread()
 {
     GetFrameProfiler().SetMainThread(std::this_thread::get_id());
+}
+
+void SetMainThreadFlag(bool is_main)
+{
+    tCountsAsMain = is_main;
 }

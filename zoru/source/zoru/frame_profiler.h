@@ -2,17 +2,20 @@
 // The frame profiler: where every SimpleProfilerScope reports when it ends. It keeps two stores:
 //
 // - statistics per scope name in milliseconds (SimpleProfilerGlobal::TProfilerData), fed only by scopes
-//   that end on the main thread (MarkMainThread), read by the report writers and viewers there;
+//   that end on a thread that counts as main: the main thread (MarkMainThread) and a thread that does
+//   the main thread's work for a while (SetMainThreadFlag); read by the report writers and viewers on
+//   the main thread;
 // - per thread, the scopes that ended in the current frame (ProfilerEntry: start and end in seconds
 //   from the frame start, the name pointer, the nesting depth). BeginFrame empties them; when a capture
 //   was requested it first copies them into the snapshot, which then holds the whole previous frame.
 //
 // Nothing is recorded per thread before the first BeginFrame; statistics are kept from the start.
 //
-// Threads: statistics, the capture flag and the snapshot belong to the main thread. A thread record is
-// written by its own thread without a lock, and BeginFrame empties every record on the main thread
-// without one: a scope opened on a worker has to end before the next frame starts. Only a thread's
-// first record is made under the registration lock.
+// Threads: two threads may count as main at once, so the statistics are written and read under their
+// own lock (LockStatistics for a reader that walks them). The capture flag and the snapshot belong to
+// the main thread. A thread record is written by its own thread without a lock, and BeginFrame empties
+// every record on the main thread without one: a scope opened on a worker has to end before the next
+// frame starts. Only a thread's first record is made under the registration lock.
 
 #include "utils/math/statistics_helper.h"
 
@@ -90,12 +93,14 @@ public:
     ProfilerThreadRecord* GetThreadRecord();
     // The statistics of the name, made empty on first use (main thread).
     SimpleProfilerGlobal::TProfilerData& GetProfilerData(std::string_view name);
+    // One value of a scope that ended on a thread counting as main; a colour of 0 keeps the last one.
+    void AddToStatistics(std::string_view name, double milliseconds, int32_t color);
+    // Held by a reader while it walks the statistics: a marked thread may add to them meanwhile.
+    std::unique_lock<std::mutex> LockStatistics() { return std::unique_lock<std::mutex>(mStatisticsLock); }
 
     void SetMainThread(std::thread::id id) { mMainThread.store(id, std::memory_order_relaxed); }
-    bool IsMainThread() const
-    {
-        return mMainThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
+    // The main thread, or a thread whose main-thread flag is set.
+    bool IsMainThread() const;
     double GetFrameStart() const { return mFrameStart.load(std::memory_order_relaxed); }
     bool IsRecording() const { return mRecording.load(std::memory_order_acquire); }
 
@@ -117,8 +122,11 @@ private:
     // Only GetFrameProfiler makes one: the threads' record slots belong to that one.
     FrameProfiler() = default;
     friend FrameProfiler& GetFrameProfiler();
+    // Under the statistics lock.
+    SimpleProfilerGlobal::TProfilerData& FindOrMakeData(std::string_view name);
 
     std::map<std::string, std::unique_ptr<SimpleProfilerGlobal::TProfilerData>, std::less<>> mStatistics;
+    std::mutex mStatisticsLock;
     std::atomic<std::thread::id> mMainThread{};
     std::atomic<double> mFrameStart{0.0};
     // Guards the making of a thread's record and its number.
@@ -132,3 +140,6 @@ private:
 FrameProfiler& GetFrameProfiler();
 // The program entry calls this once on the main thread: its scopes feed the statistics.
 void MarkMainThread();
+// Whether the calling thread counts as main besides the main thread itself: a thread that does the main
+// thread's work for a while sets it, so that its scopes feed the statistics as the main thread's do.
+void SetMainThreadFlag(bool is_main);

@@ -18,11 +18,7 @@ void SimpleProfilerScope::End()
     const double now = zoru::IPlatform::Instance()->GetTime();
     FrameProfiler& profiler = GetFrameProfiler();
     if (profiler.IsMainThread() && mName) {
-        SimpleProfilerGlobal::TProfilerData& data = profiler.GetProfilerData(std::string_view(mName));
-        data.Add((now - mStartTime) * 1000.0);
-        if (mColor != 0) {
-            data.mColor = mColor;
-        }
+        profiler.AddToStatistics(std::string_view(mName), (now - mStartTime) * 1000.0, mColor);
     }
     ProfilerThreadRecord* record = profiler.GetThreadRecord();
     if (!record) {

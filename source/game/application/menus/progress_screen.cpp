@@ -127,7 +127,7 @@ ImGuiWidgetResult GridSlot(ImGuiContext& context, const GuiVec2& origin, int col
     context.LayoutPushGroup(false);
     // Untinted: a colour of 0 would draw the icon black.
     const ImGuiWidgetResult slot =
-        context.ItemSlotFile(id, x, y, image, "", 0, 0.0f, 0, nullptr, false, 0, 0, 0xffffffffu);
+        context.ItemSlotFile(id, x, y, image, "", nullptr, 0, 0.0f, 0, nullptr, false, 0, 0, 0xffffffffu);
     context.LayoutPopGroup();
     return slot;
 }

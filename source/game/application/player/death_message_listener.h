@@ -1,7 +1,8 @@
 #pragma once
 // Death_MessageListener: the record of the last player death (a copy of its Message_Death, where the
-// player died and the play time then), kept by one handler of Message_Death made with the first world.
-// It never claims a message, so every other handler still gets it. Main thread only.
+// player died and the play time then), kept by one handler of Message_Death made by the first world's
+// load (on the loading thread, as the systems are, before the main thread sends any message). It never
+// claims a message, so every other handler still gets it; it hears them on the main thread.
 
 #include "component_framework/message_handler.h"
 #include "component_framework/message_types_combat.h"

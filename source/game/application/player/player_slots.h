@@ -8,6 +8,7 @@
 #include "game/application/player/ground_search.h"
 #include "utils/math/vector2.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ public:
     // else the first living player's, else the design start position. Every load empties the override.
     // Nothing while the players are taken out for debugging.
     void LoadPlayer(int slot, const kuvo::math::CVector2<float>* position, bool force_new);
+    // A world load gives the session its four player slots, each with an empty kept snapshot and the
+    // player's colour; slots already held keep their players.
+    void PrepareForLoad();
+    // The colour of the slot's player (0xAARRGGBB): white, red, green, blue in slot order; 0 for a slot
+    // no load has prepared.
+    uint32_t GetPlayerColor(size_t slot) const { return slot < mPlayerColors.size() ? mPlayerColors[slot] : 0u; }
     // The world load asks for a spawn pass this many frames after it finished.
     void RequestSpawnAfterLoad();
     // The spawn requests of one frame with a world: the countdown, then the every-frame request; and the
@@ -137,6 +144,7 @@ private:
     // One snapshot per slot (the binary entity form) of the players the developer toggle took out;
     // empty when there is none.
     std::vector<std::string> mStoredPlayers;
+    std::vector<uint32_t> mPlayerColors;
     kuvo::math::CVector2<float> mDeathPosition;
     kuvo::math::CVector2<float> mDeathCameraTarget;
 };

@@ -65,6 +65,8 @@ constexpr int32_t kSurfaceClimbReach = 512;
 constexpr int32_t kSurfaceSearchDepth = 1024;
 // Frames between the end of a world load and the spawn pass that follows it.
 constexpr int kSpawnFramesAfterLoad = 10;
+// The player slots a world load gives the session, one per gamepad the game serves.
+constexpr size_t kPlayerSlotCount = 4;
 constexpr int32_t kCoopMode = 1;
 
 // Whether the world's yard was made: its state remembers it (without a world state, never).
@@ -191,6 +193,13 @@ int PlayerSlots::CountLivingPlayers() const
         count += player ? 1 : 0;
     }
     return count;
+}
+
+void PlayerSlots::PrepareForLoad()
+{
+    mPlayers.resize(kPlayerSlotCount, nullptr);
+    mStoredPlayers.resize(kPlayerSlotCount);
+    mPlayerColors = {0xFFFFFFFFu, 0xFFFF8080u, 0xFF80FF80u, 0xFF8080FFu};
 }
 
 void PlayerSlots::RequestSpawnAfterLoad()

@@ -188,12 +188,21 @@ void RunFrameScripts()
 
 namespace {
 
+// The world of the load that starts the director: its first look comes before the load hands the world
+// over (and GetGameWorld gives it), on the loading thread.
+GameWorld* gDirectorLoadWorld = nullptr;
+
+GameWorld* DirectorGameWorld()
+{
+    return gDirectorLoadWorld ? gDirectorLoadWorld : GetGameWorld();
+}
+
 DirectorWorld MakeDirectorWorld()
 {
     DirectorWorld world;
     world.frame = []() { return GetGameGlobals().frame_number; };
     world.camera_center = []() {
-        GameWorld* game = GetGameWorld();
+        GameWorld* game = DirectorGameWorld();
         return game ? game->GetCameraCenter() : kuvo::math::CVector2<float>(0.0f, 0.0f);
     };
     world.time_of_day = []() {
@@ -201,11 +210,11 @@ DirectorWorld MakeDirectorWorld()
         return state ? state->time : 0.0f;
     };
     world.biome_name_at = [](double x, double y) {
-        GameWorld* game = GetGameWorld();
+        GameWorld* game = DirectorGameWorld();
         return game ? game->GetTerrain().GetBiomeNameAt(x, y) : std::string();
     };
     world.find_spawn = [](const kuvo::math::CVector2<int>& centre, kuvo::math::CVector2<int>& out) {
-        GameWorld* game = GetGameWorld();
+        GameWorld* game = DirectorGameWorld();
         if (!game) {
             return false;
         }
@@ -220,14 +229,16 @@ DirectorWorld MakeDirectorWorld()
 
 } // namespace
 
-void InstallGameDirector()
+void InstallGameDirector(GameWorld& world)
 {
     GameGlobals& globals = GetGameGlobals();
     if (!globals.director) {
         globals.director = new GameDirector(MakeDirectorWorld());
     }
     globals.new_areas.clear();
+    gDirectorLoadWorld = &world;
     globals.director->Init("data/scripts/director_events.txt", GetWorldSeed());
+    gDirectorLoadWorld = nullptr;
 }
 
 void QueueNewAreas(GameWorld& game)

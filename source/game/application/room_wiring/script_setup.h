@@ -14,7 +14,8 @@ void SetScriptWorld(PersistentFlagManager* flags, const CellFactory* cells);
 // The globals step's script work: the global state's due time-outs (the queued spawn calls run from the
 // director's step).
 void RunFrameScripts();
-// Makes the director on the first call and starts it for the game of the current world.
-void InstallGameDirector();
+// Makes the director on the first call and starts it for the game of the world being loaded, which its
+// first look reads before the load hands the world over.
+void InstallGameDirector(GameWorld& world);
 // Queues the areas the cell world finished this frame for the director.
 void QueueNewAreas(GameWorld& world);

@@ -148,11 +148,13 @@ void DeathMatch::ListenToEntityEvents(ZEF::EventManager* events)
     if (mEventManager) {
         mEventManager->RemoveListener(this, ZEF::kEventEntityDestroyed);
         mEventManager->RemoveListener(this, ZEF::kEventEntityAboutToBeDestroyed);
+        mEventManager->RemoveListener(this, ZEF::kEventEntityReserved);
     }
     mEventManager = events;
     if (mEventManager) {
         mEventManager->AddListener(this, ZEF::kEventEntityDestroyed);
         mEventManager->AddListener(this, ZEF::kEventEntityAboutToBeDestroyed);
+        mEventManager->AddListener(this, ZEF::kEventEntityReserved);
     }
 }
 
@@ -216,7 +218,6 @@ void DeathMatch::Init()
     InitEntitySystem(false, GetSystemUpdatePool());
     InstallReactionEntityConverters();
     InstallEntityBinaryFileReader();
-    ListenToEntityEvents(GetGlobalEventManager());
     mEntityManager = GetGlobalEntityManager();
     mSlots.SetEntityManager(mEntityManager);
     GetGameGlobals().InitGame();
@@ -232,22 +233,19 @@ void DeathMatch::Init()
     if (!IsSameBuildWorld()) {
         GetStartupScreens().old_savegame_prompt = true;
     }
-    // Before the world's rendering exists, so that its targets are made at the new size.
-    if (config && graphics) {
-        const kuvo::math::CVector2<int> display = graphics->GetDisplaySize();
-        UseDisplaySizeOnFirstStart(*config, display.x, display.y);
-    }
     // The title movie greets the first start.
     if (config && (!config->has_been_started_before || DEBUG_INTRO_PLAY_ALWAYS)) {
         QueueIntroMovie();
         greeted = greeted || !config->has_been_started_before;
-        config->has_been_started_before = true;
     }
     // The user's file learns at once that this version has greeted the player: written only at the
     // program's end, a start that did not end cleanly showed the release notes and the title movie
-    // again at every later start.
+    // again at every later start. The record itself stays a first start's until the first world has
+    // taken the display's size (FinishFirstStart).
     if (greeted && IsUserConfigInUse()) {
-        SaveUserConfig(*config);
+        SelkorAppConfig written = *config;
+        written.has_been_started_before = true;
+        SaveUserConfig(written);
     }
     // A session that did not end cleanly is continued from its autosave, after the notice.
     GetStartupScreens().autosave_prompt = IsAutosaveNoticeDue();

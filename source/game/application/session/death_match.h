@@ -61,7 +61,8 @@ public:
     // A destroyed player entity empties its slot and runs the player-death handling; never claims
     // the event.
     bool HandleEvent(const ZEF::EntityEvent& event) override;
-    // Starts and stops the delivery of entity destruction events to the application.
+    // Starts and stops the delivery of entity destruction events to the application (the world load
+    // starts it; the same manager again replaces the registration).
     void ListenToEntityEvents(ZEF::EventManager* events);
 
     // The session's players and their lives (player_slots.h).

@@ -151,11 +151,17 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
     case FrameStep::AudioFadeIn:
         StepGameStartFade(dt);
         return false;
+    // The black screen is the world load's: without a loading screen in front the load makes it on its
+    // own thread while these frames run.
     case FrameStep::StartLogoRelease:
-        StepStartOverlayRelease();
+        if (mWorldLoaded) {
+            StepStartOverlayRelease();
+        }
         return false;
     case FrameStep::StartLogoFade:
-        StepStartOverlayFade(IsIntroSequenceRunning(), ArePlayersPlaced());
+        if (mWorldLoaded) {
+            StepStartOverlayFade(IsIntroSequenceRunning(), ArePlayersPlaced());
+        }
         return false;
     case FrameStep::CursorVisibility:
         UpdateCursorVisibility();
@@ -203,6 +209,11 @@ bool DeathMatch::RunFrameStep(FrameStep step, float dt)
     case FrameStep::Spawning:
         StepSpawning();
         RunFrameStepHook(step, dt);
+        return false;
+    case FrameStep::GridParticleVertices:
+        if (GameWorld* world = GetGameWorld(); mWorldLoaded && world) {
+            world->PrepareParticleVertices();
+        }
         return false;
     case FrameStep::GameOverScreen:
         if (mSlots.HasRunEnded()) {

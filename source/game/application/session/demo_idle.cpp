@@ -2,9 +2,12 @@
 
 #include "persistence/magic_numbers.h"
 
+#include <atomic>
+
 namespace {
 
-int gDemoIdleCountdown = 0;
+// The world load restarts it on its own thread; the frame counts it down on the main thread.
+std::atomic<int> gDemoIdleCountdown{0};
 
 } // namespace
 
@@ -20,6 +23,5 @@ void RestartDemoIdleCountdown()
 
 int CountDownDemoIdle()
 {
-    gDemoIdleCountdown -= 1;
-    return gDemoIdleCountdown;
+    return --gDemoIdleCountdown;
 }

@@ -4,6 +4,11 @@
 #include "component_framework/entity_manager.h"
 #include "component_framework/entity_manager_templates.h"
 #include "components/physics/physics_body_component.h"
+#include "debug/layer/config_slider_panel.h"
+#include "debug/layer/debug_keys.h"
+#include "debug/layer/debug_layer.h"
+#include "debug/layer/debug_ui.h"
+#include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/world/game_world.h"
 #include "gameplay_utils/contexts/physics_context.h"
 #include "grid/cells/cell.h"
@@ -115,6 +120,43 @@ int SteerCellAt(lua_State* state)
     return 2;
 }
 
+// The first sprite so named that is drawn: it and every sprite above it visible.
+as::Sprite* ShownSpriteNamed(as::Sprite* root, const std::string& name)
+{
+    if (root == nullptr || !root->visible || root->dead) {
+        return nullptr;
+    }
+    if (root->name == name) {
+        return root;
+    }
+    for (as::DisplayObjectContainer* child : root->GetChildren()) {
+        if (as::Sprite* found = ShownSpriteNamed(dynamic_cast<as::Sprite*>(child), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Where the debug interface draws the sprite of that name (its dialogs first, then the inspector's
+// panel), in the records' screen space; nil when none is shown.
+int SteerDebugSprite(lua_State* state)
+{
+    const std::string name = luaL_checkstring(state, 1);
+    as::Sprite* found = ShownSpriteNamed(FindDebugRootSprite(), name);
+    DebugUI* ui = GetDebugUI();
+    if (found == nullptr && ui != nullptr && ui->GetDebugLayer() != nullptr) {
+        found = ShownSpriteNamed(ui->GetDebugLayer()->GetPanel(), name);
+    }
+    if (found == nullptr) {
+        lua_pushnil(state);
+        return 1;
+    }
+    const as::Vec2 at = found->GetScreenPosition();
+    lua_pushnumber(state, at.x);
+    lua_pushnumber(state, at.y);
+    return 2;
+}
+
 void StartSteering()
 {
     gSteering = std::make_unique<LuaManager>("Scenario steering");
@@ -123,6 +165,7 @@ void StartSteering()
     gSteering->RegisterLuaFunction("SteerGameState", SteerGameState);
     gSteering->RegisterLuaFunction("SteerBodyCells", SteerBodyCells);
     gSteering->RegisterLuaFunction("SteerCellAt", SteerCellAt);
+    gSteering->RegisterLuaFunction("SteerDebugSprite", SteerDebugSprite);
     RegisterCoopSteering(*gSteering);
     if (!gSteering->DoFile(gScript)) {
         logger_error << "Steering script " << gScript << " did not load; the run goes on unsteered\n";

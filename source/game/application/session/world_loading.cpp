@@ -41,6 +41,7 @@
 #include "game/application/start/intro_sequence.h"
 #include "game/application/start/intro_world.h"
 #include "game/application/start/start_overlay.h"
+#include "game/application/view/render_host.h"
 #include "game/application/view/world_rendering.h"
 #include "game/application/world/game_world.h"
 #include "game/application/world/stream_info.h"
@@ -58,9 +59,12 @@
 #include "persistence/selkor_app_config.h"
 #include "persistence/update_check.h"
 #include "procedural_utils/biome/biome_spawn_scripts.h"
+#include "render/post_fx.h"
 #include "utils/jobs/job_queue.h"
 #include "utils/logger/logger.h"
 #include "zoru/fileio/disk_stream.h"
+#include "zoru/frame_profiler.h"
+#include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
 #include <atomic>
@@ -182,6 +186,26 @@ void KeepPlayersChunksAlive(DeathMatch& application)
     }
 }
 
+// The first start in full screen takes the display's size now that the world's targets exist; the
+// user's file learns it at once, as it learnt the greeting (a start that does not end cleanly keeps it).
+void FinishFirstStartOfProgram()
+{
+    SelkorAppConfig* config = GetUserConfig();
+    if (!config || config->has_been_started_before) {
+        return;
+    }
+    zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics();
+    const kuvo::math::CVector2<int> display =
+        graphics ? graphics->GetDisplaySize() : kuvo::math::CVector2<int>(0, 0);
+    const bool sized = FinishFirstStart(*config, display.x, display.y);
+    if (render::PostFx* post_fx = gRendering ? gRendering->GetPostFx() : nullptr; sized && post_fx) {
+        post_fx->CreateRenderTargets();
+    }
+    if (IsUserConfigInUse()) {
+        SaveUserConfig(*config);
+    }
+}
+
 void StepStreaming(DeathMatch& application)
 {
     if (!application.IsWorldLoaded() || !gWorld) {
@@ -248,6 +272,9 @@ void StartLoading(DeathMatch& application)
 
 void LoadWorld(DeathMatch& application)
 {
+    // Main-thread-only code the load reaches (the profiler's statistics) treats this thread as the main
+    // thread while it loads; the main thread itself keeps its mark.
+    SetMainThreadFlag(true);
     const float t0 = Now();
     // On the loading thread: the request's short time-outs keep the load from waiting long.
     if (const SelkorAppConfig* config = GetUserConfig()) {
@@ -255,7 +282,8 @@ void LoadWorld(DeathMatch& application)
     }
     ZEF::EventManager* events = GetGlobalEventManager();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    application.GetPlayers().resize(4, nullptr);
+    application.GetPlayerSlots().PrepareForLoad();
+    application.ListenToEntityEvents(events);
     ZEF::SystemManager::Get().CreateSystems(events, entities, GetSystemUpdatePool());
     LoadGameStats();
     worldgen::GetBiomeSpawnScripts().LoadScriptTable("data/scripts/wang_scripts.csv");
@@ -270,6 +298,7 @@ void LoadWorld(DeathMatch& application)
     LogElapsed("Loading 1 : ", t0);
     LoadOrCreateWorldState(entities, GetAnsweredOldSavegamePrompts());
     LogElapsed("Loading 2 : ", t0);
+    InstallGameDirector(*gWorld);
     LogElapsed("Loading 3 : ", t0);
     gWorld->MoveCameraBy({-128.0f, -216.0f});
     LogElapsed("Loading 4 : ", t0);
@@ -286,9 +315,18 @@ void LoadWorld(DeathMatch& application)
         BuildActionSpawnTable();
     }
     LogElapsed("Loading 5: ", t0);
+    InstallDeathMessageListener();
+    application.RequestSpawnAfterLoad();
+    // Its picture is made under the graphics lock, and goes to the device with the load's others.
+    ShowStartOverlay();
     LogElapsed("Loading 6: ", t0);
+    // The demo mode's idle time counts from the loaded world, by the tunables it read.
+    RestartDemoIdleCountdown();
     logger << "Loading took: " << (Now() - t0) << " (preload took: " << (Now() - t4) << ")\n";
     SetLoadStatus(0);
+    if (!IsSingleThreadedLoading()) {
+        SetMainThreadFlag(false);
+    }
 }
 
 namespace {
@@ -325,6 +363,7 @@ void FinishLoading(DeathMatch& application)
     (void)guarded;
     gLoadPending = false;
     UploadGraphicsOfLoad();
+    // The main thread reads the world from here on (the audio's surroundings among the first).
     SetGameWorld(gWorld.get());
     if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
         const RenderedWorld parts{gWorld->GetCamera(), gWorld->GetGridWorld(), gWorld->GetTerrain(),
@@ -335,9 +374,6 @@ void FinishLoading(DeathMatch& application)
     }
     InstallCharacterContext(*gWorld);
     InstallPlayerPlacement(application.GetPlayerSlots(), *gWorld);
-    ShowStartOverlay();
-    // The demo mode's idle time counts from the loaded world, by the tunables it read.
-    RestartDemoIdleCountdown();
     InstallDamageContext(*gWorld);
     InstallWeaponContexts(*gWorld);
     InstallExplosionContext(*gWorld);
@@ -354,10 +390,7 @@ void FinishLoading(DeathMatch& application)
     }
     InstallSpriteWorld(*gWorld, gRendering);
     CreateWorldAudio();
-    InstallGameDirector();
-    InstallDeathMessageListener();
     application.SetWorldLoaded(true);
-    application.RequestSpawnAfterLoad();
     BeginAutosaveSession();
     if (ZEF::Entity* entity = GetWorldStateEntity(GetGlobalEntityManager())) {
         if (auto* state = GetGlobalEntityManager()->GetFirstComponent<WorldStateComponent>(entity)) {
@@ -368,6 +401,7 @@ void FinishLoading(DeathMatch& application)
             logger << "DEBUG_LOADED_FROM_OLD_VERSION: " << state->DEBUG_LOADED_FROM_OLD_VERSION << "\n";
         }
     }
+    FinishFirstStartOfProgram();
     StartIntroIfNewGame(&StoryFlags());
 }
 

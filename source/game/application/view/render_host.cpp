@@ -51,6 +51,13 @@ bool UseDisplaySizeOnFirstStart(SelkorAppConfig& config, int display_width, int 
     return true;
 }
 
+bool FinishFirstStart(SelkorAppConfig& config, int display_width, int display_height)
+{
+    const bool sized = UseDisplaySizeOnFirstStart(config, display_width, display_height);
+    config.has_been_started_before = true;
+    return sized;
+}
+
 GameRenderHost::GameRenderHost(SelkorAppConfig& config) : mConfig(config) {}
 
 render::RenderOptions GameRenderHost::GetOptions()

@@ -19,6 +19,9 @@ bool CapBackbufferToShownSize(SelkorAppConfig& config, int display_width, int di
 // (the user's file keeps it from the exit on). Nothing is changed once the game has been started before,
 // in a window, or with no display size known (0). True when the sizes were set (logged).
 bool UseDisplaySizeOnFirstStart(SelkorAppConfig& config, int display_width, int display_height);
+// Once the first world can draw: UseDisplaySizeOnFirstStart, then the game counts as started before.
+// True when the sizes were set, so that the world's render targets are made again at the new size.
+bool FinishFirstStart(SelkorAppConfig& config, int display_width, int display_height);
 
 class GameRenderHost final : public render::IRenderHost
 {

@@ -138,7 +138,7 @@ float DamageFlashMultiplier()
 } // namespace
 
 WorldRendering::WorldRendering(zoru::IGraphics* graphics, const RenderedWorld& world)
-    : mWorld(world), mHost(std::make_unique<GameRenderHost>(Config()))
+    : mWorld(world), mGraphics(graphics), mHost(std::make_unique<GameRenderHost>(Config()))
 {
     mPostFx = std::make_unique<render::PostFx>(graphics, mHost.get());
     mCellHost = std::make_unique<render::CellSpriteHost>(*mPostFx);
@@ -207,17 +207,20 @@ void WorldRendering::PlaceCamera(zoru::IGraphics* graphics)
 void WorldRendering::PrepareParticles()
 {
     const CameraState& camera = mWorld.camera;
-    const kuvo::math::CXForm<float>& map = mSpriteContainer->xform;
     grid::ParticleView view;
     view.x = camera.rect[0];
     view.y = camera.rect[1];
     view.width = camera.rect[2];
     view.height = camera.rect[3];
-    view.offset_x = map.position.x;
-    view.offset_y = map.position.y;
-    view.scale_x = map.scale.x;
-    view.scale_y = map.scale.y;
+    view.map = mSpriteContainer->xform;
     mCellLayer->PrepareParticles(view);
+}
+
+// The camera is placed first: the quads are mapped by the container as this frame draws it.
+void WorldRendering::PrepareParticleVertices()
+{
+    PlaceCamera(mGraphics);
+    PrepareParticles();
 }
 
 as::Sprite* WorldRendering::GetLightLayer() const
@@ -237,8 +240,9 @@ as::Sprite* WorldRendering::GetEmissiveLayer() const
 
 void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
 {
+    // Again, for the frames without a world step (the game paused): where the vertex step ran, the
+    // same place.
     PlaceCamera(graphics);
-    PrepareParticles();
     mCellLayer->SetPostFxDisabled(GetDebugSettings()->mPostFxDisabled);
     const CameraState& camera = mWorld.camera;
     render::WorldFrameInput input;

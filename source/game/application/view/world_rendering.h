@@ -7,8 +7,9 @@
 // and dropped with the world.
 //
 // Update steps the background's weather, the renderer and the world's sprites once per world step;
-// Draw prepares the flying cells' quads for the camera and runs the world half of the frame in its
-// fixed order, whose final pass draws the light layers into the light target. Main thread only.
+// PrepareParticleVertices places the camera and starts the flying cells' quads for it; Draw runs the
+// world half of the frame in its fixed order, whose final pass draws the light layers into the light
+// target. Main thread only.
 
 #include "game/application/world/iworld_rendering.h"
 #include "gameplay_utils/sprites/sprite_render_list.h"
@@ -43,6 +44,7 @@ public:
 
     void Update(float dt) override;
     void EndFrame(float dt) override;
+    void PrepareParticleVertices() override;
     void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players) override;
 
     render::PostFx* GetPostFx() const override { return mPostFx.get(); }
@@ -64,6 +66,7 @@ private:
     void PrepareParticles();
 
     RenderedWorld mWorld;
+    zoru::IGraphics* mGraphics = nullptr;
     std::unique_ptr<GameRenderHost> mHost;
     std::unique_ptr<render::PostFx> mPostFx;
     std::unique_ptr<render::CellSpriteHost> mCellHost;

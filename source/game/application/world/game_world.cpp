@@ -246,6 +246,13 @@ void GameWorld::SetRendering(std::unique_ptr<IWorldRendering> rendering)
     }
 }
 
+void GameWorld::PrepareParticleVertices()
+{
+    if (mRendering) {
+        mRendering->PrepareParticleVertices();
+    }
+}
+
 void GameWorld::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
 {
     if (mRendering) {

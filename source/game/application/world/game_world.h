@@ -100,6 +100,9 @@ public:
     // Takes the rendering the loader made for this world (on the main thread, once the world has
     // loaded) and places the scene backgrounds asked for until then.
     void SetRendering(std::unique_ptr<IWorldRendering> rendering);
+    // The frame's grid particle vertex step: the flying cells' quads through the world container's
+    // transform, started on the jobs; nothing before SetRendering.
+    void PrepareParticleVertices();
     // The world half of the frame; nothing before SetRendering.
     void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players);
     // Null before SetRendering.

@@ -51,6 +51,9 @@ public:
     // The last step of every frame, paused or not: the post-processing's frame step (its shader reload
     // and options) with the time of day.
     virtual void EndFrame(float dt) = 0;
+    // The frame's particle vertex step, late in the world step: the camera put on the world layers,
+    // then the flying cells' quads started through the world container's transform.
+    virtual void PrepareParticleVertices() = 0;
     // The world half of the frame.
     virtual void Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players) = 0;
     virtual render::PostFx* GetPostFx() const = 0;

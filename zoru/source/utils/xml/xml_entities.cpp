@@ -73,32 +73,6 @@ void AppendUtf8(std::string& out, unsigned long code)
     }
 }
 
-std::size_t XmlUtf8Length(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || at + length > text.size()) {
-        return 0;
-    }
-    unsigned long code = length == 1   ? lead
-                         : length == 2 ? lead & 0x1F
-                         : length == 3 ? lead & 0x0F
-                                       : lead & 0x07;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = code << 6 | (byte(at + i) & 0x3F);
-    }
-    constexpr unsigned long kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    return code >= kShortest[length] && IsXmlCharacter(code) ? length : 0;
-}
-
 std::string DecodeXmlEntities(std::string_view text, bool* malformed)
 {
     std::string decoded;
@@ -161,23 +135,13 @@ std::string EscapeXmlForFile(std::string_view text, bool attribute)
 {
     std::string escaped;
     escaped.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const char c = text[at];
+    for (const char c : text) {
         if (c == '\r' || (attribute && (c == '\t' || c == '\n'))) {
             escaped += c == '\t' ? "&#9;" : c == '\n' ? "&#10;" : "&#13;";
-            ++at;
-            continue;
-        }
-        const std::size_t length = XmlUtf8Length(text, at);
-        if (length == 0) {
+        } else if (c == '\0') {
             escaped.append(kReplacementCharacter);
-            ++at;
-        } else if (length == 1) {
-            escaped.append(EscapeXmlText(text.substr(at, 1)));
-            ++at;
         } else {
-            escaped.append(text.substr(at, length));
-            at += length;
+            escaped.append(EscapeXmlText(std::string_view(&c, 1)));
         }
     }
     return escaped;
@@ -187,14 +151,11 @@ std::string XmlStorableText(std::string_view text)
 {
     std::string stored;
     stored.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = XmlUtf8Length(text, at);
-        if (length == 0) {
+    for (const char c : text) {
+        if (c == '\0') {
             stored.append(kReplacementCharacter);
-            ++at;
         } else {
-            stored.append(text.substr(at, length));
-            at += length;
+            stored.push_back(c);
         }
     }
     return stored;

@@ -17,19 +17,17 @@ std::string DecodeXmlEntities(std::string_view text, bool* malformed = nullptr);
 // Replaces & < > " ' by their entities.
 std::string EscapeXmlText(std::string_view text);
 
-// The text as the writer puts it into a file that any XML parser reads back the same: & < > " ' as
-// entities, a carriage return (and in an attribute value also tab and line feed, which a parser's
-// normalisation would turn into spaces) as a character reference, and in place of what XML cannot hold
-// at all (the other control characters, bytes that are not UTF-8) the replacement character U+FFFD.
+// The text as the writer puts it into a file that reads back the same: & < > " ' as entities, a
+// carriage return (and in an attribute value also tab and line feed) as a character reference, every
+// other byte as it stands (so bytes that are not UTF-8 survive a load and a save), except a zero byte,
+// which would end the text on reading and becomes the replacement character U+FFFD.
 std::string EscapeXmlForFile(std::string_view text, bool attribute);
-// The text as a file written by the writer holds it once read back: what XML cannot hold becomes U+FFFD.
+// The text as a file written by the writer holds it once read back: a zero byte becomes U+FFFD.
 std::string XmlStorableText(std::string_view text);
 
 // Whether the code point is a character XML 1.0 allows.
 bool IsXmlCharacter(unsigned long code);
 // Appends the code point in UTF-8.
 void AppendUtf8(std::string& out, unsigned long code);
-// The length of the well-formed UTF-8 sequence of an XML character at `at`, 0 when there is none.
-std::size_t XmlUtf8Length(std::string_view text, std::size_t at);
 
 } // namespace kuvo

@@ -54,47 +54,10 @@ bool EndsWithTerminator(const char* markup, const char* end)
     return text.size() >= 3 && text.ends_with(text[1] == '?' ? "?>" : ">");
 }
 
-bool StartsWith(const char* at, std::string_view prefix)
-{
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (at[i] != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The position after a document type declaration at `at`, its internal subset ("[...]") with its
-// quoted strings and comments included.
-const char* SkipDocumentType(const char* at)
-{
-    at += 2;
-    char quote = 0;
-    int depth = 0;
-    for (; *at != '\0'; ++at) {
-        if (quote != 0) {
-            quote = *at == quote ? 0 : quote;
-        } else if (depth > 0 && StartsWith(at, "<!--")) {
-            at = SkipPast(at + 4, "-->") - 1;
-        } else if (*at == '"' || *at == '\'') {
-            quote = *at;
-        } else if (*at == '[') {
-            ++depth;
-        } else if (*at == ']') {
-            depth = std::max(depth - 1, 0);
-        } else if (*at == '>' && depth == 0) {
-            return at + 1;
-        }
-        if (*at == '\0') {
-            break;
-        }
-    }
-    return at;
-}
-
-// Skips blanks, comments, other "<!" constructs (a CDATA section too, up to its first '>') and
-// processing instructions, in any order. When `blanks` is given the blank characters passed over are
-// appended to it; when `unclosed` is given it is set to a construct that ran to the end of the text.
+// Skips blanks, comments, other "<!" constructs (a document type or a CDATA section too, up to the
+// first '>') and processing instructions, in any order. When `blanks` is given the blank characters
+// passed over are appended to it; when `unclosed` is given it is set to a construct that ran to the
+// end of the text.
 const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, const char** unclosed = nullptr)
 {
     for (;;) {
@@ -108,8 +71,6 @@ const char* SkipBlanksAndMarkup(const char* at, std::string* blanks, const char*
         }
         if (at[0] == '<' && at[1] == '!' && at[2] == '-' && at[3] == '-') {
             at = SkipPast(at + 4, "-->");
-        } else if (StartsWith(at, "<!DOCTYPE")) {
-            at = SkipDocumentType(at);
         } else if (at[0] == '<' && at[1] == '!') {
             at = SkipPast(at + 2, ">");
         } else if (at[0] == '<' && at[1] == '?') {
@@ -160,15 +121,6 @@ public:
     {
     }
 
-    // The next token of an element's content: there a quote is a character like any other.
-    Token NextContent()
-    {
-        mInContent = true;
-        const Token token = Next();
-        mInContent = false;
-        return token;
-    }
-
     Token Next()
     {
         if (mEnded) {
@@ -181,7 +133,8 @@ public:
         switch (*mAt) {
         case '\0':
             if (unclosed != nullptr) {
-                ReportErrorAt(unclosed, "The text ended inside " + MarkupKind(unclosed) + " begun on this line");
+                ReportErrorAt(unclosed,
+                              "The text ended inside " + MarkupKind(unclosed) + " begun on this line");
             }
             mEnded = true;
             return {TokenKind::End, start, 0, skipped};
@@ -194,25 +147,13 @@ public:
         case '=':
             return Single(TokenKind::Equals, skipped);
         case '"':
-            if (!mInContent) {
-                return Quoted(skipped);
-            }
-            ++mAt;
-            [[fallthrough]];
+            return Quoted(skipped);
         default:
             while (!EndsBareWord(*mAt)) {
                 ++mAt;
             }
             return {TokenKind::Text, start, static_cast<std::size_t>(mAt - start), skipped};
         }
-    }
-
-    // The next token where an attribute value stands: a value may also be quoted with apostrophes.
-    Token NextValue()
-    {
-        const char* skipped = mAt;
-        mAt = SkipBlanksAndMarkup(mAt, nullptr);
-        return *mAt == '\'' ? Quoted(skipped, '\'') : Next();
     }
 
     // The next character, not yet read.
@@ -247,10 +188,10 @@ public:
 private:
     Token Single(TokenKind kind, const char* skipped) { return {kind, mAt++, 1, skipped}; }
 
-    Token Quoted(const char* skipped, char quote = '"')
+    Token Quoted(const char* skipped)
     {
         const char* begin = ++mAt;
-        while (*mAt != '\0' && *mAt != quote) {
+        while (*mAt != '\0' && *mAt != '"') {
             ++mAt;
         }
         if (*mAt == '\0') {
@@ -268,26 +209,7 @@ private:
     int& mErrorCount; // the parser's count of reported problems
     bool mEnded = false;
     bool mStopped = false;
-    bool mInContent = false;
 };
-
-// Carriage returns, alone or before a line feed, become one line feed.
-std::string WithLineFeeds(const std::string& text)
-{
-    if (text.find('\r') == std::string::npos) {
-        return text;
-    }
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out.push_back(text[i]);
-        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
-            out.push_back('\n');
-        }
-    }
-    return out;
-}
 
 // [SECTION] Element builder
 // Holds the element whose start tag is being read until the tree needs it: the node is made when
@@ -338,9 +260,13 @@ public:
         return node != nullptr;
     }
 
-    // Forgets the element whose start tag is being read: the text ended before the tag did.
+    // Forgets the element whose start tag was read but which was never made (no child started it and
+    // it did not end), with its attributes and content: the text ended first.
     void DropPending()
     {
+        if (!mHasName) {
+            return;
+        }
         mHasName = false;
         mContent.clear();
         mAttributes.clear();
@@ -367,7 +293,8 @@ private:
         // Ordered by name with the first of equal names winning, so positions follow name order.
         std::map<std::string, std::string> attributes;
         for (const PendingAttribute& attribute : mAttributes) {
-            attributes.emplace(DecodeXmlEntities(attribute.name.View()), AttributeValue(attribute.value));
+            attributes.emplace(DecodeXmlEntities(attribute.name.View()),
+                               DecodeXmlEntities(attribute.value.View()));
         }
         node.SetName(DecodeXmlEntities(mName.View()));
         node.SetFather(mParser.current);
@@ -406,16 +333,6 @@ private:
         }
         at->second += JoinContent(mContent, !at->second.empty());
         mContent.clear();
-    }
-
-    // An attribute value as a standard parser gives it: each line end and blank (tab, line feed) a
-    // space, then the references decoded (so that "&#10;" stays a line feed).
-    static std::string AttributeValue(const Token& value)
-    {
-        std::string text = WithLineFeeds(value.String());
-        std::replace_if(
-            text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
-        return DecodeXmlEntities(text);
     }
 
     CXmlParser& mParser;
@@ -501,7 +418,7 @@ private:
             mScanner.ReportError("parsing tag (" + name.String() + ") - expected '='");
             return;
         }
-        const Token value = mScanner.NextValue();
+        const Token value = mScanner.Next();
         if (value.kind != TokenKind::Text) {
             mScanner.ReportError("parsing tag (" + name.String() +
                                  ") - expected a \"string\"  after =, but none found");
@@ -511,13 +428,14 @@ private:
     }
 
     // Reads the content of the open elements until the root's end tag or the end of the text. An
-    // element that fails returns the reading to its father's content. A text cut short keeps what was
-    // read of it.
+    // element that fails returns the reading to its father's content. A text cut short keeps the
+    // elements made so far, with the text that followed their children.
     void ReadContents()
     {
         while (!mOpen.empty()) {
-            const Token token = mScanner.NextContent();
+            const Token token = mScanner.Next();
             if (token.kind == TokenKind::End) {
+                mBuilder.DropPending();
                 Flush();
                 ReportOpenElements();
                 return;
@@ -589,30 +507,6 @@ private:
     std::vector<Token> mOpen; // names of the elements whose content is being read, outermost first
 };
 
-// [SECTION] Text checks
-// The text is read as its bytes stand, whatever encoding it declares.
-
-// Warns of the first byte that is not UTF-8 of an XML character. A standard parser refuses such a file;
-// this reader keeps those bytes as they stand (the tree holds what the file holds, so nothing is
-// changed), which keeps older saves that hold them loadable.
-void CheckUtf8(const std::string& text, const std::string& file_name)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        if (text[at] == '\0') {
-            return; // a zero byte ends the text, as the reader reports
-        }
-        const std::size_t length = XmlUtf8Length(text, at);
-        if (length == 0) {
-            const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-            logger << "XML warning in file(" + file_name + ") at line (" + std::to_string(line) +
-                          ")A byte that is not UTF-8, or a character XML does not allow, at byte " +
-                          std::to_string(at) + ", kept as it stands\n";
-            return;
-        }
-        at += length;
-    }
-}
-
 } // namespace
 
 void CXmlParser::Parse(const char* file_name)
@@ -637,7 +531,6 @@ void CXmlParser::ParseText(const std::string& text, const char* file_name)
     current = nullptr;
     error_count = 0;
     const std::string name = file_name != nullptr ? file_name : "";
-    CheckUtf8(text, name);
     CReader reader(*this, text.c_str(), text.c_str() + text.size(), name.c_str());
     reader.ReadDocument();
 }

@@ -4,8 +4,9 @@
 // declarations; what it cannot understand it logs to `logger` as
 //     XML error in file(<file>) at line (<n>)<message>
 // (n counts line feeds before the reading position, so the first line is 0) and reads on. A text
-// that ends inside an element, a start tag, a quoted value, a comment or a declaration keeps what
-// was read (an element whose start tag was whole included) and reports each construct left open.
+// that ends inside an element, a start tag, a quoted value, a comment or a declaration keeps the
+// elements made so far and reports each construct left open; an element is made when its first child
+// starts or when it ends, so one whose start tag was read and nothing more is not made.
 //
 //     kuvo::CXmlParser parser;
 //     parser.Parse("data/materials.xml");
@@ -13,14 +14,15 @@
 //     kuvo::CXmlNode::FreeNode(parser.root);
 //
 // The text is read as its bytes stand: a byte-order mark is no '<' (the text then has no root), an
-// encoding the declaration names is not applied, carriage returns stay in content, and a CDATA section
-// is markup passed over up to its first '>'. Entities and character references are decoded in names,
-// attribute values and content; attribute values may be quoted with quotes or apostrophes and are
-// normalised (line ends, tabs and line feeds become spaces); a document type is passed over, its
-// internal subset included; an unknown reference stays as written. Bytes that are not UTF-8 are warned
-// of and kept. A content is the text between the start tag and the end tag (or the first child), with
-// blanks trimmed at both ends and kept inside; text after a child element is added to its father's
-// content; only the first element of the text is read, and what follows it is passed over unsaid.
+// encoding the declaration names is not applied, bytes that are not UTF-8 are kept, carriage returns
+// stay in content, and any "<!" construct other than a comment (a document type, a CDATA section) is
+// markup passed over up to its first '>'. A quoted string is a double-quoted one, in content too (it
+// gives its inner text, blanks included); an apostrophe is a character like any other. Entities and
+// character references are decoded in names, attribute values and content; attribute values keep
+// their blanks as written; an unknown reference stays as written. A content is the text between the
+// start tag and the end tag (or the first child), with blanks trimmed at both ends and kept inside;
+// text after a child element is added to its father's content; only the first element of the text is
+// read, and what follows it is passed over unsaid.
 
 #include "utils/xml/xml_file_io.h"
 #include "utils/xml/xml_node.h"
