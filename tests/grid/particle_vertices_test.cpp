@@ -183,9 +183,10 @@ TEST_F(ParticleBatch, RangesDescribeTheWrittenVerticesListByList)
     EXPECT_EQ(out.glow_third_list.end, 4);
     EXPECT_EQ(out.sharp_fire.first, 8);
     EXPECT_EQ(out.sharp_fire.end, 16);
-    // The spark at the end of its life keeps its sharp quad but has no glow quad.
+    // The spark at the end of its life has both its quads, at alpha 0.
     EXPECT_EQ(out.glow_fire.first, 4);
-    EXPECT_EQ(out.glow_fire.end, 8);
+    EXPECT_EQ(out.glow_fire.end, 12);
+    EXPECT_EQ(out.glow[8].color, 0x123456u);
     EXPECT_EQ(out.sharp_count, 16);
     const grid::SharpVertex& corner = out.sharp[8];
     EXPECT_FLOAT_EQ(corner.x, 100.0f + 2.0f * 30.0f);
