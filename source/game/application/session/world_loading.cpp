@@ -187,7 +187,7 @@ void KeepPlayersChunksAlive(DeathMatch& application)
 }
 
 // The first start in full screen takes the display's size now that the world's targets exist; the
-// user's file learns it at once, as it learnt the greeting (a start that does not end cleanly keeps it).
+// user's file learns it at once, the first start being over (a start that does not end cleanly keeps it).
 void FinishFirstStartOfProgram()
 {
     SelkorAppConfig* config = GetUserConfig();
