@@ -286,13 +286,13 @@ void LoadWorld(DeathMatch& application)
     application.ListenToEntityEvents(events);
     ZEF::SystemManager::Get().CreateSystems(events, entities, GetSystemUpdatePool());
     LoadGameStats();
-    worldgen::GetBiomeSpawnScripts().LoadScriptTable("data/scripts/wang_scripts.csv");
-    CellFactory* cells = GetOrCreateCellFactory();
-    InstallWorldStateContext(cells);
     // Once per program: the list is never cleared, so a second world would list every perk twice.
     if (GetPerkList().empty()) {
         CollectPerks();
     }
+    worldgen::GetBiomeSpawnScripts().LoadScriptTable("data/scripts/wang_scripts.csv");
+    CellFactory* cells = GetOrCreateCellFactory();
+    InstallWorldStateContext(cells);
     gWorld = std::make_unique<GameWorld>(cells, GetWorldSeed(), entities);
     InstallVegetationSprites(*gWorld);
     LogElapsed("Loading 1 : ", t0);
