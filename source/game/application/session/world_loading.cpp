@@ -363,6 +363,8 @@ void FinishLoading(DeathMatch& application)
     (void)guarded;
     gLoadPending = false;
     UploadGraphicsOfLoad();
+    // The load made the black screen; the UI root is the main thread's, updated every frame.
+    AttachStartOverlay(application.GetUIRoot());
     // The main thread reads the world from here on (the audio's surroundings among the first).
     SetGameWorld(gWorld.get());
     if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {
