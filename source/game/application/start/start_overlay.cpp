@@ -45,8 +45,8 @@ void ShowStartOverlay()
     }
     // Without graphics (tools, tests) there is nothing to cover: an empty sprite stands in.
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
-    as::Sprite* sprite = platform && platform->GetGraphics() ? CreateShadedSprite(kBlackScreen, 0, 0)
-                                                              : new as::Sprite();
+    as::Sprite* sprite =
+        platform && platform->GetGraphics() ? CreateShadedSprite(kBlackScreen, 0, 0) : new as::Sprite();
     sprite->SetScale(kCoverScale, kCoverScale);
     overlay.sprite = sprite;
     overlay.frames_placed = 0;
