@@ -73,9 +73,11 @@ function spring_drink_until_drunk( player )
 		steer.wait_until( "the player drunk or no longer drinking", 400, function()
 			local amount = spring_drug( player, "alcohol_amount" )
 			-- The spring holds some 80 cells of alcohol, each worth 0.005 and wearing off at 0.02 a
-			-- second, and how many a crouch takes differs with the world's draws: 0.2 is well within
-			-- reach and leaves the eating five seconds before the amount falls to the run's check (0.1).
-			if amount >= 0.2 and GameGetGameEffect( player, "DRUNK" ) ~= 0 then
+			-- second, and how many a crouch takes differs with the world's draws: the player drinks on
+			-- past 0.2 while drink lies within reach, up to 0.25, which leaves the eating (over five
+			-- seconds on some worlds) seven and a half before the amount falls to the run's check (0.1).
+			local drunk_now = GameGetGameEffect( player, "DRUNK" ) ~= 0
+			if drunk_now and ( amount >= 0.25 or ( amount >= 0.2 and spring_dry_within_reach( player ) ) ) then
 				drunk = true
 				return true
 			end
