@@ -74,10 +74,9 @@ function spring_drink_until_drunk( player )
 			local amount = spring_drug( player, "alcohol_amount" )
 			-- The spring holds some 80 cells of alcohol, each worth 0.005 and wearing off at 0.02 a
 			-- second, and how many a crouch takes differs with the world's draws: the player drinks on
-			-- past 0.2 while drink lies within reach, up to 0.25, which leaves the eating (over five
+			-- past 0.2 while the drink keeps coming, up to 0.25, which leaves the eating (over five
 			-- seconds on some worlds) seven and a half before the amount falls to the run's check (0.1).
-			local drunk_now = GameGetGameEffect( player, "DRUNK" ) ~= 0
-			if drunk_now and ( amount >= 0.25 or ( amount >= 0.2 and spring_dry_within_reach( player ) ) ) then
+			if amount >= 0.25 and GameGetGameEffect( player, "DRUNK" ) ~= 0 then
 				drunk = true
 				return true
 			end
@@ -90,6 +89,10 @@ function spring_drink_until_drunk( player )
 			return since >= 30 + 45 or spring_dry_within_reach( player )
 		end )
 		steer.key_up( "S" )
+		-- Where the drink stopped coming past 0.2, that is as much as the spring gives.
+		if spring_drug( player, "alcohol_amount" ) >= 0.2 and GameGetGameEffect( player, "DRUNK" ) ~= 0 then
+			drunk = true
+		end
 		if drunk then
 			steer.log( string.format( "drunk, with %.3f alcohol", spring_drug( player, "alcohol_amount" ) ) )
 			return
