@@ -295,6 +295,7 @@ void LoadWorld(DeathMatch& application)
     InstallWorldStateContext(cells);
     gWorld = std::make_unique<GameWorld>(cells, GetWorldSeed(), entities);
     InstallVegetationSprites(*gWorld);
+    InstallCellRaytracer(*gWorld);
     LogElapsed("Loading 1 : ", t0);
     LoadOrCreateWorldState(entities, GetAnsweredOldSavegamePrompts());
     LogElapsed("Loading 2 : ", t0);
