@@ -31,9 +31,14 @@ struct SpritePixels
 // colour multiplied in. Empty (0 x 0) when the sprite holds no image.
 SpritePixels RenderSpritePixels(as::Sprite& sprite);
 
-// A body of cells of the material where the sprite shows, turned as the sprite is. Plain: the cells
-// take the material's colours; else the sprite's. Null when the sprite has no pixel or the world
-// refuses.
+// The same pixels turned as the sprite is (about its position, by its whole degrees), resampled into an
+// upright image that holds the turned picture (nearest pixel; 0 outside it): `angle` is 0, and `x`,
+// `y` give the image's top-left cell. An unturned sprite gives RenderSpritePixels' image as it is.
+SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite);
+
+// An upright body of cells of the material made of the sprite's turned picture (RenderTurnedSpritePixels)
+// where the sprite shows. Plain: the cells take the material's colours; else the sprite's. Null when the
+// sprite has no pixel or the world refuses.
 b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material, bool plain);
 
 // The sprite's drawn pixels, turned as the sprite is, put into the world as the material where the
