@@ -273,7 +273,8 @@ TEST_F(DamageRemainsTest, ATurnedSpriteBecomesAnUprightBodyOfItsTurnedPicture)
             << "the first pixel on top";
     }
 
-    b2Body* body = SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), false);
+    b2Body* body =
+        SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), kuvo::math::CXForm<float>{}, false);
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->GetAngle(), 0.0f);
     const grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
@@ -296,6 +297,37 @@ TEST_F(DamageRemainsTest, ATurnedSpriteBecomesAnUprightBodyOfItsTurnedPicture)
     EXPECT_GE(drawn, 34);
     EXPECT_LE(drawn, 46);
     EXPECT_EQ(turned.pixels.GetData()[0], 0u) << "a corner outside the turned picture";
+}
+
+// A placement moves and turns the sprite's own transform before the picture is rendered: an upright row
+// at (100, 50) placed by a quarter turn and a move of (10, 20) stands at (10 - 50, 20 + 100), turned.
+TEST_F(DamageRemainsTest, APlacementMovesAndTurnsTheSpriteBeforeItsPictureIsRendered)
+{
+    as::Sprite sprite;
+    sprite.image_data = std::make_shared<as::SpriteImage>(3, 1);
+    std::fill(sprite.image_data->GetData(), sprite.image_data->GetData() + 3, 0xFF2040C0u);
+    sprite.SetPosition(100.0f, 50.0f);
+    kuvo::math::CXForm<float> placement;
+    placement.position = {10.0f, 20.0f};
+    placement.rotation = kuvo::math::CMat22({0.0f, 1.0f}, {-1.0f, 0.0f});
+    const SpritePixels shown =
+        RenderTurnedSpritePixels(sprite, kuvo::math::CXForm<float>::Multiply(placement, sprite.xform));
+    ASSERT_EQ(shown.pixels.GetWidth(), 1);
+    ASSERT_EQ(shown.pixels.GetHeight(), 3);
+    EXPECT_EQ(shown.x, -41);
+    EXPECT_EQ(shown.y, 120);
+
+    b2Body* placed = SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), placement, false);
+    b2Body* standing =
+        SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), kuvo::math::CXForm<float>{}, false);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(standing, nullptr);
+    const grid::PhysicsBridge* bridge = GetPhysicsBridge(placed);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->mWidth, 1) << "turned by the placement";
+    EXPECT_EQ(bridge->mHeight, 3);
+    EXPECT_EQ(GetPhysicsBridge(standing)->mWidth, 3) << "the identity leaves it as it stands";
+    EXPECT_GT(placed->GetPosition().y, standing->GetPosition().y) << "moved down by the placement";
 }
 
 // [SECTION] Hurt flash

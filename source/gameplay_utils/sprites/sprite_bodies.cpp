@@ -48,6 +48,11 @@ uint32_t Tint(uint32_t pixel, const std::vector<float>& color)
 
 SpritePixels RenderSpritePixels(as::Sprite& sprite)
 {
+    return RenderSpritePixels(sprite, sprite.xform);
+}
+
+SpritePixels RenderSpritePixels(as::Sprite& sprite, const kuvo::math::CXForm<float>& xform)
+{
     SpritePixels out;
     std::shared_ptr<const kuvo::CArray2D<uint32_t>> keep;
     const kuvo::CArray2D<uint32_t>* image = SourceImage(sprite, keep);
@@ -58,8 +63,8 @@ SpritePixels RenderSpritePixels(as::Sprite& sprite)
     const float ry = sprite.source_rect ? sprite.source_rect->y : 0.0f;
     const float rw = sprite.source_rect ? sprite.source_rect->w : static_cast<float>(image->GetWidth());
     const float rh = sprite.source_rect ? sprite.source_rect->h : static_cast<float>(image->GetHeight());
-    const float sx = sprite.xform.scale.x;
-    const float sy = sprite.xform.scale.y;
+    const float sx = xform.scale.x;
+    const float sy = xform.scale.y;
     const int32_t w = static_cast<int32_t>(std::lround(rw * std::fabs(sx)));
     const int32_t h = static_cast<int32_t>(std::lround(rh * std::fabs(sy)));
     if (w < 1 || h < 1 || w > 4096 || h > 4096) {
@@ -84,19 +89,23 @@ SpritePixels RenderSpritePixels(as::Sprite& sprite)
     // The sprite's position is its centre offset; mirrored, that offset counts from the other edge.
     const float ax = (sx < 0.0f ? rw - sprite.centre_offset.x : sprite.centre_offset.x) * std::fabs(sx);
     const float ay = (sy < 0.0f ? rh - sprite.centre_offset.y : sprite.centre_offset.y) * std::fabs(sy);
-    const float degrees =
-        std::round(std::atan2(sprite.xform.rotation.ex.y, sprite.xform.rotation.ex.x) * 180.0f / kPi);
+    const float degrees = std::round(std::atan2(xform.rotation.ex.y, xform.rotation.ex.x) * 180.0f / kPi);
     out.angle = degrees * kPi / 180.0f;
     const float c = std::cos(out.angle);
     const float s = std::sin(out.angle);
-    out.x = static_cast<int32_t>(std::lround(sprite.xform.position.x - (c * ax - s * ay)));
-    out.y = static_cast<int32_t>(std::lround(sprite.xform.position.y - (s * ax + c * ay)));
+    out.x = static_cast<int32_t>(std::lround(xform.position.x - (c * ax - s * ay)));
+    out.y = static_cast<int32_t>(std::lround(xform.position.y - (s * ax + c * ay)));
     return out;
 }
 
 SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite)
 {
-    SpritePixels upright = RenderSpritePixels(sprite);
+    return RenderTurnedSpritePixels(sprite, sprite.xform);
+}
+
+SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite, const kuvo::math::CXForm<float>& xform)
+{
+    SpritePixels upright = RenderSpritePixels(sprite, xform);
     const int32_t w = upright.pixels.GetWidth();
     const int32_t h = upright.pixels.GetHeight();
     if (upright.angle == 0.0f || w < 1 || h < 1) {
@@ -144,9 +153,11 @@ SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite)
     return out;
 }
 
-b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material, bool plain)
+b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material,
+                            const kuvo::math::CXForm<float>& placement, bool plain)
 {
-    const SpritePixels shown = RenderTurnedSpritePixels(sprite);
+    const SpritePixels shown =
+        RenderTurnedSpritePixels(sprite, kuvo::math::CXForm<float>::Multiply(placement, sprite.xform));
     const int32_t w = shown.pixels.GetWidth();
     const int32_t h = shown.pixels.GetHeight();
     if (w < 1 || h < 1) {
