@@ -327,6 +327,7 @@ TEST_F(DamageRemainsTest, APlacementMovesAndTurnsTheSpriteBeforeItsPictureIsRend
     EXPECT_EQ(bridge->mWidth, 1) << "turned by the placement";
     EXPECT_EQ(bridge->mHeight, 3);
     EXPECT_EQ(GetPhysicsBridge(standing)->mWidth, 3) << "the identity leaves it as it stands";
+    EXPECT_LT(placed->GetPosition().x, standing->GetPosition().x) << "turned about the placement's origin";
     EXPECT_GT(placed->GetPosition().y, standing->GetPosition().y) << "moved down by the placement";
 }
 
