@@ -65,7 +65,7 @@ void FreeCellInGrid(ImGuiContextImpl& c, const ImGuiWidget& record)
 }
 
 // Where a sprite stands in the current grid's cell: in the middle, or at the cell's centre for a sprite
-// drawn around its own centre.
+// drawn around its own centre; at the cell's left edge in a left-aligned grid.
 GuiVec2 OffsetInCell(ImGuiContextImpl& c, as::Sprite* sprite)
 {
     const ImGuiWidget* grid = c.current_grid.active ? GridRecord(c, c.current_grid.id) : nullptr;
@@ -73,7 +73,11 @@ GuiVec2 OffsetInCell(ImGuiContextImpl& c, as::Sprite* sprite)
         return {0.0f, 0.0f};
     }
     const bool centred = sprite->centre_offset.x != 0.0f || sprite->centre_offset.y != 0.0f;
-    return centred ? grid->cell_size * 0.5f : (grid->cell_size - sprite->GetTextureSize()) * 0.5f;
+    GuiVec2 offset = centred ? grid->cell_size * 0.5f : (grid->cell_size - sprite->GetTextureSize()) * 0.5f;
+    if (grid->alignment == kGridAlignLeft) {
+        offset.x = 0.0f;
+    }
+    return offset;
 }
 
 } // namespace

@@ -49,6 +49,11 @@ constexpr uint32_t kAlwaysClicked = 0x10000000;
 constexpr uint32_t kDisabledLook = 0x80000000;
 } // namespace ImGuiFlags
 
+// A slot grid's alignment value: with kGridAlignLeft its items stand at their cells' left edge rather
+// than in the middle.
+constexpr int32_t kGridAlignCentre = 0;
+constexpr int32_t kGridAlignLeft = 1;
+
 // The answer of a drop callback.
 enum class ImGuiDropResponse : int { Accept = 0, Block = 1, Pass = 2 };
 
@@ -83,10 +88,12 @@ struct ImGuiWidget
     // Grids: appends the centres of their free cells, columns inner, rows outer. A gamepad carrying an
     // item aims at these rather than at the grid.
     std::function<void(std::vector<GuiVec2>& points)> free_cells;
-    // Grids: the cells' count and size, and the freeing of a cell that an item slot leaves.
+    // Grids: the cells' count, size and alignment value, and the freeing of a cell that an item slot
+    // leaves.
     bool grid = false;
     int32_t columns = 0, rows = 0;
     GuiVec2 cell_size{0.0f, 0.0f};
+    int32_t alignment = kGridAlignCentre;
     std::function<void(GuiCell cell)> release_cell;
     as::Sprite* sprite = nullptr; // item slots: the icon (not owned)
     int32_t cell_x = -1, cell_y = -1;

@@ -287,4 +287,27 @@ TEST_F(LoadingScreenTest, TheBlackScreenLiftsTwentyFiveFramesAfterThePlayersStan
     ForgetStartOverlay();
 }
 
+// The black screen goes into the UI root at the hand-over, after what the root already holds (the game
+// log among it), so the root draws it over them; faded, it leaves the root with its deletion.
+TEST_F(LoadingScreenTest, TheBlackScreenIsTheUIRootsLastChildUntilItHasFaded)
+{
+    as::Sprite root;
+    auto* log = new as::Sprite();
+    root.AddChild(log);
+    AttachStartOverlay(&root);
+    EXPECT_EQ(root.GetChildList().size(), 1u) << "nothing to attach before the load made it";
+    ShowStartOverlay();
+    as::Sprite* overlay = GetStartOverlay();
+    EXPECT_EQ(overlay->GetParent(), nullptr) << "the load's thread leaves the tree alone";
+    AttachStartOverlay(&root);
+    AttachStartOverlay(&root);
+    ASSERT_EQ(root.GetChildList().size(), 2u);
+    EXPECT_EQ(root.GetChildList().back(), overlay);
+    StepStartOverlayFade(true, false);
+    UpdateAllTweens(1.0f);
+    StepStartOverlayRelease();
+    ASSERT_EQ(root.GetChildList().size(), 1u);
+    EXPECT_EQ(root.GetChildList().front(), log);
+}
+
 } // namespace

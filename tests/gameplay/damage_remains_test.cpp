@@ -17,6 +17,8 @@
 #include "gameplay_utils/sprites/sprite_bodies.h"
 #include "physics/bridge/physics_bridge.h"
 
+#include <algorithm>
+#include <box2d/b2_body.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -247,6 +249,86 @@ TEST_F(DamageRemainsTest, TheSpritesPixelsAreItsFrameMirroredAndScaled)
     EXPECT_EQ(shown.y, 20);
     as::Sprite empty;
     EXPECT_EQ(RenderSpritePixels(empty).pixels.GetWidth(), 0);
+}
+
+// A turned sprite is rendered turned: its body stands upright and holds the turned picture, its cells
+// where the sprite's pixels show. The turn is rounded to whole degrees first.
+TEST_F(DamageRemainsTest, ATurnedSpriteBecomesAnUprightBodyOfItsTurnedPicture)
+{
+    as::Sprite sprite;
+    sprite.image_data = std::make_shared<as::SpriteImage>(3, 1);
+    for (int i = 0; i < 3; ++i) {
+        sprite.image_data->GetData()[i] = 0xFF000000u | static_cast<uint32_t>(i + 1);
+    }
+    sprite.SetPosition(100.0f, 50.0f);
+    sprite.SetRotation(90.4f * 3.14159265f / 180.0f);
+    const SpritePixels shown = RenderTurnedSpritePixels(sprite);
+    ASSERT_EQ(shown.pixels.GetWidth(), 1);
+    ASSERT_EQ(shown.pixels.GetHeight(), 3);
+    EXPECT_EQ(shown.angle, 0.0f);
+    EXPECT_EQ(shown.x, 99) << "a quarter turn lays the row down to the left of the turning point";
+    EXPECT_EQ(shown.y, 50);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(shown.pixels.GetData()[j] & 0xFFu, static_cast<uint32_t>(j + 1))
+            << "the first pixel on top";
+    }
+
+    b2Body* body =
+        SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), kuvo::math::CXForm<float>{}, false);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetAngle(), 0.0f);
+    const grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->mWidth, 1);
+    EXPECT_EQ(bridge->mHeight, 3);
+    EXPECT_EQ(bridge->mCells.size(), 3u);
+
+    // A block turned by 30 degrees keeps about its number of pixels, now in an upright image that
+    // holds the turned picture with empty corners.
+    as::Sprite block;
+    block.image_data = std::make_shared<as::SpriteImage>(10, 4);
+    std::fill(block.image_data->GetData(), block.image_data->GetData() + 40, 0xFF2040C0u);
+    block.SetRotation(30.0f * 3.14159265f / 180.0f);
+    const SpritePixels turned = RenderTurnedSpritePixels(block);
+    ASSERT_EQ(turned.pixels.GetWidth(), 11) << "ceil(10 cos 30 + 4 sin 30)";
+    ASSERT_EQ(turned.pixels.GetHeight(), 9) << "ceil(10 sin 30 + 4 cos 30)";
+    const auto drawn = std::count_if(turned.pixels.GetData(), turned.pixels.GetData() + 99,
+                                     [](uint32_t p) { return p != 0; });
+    EXPECT_GE(drawn, 34);
+    EXPECT_LE(drawn, 46);
+    EXPECT_EQ(turned.pixels.GetData()[0], 0u) << "a corner outside the turned picture";
+}
+
+// A placement moves and turns the sprite's own transform before the picture is rendered: an upright row
+// at (100, 50) placed by a quarter turn and a move of (10, 20) stands at (10 - 50, 20 + 100), turned.
+TEST_F(DamageRemainsTest, APlacementMovesAndTurnsTheSpriteBeforeItsPictureIsRendered)
+{
+    as::Sprite sprite;
+    sprite.image_data = std::make_shared<as::SpriteImage>(3, 1);
+    std::fill(sprite.image_data->GetData(), sprite.image_data->GetData() + 3, 0xFF2040C0u);
+    sprite.SetPosition(100.0f, 50.0f);
+    kuvo::math::CXForm<float> placement;
+    placement.position = {10.0f, 20.0f};
+    placement.rotation = kuvo::math::CMat22({0.0f, 1.0f}, {-1.0f, 0.0f});
+    const SpritePixels shown =
+        RenderTurnedSpritePixels(sprite, kuvo::math::CXForm<float>::Multiply(placement, sprite.xform));
+    ASSERT_EQ(shown.pixels.GetWidth(), 1);
+    ASSERT_EQ(shown.pixels.GetHeight(), 3);
+    EXPECT_EQ(shown.x, -41);
+    EXPECT_EQ(shown.y, 120);
+
+    b2Body* placed = SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), placement, false);
+    b2Body* standing =
+        SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), kuvo::math::CXForm<float>{}, false);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(standing, nullptr);
+    const grid::PhysicsBridge* bridge = GetPhysicsBridge(placed);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->mWidth, 1) << "turned by the placement";
+    EXPECT_EQ(bridge->mHeight, 3);
+    EXPECT_EQ(GetPhysicsBridge(standing)->mWidth, 3) << "the identity leaves it as it stands";
+    EXPECT_LT(placed->GetPosition().x, standing->GetPosition().x) << "turned about the placement's origin";
+    EXPECT_GT(placed->GetPosition().y, standing->GetPosition().y) << "moved down by the placement";
 }
 
 // [SECTION] Hurt flash

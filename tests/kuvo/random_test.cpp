@@ -201,6 +201,23 @@ TEST(RandomGenerator, SeedsBeyondIntRangeStayValidAndDistinct)
     EXPECT_LT(value, 1.0);
 }
 
+// Each integer is one draw spread over the range: both ends are reached and nothing outside them.
+TEST(RandomGenerator, RandomIntIsOneDrawOverTheRangeWithBothEndsIncluded)
+{
+    kuvo::RandomGenerator generator;
+    generator.SetSeed(1.0);
+    kuvo::RandomGenerator twin;
+    twin.SetSeed(1.0);
+    std::set<int32_t> seen;
+    for (int i = 0; i < 5000; ++i) {
+        seen.insert(generator.RandomInt(-2, 2));
+        twin.Next();
+        ASSERT_EQ(generator.GetState(), twin.GetState());
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{-2, -1, 0, 1, 2}));
+    EXPECT_EQ(generator.RandomInt(7, 7), 7);
+}
+
 TEST(RandomGenerator, FractionalSeedUsesIntegerPart)
 {
     kuvo::RandomGenerator fractional;

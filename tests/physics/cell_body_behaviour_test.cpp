@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -269,7 +270,8 @@ TEST_F(CellBodyBehaviourTest, TheBlastingCrateGoesOffWhereItLandsHardNotWhereItS
     grid::RecordingImpactEffects effects;
     grid::GetSolidCellCollisionListener()->SetEffects(&effects);
     // The listener is shared: it must not keep this test's recorder when an assertion ends the test early.
-    struct ListenerReset {
+    struct ListenerReset
+    {
         ~ListenerReset() { grid::GetSolidCellCollisionListener()->SetEffects(nullptr); }
     } reset;
     Fill(20, 300, 400, 12, "rock");
@@ -469,6 +471,40 @@ TEST_F(CellBodyBehaviourTest, BurningCellsCharAndBurnOutUnlessKept)
     cells[2]->Update(0, false, world.get(), world->GetChunkMap(), 0, 0);
     ASSERT_EQ(world->mFreeSolids.count(plank), 1u);
     EXPECT_EQ(world->mFreeSolids[plank], std::vector<CSolidCell*>{cells[1]});
+}
+
+// A burning static body (mass 1) of 400 blasting-crate cells blows up at the burning cell and at 42
+// picked cells, nearest first. The picks are the body's own to make: whatever the area's generator
+// holds, the same cell in the same frame picks the same cells.
+TEST_F(CellBodyBehaviourTest, ABurningBodysExplosionPointsDoNotFollowTheAreasGenerator)
+{
+    b2Body* crate = Body(100, 100, 20, 20, "blasting_crate");
+    crate->SetType(b2_staticBody);
+    bodies->WriteBackBodies();
+    CSolidCell* lit = GetPhysicsBridge(crate)->mCells[0];
+    const grid::IntPoint at = lit->GetPosition();
+    lit->mOnFire = true;
+    const auto explode_with_area_seed = [&](uint32_t seed) {
+        world->explosions.clear();
+        world->seed = seed;
+        lit->mBurnCounter = 31;
+        lit->Update(0, false, world.get(), world->GetChunkMap(), 0, 0);
+        return world->explosions;
+    };
+    const std::vector<RecordingWorld::Explosion> first = explode_with_area_seed(1);
+    const std::vector<RecordingWorld::Explosion> second = explode_with_area_seed(0xBADC0DEu);
+    ASSERT_EQ(first.size(), 43u) << "the burning cell and trunc(400 / (6.32² × π × 0.075)) picks";
+    EXPECT_EQ(first.front().x, static_cast<float>(at.x));
+    EXPECT_EQ(first.front().y, static_cast<float>(at.y));
+    ASSERT_EQ(second.size(), first.size());
+    std::vector<std::pair<float, float>> picked;
+    for (size_t k = 0; k < first.size(); ++k) {
+        EXPECT_EQ(first[k].x, second[k].x) << k;
+        EXPECT_EQ(first[k].y, second[k].y) << k;
+        picked.emplace_back(first[k].x, first[k].y);
+    }
+    std::sort(picked.begin(), picked.end());
+    EXPECT_GT(std::unique(picked.begin(), picked.end()) - picked.begin(), 30) << "spread over the body";
 }
 
 // The area pass goes by a body cell whose slot info names its material (not burning, no fast

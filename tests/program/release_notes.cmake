@@ -76,3 +76,24 @@ expect_in("${log}" "SpawnPlayer" "the killed first start")
 file(READ ${dir}/save_shared/config.xml config)
 expect_in("${config}" "last_started_game_version_hash=\"${version}\"" "the configuration of the killed first start")
 expect_in("${config}" "has_been_started_before=\"1\"" "the configuration of the killed first start")
+
+# A first start that ends before its first world (here killed while its release notes wait to be closed)
+# has stored the version, but is still a first start: the next start is a first start again.
+set(dir ${WORK_DIR}/killed_early)
+linked_game_folder(${dir})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../../_version_hash.txt ${dir}/_version_hash.txt COPYONLY)
+configure_file(${DATA_DIR}/magic_numbers_disable_debug.xml ${dir}/data/magic_numbers_disable_debug.xml COPYONLY)
+execute_process(
+    COMMAND sh -c "\"$0\" -always_store_userdata_in_workdir & game=$!
+        for i in $(seq 1200); do grep -q 'last_started_game_version_hash' save_shared/config.xml 2>/dev/null && break; sleep 0.1; done
+        sleep 1; kill -KILL $game; wait $game; exit 0" ${PROGRAM}
+    WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT ${time_limit})
+file(READ ${dir}/logger.txt log)
+if(log MATCHES "Loading 1 : ")
+    message(FATAL_ERROR "the world began to load while the release notes waited")
+endif()
+file(READ ${dir}/save_shared/config.xml config)
+expect_in("${config}" "last_started_game_version_hash=\"${version}\"" "the configuration of the start killed early")
+if(config MATCHES "has_been_started_before=\"1\"")
+    message(FATAL_ERROR "the start killed before its first world is stored as started before:\n${config}")
+endif()

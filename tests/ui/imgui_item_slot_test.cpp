@@ -1,4 +1,5 @@
 #include "gui_test_support.h"
+#include "ui/inventory/slot_grid.h"
 
 #include <utility>
 #include <vector>
@@ -182,6 +183,28 @@ TEST_F(GridItemSlotTest, WhereTheIconStandsInItsCell)
     CellSlot(gui, cell);
     EXPECT_TRUE(asked.empty());
     EXPECT_FLOAT_EQ(Drawn().position.x, 10.0f);
+}
+
+// In a slot grid's 20-unit cells a 16-unit icon stands in the middle, or at the left edge of its cell
+// when the grid is left-aligned; its height is centred either way.
+TEST_F(ItemSlotTest, ALeftAlignedGridPutsItsIconsAtTheirCellsLeftEdge)
+{
+    const struct
+    {
+        int32_t alignment;
+        float x;
+    } cases[] = {{kGridAlignCentre, 22.0f}, {kGridAlignLeft, 20.0f}};
+    for (const auto& c : cases) {
+        ImGuiContext gui(75, "Inventory gui");
+        input.frame = 1;
+        NextFrame(gui);
+        SlotGrid grid(gui, 900, 0.0f, 0.0f, "", "", 3, 1, 0, {-1, -1}, {}, -1, c.alignment);
+        GuiCell cell{1, 0};
+        gui.ItemSlot(300, 0.0f, 0.0f, 0.0f, 0.0f, icon.get(), "", &cell, ImGuiFlags::kSlotSnaps, 0.0f, 0, {},
+                     false, 0, 0, 0xffffffffu);
+        EXPECT_FLOAT_EQ(Drawn().position.x, c.x) << "alignment " << c.alignment;
+        EXPECT_FLOAT_EQ(Drawn().position.y, 2.0f) << "alignment " << c.alignment;
+    }
 }
 
 TEST_F(GridItemSlotTest, ASlotPickedUpLeavesItsCellFreeAndAsksNothingWhileCarried)

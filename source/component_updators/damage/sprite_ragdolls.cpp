@@ -86,11 +86,14 @@ b2Body* SpriteBody(grid::CellBodyWorld& bodies, SpriteComponent& sprite, const S
     case RAGDOLL_FX::FROZEN:
         sprite.mSprite->color = {0.0f, 0.5f, 1.0f,
                                  sprite.mSprite->color.size() > 3 ? sprite.mSprite->color[3] : 1.0f};
-        return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.material, false);
+        return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.material, kuvo::math::CXForm<float>{},
+                                   false);
     case RAGDOLL_FX::CONVERT_TO_MATERIAL:
-        return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.damage->ragdoll_material, true);
+        return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.damage->ragdoll_material,
+                                   kuvo::math::CXForm<float>{}, true);
     case RAGDOLL_FX::NO_RAGDOLL_FILE:
-        return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.material, false);
+        return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.material, kuvo::math::CXForm<float>{},
+                                   false);
     default:
         return nullptr;
     }

@@ -4,12 +4,9 @@
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
 #include "physics/cell_bodies/cell_body_world.h"
-#include "physics/rigid_bodies/box2d_converts.h"
-#include "physics/rigid_bodies/physics_world.h"
 #include "zoru/texture_cache.h"
 
 #include <algorithm>
-#include <box2d/b2_body.h>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -51,6 +48,11 @@ uint32_t Tint(uint32_t pixel, const std::vector<float>& color)
 
 SpritePixels RenderSpritePixels(as::Sprite& sprite)
 {
+    return RenderSpritePixels(sprite, sprite.xform);
+}
+
+SpritePixels RenderSpritePixels(as::Sprite& sprite, const kuvo::math::CXForm<float>& xform)
+{
     SpritePixels out;
     std::shared_ptr<const kuvo::CArray2D<uint32_t>> keep;
     const kuvo::CArray2D<uint32_t>* image = SourceImage(sprite, keep);
@@ -61,8 +63,8 @@ SpritePixels RenderSpritePixels(as::Sprite& sprite)
     const float ry = sprite.source_rect ? sprite.source_rect->y : 0.0f;
     const float rw = sprite.source_rect ? sprite.source_rect->w : static_cast<float>(image->GetWidth());
     const float rh = sprite.source_rect ? sprite.source_rect->h : static_cast<float>(image->GetHeight());
-    const float sx = sprite.xform.scale.x;
-    const float sy = sprite.xform.scale.y;
+    const float sx = xform.scale.x;
+    const float sy = xform.scale.y;
     const int32_t w = static_cast<int32_t>(std::lround(rw * std::fabs(sx)));
     const int32_t h = static_cast<int32_t>(std::lround(rh * std::fabs(sy)));
     if (w < 1 || h < 1 || w > 4096 || h > 4096) {
@@ -87,19 +89,75 @@ SpritePixels RenderSpritePixels(as::Sprite& sprite)
     // The sprite's position is its centre offset; mirrored, that offset counts from the other edge.
     const float ax = (sx < 0.0f ? rw - sprite.centre_offset.x : sprite.centre_offset.x) * std::fabs(sx);
     const float ay = (sy < 0.0f ? rh - sprite.centre_offset.y : sprite.centre_offset.y) * std::fabs(sy);
-    const float degrees =
-        std::round(std::atan2(sprite.xform.rotation.ex.y, sprite.xform.rotation.ex.x) * 180.0f / kPi);
+    const float degrees = std::round(std::atan2(xform.rotation.ex.y, xform.rotation.ex.x) * 180.0f / kPi);
     out.angle = degrees * kPi / 180.0f;
     const float c = std::cos(out.angle);
     const float s = std::sin(out.angle);
-    out.x = static_cast<int32_t>(std::lround(sprite.xform.position.x - (c * ax - s * ay)));
-    out.y = static_cast<int32_t>(std::lround(sprite.xform.position.y - (s * ax + c * ay)));
+    out.x = static_cast<int32_t>(std::lround(xform.position.x - (c * ax - s * ay)));
+    out.y = static_cast<int32_t>(std::lround(xform.position.y - (s * ax + c * ay)));
     return out;
 }
 
-b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material, bool plain)
+SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite)
 {
-    const SpritePixels shown = RenderSpritePixels(sprite);
+    return RenderTurnedSpritePixels(sprite, sprite.xform);
+}
+
+SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite, const kuvo::math::CXForm<float>& xform)
+{
+    SpritePixels upright = RenderSpritePixels(sprite, xform);
+    const int32_t w = upright.pixels.GetWidth();
+    const int32_t h = upright.pixels.GetHeight();
+    if (upright.angle == 0.0f || w < 1 || h < 1) {
+        return upright;
+    }
+    const float c = std::cos(upright.angle);
+    const float s = std::sin(upright.angle);
+    // The turned corners about the upright image's top-left one. A hair off each edge keeps a corner
+    // that a sine or cosine misses 0 by a rounding from adding an empty row or column.
+    constexpr float kHair = 1e-3f;
+    float min_x = 0.0f;
+    float min_y = 0.0f;
+    float max_x = 0.0f;
+    float max_y = 0.0f;
+    for (const auto& [u, v] : {std::pair<float, float>{static_cast<float>(w), 0.0f},
+                               {0.0f, static_cast<float>(h)},
+                               {static_cast<float>(w), static_cast<float>(h)}}) {
+        min_x = std::min(min_x, c * u - s * v);
+        min_y = std::min(min_y, s * u + c * v);
+        max_x = std::max(max_x, c * u - s * v);
+        max_y = std::max(max_y, s * u + c * v);
+    }
+    const auto left = static_cast<int32_t>(std::floor(min_x + kHair));
+    const auto top = static_cast<int32_t>(std::floor(min_y + kHair));
+    const int32_t tw = static_cast<int32_t>(std::ceil(max_x - kHair)) - left;
+    const int32_t th = static_cast<int32_t>(std::ceil(max_y - kHair)) - top;
+    SpritePixels out;
+    out.x = upright.x + left;
+    out.y = upright.y + top;
+    if (tw < 1 || th < 1 || tw > 4096 || th > 4096) {
+        return SpritePixels{};
+    }
+    out.pixels = kuvo::CArray2D<uint32_t>(tw, th);
+    for (int32_t j = 0; j < th; ++j) {
+        for (int32_t i = 0; i < tw; ++i) {
+            // The centre of the turned image's pixel, turned back onto the upright image.
+            const float px = static_cast<float>(left + i) + 0.5f;
+            const float py = static_cast<float>(top + j) + 0.5f;
+            const auto u = static_cast<int32_t>(std::floor(c * px + s * py));
+            const auto v = static_cast<int32_t>(std::floor(-s * px + c * py));
+            const bool inside = u >= 0 && v >= 0 && u < w && v < h;
+            out.pixels.GetData()[i + j * tw] = inside ? upright.pixels.GetData()[u + v * w] : 0u;
+        }
+    }
+    return out;
+}
+
+b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material,
+                            const kuvo::math::CXForm<float>& placement, bool plain)
+{
+    const SpritePixels shown =
+        RenderTurnedSpritePixels(sprite, kuvo::math::CXForm<float>::Multiply(placement, sprite.xform));
     const int32_t w = shown.pixels.GetWidth();
     const int32_t h = shown.pixels.GetHeight();
     if (w < 1 || h < 1) {
@@ -114,13 +172,7 @@ b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int
     if (!any) {
         return nullptr;
     }
-    b2Body* body =
-        bodies.CreatePhysicsBody(shown.x, shown.y, mask, material, false, plain ? nullptr : &shown.pixels);
-    if (body && shown.angle != 0.0f) {
-        const b2Vec2 origin(static_cast<float>(shown.x), static_cast<float>(shown.y));
-        bodies.GetPhysicsWorld().SetTransform(body, WorldToBox2D(origin), shown.angle);
-    }
-    return body;
+    return bodies.CreatePhysicsBody(shown.x, shown.y, mask, material, false, plain ? nullptr : &shown.pixels);
 }
 
 void StampSpriteIntoWorld(grid::GridWorld& world, as::Sprite& sprite, int32_t material)

@@ -3,6 +3,7 @@
 // colour), made a rigid body of a material, or handed to a callback pixel block by pixel block. Used
 // when a dead creature's sprites become its remains. Main thread only (bodies change under the world).
 
+#include "utils/math/xform.h"
 #include "utils/safearray/array2d.h"
 
 #include <cstdint>
@@ -30,11 +31,21 @@ struct SpritePixels
 // The sprite's current frame drawn at its scale (nearest pixel; a negative scale mirrors) with its
 // colour multiplied in. Empty (0 x 0) when the sprite holds no image.
 SpritePixels RenderSpritePixels(as::Sprite& sprite);
+// The same with the sprite placed by `xform` in place of its own transform.
+SpritePixels RenderSpritePixels(as::Sprite& sprite, const kuvo::math::CXForm<float>& xform);
 
-// A body of cells of the material where the sprite shows, turned as the sprite is. Plain: the cells
-// take the material's colours; else the sprite's. Null when the sprite has no pixel or the world
-// refuses.
-b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material, bool plain);
+// The same pixels turned as the sprite is (about its position, by its whole degrees), resampled into an
+// upright image that holds the turned picture (nearest pixel; 0 outside it): `angle` is 0, and `x`,
+// `y` give the image's top-left cell. An unturned sprite gives RenderSpritePixels' image as it is.
+SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite);
+SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite, const kuvo::math::CXForm<float>& xform);
+
+// An upright body of cells of the material made of the sprite's turned picture (RenderTurnedSpritePixels)
+// where the sprite shows, the sprite's transform taken under `placement` (the identity places it where it
+// stands). Plain: the cells take the material's colours; else the sprite's. Null when the sprite has no
+// pixel or the world refuses.
+b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material,
+                            const kuvo::math::CXForm<float>& placement, bool plain);
 
 // The sprite's drawn pixels, turned as the sprite is, put into the world as the material where the
 // sprite shows (GridWorld::PlaceMaterialImage without destroying first): a solid material clears its

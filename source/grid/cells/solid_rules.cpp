@@ -3,7 +3,9 @@
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_data.h"
 #include "grid/cells/config_explosion.h"
+#include "grid/core/grid_random.h"
 #include "grid/world/cell_body_hooks.h"
+#include "utils/random/random.h"
 #include "zoru/iplatform.h"
 
 #include <algorithm>
@@ -44,8 +46,22 @@ struct Point
     float y;
 };
 
-// The burning cell and up to 49 cells of its body blow up, nearest first, one frame apart. Picks come
-// from the area's own generator.
+// The generator the burning cell picks its body's cells with: a Park-Miller one of its own, from the
+// streams' seed, the world's frame and the cell's place, so that the picks are the same on any number
+// of workers and draw nothing from the area's generator.
+kuvo::RandomGenerator ExplosionPicks(IGridWorld* world, const IntPoint& at)
+{
+    const uint64_t place =
+        (static_cast<uint64_t>(static_cast<uint32_t>(at.x)) << 32) | static_cast<uint32_t>(at.y);
+    const uint64_t frame = static_cast<uint64_t>(static_cast<uint32_t>(world->GetFrameNum()));
+    const kuvo::RandomStream stream =
+        CellWorldStream("burning body explosion", place ^ (frame * 0x9E3779B97F4A7C15ull));
+    kuvo::RandomGenerator picks;
+    picks.SetSeed(stream.park_miller);
+    return picks;
+}
+
+// The burning cell and up to 49 cells of its body blow up, nearest first, one frame apart.
 void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hooks, const ConfigExplosion& e,
                         const ICellBodyHooks::SolidBodyInfo& info)
 {
@@ -64,9 +80,10 @@ void ExplodeBurningBody(CSolidCell& cell, IGridWorld* world, ICellBodyHooks* hoo
                  kMaxPickedExplosions);
     const IntPoint at = cell.GetPosition();
     std::vector<Point> points{{static_cast<float>(at.x), static_cast<float>(at.y)}};
+    kuvo::RandomGenerator picks = ExplosionPicks(world, at);
     for (int32_t i = 0; i < n; ++i) {
         if (const CSolidCell* picked =
-                hooks->GetBodyCell(cell.mAnchor.body, world->RandomUpTo(info.cell_count - 1))) {
+                hooks->GetBodyCell(cell.mAnchor.body, picks.RandomInt(0, info.cell_count - 1))) {
             const IntPoint p = picked->GetPosition();
             points.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
         }

@@ -1,6 +1,6 @@
 // GridParticles::PrepareVertices: the order of the lists in the two vertex arrays and their ranges,
-// the quads of the fire sparks (a spark whose glow has faded to alpha 0 keeps only its sharp quad), and
-// the job group that fills the arrays.
+// the quads of the fire sparks (a sharp and a glow quad each, a faded one too: drawn additively at
+// alpha 0 it adds nothing), and the job group that fills the arrays.
 
 #include "grid/particles/grid_particles.h"
 
@@ -72,9 +72,6 @@ grid::VertexRange EmitSparksGlow(const std::vector<GridSpark>& sparks, const Par
     grid::VertexRange range{out.glow_count, out.glow_count};
     for (const GridSpark& spark : sparks) {
         const uint32_t color = SparkColor(spark, RENDER_FIRE_GLOW_ALPHA);
-        if (!grid::GlowAddsLight(color)) {
-            continue;
-        }
         const float x0 = static_cast<float>(static_cast<int32_t>(spark.x + 0.5f)) - kSparkGlowHalfSize;
         const float y0 = static_cast<float>(static_cast<int32_t>(spark.y + 0.5f)) - kSparkGlowHalfSize;
         const float size = 2.0f * kSparkGlowHalfSize;

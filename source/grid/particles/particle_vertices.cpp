@@ -60,9 +60,6 @@ void PutSharp(const ParticleView& view, const Point (&corners)[4], uint32_t colo
 
 void PutGlow(const ParticleView& view, const Point (&corners)[4], uint32_t color, ParticleVertices& out)
 {
-    if (!GlowAddsLight(color)) {
-        return;
-    }
     static constexpr Point kUv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     GlowVertex* v = &out.glow[static_cast<std::size_t>(out.glow_count)];
     for (int i = 0; i < 4; ++i) {
@@ -131,11 +128,6 @@ void EmitStretchedGlow(const ParticleView& view, const CellParticle& p, Particle
 }
 
 } // namespace
-
-bool GlowAddsLight(uint32_t color)
-{
-    return (color >> 24) != 0;
-}
 
 uint32_t PackParticleColor(float r, float g, float b, float a)
 {

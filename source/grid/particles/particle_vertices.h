@@ -73,11 +73,6 @@ struct ParticleVertices
     VertexRange glow_fire;
 };
 
-// Whether a glow quad of this packed colour changes the target at all. The glow quads are drawn
-// additively, scaled by their alpha: at alpha 0 a quad adds exactly nothing, however large, and a
-// burst of fading particles can hold hundreds of them. Their emitters leave such quads out.
-bool GlowAddsLight(uint32_t color);
-
 // (a << 24) | (b << 16) | (g << 8) | r of channels in 0..1, each cut to its byte.
 uint32_t PackParticleColor(float r, float g, float b, float a);
 

@@ -117,7 +117,8 @@ float SlotGridCellAlpha(int32_t columns, int32_t last_opaque, int32_t index)
 
 SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& cell_image,
                    const std::string& selected_image, int32_t columns, int32_t rows, uint32_t flags,
-                   kuvo::math::CVector2<int> selected, Accepts accepts, int32_t last_opaque)
+                   kuvo::math::CVector2<int> selected, Accepts accepts, int32_t last_opaque,
+                   int32_t alignment)
     : mGui(gui), mId(id), mCells(std::make_shared<SlotGridCells>()), mAccepts(std::move(accepts))
 {
     ImGuiContextImpl& c = gui.Impl();
@@ -152,6 +153,7 @@ SlotGrid::SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::
     record.columns = columns;
     record.rows = rows;
     record.cell_size = {mCells->cell_w, mCells->cell_h};
+    record.alignment = alignment;
     record.release_cell = [grid](GuiCell cell) { grid->Free(cell.x, cell.y); };
     // A cell already held is corrected as a new one is: this frame's cells start empty.
     gui.SetCurrentGrid(

@@ -56,10 +56,12 @@ public:
 
     // Places the grid in the open layout, draws its cells (the selected one with its own image; those
     // after last_opaque fading out) and reads what was dropped on it since the last frame. The grid is
-    // the context's current grid while it lives: the item slots drawn meanwhile take their cells from it.
+    // the context's current grid while it lives: the item slots drawn meanwhile take their cells from it,
+    // and stand in them by its alignment value (kGridAlignCentre, kGridAlignLeft).
     SlotGrid(ImGuiContext& gui, uint64_t id, float x, float y, const std::string& cell_image,
              const std::string& selected_image, int32_t columns, int32_t rows, uint32_t flags,
-             kuvo::math::CVector2<int> selected, Accepts accepts, int32_t last_opaque = -1);
+             kuvo::math::CVector2<int> selected, Accepts accepts, int32_t last_opaque = -1,
+             int32_t alignment = kGridAlignCentre);
     // Draws the drop highlight over the free cell under a dragged widget that the grid would take. While
     // the grid lives, widgets are placed where their callers put them, not by the open layout.
     ~SlotGrid();

@@ -846,6 +846,23 @@ function steer.open_pause_menu()
 	steer.wait( 15 )
 end
 
+-- In the debug mode (F5 on), the inspector opened on the entity `id`: I held while it is clicked, then
+-- tapped again once the panel has come up, as a developer does.
+function steer.open_inspector_on( id )
+	steer.aim_at_entity( id, 0, -6 )
+	steer.wait( 10 )
+	steer.key_down( "I" )
+	steer.wait( 2 )
+	steer.mouse_down( "left" )
+	steer.frame()
+	steer.mouse_up( "left" )
+	steer.frame()
+	steer.key_up( "I" )
+	steer.aim( nil )
+	steer.wait( 15 )
+	steer.tap( "I" )
+end
+
 -- [SECTION] The frame
 
 -- The creature drawn from an image whose path holds `image_part` that plays the player's part (its

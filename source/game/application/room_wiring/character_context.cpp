@@ -89,7 +89,23 @@ void PlayLiquidSplash(float x, float y, float intensity)
 
 CellRaytracer* GetCellRaytracer()
 {
-    return gRaytracer.get();
+    // The load makes it on its own thread; the main thread's readers (the debug interface, every frame)
+    // see it only once the world is handed over.
+    return GetGameWorld() ? gRaytracer.get() : nullptr;
+}
+
+void InstallCellRaytracer(GameWorld& world)
+{
+    gRaytracer = std::make_unique<CellRaytracer>(world.GetGridWorld().GetChunkMap());
+    if (auto* collision = ZEF::SystemManager::Get().GetSystem<CharacterCollisionSystem>()) {
+        collision->mRaytracer = gRaytracer.get();
+    }
+    if (auto* player_collision = ZEF::SystemManager::Get().GetSystem<PlayerCollisionSystem>()) {
+        player_collision->mRaytracer = gRaytracer.get();
+    }
+    if (auto* walker = ZEF::SystemManager::Get().GetSystem<ControllerGoombaAISystem>()) {
+        walker->mCollisionChecker = gRaytracer.get();
+    }
 }
 
 void InstallCharacterContext(GameWorld& world)
@@ -112,16 +128,6 @@ void InstallCharacterContext(GameWorld& world)
     };
     GetCameraBoundStore().everything_to_gold = &GetGameGlobals().everything_to_gold;
     RefreshCharacterCamera(world);
-    gRaytracer = std::make_unique<CellRaytracer>(world.GetGridWorld().GetChunkMap());
-    if (auto* collision = ZEF::SystemManager::Get().GetSystem<CharacterCollisionSystem>()) {
-        collision->mRaytracer = gRaytracer.get();
-    }
-    if (auto* player_collision = ZEF::SystemManager::Get().GetSystem<PlayerCollisionSystem>()) {
-        player_collision->mRaytracer = gRaytracer.get();
-    }
-    if (auto* walker = ZEF::SystemManager::Get().GetSystem<ControllerGoombaAISystem>()) {
-        walker->mCollisionChecker = gRaytracer.get();
-    }
     PlayerGameHooks& player = GetPlayerGameHooks();
     player.on_player_damaged = [&world](const Message_DamageReceived& message) {
         world.GetDamageFlash().OnPlayerDamaged(message.damage, message.damage_type_bit_field,

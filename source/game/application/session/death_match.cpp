@@ -228,7 +228,7 @@ void DeathMatch::Init()
     InstallMenus({[this] { return GetUIRoot(); }, [this] { RefreshCursorVisibility(); },
                   [this] { return GetDeathPosition().y; }});
     InstallSessionBanners(mSlots);
-    bool greeted = config && CheckVersionForReleaseNotes(*config);
+    const bool new_version = config && CheckVersionForReleaseNotes(*config);
     // A streamed world saved with another component schema: the player is asked whether to start anew.
     if (!IsSameBuildWorld()) {
         GetStartupScreens().old_savegame_prompt = true;
@@ -236,16 +236,13 @@ void DeathMatch::Init()
     // The title movie greets the first start.
     if (config && (!config->has_been_started_before || DEBUG_INTRO_PLAY_ALWAYS)) {
         QueueIntroMovie();
-        greeted = greeted || !config->has_been_started_before;
     }
-    // The user's file learns at once that this version has greeted the player: written only at the
-    // program's end, a start that did not end cleanly showed the release notes and the title movie
-    // again at every later start. The record itself stays a first start's until the first world has
-    // taken the display's size (FinishFirstStart).
-    if (greeted && IsUserConfigInUse()) {
-        SelkorAppConfig written = *config;
-        written.has_been_started_before = true;
-        SaveUserConfig(written);
+    // The user's file learns at once that this version has shown its notes: written only at the
+    // program's end, a start that did not end cleanly showed them again at every later start. A first
+    // start stays one, in the file too, until its first world has taken the display's size
+    // (FinishFirstStartOfProgram writes it then): one that ends before is a first start again.
+    if (new_version && IsUserConfigInUse()) {
+        SaveUserConfig(*config);
     }
     // A session that did not end cleanly is continued from its autosave, after the notice.
     GetStartupScreens().autosave_prompt = IsAutosaveNoticeDue();

@@ -317,11 +317,10 @@ void DeathMatch::Draw(zoru::IGraphics* graphics)
     // The intro shows the world alone; its pause menu still draws. What the interface queued meanwhile
     // is dropped: kept, a whole intro of it would show at once in the frame the controls are handed over.
     DrawGameGui(graphics, !IsIntroSequenceRunning() || IsSimulationPaused());
+    // The black screen of a fresh load is the UI root's last child: it covers the interface too.
     if (mUIRoot) {
         as::DrawSprite(mUIRoot, graphics, 0);
     }
-    // The black screen of a fresh load covers the interface too: the HUD shows with the world.
-    DrawStartOverlay(graphics);
     // The debug layer inside it draws the profiler's bars and viewers, under the queued debug texts.
     DrawDebugUI(graphics);
     DrawCursor(graphics);

@@ -187,7 +187,7 @@ void KeepPlayersChunksAlive(DeathMatch& application)
 }
 
 // The first start in full screen takes the display's size now that the world's targets exist; the
-// user's file learns it at once, as it learnt the greeting (a start that does not end cleanly keeps it).
+// user's file learns it at once, the first start being over (a start that does not end cleanly keeps it).
 void FinishFirstStartOfProgram()
 {
     SelkorAppConfig* config = GetUserConfig();
@@ -286,15 +286,16 @@ void LoadWorld(DeathMatch& application)
     application.ListenToEntityEvents(events);
     ZEF::SystemManager::Get().CreateSystems(events, entities, GetSystemUpdatePool());
     LoadGameStats();
-    worldgen::GetBiomeSpawnScripts().LoadScriptTable("data/scripts/wang_scripts.csv");
-    CellFactory* cells = GetOrCreateCellFactory();
-    InstallWorldStateContext(cells);
     // Once per program: the list is never cleared, so a second world would list every perk twice.
     if (GetPerkList().empty()) {
         CollectPerks();
     }
+    worldgen::GetBiomeSpawnScripts().LoadScriptTable("data/scripts/wang_scripts.csv");
+    CellFactory* cells = GetOrCreateCellFactory();
+    InstallWorldStateContext(cells);
     gWorld = std::make_unique<GameWorld>(cells, GetWorldSeed(), entities);
     InstallVegetationSprites(*gWorld);
+    InstallCellRaytracer(*gWorld);
     LogElapsed("Loading 1 : ", t0);
     LoadOrCreateWorldState(entities, GetAnsweredOldSavegamePrompts());
     LogElapsed("Loading 2 : ", t0);
@@ -363,6 +364,8 @@ void FinishLoading(DeathMatch& application)
     (void)guarded;
     gLoadPending = false;
     UploadGraphicsOfLoad();
+    // The load made the black screen; the UI root is the main thread's, updated every frame.
+    AttachStartOverlay(application.GetUIRoot());
     // The main thread reads the world from here on (the audio's surroundings among the first).
     SetGameWorld(gWorld.get());
     if (zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics()) {

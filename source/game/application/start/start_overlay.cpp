@@ -1,8 +1,8 @@
 #include "game/application/start/start_overlay.h"
 
 #include "game_utils/actionscript/sprite.h"
-#include "game_utils/actionscript/sprite_loader.h"
 #include "game_utils/tween/sprite_tweens.h"
+#include "gameplay_utils/sprites/world_sprites.h"
 #include "utils/easing/easing.h"
 #include "zoru/iplatform.h"
 
@@ -16,7 +16,7 @@ constexpr float kReleasedAlpha = 0.99f;
 
 struct StartOverlay
 {
-    as::Sprite* sprite = nullptr; // up and opaque; owned here
+    as::Sprite* sprite = nullptr; // up and opaque; owned here, drawn by its parent
     as::Sprite* fading = nullptr; // released, drawn until transparent; owned here
     int frames_placed = 0;
 };
@@ -46,10 +46,17 @@ void ShowStartOverlay()
     // Without graphics (tools, tests) there is nothing to cover: an empty sprite stands in.
     zoru::IPlatform* platform = zoru::IPlatform::Instance();
     as::Sprite* sprite =
-        platform && platform->GetGraphics() ? as::LoadSprite(kBlackScreen) : new as::Sprite();
+        platform && platform->GetGraphics() ? CreateShadedSprite(kBlackScreen, 0, 0) : new as::Sprite();
     sprite->SetScale(kCoverScale, kCoverScale);
     overlay.sprite = sprite;
     overlay.frames_placed = 0;
+}
+
+void AttachStartOverlay(as::Sprite* ui_root)
+{
+    if (as::Sprite* sprite = Overlay().sprite; sprite && ui_root) {
+        ui_root->AddChild(sprite);
+    }
 }
 
 as::Sprite* GetStartOverlay()
@@ -103,16 +110,6 @@ void StepStartOverlayFade(bool intro_running, bool players_placed)
     }
     if (players_placed && ++overlay.frames_placed > kStartOverlayHoldFrames) {
         FadeOutStartOverlay();
-    }
-}
-
-void DrawStartOverlay(zoru::IGraphics* graphics)
-{
-    StartOverlay& overlay = Overlay();
-    for (as::Sprite* sprite : {overlay.fading, overlay.sprite}) {
-        if (sprite && graphics) {
-            as::DrawSprite(sprite, graphics, 0);
-        }
     }
 }
 

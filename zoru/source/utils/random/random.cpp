@@ -90,6 +90,12 @@ double RandomGenerator::Next()
     return ParkMillerStep(mState);
 }
 
+int32_t RandomGenerator::RandomInt(int32_t low, int32_t high)
+{
+    const double span = static_cast<double>(high) - static_cast<double>(low) + 1.0;
+    return low + static_cast<int32_t>(Next() * span);
+}
+
 } // namespace kuvo
 
 void SetFastRandSeed(int seed)

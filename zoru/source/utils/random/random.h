@@ -13,6 +13,8 @@
 #include "utils/math/value_range.h"
 #include "utils/math/vector2.h"
 
+#include <cstdint>
+
 namespace kuvo {
 
 class RandomGenerator
@@ -24,6 +26,9 @@ public:
     // One Park-Miller step (state × 16807 mod 2^31 - 1); returns the new state × 4.656612875e-10, a value
     // strictly between 0 and 1. A state of 0 stops the program with an assertion.
     double Next();
+
+    // low + truncate(Next() × (high − low + 1)): low .. high, both included, for high ≥ low.
+    int32_t RandomInt(int32_t low, int32_t high);
 
     // An integer in 1 .. 2147483646 after the first draw.
     double GetState() const { return mState; }
