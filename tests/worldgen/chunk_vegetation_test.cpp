@@ -14,6 +14,7 @@
 #include "support/data_set_materials.h"
 #include "utils/jobs/job_queue.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -206,9 +207,9 @@ TEST_F(ChunkVegetation, CeilingPlantsNeverHangInAChunksLastTwoRows)
     }
 }
 
-// Five caves stacked in every column: a ceiling candidate hangs from the first ceiling whose draw passes
-// and is gone for the ceilings below, so the plants hang mostly from the upper caves.
-TEST_F(ChunkVegetation, ACeilingPlantHangsFromTheFirstCeilingItsDrawPasses)
+// Five caves stacked in every column: every ceiling draws for the candidate, and a lower ceiling whose
+// draw passes takes its plant from a higher one, so the plants hang mostly from the lower caves.
+TEST_F(ChunkVegetation, ACeilingPlantHangsFromTheLowestCeilingWhoseDrawPasses)
 {
     class StackedCaves : public worldgen::BiomeTerrain
     {
@@ -235,7 +236,12 @@ TEST_F(ChunkVegetation, ACeilingPlantHangsFromTheFirstCeilingItsDrawPasses)
         depth += y;
     }
     const int64_t mean_y = depth / static_cast<int64_t>(materials.ceiling.size());
-    EXPECT_LT(mean_y, 200) << "the third cave's ceiling is at 200";
+    EXPECT_GT(mean_y, 200) << "the third cave's ceiling is at 200";
+    EXPECT_GT(std::count_if(materials.ceiling.begin(), materials.ceiling.end(),
+                            [](const Planted& plant) { return std::get<1>(plant) == 360; }),
+              std::count_if(materials.ceiling.begin(), materials.ceiling.end(),
+                            [](const Planted& plant) { return std::get<1>(plant) == 40; }))
+        << "the lowest ceiling holds more plants than the highest";
 }
 
 TEST_F(ChunkVegetation, ATreeWaitsForItsChunksAndForBeingOffScreen)

@@ -50,7 +50,6 @@ ChunkVegetationScan::ChunkVegetationScan(WorldChunkJob& job) : mJob(job), mSeed(
     std::stable_sort(mCeiling.begin(), mCeiling.end(), by_x);
     std::stable_sort(mTrees.begin(), mTrees.end(), by_x);
     job.ceiling_plants.assign(mCeiling.size(), ChunkVegetationPlacement{});
-    mCeilingTaken.assign(mCeiling.size(), false);
 }
 
 int32_t ChunkVegetationScan::Draw()
@@ -89,11 +88,6 @@ void ChunkVegetationScan::OnEmpty(int32_t r, int32_t c)
     }
     const int32_t x = mJob.x + c;
     Advance(mCeiling, mCeilingCursor, x);
-    // A candidate taken by a ceiling higher up is gone for the ceilings below it.
-    while (mCeilingCursor < mCeiling.size() && mCeiling[mCeilingCursor].x == x &&
-           mCeilingTaken[mCeilingCursor]) {
-        ++mCeilingCursor;
-    }
     if (r >= mJob.height - kCeilingBottomRows || mCeilingCursor >= mCeiling.size()) {
         return;
     }
@@ -104,7 +98,7 @@ void ChunkVegetationScan::OnEmpty(int32_t r, int32_t c)
     if (static_cast<float>(Draw()) / 32767.0f >= kPlantChance) {
         return;
     }
-    mCeilingTaken[mCeilingCursor] = true;
+    // Every ceiling of the column draws again: a lower ceiling whose draw passes takes the plant.
     if (IsMainBiome(x, mJob.y + r)) {
         mJob.ceiling_plants[mCeilingCursor] = {x, mJob.y + r, entry.rule};
     }

@@ -52,9 +52,8 @@ private:
     WorldChunkJob& mJob;
     uint32_t mSeed = 0;
     Biome* mMainBiome = nullptr;
-    std::vector<Entry> mCeiling;     // sorted by x; slot i of the job's ceiling list belongs to entry i
-    std::vector<bool> mCeilingTaken; // entry i has hung its plant
-    std::vector<Entry> mTrees;       // shuffled, then sorted by x
+    std::vector<Entry> mCeiling; // sorted by x; slot i of the job's ceiling list belongs to entry i
+    std::vector<Entry> mTrees;   // shuffled, then sorted by x
     std::vector<const VegetationRule*> mGrass;
     size_t mCeilingCursor = 0;
     size_t mTreeCursor = 0;
