@@ -1,7 +1,8 @@
 -- Down the start's shaft into the caverns, where the camera shows the rock's open spaces from below
 -- their roofs: logs, in the records' screen space, the places of the open cells in view that lie under
--- rock (a roof within ROOF cells above them), away from the player and from the open cells' edges, and
--- takes a screenshot there; a continued game does the same where it starts, below the shaft. The run
+-- rock (a roof within ROOF cells above them), away from the player, from the open cells' edges and from
+-- the lamps of the props (a generator's blue light on the rock is not the sky), and takes a screenshot
+-- there; a continued game does the same where it starts, below the shaft. The run
 -- checks that the picture shows no sky at those places.
 dofile( "data/scripts/scenario/steer.lua" )
 
@@ -12,6 +13,8 @@ local ROOF = 160
 local STEP = 6
 -- The caverns' top row: above it the open cells may be the hills' open air.
 local CAVERNS_TOP = 0
+-- How near a prop's lamp the light's own colour covers the backdrop.
+local LAMP_REACH = 30
 
 local function open( x, y )
 	return SteerCellAt( x, y ) == nil
@@ -38,13 +41,36 @@ local function under_roof( x, y )
 	return false
 end
 
+-- The places of the props that carry a light.
+local function lamps()
+	local found = {}
+	for _, id in ipairs( EntityGetWithTag( "prop" ) or {} ) do
+		if EntityGetFirstComponent( id, "LightComponent" ) then
+			local x, y = EntityGetTransform( id )
+			found[#found + 1] = { x, y }
+		end
+	end
+	return found
+end
+
+local function near_a_lamp( lit, x, y )
+	for _, lamp in ipairs( lit ) do
+		if math.abs( x - lamp[1] ) < LAMP_REACH and math.abs( y - lamp[2] ) < LAMP_REACH then
+			return true
+		end
+	end
+	return false
+end
+
 local function holes_in_view( px, py )
 	local cx, cy, cw, ch = SteerCamera()
+	local lit = lamps()
 	local holes = {}
 	for y = math.floor( cy ) + STEP, math.floor( cy + ch ) - STEP, STEP do
 		for x = math.floor( cx ) + STEP, math.floor( cx + cw ) - STEP, STEP do
 			local near_player = math.abs( x - px ) < 16 and y > py - 24 and y < py + 8
-			if y > CAVERNS_TOP and not near_player and open_about( x, y ) and under_roof( x, y ) then
+			if y > CAVERNS_TOP and not near_player and not near_a_lamp( lit, x, y ) and open_about( x, y )
+				and under_roof( x, y ) then
 				local sx, sy = SteerScreenOf( x, y )
 				-- The bottom rows are left out: a continued game writes its build and seed there.
 				if sx > 8 and sx < 1272 and sy > 8 and sy < 600 then
