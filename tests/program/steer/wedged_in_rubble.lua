@@ -50,7 +50,7 @@ local HOP, REST = 30, 20
 -- kicks at a place this far up and out if so.
 local KICK, STALLED, AIM = 40, 3, 20
 -- How far to each side the player looks for a way down off the ground he stands on.
-local REACH = 30
+local REACH = 60
 
 local function stuck()
 	local component = steer.component_with( steer.player(), "stuck_in_ground_counter" )
@@ -195,9 +195,23 @@ local function clods_at( left, y )
 	return clods
 end
 
+-- Whether the player at feet (x, y) can walk to column x + step * d: no fixed ground higher than his
+-- knees stands in the way (loose grains heaped there he hops over or pushes through).
+local function way_open( x, y, step, d )
+	for i = 1, d do
+		for cy = y - BOX_H, y - KNEE do
+			local material = SteerCellAt( x + step * i, cy )
+			if material ~= nil and not loose[material] then
+				return false
+			end
+		end
+	end
+	return true
+end
+
 -- Where the player at feet (x, y) stands clear of the rubble from column `left`, GAP from its clods:
--- x itself, or the nearer column a step beyond either side with ground at his feet's level; nil for
--- none.
+-- x itself, or the nearer column a step beyond either side with ground at his feet's level that he can
+-- walk to; nil for none.
 local function clear_of( left, x, y )
 	local west = left + MASK_LEFT - GAP - BOX_W
 	local east = left + ( CLODS - 1 ) * APART + MASK_RIGHT + GAP + BOX_W
@@ -206,7 +220,8 @@ local function clear_of( left, x, y )
 	end
 	local best = nil
 	for _, spot in ipairs( { west - KNEE, east + KNEE } ) do
-		if ground_under( spot, y - KNEE, 2 * KNEE ) ~= nil
+		local step = spot < x and -1 or 1
+		if ground_under( spot, y - KNEE, 2 * KNEE ) ~= nil and way_open( x, y, step, math.abs( spot - x ) )
 			and ( best == nil or math.abs( spot - x ) < math.abs( best - x ) ) then
 			best = spot
 		end
@@ -272,20 +287,6 @@ local function make_the_rubble( x, y )
 	steer.wait( IDLE )
 	steer.tap( "F2" )
 	return math.floor( ( first[1] + last[1] ) / 2 ) + MIDDLE_X, math.max( first[2], last[2] ) + MASK_BOTTOM - SUNK - ABOVE
-end
-
--- Whether the player at feet (x, y) can walk to column x + step * d: no fixed ground higher than his
--- knees stands in the way (loose grains heaped there he hops over or pushes through).
-local function way_open( x, y, step, d )
-	for i = 1, d do
-		for cy = y - BOX_H, y - KNEE do
-			local material = SteerCellAt( x + step * i, cy )
-			if material ~= nil and not loose[material] then
-				return false
-			end
-		end
-	end
-	return true
 end
 
 -- The key ("A" or "D") towards the nearer drop beside the player at feet (x, y): a column within
