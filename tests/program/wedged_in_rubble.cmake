@@ -3,10 +3,10 @@
 # that drop and lie there until the game holds them; the player is set down among them deeper than the
 # game's own lift-out reaches, the game counts him stuck, and he struggles with W, A and D in turn until
 # his moves go through, then goes out the way he came, kicking held clods that stall him, until no clod
-# lies by him (tests/program/steer/wedged_in_rubble.lua). On two worlds, 946293899 and 12345.
+# lies by him (tests/program/steer/wedged_in_rubble.lua). On three worlds, 946293899, 12345 and 4242.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-foreach(seed 946293899 12345)
+foreach(seed 946293899 12345 4242)
     scenario_run(wedged_${seed} SEED ${seed} FRAMES 6000 ARGS -single_threaded_loading STEER wedged_in_rubble.lua)
     scenario_expect_not_in_log("LUA Error" "Lua error")
     scenario_expect_log("steer: wedged at " "steer: struggled free at " "steer: out of the rubble at ")
