@@ -299,30 +299,58 @@ local function second_kick( x, y, old, rest )
 	return moved
 end
 
--- Before a new clod, the player walks east past every clod it gave up, their gaps and where they lie
+-- The player goes east to x: it walks, and where the walk is held up (by a clod at rest across the way
+-- or over its head in an old clod's gap, whose walls are too high to hop) it steps back west from under
+-- what holds it, flies straight up on the jetpack until well above its feet, then east with D held
+-- until past x, and lets go and lands. False when it did not get there.
+local function east_to( x, limit )
+	if pcall( steer.walk_to, x, 3, limit ) then
+		return true
+	end
+	steer.let_go()
+	local at, feet = steer.player_pos()
+	if not pcall( steer.walk_to, at - 12, 2, 120 ) then
+		steer.let_go()
+	end
+	steer.key_down( "W" )
+	pcall( steer.wait_until, "the player flown up out of the way", 90, function()
+		local _, y = steer.player_pos()
+		return y ~= nil and y < feet - 60
+	end )
+	steer.key_down( "D" )
+	local past = pcall( steer.wait_until, "the player flown east past x " .. x, 120, function()
+		local now = steer.player_pos()
+		return now ~= nil and now >= x - 3
+	end )
+	steer.let_go()
+	steer.wait_for_standing_player()
+	steer.log( string.format( "held up on the way east: %s at %.1f %.1f", past and "flown over" or "still held",
+		steer.player_pos() ) )
+	return past
+end
+
+-- Before a new clod, the player goes east past every clod it gave up, their gaps and where they lie
 -- (a clod loosened on an old one's remains is that clod's cells again, and the kick meets it where the
 -- last kicks did), then on to where the ground just west of its feet lies level with them, so that the
--- kick reaches the new clod. A walk held up on the way (by a clod at rest across it, a body of the
--- yard's) ends there: the clod is loosened where the player stands, and its count of cells tells
--- whether that is fresh ground.
+-- kick reaches the new clod: loosened on ground lower than the feet, it lies under the kick. Where the
+-- player cannot get on, the clod is loosened where it stands, and its count of cells tells whether that
+-- is fresh ground.
 local function to_fresh_ground( used_east )
 	local x = steer.player_pos()
 	local past = used_east + 26 + 8
-	if x < past and not pcall( steer.walk_to, past, 3, 600 ) then
-		steer.let_go()
+	if x < past and not east_to( past, 600 ) then
 		return
 	end
 	for _ = 1, 12 do
 		steer.wait_for_standing_player()
-		x = steer.player_pos()
-		local y = select( 2, steer.player_pos() )
+		local y
+		x, y = steer.player_pos()
 		local hit, _, top = Raytrace( x - 10, y - 40, x - 10, y + 40 )
 		-- The kick reaches from a pixel above the feet three pixels either way.
 		if hit and math.abs( top - y ) <= 4 then
 			return
 		end
-		if not pcall( steer.walk_to, x + 15, 3, 300 ) then
-			steer.let_go()
+		if not east_to( x + 15, 300 ) then
 			return
 		end
 	end
