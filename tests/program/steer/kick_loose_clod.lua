@@ -235,7 +235,7 @@ local function knock_out( x, y, px, py, hp )
 				steer.log( string.format( "the clod at rest about %.1f %.1f, over columns %d to %d", rest.x, rest.y,
 					rest.west, rest.east ) )
 				steer.tap( "F2" )
-				return true, old, rest, highest
+				return true, old, rest, highest, full
 			end
 			steer.log( string.format( "kick %d: the clod %s (%d cells in its place)", kick,
 				( { lost = "was lost to sight or never came to rest", far = "came to rest beyond the ground followed" } )[outcome]
@@ -375,18 +375,25 @@ function steer.run()
 		local hp = steer.health( steer.wait_for_standing_player() )
 		local x, y, px, py = loosen_a_clod()
 		used_east = math.max( used_east or px, px + PLACE )
-		local out, old, rest, highest = knock_out( x, y, px, py, hp )
+		local out, old, rest, highest, full = knock_out( x, y, px, py, hp )
 		if out then
 			local moved = second_kick( x, y, old, rest )
-			if moved > 10 or clod == CLODS then
+			-- Kicked from the side away from its place, the clod can fly back over its gap and lie in
+			-- it again: that is a clod left in its place, and a new one is loosened.
+			local back = cells_in_place( px, py )
+			if moved > 10 and back * 10 >= full and clod < CLODS then
+				steer.log( string.format( "the second kick sent the clod back into its place (%d cells)", back ) )
+			elseif moved > 10 or clod == CLODS then
 				steer.log( string.format( "the clod rose to %.1f and came to rest with its top at %.1f", highest,
 					rest.top ) )
 				steer.log( string.format( "the second kick moved the clod by %.1f", moved ) )
 				steer.tap( "F2" )
 				return
+			else
+				-- At rest on a bump above the player's feet, where the kick lands, it is out of the kick's
+				-- reach.
+				steer.log( string.format( "the kicks at the clod at rest moved it by %.1f: out of reach", moved ) )
 			end
-			-- At rest on a bump above the player's feet, where the kick lands, it is out of the kick's reach.
-			steer.log( string.format( "the kicks at the clod at rest moved it by %.1f: out of reach", moved ) )
 		end
 		used_east = east_of_what_is_left( used_east, rest )
 		if clod == CLODS then
