@@ -331,6 +331,24 @@ TEST_F(DamageRemainsTest, APlacementMovesAndTurnsTheSpriteBeforeItsPictureIsRend
     EXPECT_GT(placed->GetPosition().y, standing->GetPosition().y) << "moved down by the placement";
 }
 
+// A sprite faded until its tinted alpha rounds to 0 still holds colour: plain remains keep every pixel
+// that is not 0, coloured ones only the pixels that show.
+TEST_F(DamageRemainsTest, AFadedSpriteLeavesPlainRemainsButNoColouredOnes)
+{
+    as::Sprite sprite;
+    sprite.image_data = std::make_shared<as::SpriteImage>(3, 2);
+    std::fill(sprite.image_data->GetData(), sprite.image_data->GetData() + 6, 0xFF2040C0u);
+    sprite.SetPosition(100.0f, 50.0f);
+    sprite.color = {1.0f, 1.0f, 1.0f, 0.001f};
+    b2Body* plain =
+        SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), kuvo::math::CXForm<float>{}, true);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(GetPhysicsBridge(plain), nullptr);
+    EXPECT_EQ(GetPhysicsBridge(plain)->mCells.size(), 6u);
+    EXPECT_EQ(SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), kuvo::math::CXForm<float>{}, false),
+              nullptr);
+}
+
 // [SECTION] Hurt flash
 
 TEST_F(DamageRemainsTest, AHitFlashesEverySpriteForThreeFramesAtMostOnceInFive)
