@@ -11,6 +11,7 @@
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
+#include "component_updators/projectiles/hitbox_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/frame_steps.h"
@@ -105,6 +106,9 @@ void InstallCellRaytracer(GameWorld& world)
     }
     if (auto* walker = ZEF::SystemManager::Get().GetSystem<ControllerGoombaAISystem>()) {
         walker->mCollisionChecker = gRaytracer.get();
+    }
+    if (auto* hitboxes = ZEF::SystemManager::Get().GetSystem<HitboxSystem>()) {
+        hitboxes->mRaytracer = gRaytracer.get();
     }
 }
 
@@ -204,6 +208,9 @@ void ClearCharacterContext()
     }
     if (auto* walker = ZEF::SystemManager::Get().GetSystem<ControllerGoombaAISystem>()) {
         walker->mCollisionChecker = nullptr;
+    }
+    if (auto* hitboxes = ZEF::SystemManager::Get().GetSystem<HitboxSystem>()) {
+        hitboxes->mRaytracer = nullptr;
     }
     GetPlayerGameHooks() = PlayerGameHooks();
     gRaytracer.reset();
