@@ -3,7 +3,6 @@
 #include "game_utils/actionscript/sprite.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_bodies/cell_body_world.h"
 #include "zoru/texture_cache.h"
 
 #include <algorithm>
@@ -159,7 +158,7 @@ SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite, const kuvo::math::CXFo
     return out;
 }
 
-b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material,
+b2Body* SpriteToPhysicsBody(grid::GridWorld& world, as::Sprite& sprite, int32_t material,
                             const kuvo::math::CXForm<float>& placement, bool plain)
 {
     const SpritePixels shown =
@@ -181,7 +180,10 @@ b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int
     if (!any) {
         return nullptr;
     }
-    return bodies.CreatePhysicsBody(shown.x, shown.y, mask, material, false, plain ? nullptr : &shown.pixels);
+    if (plain) {
+        return world.GetBodyHooks()->CreatePhysicsBody(shown.x, shown.y, mask, material, false, nullptr);
+    }
+    return world.CreateFromImage(shown.x, shown.y, &shown.pixels, material, nullptr, false);
 }
 
 void StampSpriteIntoWorld(grid::GridWorld& world, as::Sprite& sprite, int32_t material)

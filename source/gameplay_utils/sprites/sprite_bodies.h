@@ -14,7 +14,6 @@ namespace as {
 class Sprite;
 }
 namespace grid {
-class CellBodyWorld;
 class GridWorld;
 } // namespace grid
 
@@ -43,9 +42,11 @@ SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite, const kuvo::math::CXFo
 
 // An upright body of cells of the material made of the sprite's turned picture (RenderTurnedSpritePixels)
 // where the sprite shows, the sprite's transform taken under `placement` (the identity places it where it
-// stands). Plain: every pixel that is not 0 is a cell, in the material's colours; else the pixels that
-// show (alpha not 0) are, in the sprite's. Null when the sprite has no such pixel or the world refuses.
-b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material,
+// stands). Plain: every pixel that is not 0 is a cell, in the material's colours. Else the picture goes
+// to the world's body from a coloured image (GridWorld::CreateFromImage): the pixels that show (alpha
+// not 0) are cells in the sprite's colours, one body of a solid material, loose cells of any other (no
+// body). Null when the sprite has no such pixel, the material makes no body or the world refuses.
+b2Body* SpriteToPhysicsBody(grid::GridWorld& world, as::Sprite& sprite, int32_t material,
                             const kuvo::math::CXForm<float>& placement, bool plain);
 
 // The sprite's drawn pixels, turned as the sprite is, put into the world as the material where the
