@@ -117,6 +117,8 @@ void InstallCharacterContext(GameWorld& world)
     SetCharacterSoundHooks({PlayLiquidSplash, PlayAudioLoop});
     PhysicsContext& physics = GetPhysicsContext();
     physics.grid_world = &world.GetGridWorld();
+    // Given at the hand-over, not in the load: the main thread's rigid-body wait reads it every frame and
+    // would wait on a world still being built.
     physics.bodies = &world.GetBodies();
     physics.game_frame = &GetGameGlobals().frame_number;
     physics.game_time = &GetGameGlobals().game_time;
