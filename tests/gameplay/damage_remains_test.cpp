@@ -273,8 +273,7 @@ TEST_F(DamageRemainsTest, ATurnedSpriteBecomesAnUprightBodyOfItsTurnedPicture)
             << "the first pixel on top";
     }
 
-    b2Body* body =
-        SpriteToPhysicsBody(*mWorld, sprite, Material("wood"), kuvo::math::CXForm<float>{}, false);
+    b2Body* body = SpriteToPhysicsBody(*mWorld, sprite, Material("wood"), kuvo::math::CXForm<float>{}, false);
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->GetAngle(), 0.0f);
     const grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
@@ -340,8 +339,7 @@ TEST_F(DamageRemainsTest, AFadedSpriteLeavesPlainRemainsButNoColouredOnes)
     std::fill(sprite.image_data->GetData(), sprite.image_data->GetData() + 6, 0xFF2040C0u);
     sprite.SetPosition(100.0f, 50.0f);
     sprite.color = {1.0f, 1.0f, 1.0f, 0.001f};
-    b2Body* plain =
-        SpriteToPhysicsBody(*mWorld, sprite, Material("wood"), kuvo::math::CXForm<float>{}, true);
+    b2Body* plain = SpriteToPhysicsBody(*mWorld, sprite, Material("wood"), kuvo::math::CXForm<float>{}, true);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(GetPhysicsBridge(plain), nullptr);
     EXPECT_EQ(GetPhysicsBridge(plain)->mCells.size(), 6u);
