@@ -94,17 +94,23 @@ local function no_way_out( x, y )
 	return true
 end
 
--- Whether rock lies within reach of the struggle of the player at feet (x, y): the box, grown by the
--- struggle, and a row more.
-local function rock_near( x, y )
-	for cy = y - BOX_H - GROWTH, y + GROWTH do
-		for cx = x - BOX_W - GROWTH, x + BOX_W + GROWTH do
-			if SteerCellAt( cx, cy ) == "rock" then
+-- Whether a cell of the material lies in the player's box at feet (x, y) grown by `margin` on every side.
+local function material_about( x, y, material, margin )
+	x, y = math.floor( x ), math.floor( y )
+	for cy = y - BOX_H - margin, y + margin do
+		for cx = x - BOX_W - margin, x + BOX_W + margin do
+			if SteerCellAt( cx, cy ) == material then
 				return true
 			end
 		end
 	end
 	return false
+end
+
+-- Whether rock lies within reach of the struggle of the player at feet (x, y): the box, grown by the
+-- struggle, and a row more.
+local function rock_near( x, y )
+	return material_about( x, y, "rock", GROWTH )
 end
 
 -- The places in the rubble that hold the player (his box mostly in the clods, no rock in reach of his
@@ -335,14 +341,7 @@ end
 
 -- Whether no cell of the clods lies in the player's box at feet (x, y) or within MARGIN of it.
 local function clear_of_rubble( x, y )
-	for cy = math.floor( y ) - BOX_H - MARGIN, math.floor( y ) + MARGIN do
-		for cx = math.floor( x ) - BOX_W - MARGIN, math.floor( x ) + BOX_W + MARGIN do
-			if SteerCellAt( cx, cy ) == MATERIAL then
-				return false
-			end
-		end
-	end
-	return true
+	return not material_about( x, y, MATERIAL, MARGIN )
 end
 
 -- One frame of the struggle, the `pressed`th: W, A and D in turn, each held HOLD frames.
