@@ -19,10 +19,11 @@ local MIDDLE_X, MIDDLE_Y, MATERIAL = 17, 20, "concrete_collapsed"
 -- The rubble: clods side by side this far apart (their solid parts two cells apart, so that cutting one
 -- loose leaves the next whole), set this far from the player's box, sunk this many rows into the ground.
 local CLODS, APART, GAP, SUNK = 2, 30, 14, 4
--- How far from the player the rubble may lie, and how far below his feet the ground under each clod
+-- How far from the player the rubble may lie (looked for first this near, then in wider steps up to
+-- WIDEST times as far, before he goes on down), and how far below his feet the ground under each clod
 -- may lie at most; the rows over the clods that have to be open; at most one cell in this many of the
 -- space a clod takes, and of that over it, may be filled already.
-local SEARCH, LEVEL, HEADROOM, TAKEN = 60, 16, KNEE, 10
+local SEARCH, WIDEST, LEVEL, HEADROOM, TAKEN = 60, 4, 16, KNEE, 10
 -- Loose ground that lies still this long is held fast by the game (it has to be older than 600 frames).
 local IDLE = 700
 -- The player is set down this many rows above the ground under the clods, or more: in reach of his
@@ -49,7 +50,8 @@ local HOP, REST = 30, 20
 -- On the way out: every this many frames he looks whether he has stalled (moved less than this), and
 -- kicks at a place this far up and out if so.
 local KICK, STALLED, AIM = 40, 3, 20
--- How far to each side the player looks for a way down off the ground he stands on.
+-- How far to each side the player looks for a way down off the ground he stands on, at first; he
+-- looks up to WIDEST times as far where none lies that near.
 local REACH = 60
 
 local function stuck()
@@ -92,17 +94,23 @@ local function no_way_out( x, y )
 	return true
 end
 
--- Whether rock lies within reach of the struggle of the player at feet (x, y): the box, grown by the
--- struggle, and a row more.
-local function rock_near( x, y )
-	for cy = y - BOX_H - GROWTH, y + GROWTH do
-		for cx = x - BOX_W - GROWTH, x + BOX_W + GROWTH do
-			if SteerCellAt( cx, cy ) == "rock" then
+-- Whether a cell of the material lies in the player's box at feet (x, y) grown by `margin` on every side.
+local function material_about( x, y, material, margin )
+	x, y = math.floor( x ), math.floor( y )
+	for cy = y - BOX_H - margin, y + margin do
+		for cx = x - BOX_W - margin, x + BOX_W + margin do
+			if SteerCellAt( cx, cy ) == material then
 				return true
 			end
 		end
 	end
 	return false
+end
+
+-- Whether rock lies within reach of the struggle of the player at feet (x, y): the box, grown by the
+-- struggle, and a row more.
+local function rock_near( x, y )
+	return material_about( x, y, "rock", GROWTH )
 end
 
 -- The places in the rubble that hold the player (his box mostly in the clods, no rock in reach of his
@@ -196,14 +204,19 @@ local function clods_at( left, y )
 end
 
 -- Whether the player at feet (x, y) can walk to column x + step * d: no fixed ground higher than his
--- knees stands in the way (loose grains heaped there he hops over or pushes through).
+-- knees stands in the way (loose grains heaped there he hops over or pushes through, and a lone fixed
+-- cell, a stray bit of debris in the air, is no wall).
 local function way_open( x, y, step, d )
 	for i = 1, d do
+		local fixed = 0
 		for cy = y - BOX_H, y - KNEE do
 			local material = SteerCellAt( x + step * i, cy )
 			if material ~= nil and not loose[material] then
-				return false
+				fixed = fixed + 1
 			end
+		end
+		if fixed > 1 then
+			return false
 		end
 	end
 	return true
@@ -243,11 +256,11 @@ end
 -- Lays the clods' rock on the ground about the player where they fit (fixed ground, open over it) with
 -- the least walk for him to stand clear of them, the nearest of those; he walks there first. Then
 -- loosens them and waits until the game holds them fast. Returns the place among them to look for the
--- player's from, low between them; nil where no ground near him fits them.
-local function make_the_rubble( x, y )
+-- player's from, low between them; nil where no ground within `search` of him fits them.
+local function make_the_rubble( x, y, search )
 	local half = CLODS * APART / 2
 	local best, spot, walk
-	for left = x - SEARCH - 2 * half, x + SEARCH, 2 do
+	for left = x - search - 2 * half, x + search, 2 do
 		local stand = clods_at( left, y ) and clear_of( left, x, y )
 		if stand and ( walk == nil or math.abs( stand - x ) < walk
 			or ( math.abs( stand - x ) == walk and math.abs( left + half - x ) < math.abs( best + half - x ) ) ) then
@@ -290,13 +303,16 @@ local function make_the_rubble( x, y )
 end
 
 -- The key ("A" or "D") towards the nearer drop beside the player at feet (x, y): a column within
--- REACH he can walk to, where the rows under his feet are open a box's width down. Nil for none.
-local function way_down( x, y )
-	for d = 1, REACH do
+-- `reach` he can walk to, where the rows under his feet are open a box's width down (grains falling
+-- down a shaft there do not close it, nor does anything else that is not fixed ground or water). Nil
+-- for none.
+local function way_down( x, y, reach )
+	for d = 1, reach do
 		for _, step in ipairs( { -1, 1 } ) do
 			local open = true
 			for cy = y + 1, y + 2 * BOX_W + 1 do
-				open = open and SteerCellAt( x + step * d, cy ) == nil
+				local material = SteerCellAt( x + step * d, cy )
+				open = open and ( material == nil or loose[material] and not liquid[material] )
 			end
 			if open and way_open( x, y, step, d ) then
 				return step < 0 and "A" or "D"
@@ -309,7 +325,10 @@ end
 -- The player walks off the ground he stands on at feet (x, y) towards the nearer drop, hopping over
 -- what lies in the way, until he stands on ground lower down. False where no drop lies near.
 local function on_down( player, x, y )
-	local key = way_down( x, y )
+	local key
+	for widen = 1, WIDEST do
+		key = key or way_down( x, y, widen * REACH )
+	end
 	if key == nil then
 		return false
 	end
@@ -322,14 +341,7 @@ end
 
 -- Whether no cell of the clods lies in the player's box at feet (x, y) or within MARGIN of it.
 local function clear_of_rubble( x, y )
-	for cy = math.floor( y ) - BOX_H - MARGIN, math.floor( y ) + MARGIN do
-		for cx = math.floor( x ) - BOX_W - MARGIN, math.floor( x ) + BOX_W + MARGIN do
-			if SteerCellAt( cx, cy ) == MATERIAL then
-				return false
-			end
-		end
-	end
-	return true
+	return not material_about( x, y, MATERIAL, MARGIN )
 end
 
 -- One frame of the struggle, the `pressed`th: W, A and D in turn, each held HOLD frames.
@@ -435,7 +447,11 @@ function steer.run()
 		wait_at_rest()
 		local x, y = steer.player_pos()
 		x, y = math.floor( x ), math.floor( y )
-		mx, my = make_the_rubble( x, y )
+		for widen = 1, WIDEST do
+			if mx == nil then
+				mx, my = make_the_rubble( x, y, widen * SEARCH )
+			end
+		end
 		if mx ~= nil then
 			sx = steer.player_pos()
 			break
