@@ -145,6 +145,9 @@ end
 -- The player keeps away from the clod while it flies by or hangs above it: a body of this size that
 -- falls on the player or hits it in flight kills it. The clod goes either way off the kick, so the
 -- player steps away from it, and stands where nothing flies or hangs by it.
+-- A player walking away whose x stays put (ground rising more than it steps, the far wall of a dip)
+-- flies off as well: under a falling clod it has a few frames.
+local dodge_from, dodge_held = nil, 0
 local function keep_from_under( clod )
 	local at, feet = steer.player_pos()
 	if at == nil then
@@ -158,6 +161,13 @@ local function keep_from_under( clod )
 		else
 			steer.key_up( key )
 		end
+	end
+	dodge_held = ( over and dodge_from ~= nil and math.abs( at - dodge_from ) < 0.5 ) and dodge_held + 1 or 0
+	dodge_from = over and at or nil
+	if dodge_held >= 3 then
+		steer.key_down( "W" )
+	else
+		steer.key_up( "W" )
 	end
 end
 
