@@ -983,13 +983,15 @@ function steer.player_marker( slot )
 end
 
 -- Waits until a world place keeps its screen position for `frames` frames: the camera has stopped
--- following the player, so the screenshot shows the world where the positions are read.
-function steer.wait_for_camera_at_rest( x, y, frames )
+-- following the player, so the screenshot shows the world where the positions are read. A frame counts
+-- as still when the place moved less than `tolerance` screen pixels (0.01 by default).
+function steer.wait_for_camera_at_rest( x, y, frames, tolerance )
+	tolerance = tolerance or 0.01
 	local last_x, last_y = SteerScreenOf( x, y )
 	local still = 0
 	steer.wait_until( "the camera at rest", 900, function()
 		local sx, sy = SteerScreenOf( x, y )
-		if math.abs( sx - last_x ) < 0.01 and math.abs( sy - last_y ) < 0.01 then
+		if math.abs( sx - last_x ) < tolerance and math.abs( sy - last_y ) < tolerance then
 			still = still + 1
 		else
 			still = 0
