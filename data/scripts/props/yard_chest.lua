@@ -35,20 +35,27 @@ end
 -- How far below its foot the ground may have sunk for the chest to follow it down.
 local settle = 12
 
--- Sets the chest down onto the ground within `settle` cells below its foot; whether there was one.
+-- The chests already placed (the script's state lives in its shared machine between frames).
+placed_chests = placed_chests or {}
+
+-- Where the first cell below the chest's foot lies more than one cell down (and within `settle`), the
+-- chest is set down onto it; with nothing in reach it stands on the crest.
 local function follow_ground_down( id, x, y, angle )
-	local hit, _, free_y = Raytrace( x, y - 1, x, y + settle )
-	if hit and on_ground( x, free_y + 1 ) then
-		EntitySetTransform( id, x, free_y + 1, angle )
-		return true
+	local hit, _, ground_y = Raytrace( x, y - 1, x, y + settle )
+	if not hit then
+		stand_on_crest( id )
+	elseif ground_y - y > 1 then
+		EntitySetTransform( id, x, ground_y + 1, angle )
 	end
-	return false
 end
 
 local id = GetUpdatedEntityID()
 local x, y, angle = EntityGetTransform( id )
-if math.abs( angle ) > most_turn then
-	stand_on_crest( id )
-elseif not on_ground( x, y ) and not follow_ground_down( id, x, y, angle ) then
-	stand_on_crest( id )
+if placed_chests[id] then
+	follow_ground_down( id, x, y, angle )
+else
+	placed_chests[id] = true
+	if math.abs( angle ) > most_turn or not on_ground( x, y ) then
+		stand_on_crest( id )
+	end
 end
