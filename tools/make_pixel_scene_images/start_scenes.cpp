@@ -240,7 +240,7 @@ uint32_t SpringPixel(int x, int y)
     constexpr int kLevel = -108;
     const int wy = kSpringY + y;
     if (x >= kSpringBank) {
-        const int depth = BowlDepth(x, kSpringBank, kSpringW - 1, 7);
+        const int depth = BowlDepth(x, kSpringBank, kSpringW - 1, 8);
         if (wy < kLevel) {
             return 0;
         }

@@ -80,7 +80,7 @@ function spring_drink_until_drunk( player )
 		local best, since = spring_drug( player, "alcohol_amount" ), 0
 		steer.wait_until( "the player drunk or no longer drinking", 400, function()
 			local amount = spring_drug( player, "alcohol_amount" )
-			-- The spring holds some 80 cells of alcohol, each worth 0.005 and wearing off at 0.02 a
+			-- The spring holds some 95 cells of alcohol, each worth 0.005 and wearing off at 0.02 a
 			-- second, and how many a crouch takes differs with the world's draws: the player drinks on
 			-- past 0.2 while the drink keeps coming, up to 0.25, which leaves the eating (over five
 			-- seconds on some worlds) seven and a half before the amount falls to the run's check (0.1).
