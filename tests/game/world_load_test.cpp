@@ -7,6 +7,7 @@
 #include "component_updators/creatures/controller_goomba_ai_system.h"
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/player_collision_system.h"
+#include "component_updators/projectiles/hitbox_system.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/player/death_message_listener.h"
 #include "game/application/room_wiring/character_context.h"
@@ -79,15 +80,18 @@ TEST_F(WorldLoad, TheLoadingThreadArmsTheSessionBeforeItsStatusReadsZero)
     EXPECT_NE(GetStartOverlay(), nullptr);
     EXPECT_EQ(GetDemoIdleCountdown(), DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES);
 
-    // The collision systems hold the world's raytracer; the main thread's accessor waits for the hand-over.
+    // The collision and hit-box systems hold the world's raytracer; the main thread's accessor waits for
+    // the hand-over.
     ZEF::SystemManager& systems = ZEF::SystemManager::Get();
     auto* collision = systems.GetSystem<CharacterCollisionSystem>();
     auto* player_collision = systems.GetSystem<PlayerCollisionSystem>();
     auto* walker = systems.GetSystem<ControllerGoombaAISystem>();
-    ASSERT_TRUE(collision && player_collision && walker);
+    auto* hitboxes = systems.GetSystem<HitboxSystem>();
+    ASSERT_TRUE(collision && player_collision && walker && hitboxes);
     EXPECT_NE(collision->mRaytracer, nullptr);
     EXPECT_EQ(player_collision->mRaytracer, collision->mRaytracer);
     EXPECT_EQ(walker->mCollisionChecker, collision->mRaytracer);
+    EXPECT_EQ(hitboxes->mRaytracer, collision->mRaytracer);
     EXPECT_EQ(GetCellRaytracer(), nullptr);
     const std::string log = TakeLog();
     EXPECT_LT(log.find("Loading 5: "), log.find("Loading 6: "));

@@ -6,6 +6,7 @@
 #include "component_framework/entity_manager_templates.h"
 #include "component_framework/entityserializer/component_schema.h"
 #include "component_framework/entityserializer/entity_binary.h"
+#include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/explosions/polymorph_candidates.h"
 #include "component_updators/world_props/entity_biome_materials.h"
@@ -119,6 +120,36 @@ TEST_F(WorldSaves, WorldStateFileIsAnEncipheredEntityThatTheNextStartContinues)
     EXPECT_EQ(read->flags, std::vector<std::string>{"run_flag"});
     EXPECT_EQ(read->DEBUG_LOADED_FROM_OLD_VERSION, 2);
     EXPECT_TRUE(loaded->HasTag("world_state"));
+}
+
+// Each load reads the file afresh into the entity template cache, under its path and its one type id,
+// and the entity is made from the cached template; a missing file is reported and gives none.
+TEST_F(WorldSaves, TheWorldStateIsReadAfreshIntoTheTemplateCacheAtEveryLoad)
+{
+    Entity* entity = CreateWorldStateEntity(mManager);
+    mManager->GetFirstComponent<WorldStateComponent>(entity)->day_count = 3;
+    SaveWorldState(mManager);
+    mManager->DestroyEntity(entity);
+    Entity* first = LoadOrCreateWorldState(mManager, 0);
+    const ZEF::EntityTypeID type_id = first->mEntityTypeId;
+    ASSERT_NE(type_id, ZEF::EntityTypeID{0});
+    EXPECT_EQ(LoadEntityTemplate(kWorldStateSaveFile), GetEntityTemplateByTypeId(type_id));
+    EXPECT_EQ(GetEntityFileNameOfTypeId(type_id), kWorldStateSaveFile);
+
+    mManager->GetFirstComponent<WorldStateComponent>(first)->day_count = 4;
+    SaveWorldState(mManager);
+    mManager->DestroyEntity(first);
+    Entity* second = LoadOrCreateWorldState(mManager, 0);
+    EXPECT_EQ(mManager->GetFirstComponent<WorldStateComponent>(second)->day_count, 4) << "not the cached one";
+    EXPECT_EQ(second->mEntityTypeId, type_id);
+    EXPECT_EQ(LoadEntityTemplate(kWorldStateSaveFile), GetEntityTemplateByTypeId(type_id));
+
+    TakeLog();
+    EXPECT_EQ(LoadEntityTemplateWithKeys("??SAV/none.vadiriruv", GetPersistenceSettings().world_state),
+              nullptr);
+    EXPECT_NE(
+        TakeLog().find("Error! Couldn't load entity: ??SAV/none.vadiriruv - because the file doesn't exist"),
+        std::string::npos);
 }
 
 TEST_F(WorldSaves, UnreadableWorldStateIsMovedAsideAndANewOneGenerated)

@@ -273,8 +273,7 @@ TEST_F(DamageRemainsTest, ATurnedSpriteBecomesAnUprightBodyOfItsTurnedPicture)
             << "the first pixel on top";
     }
 
-    b2Body* body =
-        SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), kuvo::math::CXForm<float>{}, false);
+    b2Body* body = SpriteToPhysicsBody(*mWorld, sprite, Material("wood"), kuvo::math::CXForm<float>{}, false);
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->GetAngle(), 0.0f);
     const grid::PhysicsBridge* bridge = GetPhysicsBridge(body);
@@ -317,9 +316,9 @@ TEST_F(DamageRemainsTest, APlacementMovesAndTurnsTheSpriteBeforeItsPictureIsRend
     EXPECT_EQ(shown.x, -41);
     EXPECT_EQ(shown.y, 120);
 
-    b2Body* placed = SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), placement, false);
+    b2Body* placed = SpriteToPhysicsBody(*mWorld, sprite, Material("wood"), placement, false);
     b2Body* standing =
-        SpriteToPhysicsBody(*mBodies, sprite, Material("gold"), kuvo::math::CXForm<float>{}, false);
+        SpriteToPhysicsBody(*mWorld, sprite, Material("wood"), kuvo::math::CXForm<float>{}, false);
     ASSERT_NE(placed, nullptr);
     ASSERT_NE(standing, nullptr);
     const grid::PhysicsBridge* bridge = GetPhysicsBridge(placed);
@@ -329,6 +328,52 @@ TEST_F(DamageRemainsTest, APlacementMovesAndTurnsTheSpriteBeforeItsPictureIsRend
     EXPECT_EQ(GetPhysicsBridge(standing)->mWidth, 3) << "the identity leaves it as it stands";
     EXPECT_LT(placed->GetPosition().x, standing->GetPosition().x) << "turned about the placement's origin";
     EXPECT_GT(placed->GetPosition().y, standing->GetPosition().y) << "moved down by the placement";
+}
+
+// A sprite faded until its tinted alpha rounds to 0 still holds colour: plain remains keep every pixel
+// that is not 0, coloured ones only the pixels that show.
+TEST_F(DamageRemainsTest, AFadedSpriteLeavesPlainRemainsButNoColouredOnes)
+{
+    as::Sprite sprite;
+    sprite.image_data = std::make_shared<as::SpriteImage>(3, 2);
+    std::fill(sprite.image_data->GetData(), sprite.image_data->GetData() + 6, 0xFF2040C0u);
+    sprite.SetPosition(100.0f, 50.0f);
+    sprite.color = {1.0f, 1.0f, 1.0f, 0.001f};
+    b2Body* plain = SpriteToPhysicsBody(*mWorld, sprite, Material("wood"), kuvo::math::CXForm<float>{}, true);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(GetPhysicsBridge(plain), nullptr);
+    EXPECT_EQ(GetPhysicsBridge(plain)->mCells.size(), 6u);
+    EXPECT_EQ(SpriteToPhysicsBody(*mWorld, sprite, Material("wood"), kuvo::math::CXForm<float>{}, false),
+              nullptr);
+}
+
+// Coloured remains of a material that is not solid go to the world as loose cells of it, in the
+// sprite's colours, where the sprite shows; no body is made of a liquid.
+TEST_F(DamageRemainsTest, ColouredRemainsOfALiquidAreLooseCellsAndNoBody)
+{
+    as::Sprite sprite;
+    sprite.image_data = std::make_shared<as::SpriteImage>(3, 2);
+    std::fill(sprite.image_data->GetData(), sprite.image_data->GetData() + 6, 0xFF2040C0u);
+    sprite.image_data->GetData()[0] = 0;
+    sprite.SetPosition(100.0f, 50.0f);
+    const SpritePixels shown = RenderTurnedSpritePixels(sprite);
+    ASSERT_EQ(shown.pixels.GetWidth(), 3);
+    const size_t before = mBodies->GetBodies().size();
+    EXPECT_EQ(SpriteToPhysicsBody(*mWorld, sprite, Material("water"), kuvo::math::CXForm<float>{}, false),
+              nullptr);
+    EXPECT_EQ(mBodies->GetBodies().size(), before);
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            grid::ICell* cell = mWorld->GetChunkMap()->GetCell(shown.x + i, shown.y + j);
+            if (i == 0 && j == 0) {
+                EXPECT_EQ(cell, nullptr) << "a pixel that does not show";
+                continue;
+            }
+            ASSERT_NE(cell, nullptr) << i << "," << j;
+            EXPECT_EQ(cell->GetMaterial(), Material("water"));
+            EXPECT_EQ(cell->GetColor(), 0xFF2040C0u);
+        }
+    }
 }
 
 // [SECTION] Hurt flash

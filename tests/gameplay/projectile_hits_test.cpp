@@ -388,9 +388,9 @@ TEST_F(ProjectileFixture, ExtraEntitiesAreMergedUpToAHundred)
 TEST_F(ProjectileFixture, HitBoxOutlinesFollowTheRaytracersDebugDrawing)
 {
     CellRaytracer raytracer(mWorld->GetChunkMap());
-    GetDebugComponentsContext().raytracer = [&raytracer] { return &raytracer; };
     HitboxSystem system(GetGlobalEventManager(), mEntities.get());
     system.InitSelf();
+    system.mRaytracer = &raytracer;
     EXPECT_FALSE(system.UpdateWhenEmpty());
     ZEF::Entity* entity = mEntities->CreateEntity();
     entity->SetPosition({100.0f, 50.0f});
@@ -412,7 +412,6 @@ TEST_F(ProjectileFixture, HitBoxOutlinesFollowTheRaytracersDebugDrawing)
     EXPECT_TRUE(system.UpdateWhenEmpty());
     system.Update(1.0f / 60.0f);
     const std::vector<DebugLine> lines = raytracer.TakeDebugLines();
-    GetDebugComponentsContext().raytracer = nullptr;
     ASSERT_EQ(lines.size(), 1u);
     const std::vector<Vec2> outline = {
         {101.0f, 43.0f}, {111.0f, 43.0f}, {111.0f, 53.0f}, {101.0f, 53.0f}, {101.0f, 43.0f}};

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stb/stb_image_write.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -420,6 +421,23 @@ TEST_F(CellFactoryTest, TagsExpandIntoOneReactionPerMaterial)
     EXPECT_EQ(factory.GetCellData("q")->reaction_probability, 50);
     EXPECT_EQ(factory.GetCellData("p")->reaction_requires_percent, 300);
     EXPECT_EQ(factory.GetMaterialsWithTag("[*]").size(), 3u);
+}
+
+// A tag gives the ids of its materials in the order they were read; the tag's text is compared whole,
+// brackets included.
+TEST_F(CellFactoryTest, ATagGivesItsMaterialsIds)
+{
+    Read(R"(<M>
+      <CellData name="p" wang_color="ff010203" tags="[t],[u]" />
+      <CellData name="q" wang_color="ff010204" />
+      <CellData name="r" wang_color="ff010205" tags="[t]" />
+    </M>)");
+    EXPECT_EQ(factory.GetMaterialsWithTag("[t]"),
+              (std::vector<int32_t>{factory.GetType("p"), factory.GetType("r")}));
+    EXPECT_EQ(factory.GetMaterialsWithTag("[u]"), std::vector<int32_t>{factory.GetType("p")});
+    for (const char* unknown : {"t", "[v]", "[t", ""}) {
+        EXPECT_TRUE(factory.GetMaterialsWithTag(unknown).empty()) << unknown;
+    }
 }
 
 TEST_F(CellFactoryTest, GoldModeCopiesGoldOnceKeepingNamesAndColours)

@@ -467,6 +467,15 @@ EntityTemplate* LoadEntityTemplate(const std::string& file_name)
     return loaded;
 }
 
+EntityTemplate* CacheEntityTemplate(std::unique_ptr<EntityTemplate> entity_template)
+{
+    EntityTemplate* cached = entity_template.get();
+    cached->mEntityTypeId = GetOrAssignEntityTypeId(cached->mFileName);
+    TemplatesByTypeId()[cached->mEntityTypeId] = cached;
+    TemplateCache()[cached->mFileName] = std::move(entity_template);
+    return cached;
+}
+
 bool IsEntityFile(const std::string& file_name)
 {
     kuvo::CXmlNode* root = ParseEntityFile(file_name);

@@ -13,6 +13,7 @@
 
 #include "component_framework/entity.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct EntitySerializer
 
 // The cached template of the file, loaded on first use; null (and logged) when the file is missing.
 EntityTemplate* LoadEntityTemplate(const std::string& file_name);
+// Enters a template its caller has read into the cache under its file name and the file's type id (the
+// one given before, else the next), replacing what was cached there; the cache owns it from now on.
+EntityTemplate* CacheEntityTemplate(std::unique_ptr<EntityTemplate> entity_template);
 // Whether the file reads and its root element is "Entity" (a sprite file beside the entity files is
 // not); reads the file and caches nothing.
 bool IsEntityFile(const std::string& file_name);

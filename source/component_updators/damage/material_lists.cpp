@@ -53,11 +53,8 @@ void DamageModelSystem::ParseMaterialDamageLists(const std::string& names, const
             continue;
         }
         if (name[0] == '[') {
-            for (const grid::CellData* material : materials->GetMaterialsWithTag(name)) {
-                const int32_t id = materials->GetType(material->name);
-                if (id >= 0) {
-                    out.emplace_back(id, AmountAt(amount_pieces, i, name_pieces[i], entity));
-                }
+            for (const int32_t id : materials->GetMaterialsWithTag(name)) {
+                out.emplace_back(id, AmountAt(amount_pieces, i, name_pieces[i], entity));
             }
             continue;
         }

@@ -15,7 +15,6 @@
 #include "grid/cells/serialize_material.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_bodies/cell_body_world.h"
 #include "physics/rigid_bodies/box2d_converts.h"
 
 #include <box2d/b2_body.h>
@@ -80,19 +79,19 @@ bool SpriteLeavesRemains(const SpriteComponent& sprite, RAGDOLL_FX::Enum effect)
            !(sprite.emissive || sprite.additive || sprite.never_ragdollify_on_death);
 }
 
-b2Body* SpriteBody(grid::CellBodyWorld& bodies, SpriteComponent& sprite, const SpriteDeath& death)
+b2Body* SpriteBody(grid::GridWorld& world, SpriteComponent& sprite, const SpriteDeath& death)
 {
     switch (death.effect) {
     case RAGDOLL_FX::FROZEN:
         sprite.mSprite->color = {0.0f, 0.5f, 1.0f,
                                  sprite.mSprite->color.size() > 3 ? sprite.mSprite->color[3] : 1.0f};
-        return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.material, kuvo::math::CXForm<float>{},
+        return SpriteToPhysicsBody(world, *sprite.mSprite, death.material, kuvo::math::CXForm<float>{},
                                    false);
     case RAGDOLL_FX::CONVERT_TO_MATERIAL:
-        return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.damage->ragdoll_material,
+        return SpriteToPhysicsBody(world, *sprite.mSprite, death.damage->ragdoll_material,
                                    kuvo::math::CXForm<float>{}, true);
     case RAGDOLL_FX::NO_RAGDOLL_FILE:
-        return SpriteToPhysicsBody(bodies, *sprite.mSprite, death.material, kuvo::math::CXForm<float>{},
+        return SpriteToPhysicsBody(world, *sprite.mSprite, death.material, kuvo::math::CXForm<float>{},
                                    false);
     default:
         return nullptr;
@@ -101,7 +100,7 @@ b2Body* SpriteBody(grid::CellBodyWorld& bodies, SpriteComponent& sprite, const S
 
 void RagdollifyEntitySprites(ZEF::EntityManager* manager, ZEF::Entity* entity, const SpriteDeath& death)
 {
-    grid::CellBodyWorld* bodies = GetPhysicsContext().bodies;
+    grid::GridWorld* world = GetPhysicsContext().grid_world;
     auto sprites = manager->GetComponentIterator<SpriteComponent>(entity);
     while (SpriteComponent* sprite = sprites.Next()) {
         if (!SpriteLeavesRemains(*sprite, death.effect)) {
@@ -111,7 +110,7 @@ void RagdollifyEntitySprites(ZEF::EntityManager* manager, ZEF::Entity* entity, c
             ConvertSpritePixels(*sprite->mSprite, death.material, DisintegrateSpritePixels);
             continue;
         }
-        if (b2Body* body = bodies ? SpriteBody(*bodies, *sprite, death) : nullptr) {
+        if (b2Body* body = world ? SpriteBody(*world, *sprite, death) : nullptr) {
             PushSpriteBody(body, death);
         }
     }

@@ -1,6 +1,5 @@
 #include "component_updators/projectiles/hitbox_system.h"
 
-#include "gameplay_utils/contexts/debug_components_context.h"
 #include "gameplay_utils/queries/hitbox_queries.h"
 #include "physics/ray_casts/cell_raytracer.h"
 
@@ -9,12 +8,6 @@ namespace {
 constexpr float kOutlineRed = 0.4f;
 constexpr float kOutlineGreen = 0.4f;
 constexpr float kOutlineBlue = 1.0f;
-
-CellRaytracer* DebugRaytracer()
-{
-    const DebugComponentsContext& context = GetDebugComponentsContext();
-    return context.raytracer ? context.raytracer() : nullptr;
-}
 
 } // namespace
 
@@ -26,14 +19,12 @@ void DrawHitboxOutline(CellRaytracer& raytracer, const ZEF::Entity& entity, cons
 
 void HitboxSystem::UpdateComponent(ZEF::Entity* entity, HitboxComponent* component)
 {
-    CellRaytracer* raytracer = DebugRaytracer();
-    if (raytracer && raytracer->GetDebugDrawing()) {
-        DrawHitboxOutline(*raytracer, *entity, *component);
+    if (mRaytracer && mRaytracer->GetDebugDrawing()) {
+        DrawHitboxOutline(*mRaytracer, *entity, *component);
     }
 }
 
 bool HitboxSystem::UpdateWhenEmpty()
 {
-    CellRaytracer* raytracer = DebugRaytracer();
-    return raytracer && raytracer->GetDebugDrawing();
+    return mRaytracer && mRaytracer->GetDebugDrawing();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// HitboxSystem: while the cell raytracer draws its debug lines, outlines every enabled hit box where the
-// hits find it (HitboxWorldBox) in a pale blue, once a frame. Otherwise it does nothing, and it skips its
-// pass while it holds no boxes. Main thread only.
+// HitboxSystem: while the world's cell raytracer draws its debug lines, outlines every enabled hit box
+// where the hits find it (HitboxWorldBox) in a pale blue, once a frame. Otherwise it does nothing, and it
+// skips its pass while it holds no boxes. The load gives it the raytracer. Main thread only.
 
 #include "component_framework/component_updator.h"
 #include "components/projectiles/hitbox_component.h"
@@ -14,6 +14,8 @@ public:
     using ComponentUpdator::ComponentUpdator;
     void UpdateComponent(ZEF::Entity* entity, HitboxComponent* component);
     bool UpdateWhenEmpty() override;
+
+    CellRaytracer* mRaytracer = nullptr; // the world's, from its load until its release
 };
 
 // The outline of the entity's box among the raytracer's debug lines; nothing while its debug drawing is

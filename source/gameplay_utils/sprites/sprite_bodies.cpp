@@ -3,7 +3,6 @@
 #include "game_utils/actionscript/sprite.h"
 #include "grid/cells/cell_factory.h"
 #include "grid/world/grid_world.h"
-#include "physics/cell_bodies/cell_body_world.h"
 #include "zoru/texture_cache.h"
 
 #include <algorithm>
@@ -41,7 +40,13 @@ uint32_t Tint(uint32_t pixel, const std::vector<float>& color)
             static_cast<float>((pixel >> (8 * channel)) & 0xffu) * std::clamp(color[channel], 0.0f, 1.0f);
         out |= (static_cast<uint32_t>(value + 0.5f) & 0xffu) << (8 * channel);
     }
-    return (out >> 24) == 0 ? 0u : out;
+    return out;
+}
+
+// A pixel shows when its alpha is not 0; a faint one tinted to alpha 0 keeps its colour bytes.
+bool Shows(uint32_t pixel)
+{
+    return (pixel >> 24) != 0;
 }
 
 } // namespace
@@ -153,7 +158,7 @@ SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite, const kuvo::math::CXFo
     return out;
 }
 
-b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material,
+b2Body* SpriteToPhysicsBody(grid::GridWorld& world, as::Sprite& sprite, int32_t material,
                             const kuvo::math::CXForm<float>& placement, bool plain)
 {
     const SpritePixels shown =
@@ -163,16 +168,22 @@ b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int
     if (w < 1 || h < 1) {
         return nullptr;
     }
+    // Plain remains are made of every pixel that is not 0; coloured ones only of those that show, as
+    // the world's body from a coloured image takes them.
     grid::IntMap mask(w, h);
     bool any = false;
     for (int32_t i = 0; i < w * h; ++i) {
-        mask.GetData()[i] = shown.pixels.GetData()[i] != 0 ? 1 : 0;
+        const uint32_t pixel = shown.pixels.GetData()[i];
+        mask.GetData()[i] = (plain ? pixel != 0 : Shows(pixel)) ? 1 : 0;
         any = any || mask.GetData()[i] != 0;
     }
     if (!any) {
         return nullptr;
     }
-    return bodies.CreatePhysicsBody(shown.x, shown.y, mask, material, false, plain ? nullptr : &shown.pixels);
+    if (plain) {
+        return world.GetBodyHooks()->CreatePhysicsBody(shown.x, shown.y, mask, material, false, nullptr);
+    }
+    return world.CreateFromImage(shown.x, shown.y, &shown.pixels, material, nullptr, false);
 }
 
 void StampSpriteIntoWorld(grid::GridWorld& world, as::Sprite& sprite, int32_t material)
@@ -193,7 +204,7 @@ void StampSpriteIntoWorld(grid::GridWorld& world, as::Sprite& sprite, int32_t ma
     int32_t max_y = INT32_MIN;
     for (int32_t j = 0; j < shown.pixels.GetHeight(); ++j) {
         for (int32_t i = 0; i < w; ++i) {
-            if (shown.pixels.GetData()[i + j * w] == 0) {
+            if (!Shows(shown.pixels.GetData()[i + j * w])) {
                 continue;
             }
             const float u = static_cast<float>(i) + 0.5f;
@@ -228,9 +239,11 @@ void ConvertSpritePixels(as::Sprite& sprite, int32_t material, const SpritePixel
         return;
     }
     // Red and blue trade places: the callers read the block with A R G B masks.
+    // A pixel that does not show is handed on as 0.
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t p = shown.pixels.GetData()[i];
-        shown.pixels.GetData()[i] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        shown.pixels.GetData()[i] =
+            Shows(p) ? (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) : 0u;
     }
     callback(shown.x, shown.y, shown.pixels, material);
 }

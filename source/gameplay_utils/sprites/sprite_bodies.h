@@ -14,11 +14,11 @@ namespace as {
 class Sprite;
 }
 namespace grid {
-class CellBodyWorld;
 class GridWorld;
 } // namespace grid
 
-// The pixels (red in the lowest byte, 0 where transparent) and where the top-left one lies in the
+// The pixels (red in the lowest byte, alpha in the top one: 0 where transparent; a faint pixel whose
+// tinted alpha rounds to 0 keeps its colour bytes) and where the top-left one lies in the
 // world, before the sprite's rotation (`angle`, whole degrees in radians) about its position.
 struct SpritePixels
 {
@@ -42,9 +42,11 @@ SpritePixels RenderTurnedSpritePixels(as::Sprite& sprite, const kuvo::math::CXFo
 
 // An upright body of cells of the material made of the sprite's turned picture (RenderTurnedSpritePixels)
 // where the sprite shows, the sprite's transform taken under `placement` (the identity places it where it
-// stands). Plain: the cells take the material's colours; else the sprite's. Null when the sprite has no
-// pixel or the world refuses.
-b2Body* SpriteToPhysicsBody(grid::CellBodyWorld& bodies, as::Sprite& sprite, int32_t material,
+// stands). Plain: every pixel that is not 0 is a cell, in the material's colours. Else the picture goes
+// to the world's body from a coloured image (GridWorld::CreateFromImage): the pixels that show (alpha
+// not 0) are cells in the sprite's colours, one body of a solid material, loose cells of any other (no
+// body). Null when the sprite has no such pixel, the material makes no body or the world refuses.
+b2Body* SpriteToPhysicsBody(grid::GridWorld& world, as::Sprite& sprite, int32_t material,
                             const kuvo::math::CXForm<float>& placement, bool plain);
 
 // The sprite's drawn pixels, turned as the sprite is, put into the world as the material where the

@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kMaxInheritancePasses = 50;
 
-const std::vector<grid::CellData*>& NoMaterials()
-{
-    static const std::vector<grid::CellData*> none;
-    return none;
-}
-
 // Replaces every occurrence of from by to, left to right, going on after each inserted text.
 bool ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
@@ -216,10 +210,20 @@ std::vector<uint32_t> CellFactory::GetWangColors() const
     return colors;
 }
 
-const std::vector<grid::CellData*>& CellFactory::GetMaterialsWithTag(const std::string& tag) const
+std::vector<int32_t> CellFactory::GetMaterialsWithTag(const std::string& tag) const
 {
+    std::vector<int32_t> ids;
     const auto found = mTagMap.find(tag);
-    return found == mTagMap.end() ? NoMaterials() : found->second;
+    if (found == mTagMap.end()) {
+        return ids;
+    }
+    for (const grid::CellData* material : found->second) {
+        const auto at = std::find(mCellData.begin(), mCellData.end(), material);
+        if (at != mCellData.end()) {
+            ids.push_back(static_cast<int32_t>(at - mCellData.begin()));
+        }
+    }
+    return ids;
 }
 
 void CellFactory::CollectMaterialsOfType(int32_t cell_type, bool sand, bool include_statics,

@@ -84,7 +84,9 @@ public:
     int32_t GetTypeByColor(uint32_t color) const;
     // One entry per material id (0 for empty slots) plus two zeros.
     std::vector<uint32_t> GetWangColors() const;
-    const std::vector<grid::CellData*>& GetMaterialsWithTag(const std::string& tag) const;
+    // The ids of the materials that carry the tag, brackets included ("[tag]"), as a copy; empty for a
+    // tag no material carries.
+    std::vector<int32_t> GetMaterialsWithTag(const std::string& tag) const;
     // Appends, in id order from 1, the materials of the cell type; liquids (type 1) only those whose
     // liquid_sand equals `sand`. Without `include_statics` static ones are left out: solids with a
     // solid_static_type, other types with liquid_static.

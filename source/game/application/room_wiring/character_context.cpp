@@ -11,6 +11,7 @@
 #include "component_updators/player/controls_system.h"
 #include "component_updators/player/platform_shooter_player_system.h"
 #include "component_updators/player/player_collision_system.h"
+#include "component_updators/projectiles/hitbox_system.h"
 #include "component_updators/sprites/sprite_animator_system.h"
 #include "debug/debug_settings.h"
 #include "game/application/game_state/frame_steps.h"
@@ -106,6 +107,9 @@ void InstallCellRaytracer(GameWorld& world)
     if (auto* walker = ZEF::SystemManager::Get().GetSystem<ControllerGoombaAISystem>()) {
         walker->mCollisionChecker = gRaytracer.get();
     }
+    if (auto* hitboxes = ZEF::SystemManager::Get().GetSystem<HitboxSystem>()) {
+        hitboxes->mRaytracer = gRaytracer.get();
+    }
 }
 
 void InstallCharacterContext(GameWorld& world)
@@ -113,6 +117,8 @@ void InstallCharacterContext(GameWorld& world)
     SetCharacterSoundHooks({PlayLiquidSplash, PlayAudioLoop});
     PhysicsContext& physics = GetPhysicsContext();
     physics.grid_world = &world.GetGridWorld();
+    // Given at the hand-over, not in the load: the main thread's rigid-body wait reads it every frame and
+    // would wait on a world still being built.
     physics.bodies = &world.GetBodies();
     physics.game_frame = &GetGameGlobals().frame_number;
     physics.game_time = &GetGameGlobals().game_time;
@@ -204,6 +210,9 @@ void ClearCharacterContext()
     }
     if (auto* walker = ZEF::SystemManager::Get().GetSystem<ControllerGoombaAISystem>()) {
         walker->mCollisionChecker = nullptr;
+    }
+    if (auto* hitboxes = ZEF::SystemManager::Get().GetSystem<HitboxSystem>()) {
+        hitboxes->mRaytracer = nullptr;
     }
     GetPlayerGameHooks() = PlayerGameHooks();
     gRaytracer.reset();

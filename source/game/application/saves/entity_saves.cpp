@@ -45,6 +45,31 @@ void MoveAside(const std::string& path, const char* reason)
                  << " and treated as missing\n";
 }
 
+// The file's template read with the pass phrases, or null: missing, or (logged and moved aside) when
+// it cannot be deciphered or read whole.
+std::unique_ptr<EntityTemplate> ReadEncipheredEntityTemplate(const std::string& path,
+                                                             const PassPhrasePair& pass_phrases)
+{
+    if (!SaveFiles().DoesExist(path)) {
+        return nullptr;
+    }
+    const kuvo::XmlPassPhrases phrases(pass_phrases.first, pass_phrases.second);
+    kuvo::CXmlParser parser;
+    parser.pass_phrases = &phrases;
+    parser.Parse(path.c_str());
+    // A document read only in part is refused whole: taking it would save the part back over the file.
+    if (!parser.root || parser.error_count > 0 || parser.root->GetName() != "Entity") {
+        kuvo::CXmlNode::FreeNode(parser.root);
+        MoveAside(path, "could not be deciphered or read whole");
+        return nullptr;
+    }
+    auto entity_template = std::make_unique<EntityTemplate>(path);
+    kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+    entity_template->XmlSerialize(&archive);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    return entity_template;
+}
+
 // What the game needs of a player: its tag and the component the controls drive.
 // A polymorphed player is saved as its form: a creature the controls drive, carrying the player itself
 // inside its polymorph effect (a child), which brings the player back when it ends.
@@ -148,26 +173,14 @@ bool SaveScriptEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::Enti
     return SaveEntityXml(path, entity, manager);
 }
 
-EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const PassPhrasePair& pass_phrases)
+EntityTemplate* LoadEntityTemplateWithKeys(const std::string& path, const PassPhrasePair& pass_phrases)
 {
     if (!SaveFiles().DoesExist(path)) {
+        logger_error << "Error! Couldn't load entity: " << path << " - because the file doesn't exist\n";
         return nullptr;
     }
-    const kuvo::XmlPassPhrases phrases(pass_phrases.first, pass_phrases.second);
-    kuvo::CXmlParser parser;
-    parser.pass_phrases = &phrases;
-    parser.Parse(path.c_str());
-    // A document read only in part is refused whole: taking it would save the part back over the file.
-    if (!parser.root || parser.error_count > 0 || parser.root->GetName() != "Entity") {
-        kuvo::CXmlNode::FreeNode(parser.root);
-        MoveAside(path, "could not be deciphered or read whole");
-        return nullptr;
-    }
-    auto* entity_template = new EntityTemplate(path);
-    kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
-    entity_template->XmlSerialize(&archive);
-    kuvo::CXmlNode::FreeNode(parser.root);
-    return entity_template;
+    std::unique_ptr<EntityTemplate> read = ReadEncipheredEntityTemplate(path, pass_phrases);
+    return read ? CacheEntityTemplate(std::move(read)) : nullptr;
 }
 
 void SaveWorldState(ZEF::EntityManager* manager)
@@ -195,12 +208,8 @@ ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, int answered_ol
 {
     if (SaveFiles().DoesExist(kWorldStateSaveFile)) {
         logger << "Loading world state: " << kWorldStateSaveFile << "\n";
-        EntityTemplate* saved =
-            LoadEncipheredEntityTemplate(kWorldStateSaveFile, GetPersistenceSettings().world_state);
-        if (saved) {
-            ZEF::Entity* entity = manager->CreateEntity();
-            InstantiateEntityTemplate(*saved, entity, manager, true);
-            delete saved;
+        if (LoadEntityTemplateWithKeys(kWorldStateSaveFile, GetPersistenceSettings().world_state)) {
+            ZEF::Entity* entity = CreateNewEntity(kWorldStateSaveFile, manager);
             if (auto* state = manager->GetFirstComponent<WorldStateComponent>(entity)) {
                 state->DEBUG_LOADED_FROM_OLD_VERSION += answered_old_savegame_prompts;
                 return entity;
@@ -226,14 +235,14 @@ void SavePlayer(ZEF::Entity* player, int number, ZEF::EntityManager* manager)
 ZEF::Entity* LoadSavedPlayer(int number, ZEF::EntityManager* manager)
 {
     const std::string path = PlayerSavePath(number);
-    EntityTemplate* saved = LoadEncipheredEntityTemplate(path, GetPersistenceSettings().player);
+    const std::unique_ptr<EntityTemplate> saved =
+        ReadEncipheredEntityTemplate(path, GetPersistenceSettings().player);
     if (!saved) {
         return nullptr;
     }
     logger << "Loading player: ??SAV/player\n";
     ZEF::Entity* player = manager->CreateEntity();
     InstantiateEntityTemplate(*saved, player, manager, true);
-    delete saved;
     if (!IsPlayer(player, manager)) {
         manager->DestroyEntity(player);
         MoveAside(path, "holds no player");

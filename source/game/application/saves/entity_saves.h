@@ -32,9 +32,10 @@ bool SaveEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::EntityMana
 bool SaveScriptEntityXml(const std::string& path, ZEF::Entity* entity, ZEF::EntityManager* manager);
 // Whether the full path, every link in it resolved, lies inside the folder (also resolved).
 bool IsResolvedPathInside(const std::string& full_path, const std::string& folder);
-// The file's template, read with the pass phrases; null when the file is missing, or (logged and moved
-// aside) when it cannot be deciphered or holds no entity. The caller owns the template.
-EntityTemplate* LoadEncipheredEntityTemplate(const std::string& path, const PassPhrasePair& pass_phrases);
+// The file read afresh with the pass phrases into the entity template cache (CacheEntityTemplate), where
+// CreateNewEntity finds it. Null when the file is missing ("Error! Couldn't load entity: ... - because
+// the file doesn't exist"), or (logged and moved aside) when it cannot be deciphered or read whole.
+EntityTemplate* LoadEntityTemplateWithKeys(const std::string& path, const PassPhrasePair& pass_phrases);
 
 // Saves the world-state entity when saving is allowed and it exists.
 void SaveWorldState(ZEF::EntityManager* manager);
