@@ -40,12 +40,20 @@ end
 -- A hunting party of three cavefolk walks a cave floor together, one behind the other: in the cave of
 -- orb 0 below the start, east of the orb, and in one chunk in four elsewhere, on the first floor found
 -- at a few places seeded from the chunk's corner (open air with ground within 200 pixels below).
+-- The three set off the same way, seeded from their floor: left to its own walking brain, each hunter
+-- would choose its first way alone, and most parties would part at once.
 local function place_hunting_party( px, y, h )
 	for py = y + 64, y + h - 64, 64 do
 		local hit, gx, gy = Raytrace( px, py, px, py + 200 )
 		if not Raytrace( px, py, px, py ) and hit and gy > py then
+			SetRandomSeed( gx, gy )
+			local button = Random( 0, 1 ) == 0 and "mButtonDownLeft" or "mButtonDownRight"
 			for member = 0, 2 do
-				EntityLoad( "data/entities/animals/party_hunter.xml", gx + member * 12, gy - 1 )
+				local hunter = EntityLoad( "data/entities/animals/party_hunter.xml", gx + member * 12, gy - 1 )
+				local controls = hunter and EntityGetFirstComponent( hunter, "ControlsComponent" )
+				if controls then
+					ComponentSetValue( controls, button, "1" )
+				end
 			end
 			return true
 		end
