@@ -574,10 +574,27 @@ local function ledge_end( x, y, step, reach )
 	return nil
 end
 
--- The key ("A" or "D") towards the nearer end of the ledge a player stands on at (x, y), or nil.
+-- How many of the two columns on one side of the player's middle (`step` -1 west, 1 east) hold the
+-- ground under its feet at (x, y).
+local function footing( x, y, step )
+	local count = 0
+	for d = 1, 2 do
+		if SteerCellAt( math.floor( x ) + step * d, math.floor( y ) + 1 ) then
+			count = count + 1
+		end
+	end
+	return count
+end
+
+-- The key ("A" or "D") towards the nearer end of the ledge a player stands on at (x, y), or nil. A drop
+-- as near on both sides is mostly one gap under the player's middle, its feet on the ledge's edge: it
+-- walks off away from the ground it stands on (walking onto that ground it would never fall).
 local function ledge_edge( x, y, reach )
 	local west = ledge_end( x, y, -1, reach )
 	local east = ledge_end( x, y, 1, reach )
+	if west ~= nil and west == east then
+		return footing( x, y, 1 ) > footing( x, y, -1 ) and "A" or "D"
+	end
 	if west ~= nil and ( east == nil or west < east ) then
 		return "A"
 	end
