@@ -46,8 +46,6 @@ public:
         entity->SetPosition(position);
         return entity;
     }
-    // The ground starts at row ground_top; none by default.
-    bool IsGroundCell(int32_t, int32_t y) override { return y >= ground_top; }
     void AddPersistentFlag(const std::string& flag) override { flags.insert(flag); }
     int32_t Frame() override { return 100; }
     std::vector<ZEF::Entity*> PlayerUnits() override { return players; }
@@ -77,7 +75,6 @@ public:
         return static_cast<int>(std::count(loaded.begin(), loaded.end(), file));
     }
 
-    int32_t ground_top = 1 << 30;
     bool music = false;
     float music_seconds = 0.0f;
     int32_t beats = 0;
@@ -156,7 +153,6 @@ TEST_F(IntroSequence, TheTableHoldsTwentySevenStepsOfEightyFourBeatsBeforeTheOpe
 TEST_F(IntroSequence, TheFrameTimerCountsEightyFourBeatsBeforeTheStandUpAndTheClosingStepDoesItsPartsOnce)
 {
     intro.frame_timer_mode = true;
-    world->ground_top = -173;
     RunUntilStep(kClosingStep);
     ASSERT_EQ(intro.current_step, kClosingStep);
     EXPECT_EQ(world->loaded.size(), 22u) << "one constellation a step, each at the camera";
@@ -183,9 +179,8 @@ TEST_F(IntroSequence, TheFrameTimerCountsEightyFourBeatsBeforeTheStandUpAndTheCl
     EXPECT_EQ(intro.current_step, kStandUpStep);
     EXPECT_EQ(intro.last_music_beat - 1, 84);
     EXPECT_EQ(world->Loads("data/entities/props/physics_torch_stand_intro.xml"), 1);
-    EXPECT_FLOAT_EQ(world->loaded_at["data/entities/props/physics_torch_stand_intro.xml"].x, 332.0f);
-    EXPECT_FLOAT_EQ(world->loaded_at["data/entities/props/physics_torch_stand_intro.xml"].y, -187.0f)
-        << "the stand is let down onto the ground below it, its foot on the row over the top";
+    EXPECT_FLOAT_EQ(world->loaded_at["data/entities/props/physics_torch_stand_intro.xml"].x, 270.0f);
+    EXPECT_FLOAT_EQ(world->loaded_at["data/entities/props/physics_torch_stand_intro.xml"].y, -90.0f);
     EXPECT_EQ(world->flags, (std::set<std::string>{"intro_has_played"}));
     EXPECT_LT(world->written.time_of_day, 1.0f) << "the dawn's 1.6 is written as 0.6";
     EXPECT_NEAR(world->written.time_of_day, 0.6f, 1e-4f);
@@ -354,44 +349,6 @@ TEST(IntroTitle, TheStarsSpellTheGameAndEveryStarIsJoined)
         EXPECT_EQ(read, expected[letter]);
     }
     stbi_image_free(pixels);
-}
-
-TEST_F(IntroSequence, APropSetDownInTheGroundIsLiftedToStandOnIt)
-{
-    world->ground_top = -112;
-    const struct
-    {
-        IntroVec2 at;
-        float y;
-    } cases[] = {
-        {{270.0f, -90.0f}, -126.0f},  // deep in: its foot just over the top row
-        {{270.0f, -125.0f}, -126.0f}, // foot on the top row: one up
-        {{270.0f, -140.0f}, -140.0f}, // in the air: left to fall
-    };
-    for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(LiftOutOfGround(*world, c.at, 13).y, c.y) << c.at.y;
-    }
-    world->ground_top = -100000;
-    EXPECT_FLOAT_EQ(LiftOutOfGround(*world, {270.0f, -90.0f}, 13).y, -90.0f) << "no open cell near: kept";
-}
-
-TEST_F(IntroSequence, APropLetDownFromAboveRestsOnTheFirstGroundBelowIt)
-{
-    world->ground_top = -200;
-    const struct
-    {
-        IntroVec2 from;
-        float y;
-    } cases[] = {
-        {{332.0f, -260.0f}, -214.0f}, // from the sky: its foot on the row over the top
-        {{332.0f, -214.0f}, -214.0f}, // already resting there
-        {{332.0f, -190.0f}, -214.0f}, // from inside the ground: lifted out
-    };
-    for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(SetDownOnGround(*world, c.from, 13).y, c.y) << c.from.y;
-    }
-    world->ground_top = 1 << 30;
-    EXPECT_FLOAT_EQ(SetDownOnGround(*world, {332.0f, -260.0f}, 13).y, -260.0f) << "no ground in reach: kept";
 }
 
 TEST_F(IntroSequence, BlendHelpers)

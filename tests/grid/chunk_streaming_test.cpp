@@ -235,6 +235,45 @@ TEST_F(ChunkStreamingTest, SavedChunkLoadsBackWithIdenticalCellsAndFile)
     EXPECT_EQ(Bytes(FileOf(0, 0)), first_file);
 }
 
+// A world made with the start's view streams the view's chunks at once, looking 256 cells further up
+// and left: a continued world reads the chunk its file holds back and generates only the others.
+TEST_F(ChunkStreamingTest, AWorldStreamsTheStartsViewAsItIsMadeAndReadsItsSavedChunksBack)
+{
+    Load(0, 0);
+    Decorate();
+    const std::vector<CellLook> before = Looks(0, 0);
+    world.GetThreadImpl()->IMPL_SaveWorldChunk(&world, 0, 0, false);
+    Stream().WaitForSaves();
+    const std::vector<int32_t> saved = Stream().saves->GetSavedKeys();
+    terrain.generated.clear();
+
+    GridWorld continued{nullptr, false, 64, 64, &terrain, sFactory, {}, {&saved, 427, 242}};
+    EXPECT_EQ(continued.mStreamingRect.x, -64);
+    EXPECT_EQ(continued.mStreamingRect.y, -64);
+    EXPECT_EQ(continued.mStreamingRect.w, 555);
+    EXPECT_EQ(continued.mStreamingRect.h, 370);
+    continued.ProcessFinishedChunks();
+    GridChunkMap* map = continued.GetChunkMap();
+    for (const auto& [cx, cy] : {std::pair{-1, -1}, {0, -1}, {-1, 0}, {0, 0}}) {
+        EXPECT_NE(map->FindChunk(cx * 512, cy * 512), nullptr) << cx << ", " << cy;
+    }
+    EXPECT_EQ(map->FindChunk(512, 0), nullptr);
+    GridChunk* chunk = map->FindChunk(0, 0);
+    ASSERT_NE(chunk, nullptr);
+    for (int i = 0; i < chunk->GetSize(); ++i) {
+        grid::ICell* cell = chunk->GetData()[i];
+        const CellLook look = cell ? CellLook{cell->GetMaterial(), cell->GetColor()} : CellLook{};
+        ASSERT_EQ(look, before[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_EQ(terrain.generated.size(), 3u) << "the saved chunk is not generated";
+    for (const grid::IntRect& generated : terrain.generated) {
+        EXPECT_FALSE(generated.x == 0 && generated.y == 0);
+    }
+
+    GridWorld fresh{nullptr, false, 64, 64, &terrain, sFactory};
+    EXPECT_EQ(fresh.mStreamingRect.w, 0) << "without a view nothing is streamed";
+}
+
 TEST_F(ChunkStreamingTest, ChunkStreamedAwayAsynchronouslyAndBackKeepsEveryCell)
 {
     Load(-1, 0);

@@ -6,23 +6,22 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The steering takes its pictures as the intro reaches them: a constellation, the player curled up
 # asleep, the player standing once the controls are handed over, the walk's end. The intro's torch stand
-# burns on the middle of the gantry's beam at 332, over everyone's heads: D alone walks the player east
-# past the dummies and over the yard's barrels to stand under it.
+# burns at (270, -90) in the rock niche under the start's ground, out of the walkers' way: D alone walks
+# the player east over it.
 scenario_run(wake INTRO FRAMES 4500 ARGS -single_threaded_loading STEER intro.lua)
 scenario_expect_log("Starting the intro sequence\n" "The intro sequence ended\n"
     "Loading player (new): data/entities/player.xml\n")
-# The torch stand is let down onto the beam (rows -200 to -197), its foot 13 below its place on the row
-# over the beam's top, and stays there: on the walk's start and end it is still upright on the beam.
+# The torch stand is made at (270, -90), its foot on the niche's floor (row -77), and stays there: on the
+# walk's start and end it is still upright in the niche.
 file(READ ${SCENARIO_DIR}/logger.txt log)
-if(NOT log MATCHES "The intro's torch stand is set down at 332, (-[0-9.]+)\n")
-    message(FATAL_ERROR "no torch stand set down at x 332 in the log")
-endif()
-scenario_expect_number("the torch stand's place as it is set down" "${CMAKE_MATCH_1}" EQUAL -214)
 foreach(moment "as the walk starts" "where the walk stopped")
-    if(NOT log MATCHES "the torch stand ${moment} at (3[23][0-9][.][0-9]) (-[0-9.]+) turned (-?[0-9.]+)")
-        message(FATAL_ERROR "the steering found no torch stand on the beam ${moment}")
+    if(NOT log MATCHES "the torch stand ${moment} at (2[67][0-9][.][0-9]) (-[0-9.]+) turned (-?[0-9.]+)")
+        message(FATAL_ERROR "the steering found no torch stand in the niche ${moment}")
     endif()
-    scenario_expect_number("the torch stand's height ${moment}" "${CMAKE_MATCH_2}" LESS -210)
+    scenario_expect_number("the torch stand's x ${moment}" "${CMAKE_MATCH_1}" GREATER 267)
+    scenario_expect_number("the torch stand's x ${moment}" "${CMAKE_MATCH_1}" LESS 273)
+    scenario_expect_number("the torch stand's height ${moment}" "${CMAKE_MATCH_2}" GREATER -93)
+    scenario_expect_number("the torch stand's height ${moment}" "${CMAKE_MATCH_2}" LESS -87)
     scenario_expect_number("the torch stand's turn ${moment}" "${CMAKE_MATCH_3}" LESS 0.2)
     scenario_expect_number("the torch stand's turn ${moment}" "${CMAKE_MATCH_3}" GREATER -0.2)
 endforeach()
@@ -31,7 +30,7 @@ expect_no_file(${SCENARIO_DIR}/save00/persistent/flags/intro_skipped_music_bug)
 expect_file(${SCENARIO_DIR}/save00/world_state.vadiriruv)
 scenario_player(player)
 scenario_xml_value(x "${player}" _Transform position.x)
-scenario_expect_number("the woken player's x where its walk east from 210 stopped" "${x}" GREATER_EQUAL 330)
+scenario_expect_number("the woken player's x where its walk east from 210 stopped" "${x}" GREATER_EQUAL 270)
 file(GLOB shots ${SCENARIO_DIR}/screenshots/shot_*.png)
 list(LENGTH shots count)
 scenario_expect_number("screenshots of the intro" "${count}" EQUAL 4)

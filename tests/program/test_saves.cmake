@@ -31,7 +31,8 @@ scenario_expect_number("the player's y" "${y}" GREATER 929)
 scenario_expect_number("the player's y" "${y}" LESS 967)
 scenario_xml_value(money "${player}" WalletComponent money)
 scenario_expect_number("the prepared player's gold" "${money}" EQUAL 120)
-string(REGEX MATCHALL "tags=\"item,wand\"" wands "${player}")
+# An entity's tags are written in the order the game first met each name, so either order counts.
+string(REGEX MATCHALL "tags=\"(item,wand|wand,item)\"" wands "${player}")
 list(LENGTH wands wand_count)
 scenario_expect_number("the prepared player's wands" "${wand_count}" EQUAL 1)
 

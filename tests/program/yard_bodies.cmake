@@ -4,8 +4,8 @@
 # (tests/program/steer/yard_bodies.lua). In 45938940 a barrel that sank into the soil as both rolled
 # down the slope was lifted out of it into the other; in 1268105909 the first barrel slid down into the
 # second, and in 1868132027 the second stood in the board. Two worlds play their wake-up intro first,
-# as a player's very first world does: the intro's torch stand, on the gantry's beam, once stood among
-# the first dummies, which crowded onto it and hung in the air when it fell.
+# as a player's very first world does: the intro's torch stand, in its niche under the ground now, once
+# stood among the first dummies, which crowded onto it and hung in the air when it fell.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 # The dummies stand on the hills' surface, which lies above row -60 about the yard everywhere: one far
@@ -32,7 +32,7 @@ endforeach()
 
 foreach(seed 1453177818 1868132027)
     scenario_run(yard_intro_${seed} SEED ${seed} INTRO FRAMES 6000 STEER yard_bodies.lua)
-    scenario_expect_log("The intro's torch stand is set down at 332")
+    scenario_expect_log("The intro sequence ended\n")
     scenario_run(yard_intro_${seed} AGAIN FRAMES 900 STEER yard_bodies.lua)
     scenario_expect_not_in_log("holds no player")
 endforeach()

@@ -7,6 +7,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 foreach(seed 1974130368 1128020799)
     scenario_run(yard_shelf_fire_${seed} SEED ${seed} INTRO FRAMES 7000 STEER yard_shelf_fire.lua)
-    scenario_expect_log("The intro's torch stand is set down at 332")
+    scenario_expect_log("The intro sequence ended\n")
     scenario_expect_log("shelf fire at the controls + 240: 0 burning cells")
 endforeach()

@@ -240,7 +240,7 @@ uint32_t SpringPixel(int x, int y)
     constexpr int kLevel = -108;
     const int wy = kSpringY + y;
     if (x >= kSpringBank) {
-        const int depth = BowlDepth(x, kSpringBank, kSpringW - 1, 7);
+        const int depth = BowlDepth(x, kSpringBank, kSpringW - 1, 8);
         if (wy < kLevel) {
             return 0;
         }
@@ -317,6 +317,22 @@ uint32_t GantryBackgroundPixel(int x, int y)
     return (y % 6 == 0) ? Rgba(96, 44, 30) : Rgba(150, 70, 48);
 }
 
+// The torch niche under the start's ground west of the gantry, at (255, -111): a hollow walled in rock
+// three cells thick, where the wake-up intro's torch stand (7 x 26, put at (270, -90)) stands free on
+// the floor's top, row -77, with air above its bowl for the fire. Its roof lies under the hills' ground
+// line, so walkers pass over it; the rock keeps the soil above from falling in. Drawn after the gantry,
+// whose west ramp reaches into it.
+constexpr int kNicheW = 31;
+constexpr int kNicheH = 37;
+constexpr int kNicheShell = 3;
+
+uint32_t TorchNichePixel(int x, int y)
+{
+    const bool inside = x >= kNicheShell && x < kNicheW - kNicheShell && y >= kNicheShell &&
+                        y < kNicheH - kNicheShell;
+    return inside ? 0 : kRock;
+}
+
 } // namespace
 
 bool WriteStartScenes(const std::string& scenes)
@@ -328,5 +344,6 @@ bool WriteStartScenes(const std::string& scenes)
     ok = WritePixelPng(scenes + "healing_basin.png", kBasinW, kBasinH, BasinPixel) && ok;
     ok = WritePixelPng(scenes + "gantry.png", kGantryW, kGantryH, GantryPixel) && ok;
     ok = WritePixelPng(scenes + "gantry_background.png", kGantryW, kGantryH, GantryBackgroundPixel) && ok;
+    ok = WritePixelPng(scenes + "torch_niche.png", kNicheW, kNicheH, TorchNichePixel) && ok;
     return ok;
 }

@@ -40,12 +40,41 @@ end
 -- A hunting party of three cavefolk walks a cave floor together, one behind the other: in the cave of
 -- orb 0 below the start, east of the orb, and in one chunk in four elsewhere, on the first floor found
 -- at a few places seeded from the chunk's corner (open air with ground within 200 pixels below).
+-- The three set off the same way, seeded from their floor: left to its own walking brain, each hunter
+-- would choose its first way alone, and most parties would part at once.
+local PARTY_PLACES = { 0, 12, 24, -12, -24, 36, -36 }
+
+-- The ground under a hunter standing at x on a floor whose top is near gy, or nil where that place is
+-- in the rock, off the floor's end or too low for a hunter (16 pixels) to stand in.
+local function party_member_ground( x, gy )
+	if Raytrace( x, gy - 8, x, gy - 8 ) then
+		return nil
+	end
+	local hit, _, ground = Raytrace( x, gy - 8, x, gy + 8 )
+	if not hit or Raytrace( x, ground - 1, x, ground - 16 ) then
+		return nil
+	end
+	return ground
+end
+
 local function place_hunting_party( px, y, h )
 	for py = y + 64, y + h - 64, 64 do
 		local hit, gx, gy = Raytrace( px, py, px, py + 200 )
 		if not Raytrace( px, py, px, py ) and hit and gy > py then
-			for member = 0, 2 do
-				EntityLoad( "data/entities/animals/party_hunter.xml", gx + member * 12, gy - 1 )
+			SetRandomSeed( gx, gy )
+			local button = Random( 0, 1 ) == 0 and "mButtonDownLeft" or "mButtonDownRight"
+			-- One behind the other along the floor: where the floor ends or a wall stands, behind the first.
+			local members = 0
+			for _, offset in ipairs( PARTY_PLACES ) do
+				local ground = members < 3 and party_member_ground( gx + offset, gy )
+				if ground then
+					local hunter = EntityLoad( "data/entities/animals/party_hunter.xml", gx + offset, ground - 1 )
+					local controls = hunter and EntityGetFirstComponent( hunter, "ControlsComponent" )
+					if controls then
+						ComponentSetValue( controls, button, "1" )
+					end
+					members = members + 1
+				end
 			end
 			return true
 		end

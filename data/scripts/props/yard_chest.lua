@@ -1,4 +1,6 @@
--- The yard's chest, run once as it is made, after its own search for a surface. Where that search left
+-- The yard's chest, run as it is made, after its own search for a surface, and every frame for its first
+-- two seconds: the hill's soil about the camp's hollow may still be settling under it, and an upright
+-- chest whose ground sinks away is set down onto the ground a few cells below it. Where the search left
 -- it on the ground and within a third of a quarter turn of upright, it stays. Where it left it in the
 -- air (nothing in reach), on its side against the hill the camp's hollow cuts, or on its head or
 -- leaning on the soil and grass falling into the hollow (soon in the air), it is stood upright on the
@@ -30,8 +32,30 @@ local function stand_on_crest( id )
 	end
 end
 
+-- How far below its foot the ground may have sunk for the chest to follow it down.
+local settle = 12
+
+-- The chests already placed (the script's state lives in its shared machine between frames).
+placed_chests = placed_chests or {}
+
+-- Where the first cell below the chest's foot lies more than one cell down (and within `settle`), the
+-- chest is set down onto it; with nothing in reach it stands on the crest.
+local function follow_ground_down( id, x, y, angle )
+	local hit, _, ground_y = Raytrace( x, y - 1, x, y + settle )
+	if not hit then
+		stand_on_crest( id )
+	elseif ground_y - y > 1 then
+		EntitySetTransform( id, x, ground_y + 1, angle )
+	end
+end
+
 local id = GetUpdatedEntityID()
 local x, y, angle = EntityGetTransform( id )
-if math.abs( angle ) > most_turn or not on_ground( x, y ) then
-	stand_on_crest( id )
+if placed_chests[id] then
+	follow_ground_down( id, x, y, angle )
+else
+	placed_chests[id] = true
+	if math.abs( angle ) > most_turn or not on_ground( x, y ) then
+		stand_on_crest( id )
+	end
 end

@@ -5,6 +5,7 @@
 #include "grid/particles/cell_particle.h"
 #include "grid/particles/grid_particles.h"
 #include "grid/streaming/world_chunk_job.h"
+#include "grid/streaming/world_streaming.h"
 #include "grid/world/cell_world_sounds.h"
 #include "utils/logger/logger.h"
 #include "utils/random/random.h"
@@ -17,6 +18,8 @@ namespace grid {
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
+// The far-body value of the start's stream (its far-body check is off).
+constexpr float kStartFarBodyValue = 200.0f;
 
 float gGridWindowWidth = 512.0f;
 float gGridWindowHeight = 512.0f;
@@ -86,12 +89,13 @@ void ResetFreeCellCount()
 }
 
 GridWorld::GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
-                     ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools)
+                     ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools,
+                     const GridWorldStart& start)
     : mProceduralTerrain(terrain), mGameWorld(game_world), mWidth(width),
       mHeight(height), mWorldRect{0, 0, width, height}, mWakeUpRect{0, 0, width, height},
       mCellFactory(factory), mPools(pools), mThreadImpl(std::make_unique<GridWorldThreadImpl>(pools))
 {
-    InitWorldData(allocate_buffers);
+    InitWorldData(allocate_buffers, start);
 }
 
 // Bodies own their cells and go first; then the loose cells of every loaded chunk and of the queues.
@@ -117,7 +121,7 @@ GridWorld::~GridWorld()
     mGridParticles.reset();
 }
 
-void GridWorld::InitWorldData(bool allocate_buffers)
+void GridWorld::InitWorldData(bool allocate_buffers, const GridWorldStart& start)
 {
     const size_t count = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
     if (allocate_buffers) {
@@ -140,6 +144,12 @@ void GridWorld::InitWorldData(bool allocate_buffers)
         mGridParticles = std::make_unique<GridParticles>(this, mPools.update);
     }
     mWakeUpRect = {64, 64, 128, 128};
+    if (start.saved_chunks) {
+        mThreadImpl->GetChunkStreaming().saves->SetSavedKeys(*start.saved_chunks);
+    }
+    if (start.view_width > 0 && start.view_height > 0) {
+        StreamAroundCamera({0, 0, start.view_width, start.view_height}, false, kStartFarBodyValue);
+    }
 }
 
 void GridWorld::SetWorldRect(const IntRect& rect)

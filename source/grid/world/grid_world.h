@@ -42,6 +42,15 @@ struct ConversionRecord
     bool keep_colors = false;
 };
 
+// What a world streams in as it is made: the chunks its files hold (read back, not generated) and the
+// size of the view at the origin whose chunks it asks for. A zero size streams nothing.
+struct GridWorldStart
+{
+    const std::vector<int32_t>* saved_chunks = nullptr;
+    int32_t view_width = 0;
+    int32_t view_height = 0;
+};
+
 class GridWorld : public IParticleWorld
 {
 public:
@@ -49,7 +58,8 @@ public:
     // one and loads "data/materials.xml" into it. The world's work runs on the pools given here;
     // without them everything runs on the calling thread.
     GridWorld(GameWorld* game_world, bool allocate_buffers, int32_t width, int32_t height,
-              ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools = {});
+              ProceduralTerrain* terrain, CellFactory* factory, const GridJobPools& pools = {},
+              const GridWorldStart& start = {});
     // Releases every body (through the hooks) and frees every cell of the loaded chunks and queues.
     ~GridWorld() override;
 
@@ -163,7 +173,9 @@ public:
     void WakeBodyAt(int32_t x, int32_t y);
     // Dirty and pending points := the wake-up rectangle's far corner (min) and origin (max): empty.
     void ResetDirtyPoints();
-    void InitWorldData(bool allocate_buffers);
+    // Ends by streaming the start's view, so the saved-chunk list is known before (the constructor
+    // takes it from `start`): a chunk requested before it would be generated over its file.
+    void InitWorldData(bool allocate_buffers, const GridWorldStart& start = {});
 
     ProceduralTerrain* GetProceduralTerrain() const { return mProceduralTerrain; }
     GameWorld* GetGameWorld() const { return mGameWorld; }

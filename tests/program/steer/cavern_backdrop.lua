@@ -96,7 +96,10 @@ function steer.run()
 		return standing >= 10
 	end )
 	local px, py = steer.player_pos()
-	steer.wait_for_camera_at_rest( px, py, 20 )
+	-- A player who came down the shaft burning may go on into the pool at its foot, where he bobs and
+	-- the camera with him by a tenth of a cell a frame: a still frame is one the camera moved less than
+	-- a screen pixel in, well inside the two open cells all round each place read.
+	steer.wait_for_camera_at_rest( px, py, 20, 1.0 )
 	px, py = steer.player_pos()
 	local holes = holes_in_view( px, py )
 	if #holes == 0 then

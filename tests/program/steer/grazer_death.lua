@@ -33,16 +33,19 @@ function steer.run()
 		local hp = steer.health( grazer )
 		return hp == nil or hp <= 0
 	end
+	-- Where it was last seen alive: where it falls apart.
+	local fell_x, fell_y = EntityGetTransform( grazer )
 	for i = 1, 100 do
 		if dead() then
 			break
 		end
+		fell_x, fell_y = EntityGetTransform( grazer )
 		picture_then_wait()
 	end
 	if not dead() then
 		error( "the grazer lives after 100 pictures under the fire", 0 )
 	end
-	steer.log( "the grazer died" )
+	steer.log( string.format( "the grazer died, fallen at %d %d", math.floor( fell_x ), math.floor( fell_y ) ) )
 	steer.wait( 2 )
 	local px, py = steer.player_pos()
 	steer.mouse_up( "left" )

@@ -1,7 +1,7 @@
 -- The wake-up intro of a new world, pictured at its beats as they come: a constellation of the night
 -- sky, the player asleep, the player standing once the controls are its own; then D walks the player
--- east, over the yard's barrels, until it stands under the intro's torch stand on the gantry's beam,
--- where a last picture is taken.
+-- east until it stands over the intro's torch stand in its niche under the ground, where a last
+-- picture is taken.
 dofile( "data/scripts/scenario/steer.lua" )
 
 -- Logs the torch stand's place and turn; its x.
@@ -59,7 +59,7 @@ function steer.run()
 	local stand_x = log_stand( stand, "as the walk starts" )
 	local start_x = steer.player_pos()
 	steer.log( string.format( "walking east from %.1f", start_x ) )
-	-- D alone, until the player stands under the stand, high on the gantry's beam: nothing on the way
+	-- D alone, until the player stands over the stand in its niche under the ground: nothing on the way
 	-- stops a walker.
 	steer.key_down( "D" )
 	local last_x = start_x
@@ -69,7 +69,7 @@ function steer.run()
 	while true do
 		steer.frame()
 		if GameGetFrameNum() > limit then
-			error( "the walk east did not come under the torch stand within 900 frames", 0 )
+			error( "the walk east did not come over the torch stand within 900 frames", 0 )
 		end
 		local x = steer.player_pos()
 		if x == nil then

@@ -31,7 +31,9 @@ end
 -- Where the drink within reach ran out, the player walks to where most of what is left lies within
 -- reach of its face (facing the way it walked there): what a drink took and where the walk stopped
 -- differ with the world's draws, so a fixed step may lead out of the spring.
-function spring_step_to_drink( player )
+-- Where, within 16 pixels of the player, the most alcohol lies within reach of a face, nearest first;
+-- and how many cells (nil and 0 when none).
+local function most_alcohol_within_reach()
 	local px, py = steer.player_pos()
 	local best_x, best = nil, 0
 	for dx = -16, 16 do
@@ -40,6 +42,12 @@ function spring_step_to_drink( player )
 			best_x, best = px + dx, count
 		end
 	end
+	return best_x, best
+end
+
+function spring_step_to_drink( player )
+	local px = steer.player_pos()
+	local best_x, best = most_alcohol_within_reach()
 	if best_x == nil then
 		steer.tap( "D", 3 )
 		return
@@ -72,7 +80,7 @@ function spring_drink_until_drunk( player )
 		local best, since = spring_drug( player, "alcohol_amount" ), 0
 		steer.wait_until( "the player drunk or no longer drinking", 400, function()
 			local amount = spring_drug( player, "alcohol_amount" )
-			-- The spring holds some 80 cells of alcohol, each worth 0.005 and wearing off at 0.02 a
+			-- The spring holds some 95 cells of alcohol, each worth 0.005 and wearing off at 0.02 a
 			-- second, and how many a crouch takes differs with the world's draws: the player drinks on
 			-- past 0.2 while the drink keeps coming, up to 0.25, which leaves the eating (over five
 			-- seconds on some worlds) seven and a half before the amount falls to the run's check (0.1).
@@ -89,8 +97,12 @@ function spring_drink_until_drunk( player )
 			return since >= 30 + 45 or spring_dry_within_reach( player )
 		end )
 		steer.key_up( "S" )
-		-- Where the drink stopped coming past 0.2, that is as much as the spring gives.
-		if spring_drug( player, "alcohol_amount" ) >= 0.2 and GameGetGameEffect( player, "DRUNK" ) ~= 0 then
+		-- Where the drink stopped coming past 0.2, that is as much as the spring gives; so it is where the
+		-- spring is drunk dry, fewer cells than would raise the amount by two hundredths left anywhere
+		-- within a step (how much of it a crouch takes, and how much runs off, differs with the world).
+		local _, left = most_alcohol_within_reach()
+		if GameGetGameEffect( player, "DRUNK" ) ~= 0
+			and ( spring_drug( player, "alcohol_amount" ) >= 0.2 or left < 4 ) then
 			drunk = true
 		end
 		if drunk then

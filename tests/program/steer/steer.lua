@@ -574,13 +574,30 @@ local function ledge_end( x, y, step, reach )
 	return nil
 end
 
--- The key ("A" or "D") towards the nearer end of the ledge a player stands on at (x, y), or nil.
 -- Frames a walker may stand held on a ledge before it turns the other way.
 local HELD_ON_THE_LEDGE = 90
 
+-- How many of the two columns on one side of the player's middle (`step` -1 west, 1 east) hold the
+-- ground under its feet at (x, y).
+local function footing( x, y, step )
+	local count = 0
+	for d = 1, 2 do
+		if SteerCellAt( math.floor( x ) + step * d, math.floor( y ) + 1 ) then
+			count = count + 1
+		end
+	end
+	return count
+end
+
+-- The key ("A" or "D") towards the nearer end of the ledge a player stands on at (x, y), or nil. A drop
+-- as near on both sides is mostly one gap under the player's middle, its feet on the ledge's edge: it
+-- walks off away from the ground it stands on (walking onto that ground it would never fall).
 local function ledge_edge( x, y, reach )
 	local west = ledge_end( x, y, -1, reach )
 	local east = ledge_end( x, y, 1, reach )
+	if west ~= nil and west == east then
+		return footing( x, y, 1 ) > footing( x, y, -1 ) and "A" or "D"
+	end
 	if west ~= nil and ( east == nil or west < east ) then
 		return "A"
 	end
@@ -995,13 +1012,15 @@ function steer.player_marker( slot )
 end
 
 -- Waits until a world place keeps its screen position for `frames` frames: the camera has stopped
--- following the player, so the screenshot shows the world where the positions are read.
-function steer.wait_for_camera_at_rest( x, y, frames )
+-- following the player, so the screenshot shows the world where the positions are read. A frame counts
+-- as still when the place moved less than `tolerance` screen pixels (0.01 by default).
+function steer.wait_for_camera_at_rest( x, y, frames, tolerance )
+	tolerance = tolerance or 0.01
 	local last_x, last_y = SteerScreenOf( x, y )
 	local still = 0
 	steer.wait_until( "the camera at rest", 900, function()
 		local sx, sy = SteerScreenOf( x, y )
-		if math.abs( sx - last_x ) < 0.01 and math.abs( sy - last_y ) < 0.01 then
+		if math.abs( sx - last_x ) < tolerance and math.abs( sy - last_y ) < tolerance then
 			still = still + 1
 		else
 			still = 0

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr char kPlayerTag[] = "player_unit";
-constexpr char kTorchStand[] = "data/entities/props/physics_torch_stand_intro.xml";
+constexpr char kTorchStandFile[] = "data/entities/props/physics_torch_stand_intro.xml";
 constexpr char kControlsTrigger[] = "data/entities/buildings/controls_wasd_trigger.xml";
 constexpr char kEventCues[] = "data/audio/Desktop/event_cues.snd";
 constexpr char kControlsCue[] = "event_cues/intro_enable_controls/create";
@@ -31,18 +31,10 @@ constexpr int32_t kAnimationPriority = 10;
 constexpr int32_t kStepEntityFrames = 1000;
 // The sky never holds more stars than this.
 constexpr int32_t kMaxSkyElements = 3500;
-// On the middle of the gantry's brick beam east of the start, in sight of the waking player and over
-// everyone's heads. It no longer stands where it first stood, on the hills among the yard's dummies:
-// there a walker holding D stood against the pole, or against it fallen, until it jumped. The beam runs
-// from x 300 to 363; 31 or more from either end, the pole (26 tall, its foot 3.5 either side) tipped
-// over still lies on the beam and does not drop onto the floor below, where the walkers and the shop
-// are. It is let down from the open sky over the beam onto the first ground below, wherever the beam's
-// top is.
-const IntroVec2 kTorchStandAbove{332.0f, -260.0f};
-// The stand's picture is 26 pixels tall about its position: its foot is 13 below.
-constexpr int32_t kTorchStandFoot = 13;
-// How far a prop is lifted out of the ground, or set down to it, at most.
-constexpr int32_t kMaxLift = 256;
+// In the rock niche under the start's ground west of the gantry (data/biome/_pixel_scenes.xml), in sight
+// of the waking player and out of the walkers' way: the stand's foot (13 below its place) is on the
+// niche's floor.
+const IntroVec2 kTorchStand{270.0f, -90.0f};
 const IntroVec2 kRestOffset{50.0f, 50.0f};
 const IntroVec2 kLanding{200.0f, -100.0f};
 
@@ -366,33 +358,6 @@ void IntroCommonBlend(const IntroValues& s, float x, IntroValues& o)
     o.sky_elements = SkyCount(Lerp(static_cast<float>(s.sky_elements), static_cast<float>(target), x));
 }
 
-IntroVec2 LiftOutOfGround(IIntroWorld& world, const IntroVec2& at, int32_t foot)
-{
-    const auto x = static_cast<int32_t>(std::floor(at.x));
-    const auto y = static_cast<int32_t>(std::floor(at.y));
-    for (int32_t lift = 0; lift <= kMaxLift; ++lift) {
-        if (!world.IsGroundCell(x, y - lift + foot)) {
-            return {at.x, at.y - static_cast<float>(lift)};
-        }
-    }
-    return at;
-}
-
-IntroVec2 SetDownOnGround(IIntroWorld& world, const IntroVec2& from, int32_t foot)
-{
-    const auto x = static_cast<int32_t>(std::floor(from.x));
-    const auto y = static_cast<int32_t>(std::floor(from.y));
-    if (world.IsGroundCell(x, y + foot)) {
-        return LiftOutOfGround(world, from, foot);
-    }
-    for (int32_t drop = 1; drop <= kMaxLift; ++drop) {
-        if (world.IsGroundCell(x, y + foot + drop)) {
-            return {from.x, from.y + static_cast<float>(drop - 1)};
-        }
-    }
-    return from;
-}
-
 void IntroClosingStep(const IntroValues& s, float x, IntroValues& o, IIntroWorld& world)
 {
     o.camera_centre = Lerp(s.camera_centre, kLanding, QuadEaseInOut(x));
@@ -404,9 +369,7 @@ void IntroClosingStep(const IntroValues& s, float x, IntroValues& o, IIntroWorld
     o.time_of_day = Lerp(s.time_of_day, 1.6f, InverseLerp01(0.3f, 0.8f, x));
     const bool allow = x >= 0.7f;
     if (allow != o.allow_spawning) {
-        const IntroVec2 at = SetDownOnGround(world, kTorchStandAbove, kTorchStandFoot);
-        logger << "The intro's torch stand is set down at " << at.x << ", " << at.y << "\n";
-        world.LoadEntity(kTorchStand, at);
+        world.LoadEntity(kTorchStandFile, kTorchStand);
     }
     o.allow_spawning = allow;
     o.camera_blend = QuadEaseInOut(InverseLerp01(0.7f, 1.0f, x));

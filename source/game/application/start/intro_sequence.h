@@ -49,8 +49,6 @@ public:
     virtual bool MusicTimeline(int32_t music, float& seconds, int32_t& beats) = 0;
     // Loads an entity file at a position; null when it does not load.
     virtual ZEF::Entity* LoadEntity(const std::string& file, const IntroVec2& position) = 0;
-    // Whether the world's cell there is ground a body rests on (solid, powder or static).
-    virtual bool IsGroundCell(int32_t x, int32_t y) = 0;
     virtual void AddPersistentFlag(const std::string& flag) = 0;
     // The game's frame number.
     virtual int32_t Frame() = 0;
@@ -129,12 +127,4 @@ float QuadEaseInOut(float x);
 // [SECTION] The routines of the table (exposed for their tests)
 void IntroCommonBlend(const IntroValues& start, float x, IntroValues& state);
 void IntroClosingStep(const IntroValues& start, float x, IntroValues& state, IIntroWorld& world);
-// The point, or the nearest one straight above it (up to 256 cells) where the cell at its foot (that many
-// cells below it) is not ground: a prop set down inside the ground stands on it instead. The point itself
-// when no such cell is found.
-IntroVec2 LiftOutOfGround(IIntroWorld& world, const IntroVec2& at, int32_t foot);
-// Where a prop let down straight from the point comes to rest: its foot on the row over the first ground
-// below (up to 256 cells), lifted out as above when the point's foot is in the ground already. The point
-// itself when no ground is within reach.
-IntroVec2 SetDownOnGround(IIntroWorld& world, const IntroVec2& from, int32_t foot);
 void StandUpStep(const IntroValues& start, float x, IntroValues& state, IIntroWorld& world);

@@ -15,10 +15,6 @@
 #include "game/application/world/game_world.h"
 #include "game/application/world/iworld_rendering.h"
 #include "gameplay_utils/queries/entity_queries.h"
-#include "grid/cells/cell.h"
-#include "grid/cells/cell_data.h"
-#include "grid/core/grid_chunk_map.h"
-#include "grid/world/grid_world.h"
 #include "persistence/game_stats_files.h"
 #include "persistence/magic_numbers.h"
 #include "persistence/persistent_flags.h"
@@ -68,18 +64,6 @@ public:
     ZEF::Entity* LoadEntity(const std::string& file, const IntroVec2& position) override
     {
         return ::LoadEntity(file, GetGlobalEntityManager(), position);
-    }
-    bool IsGroundCell(int32_t x, int32_t y) override
-    {
-        GameWorld* world = GetGameWorld();
-        grid::ICell* cell = world ? world->GetGridWorld().GetChunkMap()->GetCell(x, y) : nullptr;
-        const grid::CellData* data = cell ? cell->GetCellData() : nullptr;
-        if (!data) {
-            return false;
-        }
-        // The ground is powder and static liquid as well as solid: only what flows or floats gives way.
-        return data->cell_type == grid::kCellTypeSolid ||
-               (data->cell_type == grid::kCellTypeLiquid && (data->liquid_sand || data->liquid_static));
     }
     void AddPersistentFlag(const std::string& flag) override
     {

@@ -175,12 +175,13 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
         return mRendering ? &mRendering->GetSprites().GetPixelSprites() : nullptr;
     };
     const int32_t width = VIRTUAL_RESOLUTION_X + 2 * GRID_RENDER_BORDER;
+    // A continued world reads back the chunks its files hold; only the others are generated. The list
+    // goes in with the world, which streams the view at the origin as it is made.
+    const grid::GridWorldStart start{&GetStreamInfo().saved_chunks, VIRTUAL_RESOLUTION_X, VIRTUAL_RESOLUTION_Y};
     mGridWorld = std::make_unique<grid::GridWorld>(this, true, width, VIRTUAL_RESOLUTION_Y, mTerrain.get(),
-                                                   cells, GetGridJobPools());
+                                                   cells, GetGridJobPools(), start);
     mStreamingHooks = std::make_unique<GameStreamingHooks>(entities, cells);
     mGridWorld->GetThreadImpl()->GetChunkStreaming().hooks = mStreamingHooks.get();
-    // A continued world reads back the chunks its files hold; only the others are generated.
-    mGridWorld->GetThreadImpl()->GetChunkStreaming().saves->SetSavedKeys(GetStreamInfo().saved_chunks);
     InstallGridWorldEntitySpawner(*mGridWorld, entities);
     InstallActiveWorldArea();
     mGridWorld->GetTexture().SetClock({[] { return GetGameGlobals().frame_number; },
