@@ -166,5 +166,5 @@ private:
     }
 
 #define ZEF_IMPL_COMPONENT_NAME_AND_CONSTRUCTOR(CLASS)                                                       \
-    static constexpr const char* kReadableTypeName = "class " #CLASS;                                        \
+    static constexpr const char* kComponentClassName = "class " #CLASS;                                      \
     CLASS() : ::ZEF::Component(#CLASS) {}

@@ -72,8 +72,8 @@ std::string DemangledClassName(const char* type_name);
 // platform's type name.
 template <typename T> const char* ClassNameWithPrefix()
 {
-    if constexpr (requires { T::kReadableTypeName; }) {
-        return T::kReadableTypeName;
+    if constexpr (requires { T::kComponentClassName; }) {
+        return T::kComponentClassName;
     } else {
         static const std::string name = "class " + DemangledClassName(typeid(T).name());
         return name.c_str();

@@ -4,6 +4,7 @@
 // Gameplay code never destroys an entity: it calls Kill, and the systems destroy it after their loop.
 // Code that keeps an entity across frames keeps its id (EntityRegistry), never a pointer.
 
+#include "component_framework/entity_value_type.h"
 #include "utils/any/math_value_types.h"
 #include "utils/math/vector2.h"
 #include "utils/math/xform.h"
@@ -176,8 +177,6 @@ Entity* FindChildEntityByName(const Entity* entity, const std::string& name);
 void ForEachEntityInHierarchy(Entity* entity, const std::function<void(Entity*)>& function);
 
 } // namespace ZEF
-
-KUVO_VALUE_TYPE(ZEF::Entity, "class ZEF::Entity");
 
 // Process-wide map from entity id to entity, for code that keeps an entity across frames.
 class EntityRegistry

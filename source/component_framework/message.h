@@ -71,6 +71,8 @@ struct MessageFlavour
 } // namespace ZEF::impl
 
 #define ZEF_IMPL_DECLARE_MESSAGE_FIELD(TYPE, NAME, DEFAULT, META, DESCRIPTION)                               \
+    static_assert(::kuvo::IsReflectable<KUVO_IMPL_DEPAREN(TYPE)>,                                            \
+                  "field " #NAME ": its type is not one of the listed value types (value_type_info.h)");     \
     KUVO_IMPL_DEPAREN(TYPE) NAME = KUVO_IMPL_DEPAREN(DEFAULT);
 
 // The body of a message type: its fields, its name and the by-name operations over the field list.

@@ -7,7 +7,9 @@
 // drill, 0x800 slice, 0x1000 ice, 0x2000 healing, 0x4000 physics hit, 0x8000 radioactive, 0x10000 poison,
 // 0x20000 water. Entity ids are unsigned, 0 for none; entity pointers are borrowed.
 
+#include "component_framework/entity_value_type.h"
 #include "component_framework/message.h"
+#include "reflection/shared_value_types.h"
 
 namespace ZEF {
 class Entity;

@@ -3,6 +3,7 @@
 // throwing and using items, unlocking actions, and materials eaten or breathed in. Several senders deliver
 // one record to two entities in turn; the second delivery sees what the first one's receivers wrote.
 
+#include "component_framework/entity_value_type.h"
 #include "component_framework/message.h"
 
 namespace ZEF {

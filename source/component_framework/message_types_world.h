@@ -4,7 +4,9 @@
 // rigid-body collisions, changes and destruction, pressure plates and new biomes. No receiver writes a
 // field back. Pointer fields are borrowed and, for destroyed bodies, only compared, never followed.
 
+#include "component_framework/entity_value_type.h"
 #include "component_framework/message.h"
+#include "reflection/shared_value_types.h"
 
 namespace ZEF {
 class Entity;

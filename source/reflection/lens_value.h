@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 template <typename T> struct LensValue
 {
@@ -61,7 +62,9 @@ template <typename T> struct LensValue
     int mModificationFrame = kNeverModified;
 };
 
-template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<LensValue<T>>
+// Listed: the lens values of int and of float.
+template <typename T>
+requires(std::is_same_v<T, int> || std::is_same_v<T, float>) struct kuvo::ValueTypeInfo<LensValue<T>>
 {
     static std::string Name()
     {

@@ -18,9 +18,9 @@
 //     };
 //
 // Columns:
-// - type: any named value type (value_type_info.h). A type with a comma goes in parentheses:
-//   X((std::map<std::string, int>), ...). The same holds for a default with a comma:
-//   X(ValueRange, power, (ValueRange{0.0f, 0.2f}), ...).
+// - type: a listed value type (value_type_info.h); any other type does not compile. A type with a
+//   comma goes in parentheses: X((std::map<std::string, int>), ...). The same holds for a default with
+//   a comma: X(ValueRange, power, (ValueRange{0.0f, 0.2f}), ...).
 // - metadata: an expression of the builders of meta_data.h, evaluated anew at every use
 //   (kuvo::meta::Plain(), Range(lo, hi), FilePath("data/"), NoSerialize(), Object(), Custom(handler));
 //   its static type decides saving, nesting and custom copy at compile time.
@@ -244,8 +244,8 @@ template <typename C> void CopyComponent(C& destination, const typename C::Compo
 #define KUVO_IMPL_DEPAREN_VANKUVO_IMPL_DEPAREN_ISH
 
 #define KUVO_IMPL_DECLARE_MEMBER(TYPE, NAME, DEFAULT, META, DESCRIPTION)                                     \
-    static_assert(::kuvo::IsNamedValueType<KUVO_IMPL_DEPAREN(TYPE)>,                                         \
-                  "member " #NAME ": name its type with KUVO_VALUE_TYPE");                                   \
+    static_assert(::kuvo::IsReflectable<KUVO_IMPL_DEPAREN(TYPE)>,                                            \
+                  "member " #NAME ": its type is not one of the listed value types (value_type_info.h)");    \
     KUVO_IMPL_DEPAREN(TYPE) NAME = KUVO_IMPL_DEPAREN(DEFAULT);
 
 #define KUVO_IMPL_VISIT_MEMBER(TYPE, NAME, DEFAULT, META, DESCRIPTION)                                       \

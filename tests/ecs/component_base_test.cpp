@@ -108,12 +108,12 @@ TEST(ComponentBase, HasAllTagsNeedsEveryBitOfTheMaskAndAnEmptyMaskAlwaysHolds)
 TEST(ComponentBase, AutoDeleterIsAddedOncePerPointerAndDeletesTheCurrentValue)
 {
     ProbeOwnerComponent owner;
-    owner.mOwned = new int(1);
+    owner.mOwned = new float(1.0f);
     owner.AddAutoDeleter(owner.mOwned);
     owner.AddAutoDeleter(owner.mOwned);
     EXPECT_EQ(owner.mAutoDeleters.size(), 1u);
     delete owner.mOwned;
-    owner.mOwned = new int(2); // replaced after hand-over: the holder deletes what is there at removal
+    owner.mOwned = new float(2.0f); // replaced after hand-over: the holder deletes what is there at removal
     owner.DeleteAutoDeleters();
     EXPECT_EQ(owner.mOwned, nullptr);
     EXPECT_TRUE(owner.mAutoDeleters.empty());

@@ -26,8 +26,8 @@ class ProbeBetaComponent : public ZEF::Component
 };
 ZEF_REGISTER_COMPONENT(ProbeBetaComponent);
 
-// Owns a heap int through an auto-deleter.
-#define PROBE_OWNER_COMPONENT_MEMBERS(X) X(int*, mOwned, nullptr, kuvo::meta::NoSerialize(), "")
+// Owns a heap float through an auto-deleter.
+#define PROBE_OWNER_COMPONENT_MEMBERS(X) X(float*, mOwned, nullptr, kuvo::meta::NoSerialize(), "")
 
 class ProbeOwnerComponent : public ZEF::Component
 {

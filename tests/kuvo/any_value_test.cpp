@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using kuvo::AnyCast;
@@ -26,11 +27,7 @@ TEST(AnyValue, TextFormsOfPlainTypes)
     EXPECT_EQ(CAnyValue(true).ToString(), "1");
     EXPECT_EQ(CAnyValue(std::string("a b")).ToString(), "a b");
     EXPECT_EQ(CAnyValue("literal").ToString(), "literal");
-    struct Opaque
-    {
-        int x;
-    };
-    EXPECT_EQ(CAnyValue(Opaque{3}).ToString(), "");
+    EXPECT_EQ(CAnyValue(types::aabb{}).ToString(), "");
 }
 
 TEST(AnyValue, CopiesShareTheValueAndOutliveEachOther)
@@ -194,7 +191,7 @@ TEST(VarRef, TextForms)
     EXPECT_EQ(CAnyValue(static_cast<unsigned char>(65)).ToString(), "");
     EXPECT_EQ(CAnyValue(5ull).ToString(), "");
     EXPECT_EQ(CAnyValue(kuvo::math::CVector2<float>(1, 2)).ToString(), "");
-    int target = 0;
+    float target = 0;
     EXPECT_EQ(CAnyValue(&target).ToString(), "");
 }
 
@@ -214,9 +211,49 @@ TEST(ValueTypeName, ReadableNamesFollowTheSchemaSpelling)
     EXPECT_EQ(ReadableTypeName<std::vector<kuvo::math::CVector2<float>>>(),
               "class std::vector<class kuvo::math::CVector2<float>,class std::allocator<class "
               "kuvo::math::CVector2<float> > >");
-    EXPECT_EQ(ReadableTypeName<std::vector<float*>>(),
-              "class std::vector<float *,class std::allocator<float *> >");
+    EXPECT_EQ(ReadableTypeName<std::vector<types::aabb*>>(),
+              "class std::vector<struct types::aabb *,class std::allocator<struct types::aabb *> >");
     EXPECT_EQ((ReadableTypeName<std::map<std::string, int>>()),
               "class std::map<" + text + ",int,struct std::less<" + text +
                   " >,class std::allocator<struct std::pair<" + text + " const ,int> > >");
+}
+
+// A type outside the list has no readable name, so neither a reflected member of it nor an any-value
+// holding it compiles.
+struct UnlistedRecord
+{
+    int x = 0;
+};
+enum UnlistedEnum { kUnlisted };
+
+TEST(ValueTypeName, OnlyTheListedShapesAreReflectable)
+{
+    using kuvo::IsReflectable;
+    using kuvo::math::CVector2;
+    static_assert(IsReflectable<short> && IsReflectable<unsigned long long> && IsReflectable<unsigned char>);
+    static_assert(IsReflectable<std::string> && IsReflectable<float*> && IsReflectable<const types::aabb*>);
+    static_assert(IsReflectable<CVector2<int>> && IsReflectable<CVector2<float>>);
+    static_assert(IsReflectable<kuvo::math::CXForm<float>> && IsReflectable<kuvo::CColorFloat>);
+    static_assert(IsReflectable<std::vector<unsigned char>> && IsReflectable<std::vector<double>>);
+    static_assert(IsReflectable<std::vector<std::string>> && IsReflectable<std::vector<CVector2<float>>>);
+    static_assert(IsReflectable<std::vector<ValueRange*>> && IsReflectable<std::vector<ValueRange*>*>);
+    static_assert(IsReflectable<std::map<std::string, int>> &&
+                  IsReflectable<std::map<std::string, std::string>>);
+
+    static_assert(!IsReflectable<long> && !IsReflectable<char> && !IsReflectable<unsigned short>);
+    static_assert(!IsReflectable<UnlistedRecord> && !IsReflectable<UnlistedEnum>);
+    static_assert(!IsReflectable<int*> && !IsReflectable<double*> && !IsReflectable<const float*>);
+    static_assert(!IsReflectable<UnlistedRecord*> && !IsReflectable<std::string*>);
+    static_assert(!IsReflectable<std::vector<bool>> && !IsReflectable<std::vector<short>>);
+    static_assert(!IsReflectable<std::vector<std::vector<int>>> && !IsReflectable<std::vector<int*>>);
+    static_assert(!IsReflectable<std::vector<UnlistedRecord>>);
+    static_assert(!IsReflectable<std::map<int, int>> && !IsReflectable<std::map<std::string, float>>);
+    static_assert(!IsReflectable<CVector2<double>> && !IsReflectable<kuvo::math::CXForm<int>>);
+
+    static_assert(std::is_constructible_v<CAnyValue, int> && std::is_constructible_v<CAnyValue, const char*>);
+    static_assert(std::is_constructible_v<CAnyValue, float*> && std::is_constructible_v<CAnyValue, types::aabb>);
+    static_assert(!std::is_constructible_v<CAnyValue, UnlistedRecord> &&
+                  !std::is_constructible_v<CAnyValue, UnlistedEnum>);
+    static_assert(!std::is_constructible_v<CAnyValue, int*> && !std::is_constructible_v<CAnyValue, long> &&
+                  !std::is_constructible_v<CAnyValue, std::vector<short>>);
 }

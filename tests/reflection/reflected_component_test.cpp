@@ -37,14 +37,14 @@ void RecordCustomCopy(const VoidPtr* destination, const VoidPtr* source)
 
 void NoXml(kuvo::CXmlArchive* /*archive*/, const VoidPtr& /*member*/, const std::string& /*name*/) {}
 
-int gTarget = 0;
+float gTarget = 0.0f;
 
 #define SAMPLE_COMPONENT_MEMBERS(X)                                                                          \
     X(float, speed, 1.0f, kuvo::meta::Range(0.0f, 100.0f), "how fast")                                       \
     X(std::string, name, "sample", kuvo::meta::Plain(), "")                                                  \
     X(int, mState, 3, kuvo::meta::NoSerialize(), "")                                                         \
-    X(int*, mTarget, nullptr, kuvo::meta::Plain(), "")                                                       \
-    X(int*, saved_target, nullptr, kuvo::meta::Custom(NoXml), "")                                            \
+    X(float*, mTarget, nullptr, kuvo::meta::Plain(), "")                                                     \
+    X(float*, saved_target, nullptr, kuvo::meta::Custom(NoXml), "")                                          \
     X(kuvo::math::CVector2<float>, offset, {}, kuvo::meta::Custom(nullptr, RecordCustomCopy), "")
 
 class SampleComponent : public ComponentStandIn

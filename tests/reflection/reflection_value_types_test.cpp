@@ -236,4 +236,14 @@ TEST(ReflectionValueTypes, MetadataKindsDecideWhatIsSaved)
     EXPECT_EQ(record.GetMetaObject("a_range"), nullptr); // custom, but no record
 }
 
+// The reflection layer's templates name only the listed arguments, and the records and enumerations of
+// the list are reflectable.
+TEST(ReflectionValueTypes, LensValuesRecordsAndEnumerationsOfTheListAreReflectable)
+{
+    static_assert(kuvo::IsReflectable<LensValue<int>> && kuvo::IsReflectable<LensValue<float>>);
+    static_assert(!kuvo::IsReflectable<LensValue<double>> && !kuvo::IsReflectable<LensValue<bool>>);
+    static_assert(kuvo::IsReflectable<ConfigDamagesByType> && kuvo::IsReflectable<GAME_EFFECT::Enum>);
+    EXPECT_EQ(kuvo::ReadableTypeName<LensValue<int>>(), "struct LensValue<int>");
+}
+
 } // namespace

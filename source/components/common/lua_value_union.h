@@ -21,5 +21,6 @@ union ValueUnion {
 
 } // namespace lua
 
-KUVO_VALUE_TYPE(lua::ValueUnion, "union lua::ValueUnion");
+// Named as the struct the schema knows it as; the union is how it is laid out here.
+KUVO_VALUE_TYPE(lua::ValueUnion, "struct lua::ValueUnion");
 KUVO_VALUE_TYPE(LuaManager, "class LuaManager");

@@ -24,6 +24,8 @@ class PathFindingJumpParams : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(PathFindingJumpParams, PATH_FINDING_JUMP_PARAMS_MEMBERS)
 };
+// Named a struct, as the list of value types gives it: the name goes into the component schema hash.
+KUVO_VALUE_TYPE(PathFindingJumpParams, "struct PathFindingJumpParams");
 
 // One node of a returned path and how the creature moves on from it. jump_starts_here: the next node
 // along the route is reached by a jump (launch velocity in that node's entry); next_is_below: the next

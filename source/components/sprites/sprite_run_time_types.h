@@ -9,4 +9,4 @@ class SpriteRenderList;
 class ParticleEmitter_Animation;
 
 KUVO_VALUE_TYPE(SpriteRenderList, "class SpriteRenderList");
-KUVO_VALUE_TYPE(ParticleEmitter_Animation, "class ParticleEmitter_Animation");
+KUVO_VALUE_TYPE(ParticleEmitter_Animation, "struct ParticleEmitter_Animation");

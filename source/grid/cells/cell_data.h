@@ -224,3 +224,6 @@ inline MaterialRef& MaterialRef::operator=(CellData* material)
 }
 
 } // namespace grid
+
+// A material is held by pointer under its own name, not its reflected base's.
+KUVO_VALUE_TYPE(grid::CellData, "struct grid::CellData");

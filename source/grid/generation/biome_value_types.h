@@ -14,4 +14,5 @@ using BiomeBitmap = kuvo::CArray2D<unsigned int>;
 
 KUVO_VALUE_TYPE(BiomeBitmap, "class kuvo::CArray2D<unsigned int,class kuvo::CSafeArray<unsigned int,int> >");
 KUVO_VALUE_TYPE(BiomeMaterials, "class BiomeMaterials");
-KUVO_VALUE_TYPE(worldgen::BitmapNoise, "class worldgen::BitmapNoise");
+// The schema names the noise by its own name, without the namespace it lives in here.
+KUVO_VALUE_TYPE(worldgen::BitmapNoise, "class BitmapNoise");

@@ -6,9 +6,9 @@
 // the copies die in. (Ownership that moved from copy to copy, with a registry of the any-values that
 // gave theirs away, could free a value twice; sharing needs no such registry.)
 //
-// Any copyable type can be held. The reflected value types are those with a readable name
-// (value_type_info.h); only short, int, unsigned int, float, double, bool and std::string have a text
-// form, every other type shows as "".
+// Only the listed value types (value_type_info.h) can be held, so a value of any other type does not
+// compile; only short, int, unsigned int, float, double, bool and std::string have a text form, every
+// other type shows as "".
 
 #include "utils/any/math_value_types.h"
 #include "utils/any/value_type_info.h"
@@ -49,6 +49,13 @@ using HeldType =
     std::conditional_t<std::is_array_v<T> || std::is_convertible_v<const T&, const char*>, std::string, T>;
 } // namespace impl
 
+// A type an any-value may hold beyond the listed value types. Only the bound-function self-test opts in,
+// for its fixture record and a pointer to it (function_ptr_selftest.h).
+template <typename T> inline constexpr bool kHeldBeyondTheList = false;
+
+template <typename T>
+concept IsHoldable = IsReflectable<T> || kHeldBeyondTheList<T>;
+
 class CAnyValue
 {
 public:
@@ -56,7 +63,7 @@ public:
     CAnyValue() = default;
 
     template <typename T>
-    requires(!std::is_same_v<std::decay_t<T>, CAnyValue>)
+    requires IsHoldable<impl::HeldType<T>>
         CAnyValue(const T& value) // NOLINT(google-explicit-constructor): values convert freely, by design
     {
         using Held = impl::HeldType<T>;

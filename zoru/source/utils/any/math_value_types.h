@@ -8,7 +8,12 @@
 #include "utils/math/vector2.h"
 #include "utils/math/xform.h"
 
-template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<kuvo::math::CVector2<T>>
+#include <type_traits>
+
+// Listed: the vectors of int and of float, and the transform of float.
+template <typename T>
+requires(std::is_same_v<T, int> ||
+         std::is_same_v<T, float>) struct kuvo::ValueTypeInfo<kuvo::math::CVector2<T>>
 {
     static std::string Name()
     {
@@ -16,11 +21,11 @@ template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<kuvo::math::CVect
     }
 };
 
-template <kuvo::IsNamedValueType T> struct kuvo::ValueTypeInfo<kuvo::math::CXForm<T>>
+template <> struct kuvo::ValueTypeInfo<kuvo::math::CXForm<float>>
 {
     static std::string Name()
     {
-        return impl::ComposeTemplateName("struct kuvo::math::CXForm", {ReadableTypeName<T>()});
+        return impl::ComposeTemplateName("struct kuvo::math::CXForm", {ReadableTypeName<float>()});
     }
 };
 

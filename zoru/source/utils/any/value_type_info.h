@@ -2,17 +2,21 @@
 // Readable type names of the reflected value types.
 //
 // The component schema hashes a readable name per saved member, so the names must be the same on
-// every compiler: they are an explicit table, not typeid(...).name(). The table is open: a library
-// names its own types beside their declaration, with no central list to edit:
+// every compiler: they are an explicit table, not typeid(...).name(). The table is the closed list of
+// reflected value types: a reflected member of a type without a row does not compile (IsReflectable,
+// checked where members are handed out by name). Each library names the listed types it declares
+// beside their declaration:
 //
 //     KUVO_VALUE_TYPE(ZEF::Entity, "class ZEF::Entity")   // at global scope, after the declaration
 //
-// Pointers, constant pointers, std::vector and std::map of named types are named by composition
-// ("class ZEF::Entity *", "class std::vector<int,class std::allocator<int> >"), and a class template
-// names itself from its arguments with a partial specialisation (see CVector2 in value_type_names.h).
-// A reflected record names itself through a static `kReadableTypeName` member, which the record
-// generator writes. Register a type where every user of it as a value sees the registration: in the
-// header that declares it, or one always included with it.
+// Composed types are named only in the list's shapes: a pointer to float or to a record, a constant
+// pointer to a record, a vector of unsigned char, int, unsigned int, float, double, text, records or
+// pointers to records, and a map from text to int, text or a record ("class ZEF::Entity *",
+// "class std::vector<int,class std::allocator<int> >"). A class template names itself from its
+// arguments with a partial specialisation (see CVector2 in math_value_types.h). A reflected record
+// names itself through a static `kReadableTypeName` member, which the record generator writes.
+// Register a type where every user of it as a value sees the registration: in the header that declares
+// it, or one always included with it.
 
 #include <concepts>
 #include <initializer_list>
@@ -37,7 +41,37 @@ concept IsNamedValueType = requires
         } -> std::convertible_to<std::string>;
 };
 
+// A type a reflected member may have.
+template <typename T>
+concept IsReflectable = IsNamedValueType<T>;
+
 namespace impl {
+
+template <typename T> inline constexpr bool kIsStdContainer = false;
+template <typename E, typename A> inline constexpr bool kIsStdContainer<std::vector<E, A>> = true;
+template <typename K, typename V, typename C, typename A>
+inline constexpr bool kIsStdContainer<std::map<K, V, C, A>> = true;
+
+// A class, struct or union of its own: no text and no standard container.
+template <typename T>
+concept IsRecordType = (std::is_class_v<T> || std::is_union_v<T>)&&!kIsStdContainer<T> &&
+                       !std::is_same_v<T, std::string>;
+
+template <typename T> inline constexpr bool kIsVectorOfRecordPointers = false;
+template <typename E> inline constexpr bool kIsVectorOfRecordPointers<std::vector<E*>> = IsRecordType<E>;
+
+// What a listed pointer points at: a float, a record, or a whole vector of pointers to records.
+template <typename P>
+concept IsListedPointee = std::is_same_v<P, float> || IsRecordType<P> || kIsVectorOfRecordPointers<P>;
+
+template <typename E>
+concept IsListedElement = std::is_same_v<E, unsigned char> || std::is_same_v<E, int> ||
+    std::is_same_v<E, unsigned int> || std::is_same_v<E, float> || std::is_same_v<E, double> ||
+    std::is_same_v<E, std::string> || IsRecordType<E> ||
+    (std::is_pointer_v<E>&& IsRecordType<std::remove_pointer_t<E>>);
+
+template <typename V>
+concept IsListedMapValue = std::is_same_v<V, int> || std::is_same_v<V, std::string> || IsRecordType<V>;
 
 // "class std::vector" and {"int", "class std::allocator<int>"} give
 // "class std::vector<int,class std::allocator<int> >": a blank before a closing bracket that
@@ -71,17 +105,23 @@ struct ValueTypeInfo<T>
     static std::string Name() { return T::kReadableTypeName; }
 };
 
-template <IsNamedValueType P> struct ValueTypeInfo<P*>
+template <IsNamedValueType P>
+requires impl::IsListedPointee<P>
+struct ValueTypeInfo<P*>
 {
     static std::string Name() { return ReadableTypeName<P>() + " *"; }
 };
 
-template <IsNamedValueType P> struct ValueTypeInfo<const P*>
+template <IsNamedValueType P>
+requires impl::IsRecordType<P>
+struct ValueTypeInfo<const P*>
 {
     static std::string Name() { return ReadableTypeName<P>() + " const *"; }
 };
 
-template <IsNamedValueType E> struct ValueTypeInfo<std::vector<E>>
+template <IsNamedValueType E>
+requires impl::IsListedElement<E>
+struct ValueTypeInfo<std::vector<E>>
 {
     static std::string Name()
     {
@@ -91,11 +131,13 @@ template <IsNamedValueType E> struct ValueTypeInfo<std::vector<E>>
     }
 };
 
-template <IsNamedValueType K, IsNamedValueType V> struct ValueTypeInfo<std::map<K, V>>
+template <IsNamedValueType V>
+requires impl::IsListedMapValue<V>
+struct ValueTypeInfo<std::map<std::string, V>>
 {
     static std::string Name()
     {
-        const std::string key = ReadableTypeName<K>();
+        const std::string key = ReadableTypeName<std::string>();
         const std::string pair =
             impl::ComposeTemplateName("struct std::pair", {key + " const ", ReadableTypeName<V>()});
         return impl::ComposeTemplateName("class std::map",

@@ -2,6 +2,8 @@
 // Fixtures of the bound-function self-tests: plain classes whose members count their calls and
 // return fixed values, so a test can see which member a wrapper reached and with what.
 
+#include "utils/any/any_value.h"
+
 #include <string>
 
 namespace kuvo::test {
@@ -11,6 +13,14 @@ struct TestClass
 {
     int value = 0;
 };
+
+} // namespace kuvo::test
+
+// The wrappers hand both back as any-values, though neither is a listed value type.
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<kuvo::test::TestClass> = true;
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<kuvo::test::TestClass*> = true;
+
+namespace kuvo::test {
 
 struct FunctionTesting
 {
