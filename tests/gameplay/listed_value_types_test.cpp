@@ -1,8 +1,6 @@
 // The list of reflected value types, group by group in its canonical order: every listed type can be
 // handed out by name and carries the readable name the schema hashes. The names are composed here by
-// the naming rules, apart from the code that names the types. Three listed types are plain numbers in
-// this code (the path-finding and stain states, the virtual texture handle) and stand as int and
-// unsigned int.
+// the naming rules, apart from the code that names the types.
 
 #include "component_framework/entity_value_type.h"
 #include "components/common/config_damages_by_type.h"
@@ -18,7 +16,9 @@
 #include "components/sprites/animation_state.h"
 #include "components/sprites/display_value_types.h"
 #include "components/sprites/sprite_run_time_types.h"
+#include "components/sprites/sprite_stains_component.h"
 #include "components/sprites/sprite_value_types.h"
+#include "components/sprites/virtual_texture_handle.h"
 #include "components/status/character_stats_modifier.h"
 #include "components/status/config_drug_fx.h"
 #include "components/status/teleport_component_state.h"
@@ -155,10 +155,12 @@ TEST(ListedValueTypes, Enumerations)
         LISTED(MOVETOSURFACE_TYPE::Enum, "enum MOVETOSURFACE_TYPE::Enum"),
         LISTED(PARTICLE_EMITTER_CUSTOM_STYLE::Enum, "enum PARTICLE_EMITTER_CUSTOM_STYLE::Enum"),
         LISTED(PROJECTILE_TYPE::Enum, "enum PROJECTILE_TYPE::Enum"),
+        LISTED(PathFindingComponentState::Enum, "enum PathFindingComponentState::Enum"),
         LISTED(RAGDOLL_FX::Enum, "enum RAGDOLL_FX::Enum"),
         LISTED(STATUSEFFECT_TYPE::Enum, "enum STATUSEFFECT_TYPE::Enum"),
         LISTED(TeleportComponentState::Enum, "enum TeleportComponentState::Enum"),
         LISTED(VERLET_TYPE::Enum, "enum VERLET_TYPE::Enum"),
+        LISTED(SpriteStainsState, "enum SpriteStainsState"),
         LISTED(AUDIO_LAYER::Enum, "enum AUDIO_LAYER::Enum"),
         LISTED(BIOME_TYPE::Enum, "enum BIOME_TYPE::Enum"),
         LISTED(FOG_OF_WAR_TYPE::Enum, "enum FOG_OF_WAR_TYPE::Enum"),
@@ -176,6 +178,7 @@ TEST(ListedValueTypes, Records)
         LISTED(VerletLinkArrayInline, "struct VerletLinkArrayInline"),
         LISTED(PathFindingNodeHandle, "struct PathFindingNodeHandle"),
         LISTED(PathFindingResultNode, "struct PathFindingResultNode"),
+        LISTED(VirtualTextureHandle, "struct VirtualTextureHandle"),
         LISTED(ThreadMessageReceiver<PathFindingResultMessage>,
                "class ThreadMessageReceiver<struct PathFindingResultMessage>"),
         LISTED(CharacterStatsModifier, "struct CharacterStatsModifier"),

@@ -27,6 +27,18 @@ class PathFindingJumpParams : public kuvo::IConfigBase
 // Named a struct, as the list of value types gives it: the name goes into the component schema hash.
 KUVO_VALUE_TYPE(PathFindingJumpParams, "struct PathFindingJumpParams");
 
+// Where a creature stands on its route (PathFindingComponent::mState). It has no name table, so its
+// reflected value has no text.
+namespace PathFindingComponentState {
+enum Enum : int32_t {
+    IDLE = 0,      // no route
+    WAITING = 1,   // a search is pending, or the next one is not due
+    FOLLOWING = 2, // walking a route
+    ARRIVED = 3,   // the last node was reached in this frame
+};
+}
+KUVO_VALUE_TYPE(PathFindingComponentState::Enum, "enum PathFindingComponentState::Enum");
+
 // One node of a returned path and how the creature moves on from it. jump_starts_here: the next node
 // along the route is reached by a jump (launch velocity in that node's entry); next_is_below: the next
 // node is the one directly below.
