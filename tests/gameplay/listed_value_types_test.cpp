@@ -38,11 +38,14 @@
 #include "reflection/lens_value.h"
 #include "reflection/reflected_record.h"
 #include "reflection/shared_value_types.h"
+#include "utils/any/any_value.h"
 #include "utils/any/math_value_types.h"
 #include "utils/any/value_type_info.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -222,5 +225,36 @@ TEST(ListedValueTypes, Containers)
 }
 
 #undef LISTED
+
+// Nothing is a value type by having a name: an unlisted record or enumeration, and a listed type in a
+// shape the list does not give it, are refused as members and as held values.
+TEST(ListedValueTypes, RecordsEnumerationsAndShapesOutsideTheListAreRefused)
+{
+    using kuvo::IsReflectable;
+    // A generated record names itself, and an enumeration with a name table too.
+    static_assert(!IsReflectable<ConfigGunShotEffects> && !IsReflectable<CavesSetup>);
+    static_assert(!IsReflectable<EDGE_STYLE::Enum> && !IsReflectable<MATERIALAUDIO_TYPE::Enum> &&
+                  !IsReflectable<MATERIALBREAKAUDIO_TYPE::Enum>);
+    // Listed records, pointees and elements in the other shapes.
+    static_assert(!IsReflectable<ConfigGun*> && !IsReflectable<const ConfigGun*> &&
+                  !IsReflectable<std::vector<ConfigGun>> && !IsReflectable<std::map<std::string, ConfigGun>>);
+    static_assert(!IsReflectable<ConfigExplosion*> && !IsReflectable<std::vector<ConfigExplosion>>);
+    static_assert(!IsReflectable<ZEF::Entity> && !IsReflectable<const ZEF::Entity*> &&
+                  !IsReflectable<std::vector<ZEF::Entity*>>);
+    static_assert(!IsReflectable<std::vector<b2Body*>> && !IsReflectable<b2Body**>);
+    static_assert(!IsReflectable<InventoryItem*> && !IsReflectable<std::vector<InventoryItem>>);
+    static_assert(!IsReflectable<std::vector<PathFindingJumpParams*>> &&
+                  !IsReflectable<PathFindingJumpParams>);
+    static_assert(!IsReflectable<lua::ValueUnion> && !IsReflectable<std::vector<lua::ValueUnion>>);
+    static_assert(!IsReflectable<BiomeBitmap*> && !IsReflectable<std::map<std::string, float>>);
+    static_assert(!IsReflectable<grid::CosmeticParticleConfig*> && !IsReflectable<grid::CellGraphics>);
+
+    static_assert(!std::is_constructible_v<kuvo::CAnyValue, ConfigGun*> &&
+                  !std::is_constructible_v<kuvo::CAnyValue, std::vector<ConfigGun>> &&
+                  !std::is_constructible_v<kuvo::CAnyValue, ConfigGunShotEffects> &&
+                  !std::is_constructible_v<kuvo::CAnyValue, std::vector<b2Body*>>);
+    EXPECT_EQ(kuvo::ReadableTypeName<ConfigGunShotEffects>(), "class ConfigGunShotEffects")
+        << "the record still spells its name";
+}
 
 } // namespace

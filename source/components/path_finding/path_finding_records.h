@@ -25,7 +25,8 @@ class PathFindingJumpParams : public kuvo::IConfigBase
     KUVO_DECLARED_REFLECTED_RECORD(PathFindingJumpParams, PATH_FINDING_JUMP_PARAMS_MEMBERS)
 };
 // Named a struct, as the list of value types gives it: the name goes into the component schema hash.
-KUVO_VALUE_TYPE(PathFindingJumpParams, "struct PathFindingJumpParams");
+KUVO_TYPE_NAME(PathFindingJumpParams, "struct PathFindingJumpParams");
+KUVO_LISTED_AS(PathFindingJumpParams, ::kuvo::kListedElement);
 
 // Where a creature stands on its route (PathFindingComponent::mState). It has no name table, so its
 // reflected value has no text.
@@ -118,10 +119,11 @@ struct PathFindingResultMessage
     std::vector<PathFindingResultNode> path;
 };
 
-KUVO_VALUE_TYPE(PathFindingLogic, "class PathFindingLogic");
-KUVO_VALUE_TYPE(PathFindingResultNode, "struct PathFindingResultNode");
+KUVO_POINTEE_TYPE(PathFindingLogic, "class PathFindingLogic");
+KUVO_TYPE_NAME(PathFindingResultNode, "struct PathFindingResultNode");
+KUVO_LISTED_AS(PathFindingResultNode, ::kuvo::kListedValue | ::kuvo::kListedElement);
 KUVO_VALUE_TYPE(PathFindingInput, "class PathFindingInput");
-KUVO_VALUE_TYPE(PathFindingResultMessage, "struct PathFindingResultMessage");
+KUVO_TYPE_NAME(PathFindingResultMessage, "struct PathFindingResultMessage");
 KUVO_VALUE_TYPE(ThreadMessageReceiver<PathFindingResultMessage>,
                 "class ThreadMessageReceiver<struct PathFindingResultMessage>");
 

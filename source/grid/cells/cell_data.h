@@ -21,6 +21,16 @@
 #include <string>
 #include <vector>
 
+// Members of the material definitions whose types are not listed value types: the edge style, the two
+// audio kinds, the owned explosion and particle settings, and the graphics records below. The material
+// records still visit them among their reflected members for their document handlers; nothing else
+// reads them by name.
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<EDGE_STYLE::Enum> = true;
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<MATERIALAUDIO_TYPE::Enum> = true;
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<MATERIALBREAKAUDIO_TYPE::Enum> = true;
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<ConfigExplosion*> = true;
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<grid::CosmeticParticleConfig*> = true;
+
 namespace grid {
 
 struct MaterialImage;
@@ -73,12 +83,24 @@ class EdgeGraphicsImage : public kuvo::IConfigBase
     std::shared_ptr<const CachedImage> picture;
 };
 
+} // namespace grid
+
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<std::vector<grid::EdgeGraphicsImage>> = true;
+
+namespace grid {
+
 class EdgeGraphics : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(EdgeGraphics, EDGE_GRAPHICS_MEMBERS)
 
     using Image = EdgeGraphicsImage;
 };
+
+} // namespace grid
+
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<std::vector<grid::EdgeGraphics>> = true;
+
+namespace grid {
 
 class CellGraphics : public kuvo::IConfigBase
 {
@@ -91,6 +113,12 @@ class CellGraphics : public kuvo::IConfigBase
     // cache's lock. Never saved; a copy starts without it. Null without a texture.
     const MaterialImage* texture = nullptr;
 };
+
+} // namespace grid
+
+template <> inline constexpr bool kuvo::kHeldBeyondTheList<grid::CellGraphics> = true;
+
+namespace grid {
 
 #define CELL_DATA_MEMBERS(X)                                                                                 \
     X(std::string, name, "", kuvo::meta::Plain(), "unique material name")                                    \
@@ -226,4 +254,4 @@ inline MaterialRef& MaterialRef::operator=(CellData* material)
 } // namespace grid
 
 // A material is held by pointer under its own name, not its reflected base's.
-KUVO_VALUE_TYPE(grid::CellData, "struct grid::CellData");
+KUVO_POINTEE_TYPE(grid::CellData, "struct grid::CellData");
