@@ -244,7 +244,7 @@ template <typename C> void CopyComponent(C& destination, const typename C::Compo
 #define KUVO_IMPL_DEPAREN_VANKUVO_IMPL_DEPAREN_ISH
 
 #define KUVO_IMPL_DECLARE_MEMBER(TYPE, NAME, DEFAULT, META, DESCRIPTION)                                     \
-    static_assert(::kuvo::IsHoldable<KUVO_IMPL_DEPAREN(TYPE)>,                                               \
+    static_assert(::kuvo::IsReflectable<KUVO_IMPL_DEPAREN(TYPE)>,                                            \
                   "member " #NAME ": its type is not one of the listed value types (value_type_info.h)");    \
     KUVO_IMPL_DEPAREN(TYPE) NAME = KUVO_IMPL_DEPAREN(DEFAULT);
 

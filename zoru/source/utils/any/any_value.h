@@ -49,9 +49,8 @@ using HeldType =
     std::conditional_t<std::is_array_v<T> || std::is_convertible_v<const T&, const char*>, std::string, T>;
 } // namespace impl
 
-// A type an any-value may hold beyond the listed value types. The bound-function self-test opts in for
-// its fixture record and a pointer to it (function_ptr_selftest.h), and the material definitions for
-// eight members of theirs that only their own document handlers read (cell_data.h).
+// A type an any-value may hold beyond the listed value types. Only the bound-function self-test opts in,
+// for its fixture record and a pointer to it (function_ptr_selftest.h).
 template <typename T> inline constexpr bool kHeldBeyondTheList = false;
 
 template <typename T>
