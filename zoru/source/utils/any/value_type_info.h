@@ -29,7 +29,8 @@
 
 namespace kuvo {
 
-// Specialise with `static std::string Name()`; types without one are no reflected value types.
+// Specialise with `static std::string Name()` (KUVO_TYPE_NAME): the type's readable name. A name alone
+// does not list the type.
 template <typename T> struct ValueTypeInfo
 {
 };
@@ -82,7 +83,7 @@ std::string PlatformTypeName(const std::type_info& type);
 template <typename T>
 concept IsReflectable = IsNamedValueType<T> && impl::kIsListed<T>;
 
-// The readable name of T: from the table when T is a value type, the platform's spelling otherwise.
+// The readable name of T: from the table when T is named, the platform's spelling otherwise.
 template <typename T> std::string ReadableTypeName()
 {
     if constexpr (IsNamedValueType<T>) {
