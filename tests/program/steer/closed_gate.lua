@@ -21,14 +21,16 @@ local function ground_at( x, y )
 	return hit and gy or nil
 end
 
--- The hills' grazers wander, and one that walks onto the plate opens the gate as the player would: the
--- run is about the brute beyond the gate, so a grazer that comes near the plate is taken out of the world.
-local function keep_grazers_off( plate )
+-- The hills' creatures wander, and one that walks or settles onto the plate opens the gate as the
+-- player would (a grazer, a dusk moth come down by it): the run is about the brute beyond the gate, so
+-- any other creature that comes near the plate is taken out of the world.
+local function keep_wanderers_off( plate )
 	local x = EntityGetTransform( plate )
 	for _, id in ipairs( steer.with_tag( "mortal", x, -120 ) ) do
 		local gx = EntityGetTransform( id )
-		if EntityGetName( id ) == "grazer" and math.abs( gx - x ) < 48 then
-			steer.log( "a grazer near the plate taken out" )
+		local name = EntityGetName( id )
+		if name ~= "player" and name ~= "cave_brute" and math.abs( gx - x ) < 48 then
+			steer.log( string.format( "a %s near the plate taken out", name ) )
 			EntityKill( id )
 		end
 	end
@@ -65,7 +67,7 @@ function steer.run()
 	steer.key_down( "D" )
 	local near = 0
 	local brute = steer.wait_until( "a cave brute beyond the closed gate", 9000, function()
-		keep_grazers_off( plate )
+		keep_wanderers_off( plate )
 		if gate_open() then
 			error( "the gate opened", 0 )
 		end
@@ -85,7 +87,7 @@ function steer.run()
 	steer.log( string.format( "a cave brute beyond the gate at %.1f %.1f", bx, by ) )
 	steer.key_down( "D" )
 	for frame = 1, 300 do
-		keep_grazers_off( plate )
+		keep_wanderers_off( plate )
 		steer.wait( 1 )
 	end
 	steer.key_up( "D" )
