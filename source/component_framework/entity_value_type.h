@@ -8,4 +8,4 @@ namespace ZEF {
 class Entity;
 }
 
-KUVO_VALUE_TYPE(ZEF::Entity, "class ZEF::Entity");
+KUVO_POINTEE_TYPE(ZEF::Entity, "class ZEF::Entity");

@@ -37,6 +37,7 @@ class GameStats : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(GameStats, GAME_STATS_MEMBERS)
 };
+KUVO_LISTED_AS(GameStats, ::kuvo::kListedValue);
 
 #define GLOBAL_STATS_MEMBERS(X)                                                                              \
     X(int, STATS_VERSION, 3, kuvo::meta::Plain(), "used to help with stats parsing")                         \
@@ -82,7 +83,8 @@ class ConfigItemStats : public kuvo::IConfigBase
 
 } // namespace impl
 
-KUVO_VALUE_TYPE(impl::ConfigItemStats, "class impl::ConfigItemStats");
+KUVO_TYPE_NAME(impl::ConfigItemStats, "class impl::ConfigItemStats");
+KUVO_LISTED_AS(impl::ConfigItemStats, ::kuvo::kListedElement);
 
 namespace impl {
 

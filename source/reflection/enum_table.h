@@ -1,6 +1,7 @@
 #pragma once
 // Enumerations with name tables. One declaration gives the scope, its `Enum` type, both conversions
-// and the enumeration's readable type name:
+// and the enumeration's readable type name; a row of its own lists it as a value type
+// (KUVO_LISTED_AS, value_type_info.h):
 //
 //     #define ARC_TYPE_VALUES(X) X(MATERIAL, 0) X(LIGHTNING, 1)
 //     KUVO_ENUM_TABLE(ARC_TYPE, ARC_TYPE_VALUES)      // at global scope
@@ -46,4 +47,4 @@ int EnumFromString(const EnumName* names, std::size_t count, const char* scope, 
         return static_cast<Enum>(::kuvo::impl::EnumFromString(kNames, std::size(kNames), #SCOPE, text));     \
     }                                                                                                        \
     }                                                                                                        \
-    KUVO_VALUE_TYPE(SCOPE::Enum, "enum " #SCOPE "::Enum")
+    KUVO_TYPE_NAME(SCOPE::Enum, "enum " #SCOPE "::Enum")

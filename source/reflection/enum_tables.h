@@ -201,3 +201,26 @@ KUVO_ENUM_TABLE(MATERIALBREAKAUDIO_TYPE, MATERIALBREAKAUDIO_TYPE_VALUES);
     X(SIN_CAPPED_SIMPLEX, 3)
 // clang-format on
 KUVO_ENUM_TABLE(NOISE_TYPE, NOISE_TYPE_VALUES);
+
+// The enumerations that reflected members may have. EDGE_STYLE, MATERIALAUDIO_TYPE and
+// MATERIALBREAKAUDIO_TYPE are read by name from the material definitions only and are not among them.
+KUVO_LISTED_AS(ARC_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(BUILDINGUI_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(ENDGAME_TIME::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(EXPLOSION_TRIGGER_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(GAME_EFFECT::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(HIT_EFFECT::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(INVENTORY_KIND::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(JOINT_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(LUA_VM_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(MOVETOSURFACE_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(PARTICLE_EMITTER_CUSTOM_STYLE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(PROJECTILE_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(RAGDOLL_FX::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(STATUSEFFECT_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(VERLET_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(AUDIO_LAYER::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(BIOME_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(FOG_OF_WAR_TYPE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(GENERAL_NOISE::Enum, ::kuvo::kListedValue);
+KUVO_LISTED_AS(NOISE_TYPE::Enum, ::kuvo::kListedValue);

@@ -62,7 +62,7 @@ template <typename T> struct LensValue
     int mModificationFrame = kNeverModified;
 };
 
-// Listed: the lens values of int and of float.
+// Named and listed: the lens values of int and of float.
 template <typename T>
 requires(std::is_same_v<T, int> || std::is_same_v<T, float>) struct kuvo::ValueTypeInfo<LensValue<T>>
 {
@@ -71,3 +71,6 @@ requires(std::is_same_v<T, int> || std::is_same_v<T, float>) struct kuvo::ValueT
         return impl::ComposeTemplateName("struct LensValue", {ReadableTypeName<T>()});
     }
 };
+
+KUVO_LISTED_AS(LensValue<int>, ::kuvo::kListedValue);
+KUVO_LISTED_AS(LensValue<float>, ::kuvo::kListedValue);

@@ -327,7 +327,8 @@ public:                                                                         
     }
 
 // A config record: the class derives from kuvo::IConfigBase alone. A record declared in a namespace
-// names itself for the schema with KUVO_VALUE_TYPE after the class ("class impl::ConfigItemStats").
+// names itself for the schema with KUVO_TYPE_NAME after the class ("class impl::ConfigItemStats"), and
+// is a value type only where a KUVO_LISTED_AS row lists it.
 #define KUVO_REFLECTED_RECORD(CLASS, MEMBERS)                                                                \
     KUVO_IMPL_REFLECTION_BODY(CLASS, MEMBERS, ::kuvo::reflect::RecordFlavour)                                \
     static constexpr const char* kReadableTypeName = "class " #CLASS;                                        \

@@ -14,8 +14,10 @@ namespace grid {
 class PhysicsBridge;
 }
 
-KUVO_VALUE_TYPE(b2Body, "class b2Body");
-KUVO_VALUE_TYPE(b2Joint, "class b2Joint");
-KUVO_VALUE_TYPE(b2WeldJoint, "class b2WeldJoint");
-KUVO_VALUE_TYPE(Damage, "struct Damage");
-KUVO_VALUE_TYPE(grid::PhysicsBridge, "class grid::PhysicsBridge");
+KUVO_POINTEE_TYPE(b2Body, "class b2Body");
+// A ragdoll points at the whole list of its bodies.
+KUVO_LISTED_AS(std::vector<b2Body*>, ::kuvo::kListedPointee);
+KUVO_POINTEE_TYPE(b2Joint, "class b2Joint");
+KUVO_POINTEE_TYPE(b2WeldJoint, "class b2WeldJoint");
+KUVO_POINTEE_TYPE(Damage, "struct Damage");
+KUVO_POINTEE_TYPE(grid::PhysicsBridge, "class grid::PhysicsBridge");

@@ -24,6 +24,13 @@ class FuzzEntry : public kuvo::IConfigBase
     KUVO_REFLECTED_RECORD(FuzzEntry, FUZZ_ENTRY_MEMBERS)
 };
 
+} // namespace
+
+// The fixture stands in for the listed element records.
+KUVO_LISTED_AS(FuzzEntry, ::kuvo::kListedElement);
+
+namespace {
+
 #define FUZZ_RECORD_MEMBERS(X)                                                                               \
     X(std::vector<unsigned char>, bytes, {}, kuvo::meta::Plain(), "")                                        \
     X(std::vector<double>, doubles, {}, kuvo::meta::Plain(), "")                                             \

@@ -369,7 +369,7 @@ TEST_F(AnimalAITest, AnAnimalWalksTowardsItsNextNodeStopsUnderItAndJumpsAtAJumpN
             c.previous_below ? node_at(static_cast<int32_t>(at.x + c.to_next.x), static_cast<int32_t>(at.y))
                              : PathFindingNodeHandle{0, -1};
         finder->path_next_node_vector_to = c.to_next;
-        finder->mState = 2;
+        finder->mState = PathFindingComponentState::FOLLOWING;
         mAI->UpdateJobGoto(animal, ai);
         EXPECT_EQ(controls->mButtonDownRight, c.walking > 0) << c.what;
         EXPECT_EQ(controls->mButtonDownLeft, c.walking < 0) << c.what;

@@ -505,7 +505,7 @@ TEST(DeclaredComponentsB, DefaultsThatAreNotZero)
     EXPECT_EQ(WorldStateComponent().trick_kill_gold_multiplier.value, 2);
     EXPECT_EQ(WorldStateComponent().next_portal_id, 1u);
     EXPECT_EQ(SpriteStainsComponent().stain_shaken_drop_chance_multiplier.value, 1);
-    EXPECT_EQ(SpriteStainsComponent().mTextureHandle, -1);
+    EXPECT_EQ(SpriteStainsComponent().mTextureHandle.bits, 0xFFFFFFFFu);
     EXPECT_EQ(LifetimeComponent().lifetime, -1);
     EXPECT_EQ(ExplosionComponent().mTimerTriggerFrame, -1);
     EXPECT_TRUE(PathFindingComponent().input.snap_goal_to_ground);
@@ -704,7 +704,7 @@ TEST(DeclaredComponentsB, SpriteStainsAreLetterTextInXmlOnlyAndNotCopied)
     stains->stain_colors[0][0] = 0xff0000ffu;
     stains->stain_materials[1][0] = 5;
     written.mData = stains;
-    written.mState = 2;
+    written.mState = kStainsRequested;
     NodePtr node = WriteXml(written);
     ASSERT_EQ(node->GetChildCount(), 1);
     const kuvo::CXmlNode* element = node->GetChild(0);

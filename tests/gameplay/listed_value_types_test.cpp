@@ -1,8 +1,6 @@
 // The list of reflected value types, group by group in its canonical order: every listed type can be
 // handed out by name and carries the readable name the schema hashes. The names are composed here by
-// the naming rules, apart from the code that names the types. Three listed types are plain numbers in
-// this code (the path-finding and stain states, the virtual texture handle) and stand as int and
-// unsigned int.
+// the naming rules, apart from the code that names the types.
 
 #include "component_framework/entity_value_type.h"
 #include "components/common/config_damages_by_type.h"
@@ -18,7 +16,9 @@
 #include "components/sprites/animation_state.h"
 #include "components/sprites/display_value_types.h"
 #include "components/sprites/sprite_run_time_types.h"
+#include "components/sprites/sprite_stains_component.h"
 #include "components/sprites/sprite_value_types.h"
+#include "components/sprites/virtual_texture_handle.h"
 #include "components/status/character_stats_modifier.h"
 #include "components/status/config_drug_fx.h"
 #include "components/status/teleport_component_state.h"
@@ -38,11 +38,14 @@
 #include "reflection/lens_value.h"
 #include "reflection/reflected_record.h"
 #include "reflection/shared_value_types.h"
+#include "utils/any/any_value.h"
 #include "utils/any/math_value_types.h"
 #include "utils/any/value_type_info.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -155,10 +158,12 @@ TEST(ListedValueTypes, Enumerations)
         LISTED(MOVETOSURFACE_TYPE::Enum, "enum MOVETOSURFACE_TYPE::Enum"),
         LISTED(PARTICLE_EMITTER_CUSTOM_STYLE::Enum, "enum PARTICLE_EMITTER_CUSTOM_STYLE::Enum"),
         LISTED(PROJECTILE_TYPE::Enum, "enum PROJECTILE_TYPE::Enum"),
+        LISTED(PathFindingComponentState::Enum, "enum PathFindingComponentState::Enum"),
         LISTED(RAGDOLL_FX::Enum, "enum RAGDOLL_FX::Enum"),
         LISTED(STATUSEFFECT_TYPE::Enum, "enum STATUSEFFECT_TYPE::Enum"),
         LISTED(TeleportComponentState::Enum, "enum TeleportComponentState::Enum"),
         LISTED(VERLET_TYPE::Enum, "enum VERLET_TYPE::Enum"),
+        LISTED(SpriteStainsState, "enum SpriteStainsState"),
         LISTED(AUDIO_LAYER::Enum, "enum AUDIO_LAYER::Enum"),
         LISTED(BIOME_TYPE::Enum, "enum BIOME_TYPE::Enum"),
         LISTED(FOG_OF_WAR_TYPE::Enum, "enum FOG_OF_WAR_TYPE::Enum"),
@@ -176,6 +181,7 @@ TEST(ListedValueTypes, Records)
         LISTED(VerletLinkArrayInline, "struct VerletLinkArrayInline"),
         LISTED(PathFindingNodeHandle, "struct PathFindingNodeHandle"),
         LISTED(PathFindingResultNode, "struct PathFindingResultNode"),
+        LISTED(VirtualTextureHandle, "struct VirtualTextureHandle"),
         LISTED(ThreadMessageReceiver<PathFindingResultMessage>,
                "class ThreadMessageReceiver<struct PathFindingResultMessage>"),
         LISTED(CharacterStatsModifier, "struct CharacterStatsModifier"),
@@ -219,5 +225,36 @@ TEST(ListedValueTypes, Containers)
 }
 
 #undef LISTED
+
+// Nothing is a value type by having a name: an unlisted record or enumeration, and a listed type in a
+// shape the list does not give it, are refused as members and as held values.
+TEST(ListedValueTypes, RecordsEnumerationsAndShapesOutsideTheListAreRefused)
+{
+    using kuvo::IsReflectable;
+    // A generated record names itself, and an enumeration with a name table too.
+    static_assert(!IsReflectable<ConfigGunShotEffects> && !IsReflectable<CavesSetup>);
+    static_assert(!IsReflectable<EDGE_STYLE::Enum> && !IsReflectable<MATERIALAUDIO_TYPE::Enum> &&
+                  !IsReflectable<MATERIALBREAKAUDIO_TYPE::Enum>);
+    // Listed records, pointees and elements in the other shapes.
+    static_assert(!IsReflectable<ConfigGun*> && !IsReflectable<const ConfigGun*> &&
+                  !IsReflectable<std::vector<ConfigGun>> && !IsReflectable<std::map<std::string, ConfigGun>>);
+    static_assert(!IsReflectable<ConfigExplosion*> && !IsReflectable<std::vector<ConfigExplosion>>);
+    static_assert(!IsReflectable<ZEF::Entity> && !IsReflectable<const ZEF::Entity*> &&
+                  !IsReflectable<std::vector<ZEF::Entity*>>);
+    static_assert(!IsReflectable<std::vector<b2Body*>> && !IsReflectable<b2Body**>);
+    static_assert(!IsReflectable<InventoryItem*> && !IsReflectable<std::vector<InventoryItem>>);
+    static_assert(!IsReflectable<std::vector<PathFindingJumpParams*>> &&
+                  !IsReflectable<PathFindingJumpParams>);
+    static_assert(!IsReflectable<lua::ValueUnion> && !IsReflectable<std::vector<lua::ValueUnion>>);
+    static_assert(!IsReflectable<BiomeBitmap*> && !IsReflectable<std::map<std::string, float>>);
+    static_assert(!IsReflectable<grid::CosmeticParticleConfig*> && !IsReflectable<grid::CellGraphics>);
+
+    static_assert(!std::is_constructible_v<kuvo::CAnyValue, ConfigGun*> &&
+                  !std::is_constructible_v<kuvo::CAnyValue, std::vector<ConfigGun>> &&
+                  !std::is_constructible_v<kuvo::CAnyValue, ConfigGunShotEffects> &&
+                  !std::is_constructible_v<kuvo::CAnyValue, std::vector<b2Body*>>);
+    EXPECT_EQ(kuvo::ReadableTypeName<ConfigGunShotEffects>(), "class ConfigGunShotEffects")
+        << "the record still spells its name";
+}
 
 } // namespace

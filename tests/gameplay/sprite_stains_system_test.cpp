@@ -179,7 +179,7 @@ TEST_F(SpriteStainsTest, WaterUnderTheSpriteStainsItAndTheFilledPageSwitchesItsE
     EXPECT_TRUE(Slot().has_data);
     int32_t x = 0;
     int32_t y = 0;
-    GetStainVirtualTexture()->GetPagePosition(static_cast<uint32_t>(stains->mTextureHandle), x, y);
+    GetStainVirtualTexture()->GetPagePosition(stains->mTextureHandle.Page(), x, y);
     EXPECT_FLOAT_EQ(Slot().data[0], 4.0f / 1024.0f);
     EXPECT_FLOAT_EQ(Slot().data[1], 4.0f / 1024.0f);
     EXPECT_FLOAT_EQ(Slot().data[2], static_cast<float>(x) / 1024.0f);
@@ -189,7 +189,7 @@ TEST_F(SpriteStainsTest, WaterUnderTheSpriteStainsItAndTheFilledPageSwitchesItsE
     EXPECT_FLOAT_EQ(status->stain_effects[wet], 1.0f);
 
     // Removing the component gives its page back.
-    const auto handle = static_cast<VirtualTextureHandle>(stains->mTextureHandle);
+    const VirtualTextureHandle handle = stains->mTextureHandle;
     mEntities->RemoveComponent(mEntity, stains);
     ZEF::FlushDeferredComponentDeletes();
     EXPECT_FALSE(GetStainVirtualTexture()->IsValid(handle));
@@ -231,11 +231,11 @@ TEST_F(SpriteStainsTest, AnOffScreenSpriteWaitsForItsPageUntilDrawn)
     mSprite->mSprite->last_drawn_frame = mFrame - 2;
     mSystem->Update(1.0f / 60.0f);
     EXPECT_EQ(stains->mState, kStainsChanged);
-    EXPECT_EQ(stains->mTextureHandle, -1);
+    EXPECT_EQ(stains->mTextureHandle, kNoVirtualTexturePage);
     mSprite->mSprite->last_drawn_frame = ++mFrame;
     mSystem->Update(1.0f / 60.0f);
     EXPECT_EQ(stains->mState, kStainsRequested);
-    EXPECT_TRUE(GetStainVirtualTexture()->IsValid(static_cast<VirtualTextureHandle>(stains->mTextureHandle)));
+    EXPECT_TRUE(GetStainVirtualTexture()->IsValid(stains->mTextureHandle));
 }
 
 TEST_F(SpriteStainsTest, ShakingDropsStainsAndStandingStillOrJumpingKeepsThem)
@@ -304,7 +304,7 @@ TEST_F(SpriteStainsTest, WithoutUVMapOrItsSpriteNothingIsStained)
     SampleFrame();
     ASSERT_NE(stains->mData, nullptr) << "the record is made all the same";
     EXPECT_EQ(stains->mData->stain_materials.Get(0, 0), 0);
-    EXPECT_EQ(stains->mTextureHandle, -1);
+    EXPECT_EQ(stains->mTextureHandle, kNoVirtualTexturePage);
 
     UVMap(4, 4);
     SpriteStainsComponent* beyond = Stained(4, 4);

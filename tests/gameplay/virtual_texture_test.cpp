@@ -94,12 +94,12 @@ TEST(VirtualTexture, TheAllocationAfterTheLastPageTakesPageZeroFromItsHolder)
     for (VirtualTextureHandle& handle : handles) {
         atlas.RequestPageUpdate(handle, nullptr);
     }
-    EXPECT_EQ(handles[256] & 0xFFFF, 0u);
+    EXPECT_EQ(handles[256].Page(), 0u);
     EXPECT_TRUE(atlas.IsValid(handles[256]));
     EXPECT_FALSE(atlas.IsValid(handles[0]));
     EXPECT_TRUE(atlas.IsValid(handles[1]));
     atlas.RequestPageUpdate(handles[0], nullptr);
-    EXPECT_EQ(handles[0] & 0xFFFF, 1u) << "the old holder takes the page at the cursor";
+    EXPECT_EQ(handles[0].Page(), 1u) << "the old holder takes the page at the cursor";
     EXPECT_FALSE(atlas.IsValid(handles[1]));
 }
 

@@ -6,11 +6,13 @@
 #include "support/log_capture.h"
 #include "utils/xml/xml_parser.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stb/stb_image_write.h>
+#include <typeinfo>
 #include <unistd.h>
 #include <vector>
 
@@ -128,8 +130,9 @@ TEST_F(CellFactoryTest, ChildInheritsParentValuesGraphicsAndReactionsOnlyWhenAsk
 
 TEST_F(CellFactoryTest, AChildWithoutANameOfItsOwnIsLeftOutAndTheRestLoads)
 {
-    for (const char* child : {R"(<CellDataChild _parent="lava" _inherit_reactions="1" wang_color="ff123457" />)",
-                              R"(<CellDataChild _parent="lava" _inherit_reactions="1" name="lava" />)"}) {
+    for (const char* child :
+         {R"(<CellDataChild _parent="lava" _inherit_reactions="1" wang_color="ff123457" />)",
+          R"(<CellDataChild _parent="lava" _inherit_reactions="1" name="lava" />)"}) {
         CellFactory fresh;
         kuvo::CXmlParser parser;
         parser.ParseText(std::string(R"(<M>
@@ -355,6 +358,40 @@ TEST_F(CellFactoryTest, DocumentFormsOfColoursTagsAndNames)
     EXPECT_FLOAT_EQ(data.graphics.edges[1].z, 3.0f);
     EXPECT_EQ(grid::DocumentColorText(0xFF332211u), "ff112233");
     EXPECT_EQ(grid::CellTypeToName(-1), "unknown");
+}
+
+// The edge style, the image and edge lists, the graphics, the two audio kinds and the owned settings
+// are the document's own forms, of types outside the reflected value types: the records read them, but
+// hand none of them out by name.
+TEST_F(CellFactoryTest, TheDocumentsOwnFormsAreReadButNotHandedOutByName)
+{
+    grid::CellData data = ReadOne(
+        "<CellData name=\"n\" audio_materialbreakaudio_type=\"WOOD\"><Graphics texture_file=\"t.png\">"
+        "<Edge><EdgeGraphics type=\"NORMAL_BASED\" z=\"2\"><Images><Image filename=\"e.png\"/></Images>"
+        "</EdgeGraphics></Edge></Graphics><ExplosionConfig explosion_radius=\"3\" />"
+        "<ParticleEffect probability=\"1\" /></CellData>");
+    ASSERT_EQ(data.graphics.edges.size(), 1u);
+    grid::EdgeGraphics& edge = data.graphics.edges[0];
+    EXPECT_EQ(edge.type, EDGE_STYLE::NORMAL_BASED);
+    ASSERT_EQ(edge.images.size(), 1u);
+    EXPECT_EQ(edge.images[0].filename, "e.png");
+    EXPECT_EQ(data.audio_materialbreakaudio_type, MATERIALBREAKAUDIO_TYPE::WOOD);
+    ASSERT_NE(data.explosion, nullptr);
+    ASSERT_NE(data.particle_effect, nullptr);
+
+    const std::vector<std::string>& names = data.GetMemberNames();
+    for (const std::string name : {"graphics", "explosion", "audio_materialaudio_type",
+                                   "audio_materialbreakaudio_type", "particle_effect"}) {
+        EXPECT_EQ(data.GetValue(name).GetType(), typeid(void)) << name;
+        EXPECT_EQ(data.GetMetaObject(name), nullptr) << name;
+        EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    EXPECT_EQ(data.graphics.GetValue("edges").GetType(), typeid(void));
+    EXPECT_EQ(edge.GetValue("type").GetType(), typeid(void));
+    EXPECT_EQ(edge.GetValue("images").GetType(), typeid(void));
+    EXPECT_EQ(data.GetValue("name").ToString(), "n") << "the reflected members are still handed out";
+    EXPECT_EQ(data.graphics.GetValue("texture_file").ToString(), "t.png");
+    data.DeleteOwnedSettings();
 }
 
 TEST_F(CellFactoryTest, EdgeGraphicsByIdAndByRecord)

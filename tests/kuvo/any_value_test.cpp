@@ -218,32 +218,46 @@ TEST(ValueTypeName, ReadableNamesFollowTheSchemaSpelling)
                   " >,class std::allocator<struct std::pair<" + text + " const ,int> > >");
 }
 
-// A type outside the list has no readable name, so neither a reflected member of it nor an any-value
-// holding it compiles.
+// A type outside the list, named or not, is no value type: neither a reflected member of it nor an
+// any-value holding it compiles.
 struct UnlistedRecord
 {
     int x = 0;
 };
 enum UnlistedEnum { kUnlisted };
+struct NamedRecord
+{
+    int x = 0;
+};
+KUVO_TYPE_NAME(NamedRecord, "struct NamedRecord");
 
 TEST(ValueTypeName, OnlyTheListedShapesAreReflectable)
 {
     using kuvo::IsReflectable;
     using kuvo::math::CVector2;
     static_assert(IsReflectable<short> && IsReflectable<unsigned long long> && IsReflectable<unsigned char>);
-    static_assert(IsReflectable<std::string> && IsReflectable<float*> && IsReflectable<const types::aabb*>);
+    static_assert(IsReflectable<std::string> && IsReflectable<float*> && IsReflectable<types::aabb>);
     static_assert(IsReflectable<CVector2<int>> && IsReflectable<CVector2<float>>);
     static_assert(IsReflectable<kuvo::math::CXForm<float>> && IsReflectable<kuvo::CColorFloat>);
     static_assert(IsReflectable<std::vector<unsigned char>> && IsReflectable<std::vector<double>>);
     static_assert(IsReflectable<std::vector<std::string>> && IsReflectable<std::vector<CVector2<float>>>);
-    static_assert(IsReflectable<std::vector<ValueRange*>> && IsReflectable<std::vector<ValueRange*>*>);
     static_assert(IsReflectable<std::map<std::string, int>> &&
                   IsReflectable<std::map<std::string, std::string>>);
 
     static_assert(!IsReflectable<long> && !IsReflectable<char> && !IsReflectable<unsigned short>);
     static_assert(!IsReflectable<UnlistedRecord> && !IsReflectable<UnlistedEnum>);
+    static_assert(!IsReflectable<NamedRecord> && !IsReflectable<NamedRecord*> &&
+                  !IsReflectable<std::vector<NamedRecord>> &&
+                  !IsReflectable<std::map<std::string, NamedRecord>>);
+    EXPECT_EQ(kuvo::ReadableTypeName<std::vector<NamedRecord>>(),
+              "class std::vector<struct NamedRecord,class std::allocator<struct NamedRecord> >")
+        << "a name spells the type; only a row lists it";
     static_assert(!IsReflectable<int*> && !IsReflectable<double*> && !IsReflectable<const float*>);
     static_assert(!IsReflectable<UnlistedRecord*> && !IsReflectable<std::string*>);
+    static_assert(!IsReflectable<types::aabb*> && !IsReflectable<const types::aabb*>);
+    static_assert(!IsReflectable<std::vector<ValueRange*>> && !IsReflectable<std::vector<ValueRange*>*>);
+    static_assert(!IsReflectable<std::vector<ValueRange>> &&
+                  !IsReflectable<std::map<std::string, ValueRange>>);
     static_assert(!IsReflectable<std::vector<bool>> && !IsReflectable<std::vector<short>>);
     static_assert(!IsReflectable<std::vector<std::vector<int>>> && !IsReflectable<std::vector<int*>>);
     static_assert(!IsReflectable<std::vector<UnlistedRecord>>);
@@ -251,9 +265,11 @@ TEST(ValueTypeName, OnlyTheListedShapesAreReflectable)
     static_assert(!IsReflectable<CVector2<double>> && !IsReflectable<kuvo::math::CXForm<int>>);
 
     static_assert(std::is_constructible_v<CAnyValue, int> && std::is_constructible_v<CAnyValue, const char*>);
-    static_assert(std::is_constructible_v<CAnyValue, float*> && std::is_constructible_v<CAnyValue, types::aabb>);
+    static_assert(std::is_constructible_v<CAnyValue, float*> &&
+                  std::is_constructible_v<CAnyValue, types::aabb>);
     static_assert(!std::is_constructible_v<CAnyValue, UnlistedRecord> &&
-                  !std::is_constructible_v<CAnyValue, UnlistedEnum>);
+                  !std::is_constructible_v<CAnyValue, UnlistedEnum> &&
+                  !std::is_constructible_v<CAnyValue, NamedRecord>);
     static_assert(!std::is_constructible_v<CAnyValue, int*> && !std::is_constructible_v<CAnyValue, long> &&
                   !std::is_constructible_v<CAnyValue, std::vector<short>>);
 }

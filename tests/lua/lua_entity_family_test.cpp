@@ -6,6 +6,8 @@
 #include "component_updators/component_registrations.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/items/material_inventory_component.h"
+#include "components/path_finding/path_finding_component.h"
+#include "components/sprites/sprite_stains_component.h"
 #include "components/world_props/world_state_component.h"
 #include "lua_test_fixture.h"
 
@@ -273,4 +275,32 @@ TEST_F(LuaEntityFamilyTest, ScriptWritesOfTheTransformAndOfAHitBoxAreLoggedForTh
         }
     }
     ZEF::AreaChanges::Get().RemoveReader(reader);
+}
+
+// The walk's and the stains' states and the page handle are held as their own types, which have no text:
+// by name a script reads them as "" and, as numbers, as 0, whatever they hold.
+TEST_F(LuaEntityFamilyTest, StatesAndPageHandlesHaveNoTextByName)
+{
+    ZEF::EntityManager* entities = GetGlobalEntityManager();
+    ZEF::Entity* entity = entities->CreateEntity();
+    auto* walk = new PathFindingComponent();
+    auto* stains = new SpriteStainsComponent();
+    entities->AddComponent(entity, walk, true);
+    entities->AddComponent(entity, stains, true);
+    walk->mState = PathFindingComponentState::FOLLOWING;
+    stains->mState = kStainsRequested;
+    stains->mTextureHandle.bits = 0x00030005u;
+    const std::string id = std::to_string(entity->mId);
+    ASSERT_TRUE(
+        Run(mLua, "w = EntityGetFirstComponent(" + id + ", 'PathFindingComponent')\n" +
+                      "s = EntityGetFirstComponent(" + id + ", 'SpriteStainsComponent')\n" +
+                      "walk = ComponentGetValue(w, 'mState') ; walk_n = ComponentGetValueInt(w, 'mState')\n"
+                      "stain = ComponentGetValue(s, 'mState') ; stain_n = ComponentGetValueInt(s, 'mState')\n"
+                      "page = ComponentGetValue(s, 'mTextureHandle')\n"
+                      "page_n = ComponentGetValueInt(s, 'mTextureHandle')\n"
+                      "jumps = ComponentGetValue(w, 'jump_speed')\n"));
+    EXPECT_EQ(Global(mLua, "walk") + "|" + Global(mLua, "stain") + "|" + Global(mLua, "page"), "||");
+    EXPECT_EQ(Global(mLua, "walk_n") + Global(mLua, "stain_n") + Global(mLua, "page_n"), "000");
+    EXPECT_EQ(Global(mLua, "jumps"), "200") << "a number member of the same component keeps its text";
+    EXPECT_EQ(walk->mState, PathFindingComponentState::FOLLOWING) << "reading changes nothing";
 }

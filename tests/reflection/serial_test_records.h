@@ -91,6 +91,8 @@ class TestEntry : public kuvo::IConfigBase
 {
     KUVO_REFLECTED_RECORD(TestEntry, TEST_ENTRY_MEMBERS)
 };
+// The fixture stands in for the listed element and pointee records, in the shapes the serialisers take.
+KUVO_LISTED_AS(TestEntry, ::kuvo::kListedElement | ::kuvo::kListedPointee);
 
 #define EVERY_KIND_MEMBERS(X)                                                                                \
     X(int, count, 0, kuvo::meta::Plain(), "")                                                                \

@@ -203,7 +203,7 @@ void AnimalAISystem::UpdateJobGoto(ZEF::Entity* entity, AnimalAIComponent* c)
         finder->input.target_y = prey->GetPosition().y;
         finder->mFallbackLogic = GetStateInfo(AnimalAIStateId::MoveNearTarget)->logic;
     }
-    if (finder->mState == 2 && IsPathUsable(entity)) {
+    if (finder->mState == PathFindingComponentState::FOLLOWING && IsPathUsable(entity)) {
         if (Frame() >= c->mFrameNextGiveUp) {
             const Vec2f size = c->mLastFramesMovementAreaMax - c->mLastFramesMovementAreaMin;
             if (std::max(size.x, size.y) < kStuckBoxSize) {

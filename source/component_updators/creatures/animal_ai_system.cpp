@@ -263,7 +263,7 @@ void AnimalAISystem::UpdateJobAndHome(ZEF::Entity* entity, AnimalAIComponent* c)
                 finder->next_search_frame = frame;
                 finder->path.clear();
                 finder->input.move_restrictions.clear();
-                finder->mState = 0;
+                finder->mState = PathFindingComponentState::IDLE;
             }
         }
     }

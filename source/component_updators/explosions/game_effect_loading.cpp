@@ -151,7 +151,7 @@ bool MayApply(ZEF::EntityManager& manager, ZEF::Entity* target,
         }
         if (g->effect == GAME_EFFECT::INVISIBILITY) {
             if (auto* stains = manager.GetFirstComponent<SpriteStainsComponent>(target)) {
-                stains->mState = 1;
+                stains->mState = kStainsChanged;
             }
         }
         RemoveSameGroup(manager, target, g->exclusivity_group);

@@ -16,16 +16,6 @@
 #include <memory>
 #include <vector>
 
-// PathFindingComponent::mState
-namespace PathFindingComponentState {
-enum Enum : int32_t {
-    IDLE = 0,      // no route
-    WAITING = 1,   // a search is pending, or the next one is not due
-    FOLLOWING = 2, // walking a route
-    ARRIVED = 3,   // the last node was reached in this frame
-};
-}
-
 class PathFindingSystem : public ZEF::ComponentUpdator<PathFindingComponent, PathFindingSystem, 0>
 {
 public:

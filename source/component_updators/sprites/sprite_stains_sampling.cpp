@@ -100,7 +100,7 @@ void DropStainParticle(int32_t material, int32_t wx, int32_t wy, uint32_t color)
 }
 
 // The pixel's colour and material from the cell at (wx, wy), by the material's liquid_stains bits.
-void StainFromCell(int32_t wx, int32_t wy, uint32_t& color, uint16_t& material, int& state)
+void StainFromCell(int32_t wx, int32_t wy, uint32_t& color, uint16_t& material, SpriteStainsState& state)
 {
     grid::ICell* cell = GetContextCell(wx, wy);
     const grid::CellData* data = cell ? cell->GetCellData() : nullptr;

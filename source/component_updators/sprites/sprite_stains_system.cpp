@@ -171,7 +171,7 @@ void SpriteStainsSystem::BindReadyPage(ZEF::Entity* entity, SpriteStainsComponen
                                        SpriteComponent* sprite)
 {
     VirtualTexture* atlas = GetStainVirtualTexture();
-    const auto handle = static_cast<VirtualTextureHandle>(component->mTextureHandle);
+    const VirtualTextureHandle handle = component->mTextureHandle;
     // Without an atlas (no world loaded) the page is never ready.
     if (!atlas || !atlas->IsPageReady(handle)) {
         return;
@@ -205,13 +205,11 @@ void SpriteStainsSystem::RefreshStainPage(ZEF::EntityManager& manager, ZEF::Enti
     }
     const uint32_t id = EntityRegistry::AddEntity(entity);
     if (atlas) {
-        auto handle = static_cast<VirtualTextureHandle>(component->mTextureHandle);
         ZEF::EntityManager* entities = &manager;
-        atlas->RequestPageUpdate(handle,
+        atlas->RequestPageUpdate(component->mTextureHandle,
                                  [entities, id, component](VirtualTexturePageUpdateDescriptor* update) {
                                      FillStainPage(*entities, id, component, update);
                                  });
-        component->mTextureHandle = static_cast<int>(handle);
     }
     component->mState = kStainsRequested;
 }
@@ -271,7 +269,7 @@ void SpriteStainsSystem::OnComponentRemovingFromEntity(ZEF::Entity* /*entity*/,
 {
     VirtualTexture* atlas = GetStainVirtualTexture();
     if (component->mData && atlas) {
-        atlas->ReleasePage(static_cast<VirtualTextureHandle>(component->mTextureHandle));
+        atlas->ReleasePage(component->mTextureHandle);
     }
 }
 

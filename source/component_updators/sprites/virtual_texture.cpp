@@ -15,16 +15,6 @@ constexpr int32_t kStainPageSide = 64;
 // The test pattern's alpha.
 constexpr uint8_t kPatternAlpha = 63;
 
-uint32_t PageOf(VirtualTextureHandle handle)
-{
-    return handle & kPageMask;
-}
-
-uint16_t GenerationOf(VirtualTextureHandle handle)
-{
-    return static_cast<uint16_t>(handle >> 16);
-}
-
 std::vector<uint8_t> TestPattern(int32_t width, int32_t height)
 {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -83,9 +73,9 @@ VirtualTexture::~VirtualTexture()
 
 bool VirtualTexture::IsValid(VirtualTextureHandle handle) const
 {
-    const uint32_t page = PageOf(handle);
+    const uint32_t page = handle.Page();
     return page != kNoPage && page < static_cast<uint32_t>(mPageCount) &&
-           mGenerations[page] == GenerationOf(handle);
+           mGenerations[page] == handle.Generation();
 }
 
 void VirtualTexture::RequestPageUpdate(VirtualTextureHandle& handle, Fill fill)
@@ -98,9 +88,9 @@ void VirtualTexture::RequestPageUpdate(VirtualTextureHandle& handle, Fill fill)
         mCursor = (mCursor + 1) % static_cast<uint32_t>(mPageCount);
         mGenerations[page] = static_cast<uint16_t>(mGenerations[page] + 1);
         mPages[page].pending = false;
-        handle = (static_cast<uint32_t>(mGenerations[page]) << 16) | page;
+        handle.bits = (static_cast<uint32_t>(mGenerations[page]) << 16) | page;
     }
-    Page& page = mPages[PageOf(handle)];
+    Page& page = mPages[handle.Page()];
     page.width = 0;
     page.height = 0;
     page.fill = std::move(fill);
@@ -115,7 +105,7 @@ void VirtualTexture::ReleasePage(VirtualTextureHandle handle)
     if (!IsValid(handle)) {
         return;
     }
-    const uint32_t page = PageOf(handle);
+    const uint32_t page = handle.Page();
     mGenerations[page] = static_cast<uint16_t>(mGenerations[page] + 1);
     mPages[page].pending = false;
 }
@@ -134,16 +124,16 @@ int32_t VirtualTexture::ProcessPageUpdates(int32_t budget)
     while (!mQueue.empty() && done < budget) {
         const VirtualTextureHandle handle = mQueue.front();
         mQueue.pop_front();
-        if (!IsValid(handle) || !mPages[PageOf(handle)].pending) {
+        if (!IsValid(handle) || !mPages[handle.Page()].pending) {
             continue;
         }
-        Page& page = mPages[PageOf(handle)];
+        Page& page = mPages[handle.Page()];
         VirtualTexturePageUpdateDescriptor update;
         if (page.fill) {
             page.fill(&update);
         }
         if (update.pixels && update.width > 0 && update.height > 0) {
-            Upload(PageOf(handle), update);
+            Upload(handle.Page(), update);
         }
         page.pending = false;
         ++done;
@@ -183,17 +173,17 @@ VirtualTexturePageInfo VirtualTexture::GetPageInfo(VirtualTextureHandle handle) 
     if (!IsValid(handle)) {
         return info;
     }
-    GetPagePosition(PageOf(handle), info.x, info.y);
+    GetPagePosition(handle.Page(), info.x, info.y);
     info.page_width = mPageWidth;
     info.page_height = mPageHeight;
-    info.width = mPages[PageOf(handle)].width;
-    info.height = mPages[PageOf(handle)].height;
+    info.width = mPages[handle.Page()].width;
+    info.height = mPages[handle.Page()].height;
     return info;
 }
 
 bool VirtualTexture::IsPageReady(VirtualTextureHandle handle) const
 {
-    return IsValid(handle) && !mPages[PageOf(handle)].pending;
+    return IsValid(handle) && !mPages[handle.Page()].pending;
 }
 
 VirtualTexture* GetStainVirtualTexture()

@@ -7,6 +7,8 @@
 // clipped to the page's size. The stain atlas (1024 x 1024 in 64 x 64 pages) is made anew at each
 // world load. The texture lives on the graphics device and goes with the atlas. Main thread only.
 
+#include "components/sprites/virtual_texture_handle.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,10 +19,6 @@ namespace zoru {
 class IGraphics;
 class ITexture;
 } // namespace zoru
-
-using VirtualTextureHandle = uint32_t;
-// Every client's start value: no page.
-constexpr VirtualTextureHandle kNoVirtualTexturePage = 0xFFFFFFFFu;
 
 // What a fill gives: packed RGBA pixels row after row (owned by the client; null: nothing to upload).
 struct VirtualTexturePageUpdateDescriptor

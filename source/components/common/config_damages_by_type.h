@@ -23,6 +23,7 @@ class ConfigDamagesByType : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigDamagesByType, CONFIG_DAMAGES_BY_TYPE_MEMBERS)
 };
+KUVO_LISTED_AS(ConfigDamagesByType, ::kuvo::kListedValue);
 
 // Damage amounts (a projectile's, a hit's) start from 0, unlike a damage multiplier record.
 inline ConfigDamagesByType ZeroDamagesByType()

@@ -84,3 +84,4 @@ class ConfigGunActionInfo : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigGunActionInfo, CONFIG_GUN_ACTION_INFO_MEMBERS)
 };
+KUVO_LISTED_AS(ConfigGunActionInfo, ::kuvo::kListedValue);

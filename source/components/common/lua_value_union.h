@@ -22,5 +22,6 @@ union ValueUnion {
 } // namespace lua
 
 // Named as the struct the schema knows it as; the union is how it is laid out here.
-KUVO_VALUE_TYPE(lua::ValueUnion, "struct lua::ValueUnion");
-KUVO_VALUE_TYPE(LuaManager, "class LuaManager");
+KUVO_TYPE_NAME(lua::ValueUnion, "struct lua::ValueUnion");
+KUVO_LISTED_AS(lua::ValueUnion, ::kuvo::kListedMapValue);
+KUVO_POINTEE_TYPE(LuaManager, "class LuaManager");

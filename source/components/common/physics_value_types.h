@@ -30,8 +30,8 @@ using Vec2ArrayInline = std::array<kuvo::math::CVector2<float>, kVerletMaxPoints
 using UintArrayInline = std::array<unsigned int, kVerletMaxPoints>;
 using VerletLinkArrayInline = std::array<VerletLink, kVerletMaxLinks>;
 
-KUVO_VALUE_TYPE(VerletSprite, "class VerletSprite");
-KUVO_VALUE_TYPE(grid::ICell, "class grid::ICell");
+KUVO_POINTEE_TYPE(VerletSprite, "class VerletSprite");
+KUVO_POINTEE_TYPE(grid::ICell, "class grid::ICell");
 KUVO_VALUE_TYPE(FloatArrayInline, "struct FloatArrayInline");
 KUVO_VALUE_TYPE(Vec2ArrayInline, "struct Vec2ArrayInline");
 KUVO_VALUE_TYPE(UintArrayInline, "struct UintArrayInline");

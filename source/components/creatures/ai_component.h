@@ -6,7 +6,7 @@
 
 // The timed slots the AI system refreshes; only the system needs the full record.
 struct AIData;
-KUVO_VALUE_TYPE(AIData, "struct AIData");
+KUVO_POINTEE_TYPE(AIData, "struct AIData");
 
 #define AI_COMPONENT_MEMBERS(X)                                                                              \
     X(float, TEMP_TEMP_TEMP, 0.0f, kuvo::meta::Range(0.0f, 3.5f), "")                                        \

@@ -27,4 +27,5 @@ struct AnimalAIState
 };
 
 KUVO_VALUE_TYPE(RtsUnitGoal, "struct RtsUnitGoal");
-KUVO_VALUE_TYPE(AnimalAIState, "struct AnimalAIState");
+KUVO_TYPE_NAME(AnimalAIState, "struct AnimalAIState");
+KUVO_LISTED_AS(AnimalAIState, ::kuvo::kListedElement);

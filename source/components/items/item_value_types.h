@@ -8,6 +8,7 @@ class InvenentoryUpdateListener;
 struct InventoryItem;
 struct ImGuiContext;
 
-KUVO_VALUE_TYPE(InvenentoryUpdateListener, "class InvenentoryUpdateListener");
-KUVO_VALUE_TYPE(InventoryItem, "struct InventoryItem");
-KUVO_VALUE_TYPE(ImGuiContext, "struct ImGuiContext");
+KUVO_POINTEE_TYPE(InvenentoryUpdateListener, "class InvenentoryUpdateListener");
+KUVO_TYPE_NAME(InventoryItem, "struct InventoryItem");
+KUVO_LISTED_AS(InventoryItem*, ::kuvo::kListedElement);
+KUVO_POINTEE_TYPE(ImGuiContext, "struct ImGuiContext");

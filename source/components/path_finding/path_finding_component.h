@@ -58,7 +58,8 @@ inline constexpr const char* kPathFindingNoText = "TODO: Comment";
       "we use this to define an acceptable path if mLogic doesn't return one")                               \
     X(PathFindingLogic*, mSelectedLogic, nullptr, kuvo::meta::NoSerialize(), "")                             \
     X(bool, mEnabled, false, kuvo::meta::NoSerialize(), "")                                                  \
-    X(int, mState, 0, kuvo::meta::NoSerialize(), "")                                                         \
+    X(PathFindingComponentState::Enum, mState, PathFindingComponentState::IDLE, kuvo::meta::NoSerialize(),   \
+      "")                                                                                                    \
     X(int, mTimesStuck, 0, kuvo::meta::NoSerialize(), "")                                                    \
     X(int, mNextClearDontApproachListFrame, 0, kuvo::meta::NoSerialize(), "")                                \
     X(float, mNodeProximityCheckCorrectionY, 0.0f, kuvo::meta::NoSerialize(), "")                            \

@@ -25,7 +25,20 @@ class PathFindingJumpParams : public kuvo::IConfigBase
     KUVO_DECLARED_REFLECTED_RECORD(PathFindingJumpParams, PATH_FINDING_JUMP_PARAMS_MEMBERS)
 };
 // Named a struct, as the list of value types gives it: the name goes into the component schema hash.
-KUVO_VALUE_TYPE(PathFindingJumpParams, "struct PathFindingJumpParams");
+KUVO_TYPE_NAME(PathFindingJumpParams, "struct PathFindingJumpParams");
+KUVO_LISTED_AS(PathFindingJumpParams, ::kuvo::kListedElement);
+
+// Where a creature stands on its route (PathFindingComponent::mState). It has no name table, so its
+// reflected value has no text.
+namespace PathFindingComponentState {
+enum Enum : int32_t {
+    IDLE = 0,      // no route
+    WAITING = 1,   // a search is pending, or the next one is not due
+    FOLLOWING = 2, // walking a route
+    ARRIVED = 3,   // the last node was reached in this frame
+};
+}
+KUVO_VALUE_TYPE(PathFindingComponentState::Enum, "enum PathFindingComponentState::Enum");
 
 // One node of a returned path and how the creature moves on from it. jump_starts_here: the next node
 // along the route is reached by a jump (launch velocity in that node's entry); next_is_below: the next
@@ -106,10 +119,11 @@ struct PathFindingResultMessage
     std::vector<PathFindingResultNode> path;
 };
 
-KUVO_VALUE_TYPE(PathFindingLogic, "class PathFindingLogic");
-KUVO_VALUE_TYPE(PathFindingResultNode, "struct PathFindingResultNode");
+KUVO_POINTEE_TYPE(PathFindingLogic, "class PathFindingLogic");
+KUVO_TYPE_NAME(PathFindingResultNode, "struct PathFindingResultNode");
+KUVO_LISTED_AS(PathFindingResultNode, ::kuvo::kListedValue | ::kuvo::kListedElement);
 KUVO_VALUE_TYPE(PathFindingInput, "class PathFindingInput");
-KUVO_VALUE_TYPE(PathFindingResultMessage, "struct PathFindingResultMessage");
+KUVO_TYPE_NAME(PathFindingResultMessage, "struct PathFindingResultMessage");
 KUVO_VALUE_TYPE(ThreadMessageReceiver<PathFindingResultMessage>,
                 "class ThreadMessageReceiver<struct PathFindingResultMessage>");
 

@@ -10,4 +10,5 @@ struct NinjaRopeSegmentStart
     int y = 0;
 };
 
-KUVO_VALUE_TYPE(NinjaRopeSegmentStart, "struct NinjaRopeSegmentStart");
+KUVO_TYPE_NAME(NinjaRopeSegmentStart, "struct NinjaRopeSegmentStart");
+KUVO_LISTED_AS(NinjaRopeSegmentStart, ::kuvo::kListedElement);

@@ -14,4 +14,5 @@ struct AnimationState
     int followup_priority = 0;
 };
 
-KUVO_VALUE_TYPE(AnimationState, "struct AnimationState");
+KUVO_TYPE_NAME(AnimationState, "struct AnimationState");
+KUVO_LISTED_AS(AnimationState, ::kuvo::kListedElement);

@@ -8,4 +8,4 @@ namespace as {
 class Sprite;
 }
 
-KUVO_VALUE_TYPE(as::Sprite, "class as::Sprite");
+KUVO_POINTEE_TYPE(as::Sprite, "class as::Sprite");

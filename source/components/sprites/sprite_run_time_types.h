@@ -8,5 +8,5 @@
 class SpriteRenderList;
 class ParticleEmitter_Animation;
 
-KUVO_VALUE_TYPE(SpriteRenderList, "class SpriteRenderList");
-KUVO_VALUE_TYPE(ParticleEmitter_Animation, "struct ParticleEmitter_Animation");
+KUVO_POINTEE_TYPE(SpriteRenderList, "class SpriteRenderList");
+KUVO_POINTEE_TYPE(ParticleEmitter_Animation, "struct ParticleEmitter_Animation");

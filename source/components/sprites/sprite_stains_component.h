@@ -5,13 +5,16 @@
 #include "component_framework/component_registration.h"
 #include "components/common/owned_run_time_handle.h"
 #include "components/sprites/sprite_stains.h"
+#include "components/sprites/virtual_texture_handle.h"
+#include "utils/any/value_type_info.h"
 
-// What mState holds.
+// What mState holds. It has no name table, so its reflected value has no text.
 enum SpriteStainsState : int {
     kStainsIdle = 0,
     kStainsChanged = 1,   // the page must be refilled
     kStainsRequested = 2, // a refill is queued; the entry switches once the page is ready
 };
+KUVO_VALUE_TYPE(SpriteStainsState, "enum SpriteStainsState");
 
 #define SPRITE_STAINS_COMPONENT_MEMBERS(X)                                                                   \
     X(int, sprite_id, 0, kuvo::meta::Range(0, 10),                                                           \
@@ -22,8 +25,8 @@ enum SpriteStainsState : int {
       kuvo::meta::Custom(XmlCustomLensValue<int>),                                                           \
       "how quickly stains are dropped relative to normal drop speed")                                        \
     X(SpriteStains*, mData, nullptr, kuvo::meta::Custom(XmlCustomSpriteStains, KeepDestinationHandle), "")   \
-    X(int, mTextureHandle, -1, OwnedRunTimeHandle(), "")                                                     \
-    X(int, mState, 0, OwnedRunTimeHandle(), "")
+    X(VirtualTextureHandle, mTextureHandle, kNoVirtualTexturePage, OwnedRunTimeHandle(), "")                 \
+    X(SpriteStainsState, mState, kStainsIdle, OwnedRunTimeHandle(), "")
 
 class SpriteStainsComponent : public ZEF::Component
 {

@@ -7,4 +7,4 @@
 
 struct SpriteStains;
 
-KUVO_VALUE_TYPE(SpriteStains, "struct SpriteStains");
+KUVO_POINTEE_TYPE(SpriteStains, "struct SpriteStains");

@@ -16,3 +16,4 @@ class ConfigDrugFx : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigDrugFx, CONFIG_DRUG_FX_MEMBERS)
 };
+KUVO_LISTED_AS(ConfigDrugFx, ::kuvo::kListedValue);

@@ -14,6 +14,7 @@ class ConfigGun : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigGun, CONFIG_GUN_MEMBERS)
 };
+KUVO_LISTED_AS(ConfigGun, ::kuvo::kListedValue);
 
 // What a wand shot does to its shooter; the gun script registers it, every later shot reads it.
 #define CONFIG_GUN_SHOT_EFFECTS_MEMBERS(X)                                                                   \

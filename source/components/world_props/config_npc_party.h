@@ -22,3 +22,4 @@ class ConfigNpcParty : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigNpcParty, CONFIG_NPC_PARTY_MEMBERS)
 };
+KUVO_LISTED_AS(ConfigNpcParty, ::kuvo::kListedElement);

@@ -24,3 +24,4 @@ class ConfigPendingPortal : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigPendingPortal, CONFIG_PENDING_PORTAL_MEMBERS)
 };
+KUVO_LISTED_AS(ConfigPendingPortal, ::kuvo::kListedElement);

@@ -3,11 +3,13 @@
 // material, read from "data/materials.xml". Child records: CellData::Graphics (plain colour or
 // texture, edge pixel colours, edge decoration rules) with EdgeGraphics and EdgeGraphics::Image.
 //
-// Every record declares its members once, in declaration order; members without a document
+// Every record declares its reflected members once, in declaration order; members without a document
 // attribute are derived at load time and marked not saved. The document forms that are not plain
 // text (colours, enumerations by name, tags, angles in degrees, owned child records) are the custom
-// handlers of material_xml.h. XmlSerialize runs the generated visit and then the few rules that tie
-// members together (see CellData::XmlSerialize).
+// handlers of material_xml.h. The edge style, the two audio kinds, the graphics, the edge and image
+// lists and the owned explosion and particle settings are of types outside the reflected value types,
+// so they are plain members that each record's XmlSerialize visits after the generated visit; then
+// CellData::XmlSerialize applies the few rules that tie members together.
 
 #include "grid/cells/config_explosion.h"
 #include "grid/cells/cosmetic_particle_config.h"
@@ -44,9 +46,7 @@ constexpr uint32_t kNoColor = 0xFFFF00FFu;
 
 #define EDGE_GRAPHICS_MEMBERS(X)                                                                             \
     X(float, z, 1.0f, kuvo::meta::Plain(), "sort key: largest first")                                        \
-    X(EDGE_STYLE::Enum, type, EDGE_STYLE::COLOR_EDGE_PIXELS, kuvo::meta::Custom(&XmlEdgeStyle), "")          \
     X(float, percent, 1.0f, kuvo::meta::Plain(), "")                                                         \
-    X(std::vector<EdgeGraphicsImage>, images, {}, kuvo::meta::Custom(&XmlEdgeImages), "")                    \
     X(bool, require_same_material, true, kuvo::meta::Plain(), "")                                            \
     X(bool, require_same_material_type, false, kuvo::meta::Plain(), "")                                      \
     X(bool, overwrite, false, kuvo::meta::Plain(), "")                                                       \
@@ -61,8 +61,7 @@ constexpr uint32_t kNoColor = 0xFFFF00FFu;
     X(bool, normal_mapped, false, kuvo::meta::Plain(), "")                                                   \
     X(bool, is_grass, false, kuvo::meta::Plain(), "")                                                        \
     X(std::vector<unsigned int>, edge_pixel_colors, {}, kuvo::meta::Custom(&XmlEdgePixelColors),             \
-      "lonely, top left, top, top right, right, bottom right, bottom, bottom left, left, all around")        \
-    X(std::vector<EdgeGraphics>, edges, {}, kuvo::meta::Custom(&XmlEdges), "")
+      "lonely, top left, top, top right, right, bottom right, bottom, bottom left, left, all around")
 
 class EdgeGraphicsImage : public kuvo::IConfigBase
 {
@@ -73,16 +72,27 @@ class EdgeGraphicsImage : public kuvo::IConfigBase
     std::shared_ptr<const CachedImage> picture;
 };
 
-class EdgeGraphics : public kuvo::IConfigBase
+class EdgeGraphicsRecord : public kuvo::IConfigBase
 {
-    KUVO_DECLARED_REFLECTED_RECORD(EdgeGraphics, EDGE_GRAPHICS_MEMBERS)
-
-    using Image = EdgeGraphicsImage;
+    KUVO_DECLARED_REFLECTED_RECORD(EdgeGraphicsRecord, EDGE_GRAPHICS_MEMBERS)
 };
 
-class CellGraphics : public kuvo::IConfigBase
+// The style and the images are the document's own forms and no reflected members: the record's visit
+// reads and writes them after the reflected ones (the images are its only child element).
+class EdgeGraphics final : public EdgeGraphicsRecord
 {
-    KUVO_DECLARED_REFLECTED_RECORD(CellGraphics, CELL_GRAPHICS_MEMBERS)
+public:
+    using Image = EdgeGraphicsImage;
+
+    void XmlSerialize(kuvo::CXmlArchive* archive) override;
+
+    EDGE_STYLE::Enum type = EDGE_STYLE::COLOR_EDGE_PIXELS;
+    std::vector<EdgeGraphicsImage> images;
+};
+
+class CellGraphicsRecord : public kuvo::IConfigBase
+{
+    KUVO_DECLARED_REFLECTED_RECORD(CellGraphicsRecord, CELL_GRAPHICS_MEMBERS)
 
     static constexpr int kEdgePixelCount = 10;
 
@@ -90,6 +100,16 @@ class CellGraphics : public kuvo::IConfigBase
     // record is copied over (ResolveMaterialTexture), so that making a cell samples it without the
     // cache's lock. Never saved; a copy starts without it. Null without a texture.
     const MaterialImage* texture = nullptr;
+};
+
+// The edge rules are a list of the document's own records and no reflected member: the visit reads and
+// writes them after the reflected members, as the element "Edge" (the only child element).
+class CellGraphics final : public CellGraphicsRecord
+{
+public:
+    void XmlSerialize(kuvo::CXmlArchive* archive) override;
+
+    std::vector<EdgeGraphics> edges;
 };
 
 #define CELL_DATA_MEMBERS(X)                                                                                 \
@@ -101,7 +121,6 @@ class CellGraphics : public kuvo::IConfigBase
     X(unsigned int, wang_color, 0u, kuvo::meta::Custom(&XmlColor), "colour in world-generation images")      \
     X(int, gfx_glow, 0, kuvo::meta::Plain(), "")                                                             \
     X(unsigned int, gfx_glow_color, 0u, kuvo::meta::Custom(&XmlColor), "")                                   \
-    X(CellGraphics, graphics, {}, kuvo::meta::Custom(&XmlGraphics), "child element Graphics")                \
     X(bool, cell_holes_in_texture, false, kuvo::meta::Plain(), "")                                           \
     X(bool, stainable, true, kuvo::meta::Plain(), "")                                                        \
     X(bool, burnable, false, kuvo::meta::Plain(), "")                                                        \
@@ -119,8 +138,6 @@ class CellGraphics : public kuvo::IConfigBase
     X(int, on_fire_flame_material_id, -1, kuvo::meta::NoSerialize(), "")                                     \
     X(std::string, on_fire_smoke_material, "smoke", kuvo::meta::Plain(), "")                                 \
     X(int, on_fire_smoke_material_id, -1, kuvo::meta::NoSerialize(), "")                                     \
-    X(ConfigExplosion*, explosion, nullptr, kuvo::meta::Custom(&XmlExplosion),                               \
-      "ExplosionConfig; only for materials that explode")                                                    \
     X(int, durability, 0, kuvo::meta::Plain(), "")                                                           \
     X(int, crackability, 0, kuvo::meta::Plain(), "")                                                         \
     X(bool, electrical_conductivity, false, kuvo::meta::Plain(), "")                                         \
@@ -184,13 +201,7 @@ class CellGraphics : public kuvo::IConfigBase
     X(int, audio_physics_material_wall, 0, kuvo::meta::Custom(&XmlAudioGroup), "")                           \
     X(int, audio_physics_material_solid, 0, kuvo::meta::Custom(&XmlAudioGroup), "")                          \
     X(float, audio_size_multiplier, 1.0f, kuvo::meta::Plain(), "")                                           \
-    X(bool, audio_is_soft, false, kuvo::meta::Plain(), "")                                                   \
-    X(MATERIALAUDIO_TYPE::Enum, audio_materialaudio_type, MATERIALAUDIO_TYPE::NONE,                          \
-      kuvo::meta::Custom(&XmlMaterialAudio), "")                                                             \
-    X(MATERIALBREAKAUDIO_TYPE::Enum, audio_materialbreakaudio_type, MATERIALBREAKAUDIO_TYPE::NONE,           \
-      kuvo::meta::Custom(&XmlBreakAudio), "")                                                                \
-    X(CosmeticParticleConfig*, particle_effect, nullptr, kuvo::meta::Custom(&XmlParticleEffect),             \
-      "ParticleEffect; only for materials with a particle effect")
+    X(bool, audio_is_soft, false, kuvo::meta::Plain(), "")
 
 // The reflected members of a material; CellData adds the rules that tie members together when the
 // record is read.
@@ -213,6 +224,14 @@ public:
     // The owned explosion and particle settings are deleted; used when a record is thrown away.
     void DeleteOwnedSettings();
 
+    // The document's own forms, no reflected members: read and written by XmlSerialize after the
+    // reflected members, the child elements in the order Graphics, ExplosionConfig, ParticleEffect.
+    CellGraphics graphics;
+    ConfigExplosion* explosion = nullptr; // only for materials that explode
+    MATERIALAUDIO_TYPE::Enum audio_materialaudio_type = MATERIALAUDIO_TYPE::NONE;
+    MATERIALBREAKAUDIO_TYPE::Enum audio_materialbreakaudio_type = MATERIALBREAKAUDIO_TYPE::NONE;
+    CosmeticParticleConfig* particle_effect = nullptr; // only for materials with a particle effect
+
     // This material's index in the table that cells refer to it by (material_ref.h); not a setting.
     MaterialRefSlot ref_slot;
 };
@@ -226,4 +245,4 @@ inline MaterialRef& MaterialRef::operator=(CellData* material)
 } // namespace grid
 
 // A material is held by pointer under its own name, not its reflected base's.
-KUVO_VALUE_TYPE(grid::CellData, "struct grid::CellData");
+KUVO_POINTEE_TYPE(grid::CellData, "struct grid::CellData");

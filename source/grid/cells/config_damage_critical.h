@@ -17,3 +17,4 @@ class ConfigDamageCritical : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigDamageCritical, CONFIG_DAMAGE_CRITICAL_MEMBERS)
 };
+KUVO_LISTED_AS(ConfigDamageCritical, ::kuvo::kListedValue);

@@ -150,3 +150,4 @@ class ConfigExplosion : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(ConfigExplosion, CONFIG_EXPLOSION_MEMBERS)
 };
+KUVO_LISTED_AS(ConfigExplosion, ::kuvo::kListedValue);

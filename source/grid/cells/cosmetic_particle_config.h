@@ -49,4 +49,4 @@ class CosmeticParticleConfig : public kuvo::IConfigBase
 
 } // namespace grid
 
-KUVO_VALUE_TYPE(grid::CosmeticParticleConfig, "class grid::CosmeticParticleConfig");
+KUVO_TYPE_NAME(grid::CosmeticParticleConfig, "class grid::CosmeticParticleConfig");

@@ -12,7 +12,8 @@ class BitmapNoise;
 
 using BiomeBitmap = kuvo::CArray2D<unsigned int>;
 
-KUVO_VALUE_TYPE(BiomeBitmap, "class kuvo::CArray2D<unsigned int,class kuvo::CSafeArray<unsigned int,int> >");
-KUVO_VALUE_TYPE(BiomeMaterials, "class BiomeMaterials");
+KUVO_TYPE_NAME(BiomeBitmap, "class kuvo::CArray2D<unsigned int,class kuvo::CSafeArray<unsigned int,int> >");
+KUVO_LISTED_AS(BiomeBitmap, ::kuvo::kListedConstPointee);
+KUVO_POINTEE_TYPE(BiomeMaterials, "class BiomeMaterials");
 // The schema names the noise by its own name, without the namespace it lives in here.
-KUVO_VALUE_TYPE(worldgen::BitmapNoise, "class BitmapNoise");
+KUVO_POINTEE_TYPE(worldgen::BitmapNoise, "class BitmapNoise");

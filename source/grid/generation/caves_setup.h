@@ -23,6 +23,7 @@ class CaveStructure : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(CaveStructure, CAVE_STRUCTURE_MEMBERS)
 };
+KUVO_LISTED_AS(CaveStructure, ::kuvo::kListedElement);
 
 #define CAVES_SETUP_CAVE_CHILDS "how many child trails a cave can have"
 #define CAVES_SETUP_MEMBERS(X)                                                                               \
@@ -71,3 +72,4 @@ class CavesSetup : public kuvo::IConfigBase
 {
     KUVO_DECLARED_REFLECTED_RECORD(CavesSetup, CAVES_SETUP_MEMBERS)
 };
+KUVO_LISTED_AS(CavesSetup, ::kuvo::kListedPointee);

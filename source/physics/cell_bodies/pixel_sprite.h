@@ -193,4 +193,4 @@ void CollectPixelSpritesInCircle(const kuvo::math::CVector2<float>& centre, floa
 // without a file or pixels of its own gives none.
 void SerializeMember(ComponentSerializer& serializer, PixelSprite*& member);
 
-KUVO_VALUE_TYPE(PixelSprite, "class PixelSprite");
+KUVO_POINTEE_TYPE(PixelSprite, "class PixelSprite");

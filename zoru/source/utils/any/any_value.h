@@ -64,7 +64,7 @@ public:
 
     template <typename T>
     requires IsHoldable<impl::HeldType<T>>
-        CAnyValue(const T& value) // NOLINT(google-explicit-constructor): values convert freely, by design
+    CAnyValue(const T& value) // NOLINT(google-explicit-constructor): values convert freely, by design
     {
         using Held = impl::HeldType<T>;
         auto holder = std::make_shared<const CContainer<Held>>(ToHeld<Held>(value));

@@ -10,7 +10,7 @@
 
 #include <type_traits>
 
-// Listed: the vectors of int and of float, and the transform of float.
+// Named: the vectors of int and of float, and the transform of float.
 template <typename T>
 requires(std::is_same_v<T, int> ||
          std::is_same_v<T, float>) struct kuvo::ValueTypeInfo<kuvo::math::CVector2<T>>
@@ -29,6 +29,9 @@ template <> struct kuvo::ValueTypeInfo<kuvo::math::CXForm<float>>
     }
 };
 
+KUVO_LISTED_AS(kuvo::math::CVector2<int>, ::kuvo::kListedValue);
+KUVO_LISTED_AS(kuvo::math::CVector2<float>, ::kuvo::kListedValue | ::kuvo::kListedElement);
+KUVO_LISTED_AS(kuvo::math::CXForm<float>, ::kuvo::kListedValue);
 KUVO_VALUE_TYPE(types::aabb, "struct types::aabb");
 KUVO_VALUE_TYPE(kuvo::CColorFloat, "class kuvo::CColorFloat");
 KUVO_VALUE_TYPE(ValueRange, "struct ValueRange");

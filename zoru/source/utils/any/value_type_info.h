@@ -1,22 +1,23 @@
 #pragma once
-// Readable type names of the reflected value types.
+// Readable type names and the closed list of reflected value types.
 //
 // The component schema hashes a readable name per saved member, so the names must be the same on
-// every compiler: they are an explicit table, not typeid(...).name(). The table is the closed list of
-// reflected value types: a reflected member of a type without a row does not compile (IsReflectable,
-// checked where members are handed out by name). Each library names the listed types it declares
-// beside their declaration:
+// every compiler: they are an explicit table, not typeid(...).name(). A name alone does not make a
+// value type. The list is closed: a type is a value type only by an explicit row beside its
+// declaration that lists it for its uses, and only a listed type can be a reflected member or be
+// held by an any-value (IsReflectable); a member of any other type does not compile.
 //
-//     KUVO_VALUE_TYPE(ZEF::Entity, "class ZEF::Entity")   // at global scope, after the declaration
+//     KUVO_VALUE_TYPE(PathFindingNodeHandle, "struct PathFindingNodeHandle")   // held as itself
+//     KUVO_POINTEE_TYPE(ZEF::Entity, "class ZEF::Entity")   // only ZEF::Entity* is listed
+//     KUVO_LISTED_AS(ConfigGun, ::kuvo::kListedValue)   // a record that names itself
 //
-// Composed types are named only in the list's shapes: a pointer to float or to a record, a constant
-// pointer to a record, a vector of unsigned char, int, unsigned int, float, double, text, records or
-// pointers to records, and a map from text to int, text or a record ("class ZEF::Entity *",
-// "class std::vector<int,class std::allocator<int> >"). A class template names itself from its
+// Pointers, constant pointers, vectors and maps keyed by text are named by composition
+// ("class ZEF::Entity *", "class std::vector<int,class std::allocator<int> >"), and are listed
+// exactly when their argument is listed for that use. A class template names itself from its
 // arguments with a partial specialisation (see CVector2 in math_value_types.h). A reflected record
 // names itself through a static `kReadableTypeName` member, which the record generator writes.
-// Register a type where every user of it as a value sees the registration: in the header that declares
-// it, or one always included with it.
+// Write a type's rows where every user of it as a value sees them: in the header that declares it,
+// or one always included with it.
 
 #include <concepts>
 #include <initializer_list>
@@ -28,7 +29,8 @@
 
 namespace kuvo {
 
-// Specialise with `static std::string Name()`; types without one are no reflected value types.
+// Specialise with `static std::string Name()` (KUVO_TYPE_NAME): the type's readable name. A name alone
+// does not list the type.
 template <typename T> struct ValueTypeInfo
 {
 };
@@ -41,37 +43,30 @@ concept IsNamedValueType = requires
         } -> std::convertible_to<std::string>;
 };
 
-// A type a reflected member may have.
-template <typename T>
-concept IsReflectable = IsNamedValueType<T>;
+// How a listed type may be handed out by name: held as itself, behind a pointer, behind a constant
+// pointer, as the element of a vector, or as the value of a map keyed by text. A type takes its uses
+// from one row (KUVO_LISTED_AS, or KUVO_VALUE_TYPE for a type held as itself alone); a type without a
+// row has none, whatever its name.
+enum ListedUse : unsigned {
+    kNotListed = 0,
+    kListedValue = 1u << 0,
+    kListedPointee = 1u << 1,
+    kListedConstPointee = 1u << 2,
+    kListedElement = 1u << 3,
+    kListedMapValue = 1u << 4,
+};
+
+template <typename T> inline constexpr unsigned kListedUses = kNotListed;
 
 namespace impl {
 
-template <typename T> inline constexpr bool kIsStdContainer = false;
-template <typename E, typename A> inline constexpr bool kIsStdContainer<std::vector<E, A>> = true;
-template <typename K, typename V, typename C, typename A>
-inline constexpr bool kIsStdContainer<std::map<K, V, C, A>> = true;
+template <typename T, ListedUse use> inline constexpr bool kHasUse = (kListedUses<T> & use) != 0;
 
-// A class, struct or union of its own: no text and no standard container.
-template <typename T>
-concept IsRecordType = (std::is_class_v<T> || std::is_union_v<T>)&&!kIsStdContainer<T> &&
-                       !std::is_same_v<T, std::string>;
-
-template <typename T> inline constexpr bool kIsVectorOfRecordPointers = false;
-template <typename E> inline constexpr bool kIsVectorOfRecordPointers<std::vector<E*>> = IsRecordType<E>;
-
-// What a listed pointer points at: a float, a record, or a whole vector of pointers to records.
-template <typename P>
-concept IsListedPointee = std::is_same_v<P, float> || IsRecordType<P> || kIsVectorOfRecordPointers<P>;
-
-template <typename E>
-concept IsListedElement = std::is_same_v<E, unsigned char> || std::is_same_v<E, int> ||
-    std::is_same_v<E, unsigned int> || std::is_same_v<E, float> || std::is_same_v<E, double> ||
-    std::is_same_v<E, std::string> || IsRecordType<E> ||
-    (std::is_pointer_v<E>&& IsRecordType<std::remove_pointer_t<E>>);
-
-template <typename V>
-concept IsListedMapValue = std::is_same_v<V, int> || std::is_same_v<V, std::string> || IsRecordType<V>;
+template <typename T> inline constexpr bool kIsListed = kHasUse<T, kListedValue>;
+template <typename P> inline constexpr bool kIsListed<P*> = kHasUse<P, kListedPointee>;
+template <typename P> inline constexpr bool kIsListed<const P*> = kHasUse<P, kListedConstPointee>;
+template <typename E> inline constexpr bool kIsListed<std::vector<E>> = kHasUse<E, kListedElement>;
+template <typename V> inline constexpr bool kIsListed<std::map<std::string, V>> = kHasUse<V, kListedMapValue>;
 
 // "class std::vector" and {"int", "class std::allocator<int>"} give
 // "class std::vector<int,class std::allocator<int> >": a blank before a closing bracket that
@@ -84,7 +79,11 @@ std::string PlatformTypeName(const std::type_info& type);
 
 } // namespace impl
 
-// The readable name of T: from the table when T is a value type, the platform's spelling otherwise.
+// A listed value type: one a reflected member may have and an any-value may hold.
+template <typename T>
+concept IsReflectable = IsNamedValueType<T> && impl::kIsListed<T>;
+
+// The readable name of T: from the table when T is named, the platform's spelling otherwise.
 template <typename T> std::string ReadableTypeName()
 {
     if constexpr (IsNamedValueType<T>) {
@@ -105,23 +104,17 @@ struct ValueTypeInfo<T>
     static std::string Name() { return T::kReadableTypeName; }
 };
 
-template <IsNamedValueType P>
-requires impl::IsListedPointee<P>
-struct ValueTypeInfo<P*>
+template <IsNamedValueType P> struct ValueTypeInfo<P*>
 {
     static std::string Name() { return ReadableTypeName<P>() + " *"; }
 };
 
-template <IsNamedValueType P>
-requires impl::IsRecordType<P>
-struct ValueTypeInfo<const P*>
+template <IsNamedValueType P> struct ValueTypeInfo<const P*>
 {
     static std::string Name() { return ReadableTypeName<P>() + " const *"; }
 };
 
-template <IsNamedValueType E>
-requires impl::IsListedElement<E>
-struct ValueTypeInfo<std::vector<E>>
+template <IsNamedValueType E> struct ValueTypeInfo<std::vector<E>>
 {
     static std::string Name()
     {
@@ -131,9 +124,7 @@ struct ValueTypeInfo<std::vector<E>>
     }
 };
 
-template <IsNamedValueType V>
-requires impl::IsListedMapValue<V>
-struct ValueTypeInfo<std::map<std::string, V>>
+template <IsNamedValueType V> struct ValueTypeInfo<std::map<std::string, V>>
 {
     static std::string Name()
     {
@@ -149,20 +140,40 @@ struct ValueTypeInfo<std::map<std::string, V>>
 
 } // namespace kuvo
 
-// Names one value type; write it at global scope.
-#define KUVO_VALUE_TYPE(TYPE, READABLE_NAME)                                                                 \
+// Names a type; write it at global scope. A name alone lists nothing: it spells the type where it is
+// part of a listed one (the pointee of a listed pointer, say).
+#define KUVO_TYPE_NAME(TYPE, READABLE_NAME)                                                                  \
     template <> struct kuvo::ValueTypeInfo<TYPE>                                                             \
     {                                                                                                        \
         static std::string Name() { return READABLE_NAME; }                                                  \
     }
 
+// Lists a named type for its uses (kuvo::ListedUse, joined by |); one row per type.
+#define KUVO_LISTED_AS(TYPE, USES) template <> inline constexpr unsigned kuvo::kListedUses<TYPE> = (USES)
+
+// Names a type and lists it as held by value, for no other use.
+#define KUVO_VALUE_TYPE(TYPE, READABLE_NAME)                                                                 \
+    KUVO_TYPE_NAME(TYPE, READABLE_NAME);                                                                     \
+    KUVO_LISTED_AS(TYPE, ::kuvo::kListedValue)
+
+// Names a type of which only a pointer is listed.
+#define KUVO_POINTEE_TYPE(TYPE, READABLE_NAME)                                                               \
+    KUVO_TYPE_NAME(TYPE, READABLE_NAME);                                                                     \
+    KUVO_LISTED_AS(TYPE, ::kuvo::kListedPointee)
+
 KUVO_VALUE_TYPE(short, "short");
-KUVO_VALUE_TYPE(int, "int");
-KUVO_VALUE_TYPE(unsigned int, "unsigned int");
-KUVO_VALUE_TYPE(float, "float");
-KUVO_VALUE_TYPE(double, "double");
+KUVO_TYPE_NAME(int, "int");
+KUVO_LISTED_AS(int, ::kuvo::kListedValue | ::kuvo::kListedElement | ::kuvo::kListedMapValue);
+KUVO_TYPE_NAME(unsigned int, "unsigned int");
+KUVO_LISTED_AS(unsigned int, ::kuvo::kListedValue | ::kuvo::kListedElement);
+KUVO_TYPE_NAME(float, "float");
+KUVO_LISTED_AS(float, ::kuvo::kListedValue | ::kuvo::kListedPointee | ::kuvo::kListedElement);
+KUVO_TYPE_NAME(double, "double");
+KUVO_LISTED_AS(double, ::kuvo::kListedValue | ::kuvo::kListedElement);
 KUVO_VALUE_TYPE(unsigned long long, "unsigned __int64");
 KUVO_VALUE_TYPE(bool, "bool");
-KUVO_VALUE_TYPE(unsigned char, "unsigned char");
-KUVO_VALUE_TYPE(std::string,
-                "class std::basic_string<char,struct std::char_traits<char>,class std::allocator<char> >");
+KUVO_TYPE_NAME(unsigned char, "unsigned char");
+KUVO_LISTED_AS(unsigned char, ::kuvo::kListedValue | ::kuvo::kListedElement);
+KUVO_TYPE_NAME(std::string,
+               "class std::basic_string<char,struct std::char_traits<char>,class std::allocator<char> >");
+KUVO_LISTED_AS(std::string, ::kuvo::kListedValue | ::kuvo::kListedElement | ::kuvo::kListedMapValue);
