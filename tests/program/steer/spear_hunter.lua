@@ -1,7 +1,9 @@
 -- The spear hunter's run: the player keeps the hunter in sight (following it to within a throw's
 -- distance) until a spear of the hunter's is in the air, then walks west while it flies, so that it comes
 -- down where the player was; west or backing away, it stops short of the camp's burning oil pit, which
--- would hurt it as no spear did. A spear whose entity is gone away from the player, with cells about its
+-- would hurt it as no spear did. Held there by the pit while the hunter throws nothing (the yard's crate
+-- beside the hunter hides the player from it), the player goes to meet it, and shows itself over what lies
+-- between by short flights until it throws. A spear whose entity is gone away from the player, with cells about its
 -- last place, has ended in the ground; once the grain it left has stayed in its cell a while (the picture
 -- rides on it), the run logs where, and half a second later keeps a picture of it stuck there (F2). The
 -- spears carry no tag: they are looked for among the ids that come after the hunter's.
@@ -115,6 +117,12 @@ end
 local FOLLOW = 150
 -- How near the hunter may come, east of the player, before the player backs away.
 local BACK_OFF = 110
+-- Frames a player held at the camp's pit waits for a throw (the hunter throws at most every 110 frames
+-- while it sees its target), and how near it then goes to meet a hunter that throws nothing: from the pit's
+-- hollow the ground between may hide the player.
+local HELD_AT_FIRE, MEET = 120, 80
+-- Frames a met hunter is given to throw before the player shows itself, and how long it flies up.
+local SHOW_AFTER, SHOW_FOR = 60, 20
 
 function steer.run()
 	local player = steer.wait_for_standing_player()
@@ -131,7 +139,8 @@ function steer.run()
 	local thrown = false
 	local following = nil
 	local stalled_at, still, hop = nil, 0, 0
-	steer.wait_until( "a spear that misses the player", 1500, function()
+	local held, meeting = 0, false
+	steer.wait_until( "a spear that misses the player", 3000, function()
 		highest = look_for_spears( spears, hunter + 1, highest )
 		-- Walking west while a spear flies: it comes down where the player was.
 		local flying = false
@@ -149,17 +158,34 @@ function steer.run()
 		if not thrown and EntityGetIsAlive( hunter ) then
 			local hx = EntityGetTransform( hunter )
 			local px = steer.player_pos()
-			if hx - px > FOLLOW then
+			if hx - px > ( meeting and MEET or FOLLOW ) then
 				want = "D"
 			elseif px - hx > FOLLOW then
 				want = "A"
-			elseif hx > px and hx - px < BACK_OFF then
+			elseif hx > px and hx - px < BACK_OFF and not meeting then
 				want = "A"
 			end
 		end
 		local px, py = steer.player_pos()
 		if want == "A" and fire_west_of( px, py ) then
 			want = nil
+			held = held + 1
+			if held >= HELD_AT_FIRE and not meeting then
+				steer.log( "the hunter throws nothing at the player held by the fire: the player goes to meet it" )
+				meeting = true
+			end
+		end
+		if thrown then
+			held, meeting = 0, false
+		elseif meeting and want == nil and hop == 0 then
+			-- Met, and still nothing thrown: a body or a rise between hides the player, who shows itself
+			-- over it by a short flight.
+			held = held + 1
+			if held >= HELD_AT_FIRE + SHOW_AFTER then
+				steer.log( "the player flies up where the hunter can see it" )
+				steer.key_down( "W" )
+				hop, held = SHOW_FOR, HELD_AT_FIRE
+			end
 		end
 		-- A follower, or a player walking west from a spear, that makes no headway against a step, a wall
 		-- or a body lying in its way hops over it: one that stays within a pixel of where it stalled, as
