@@ -81,6 +81,7 @@ protected:
             grid::GridWorldThreaded::HandledSet handled;
             area->FlushQueuedPhase1(handled);
             area->FlushQueuedPhase2(handled);
+            world.ProcessReleases(); // the cells handed over come back, as in the frame step
         }
     }
     std::vector<int32_t> Snapshot()
@@ -217,9 +218,67 @@ TEST_F(CellRulesTest, WaterLevelsOutIntoAFlatLayer)
     EXPECT_LE(highest_column, 8);
 }
 
-// A displaced cell put back finds no place beyond static ground: with its box full, it waits for room
-// instead of coming back over the roof.
-TEST_F(CellRulesTest, ADisplacedCellNeverComesBackBeyondAWallOrARoof)
+// A liquid falling fast onto a falling liquid that has not moved yet this frame leaves the grid for the
+// world, which puts it back once the pass is over, so the stream below gets to move first; any other
+// blocked fall stops it. A powder hands itself over at any speed. Each case stands in a rock shaft over a
+// row of three cells (all "lower"), its cell at `top` and air down to y 90.
+TEST_F(CellRulesTest, AFallBlockedByAFallingLiquidNotYetMovedIsHandedToTheWorld)
+{
+    struct Case
+    {
+        const char* what;
+        const char* material;
+        int32_t top;   // 90 is blocked at once; 89 falls a row first and is blocked in its fall
+        uint8_t state; // resting: as a cell whose last update ended at an area's edge
+        float upper_speed;
+        float lower_speed;
+        int32_t lower_frame; // of its last update; the upper one's is 10
+        bool handed;
+    };
+    const std::vector<Case> cases = {
+        {"fast onto falling", "water", 90, grid::kLiquidFalling, 2.0f, 1.0f, 9, true},
+        {"onto resting", "water", 90, grid::kLiquidFalling, 2.0f, 0.0f, 9, false},
+        {"onto one moved this frame", "water", 90, grid::kLiquidFalling, 2.0f, 1.0f, 10, false},
+        {"slow", "water", 90, grid::kLiquidFalling, 0.0f, 1.0f, 9, false},
+        {"fast though resting", "water", 90, grid::kLiquidResting, 2.0f, 1.0f, 9, true},
+        {"fast in its fall", "water", 89, grid::kLiquidFalling, 2.0f, 1.0f, 9, true},
+        {"fast in its fall onto resting", "water", 89, grid::kLiquidFalling, 2.0f, 0.0f, 9, false},
+        {"powder onto falling", "sand", 89, grid::kLiquidResting, 0.0f, 1.0f, 9, true},
+        {"powder onto resting", "sand", 89, grid::kLiquidResting, 0.0f, 0.0f, 9, false},
+    };
+    int32_t x = 70;
+    for (const Case& c : cases) {
+        x += 6;
+        for (int32_t y = c.top; y <= 90; ++y) {
+            Put(x - 1, y, "rock");
+            Put(x + 1, y, "rock");
+        }
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            Put(x + dx, 91, c.material);
+            Put(x + dx, 92, "rock");
+            auto* lower = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(x + dx, 91));
+            lower->mVelocityY = c.lower_speed;
+            lower->mLastUpdateFrame = c.lower_frame;
+        }
+        Put(x, c.top, c.material);
+        auto* upper = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(x, c.top));
+        upper->mState = c.state;
+        upper->mVelocityY = c.upper_speed;
+        upper->Update(10, true, &world, world.GetChunkMap(), grid::IntPoint{x, c.top});
+        EXPECT_EQ(world.GetChunkMap()->GetCell(x, 90) == nullptr, c.handed) << c.what;
+        EXPECT_EQ(world.mRetryRelease.size(), c.handed ? 1u : 0u) << c.what;
+        if (!c.handed) {
+            EXPECT_EQ(upper->mVelocityY, 0.0f) << c.what;
+        }
+        world.ProcessReleases();
+        EXPECT_EQ(world.GetChunkMap()->GetCell(x, 90), upper) << c.what << ": back in its place";
+        EXPECT_TRUE(world.mRetryRelease.empty()) << c.what;
+    }
+}
+
+// A cell handed back finds no place beyond static ground: with its box full, it waits for room instead
+// of coming back over the roof.
+TEST_F(CellRulesTest, AHandedOverCellNeverComesBackBeyondAWallOrARoof)
 {
     Box(80, 100, 120);
     for (int32_t x = 81; x < 100; ++x) {

@@ -611,12 +611,12 @@ uint64_t HashCells(const std::vector<int32_t>& cells)
 // The mixed scene after 200 frames, pinned. A change of this hash means the cell world now computes a
 // different world from the same seed: that is only ever right for a deliberate change of the cell
 // rules, their random draws or the scene's materials, and then the new value is pinned in the same
-// commit with the reason. Every worker count must give the pinned value. Last pinned when the cell
-// world's one stream gave way to streams of their own: each frame's, each scheduling step's at each
-// frame, and each new area's from its key.
+// commit with the reason. Every worker count must give the pinned value. Last pinned when a liquid
+// falling fast onto a falling liquid not yet moved in the frame came to be handed to the world, which
+// puts it back after the pass.
 TEST(GridWorldDeterminism, MixedSceneHashIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedHash = 0x1c283972f9461feeull;
+    constexpr uint64_t kPinnedHash = 0x1a6e2832d2718fbeull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(HashCells(RunMixedWorld(workers, 200)), kPinnedHash);
@@ -678,11 +678,11 @@ uint64_t RunMixedWorldStateHash(unsigned workers, int frames)
 }
 
 // The state of every cell after 100 frames, pinned like the materials above: the storage and
-// rules of the cells may change only in ways that leave it as it is (last pinned with the cell world's
-// streams of each frame, step and area, as above).
+// rules of the cells may change only in ways that leave it as it is (last pinned with the hand-over of
+// falling liquids, as above).
 TEST(GridWorldDeterminism, MixedSceneCellStateIsPinnedOnOneTwoAndSevenWorkers)
 {
-    constexpr uint64_t kPinnedStateHash = 0x015b0fc382286dc8ull;
+    constexpr uint64_t kPinnedStateHash = 0x31b980839be34aa0ull;
     for (unsigned workers : {1u, 2u, 7u}) {
         SCOPED_TRACE(workers);
         EXPECT_EQ(RunMixedWorldStateHash(workers, 100), kPinnedStateHash);
@@ -715,6 +715,12 @@ std::vector<std::map<std::string, int32_t>> RunFireField(unsigned workers)
             std::map<std::string, int32_t>& now = counts.emplace_back();
             for (const int32_t material : w.Snapshot()) {
                 ++now[material > 0 ? DataSetMaterials().GetName(material) : "-"];
+            }
+            // Cells handed over in a pass wait in the world's queues until a place frees above them.
+            for (const auto* queue : {&w.world.mRetryRelease, &w.world.mWeShouldJustReleaseThese}) {
+                for (const grid::LooseCell& waiting : *queue) {
+                    ++now[DataSetMaterials().GetName(waiting.cell->GetMaterial())];
+                }
             }
         }
         w.world.Update(1.0f / 60.0f);
@@ -798,7 +804,10 @@ TEST_F(FireAndWaterTest, SteamRisesAndRainsBackWithoutBoilingTheWaterItTouches)
         w.world.Update(1.0f / 60.0f);
         const int32_t now = w.Count("water");
         ASSERT_GE(now, water) << "frame " << i;
-        ASSERT_EQ(now + w.Count("steam"), total) << "frame " << i;
+        // A cell handed over in the frame's pass waits in the world's queue until a place frees above it.
+        const auto waiting =
+            static_cast<int32_t>(w.world.mRetryRelease.size() + w.world.mWeShouldJustReleaseThese.size());
+        ASSERT_EQ(now + w.Count("steam") + waiting, total) << "frame " << i;
         for (int32_t x = 1; x < 127 && !rose; ++x) {
             rose = w.MaterialAt(x, 40) == w.Id("steam");
         }

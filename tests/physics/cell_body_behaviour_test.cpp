@@ -599,11 +599,11 @@ TEST_F(CellBodyBehaviourTest, AFallingBodysCellsAreInTheSlotsAtTheirPlacesAfterW
 // Sand, water and two wooden bodies over a rock floor, one of them set burning, after 240 frames:
 // FNV-1a over every place's material, and a solid cell's fire and burn counter. Pinned at what the area
 // pass gave while it ran every body cell: it may go by one only where its update would change nothing
-// and draw nothing. Last pinned when each of the cell world's frames, scheduling steps, new areas and
-// body impacts took a random stream of its own, from the seed and its frame, key or place.
+// and draw nothing. Last pinned when a liquid falling fast onto a falling liquid not yet moved in the
+// frame came to be handed to the world and put back after the pass: the water moves otherwise.
 TEST_F(CellBodyBehaviourTest, ASceneWithBodiesFallingAndBurningIsPinned)
 {
-    constexpr uint64_t kPinnedHash = 0x33a7de48f9d88d66ull;
+    constexpr uint64_t kPinnedHash = 0x4319474410756201ull;
     // Worlds draw their first random states from the platform, and some rules from the process's
     // generators: a world made anew after seeding them all repeats whatever ran before.
     SeedPlatform platform(4242);
@@ -621,6 +621,7 @@ TEST_F(CellBodyBehaviourTest, ASceneWithBodiesFallingAndBurningIsPinned)
     b2Body* crate = Body(70, 200, 20, 20, "wood");
     b2Body* plank = Body(130, 290, 40, 4, "wood");
     Frames(30);
+    const size_t plank_cells = GetPhysicsBridge(plank)->mCells.size();
     CSolidCell* lit = GetPhysicsBridge(plank)->mCells[50];
     static_cast<grid::ICell*>(lit)->SetOnFire(world.get(), lit->GetPosition().x, lit->GetPosition().y, 100);
     Frames(210);
@@ -641,7 +642,9 @@ TEST_F(CellBodyBehaviourTest, ASceneWithBodiesFallingAndBurningIsPinned)
             }
         }
     }
-    EXPECT_GT(burnt, 1) << "the fire must have spread for the pin to mean anything";
+    // Burnt: cells still marked by the fire and cells it burnt away.
+    const auto burnt_away = static_cast<int32_t>(plank_cells - GetPhysicsBridge(plank)->mCells.size());
+    EXPECT_GT(burnt + burnt_away, 1) << "the fire must have spread for the pin to mean anything";
     EXPECT_GT(Box2DToWorld(crate->GetPosition()).y, 250.0f) << "the crate must have fallen";
     EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
     bodies.reset();

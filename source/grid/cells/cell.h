@@ -308,10 +308,11 @@ private:
     bool LosesItsGround(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     // The liquid and powder rules take the cell's material, which they do not change.
-    void UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, const CellData* material);
+    // Both return whether the cell left the grid (handed to the world, which puts it back later).
+    bool UpdateLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, const CellData* material);
     void FinishLiquid(IGridWorld* world, IntPoint& at, GridChunkMap* map, const Neighbourhood& near,
                       bool fell, bool moved, bool sideways_only);
-    void UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map, const CellData* material);
+    bool UpdatePowder(IGridWorld* world, IntPoint& at, GridChunkMap* map, const CellData* material);
     void UpdateSlime(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void FallAsSlime(RuleDraws& world, IntPoint& at, GridChunkMap* map, int32_t d);
     void CreepSideways(IGridWorld* world, IntPoint& at, GridChunkMap* map);
@@ -320,9 +321,11 @@ private:
     bool SlideDiagonally(RuleDraws& world, IntPoint& at, GridChunkMap* map, Neighbourhood& near);
     // Colours a powder or solid neighbour; Update has taken the roll that lets it happen now and then.
     void StainStep(IGridWorld* world, IntPoint& at, GridChunkMap* map);
-    // A move into (at.x + dx, at.y + 1) failed: an occupied target stops the fall.
-    void Blocked(IGridWorld* world, GridChunkMap* map, const Neighbourhood& near, IntPoint at,
-                 int32_t dx);
+    // A move into (at.x + dx, at.y + 1) failed: an occupied target stops the fall, unless it is a
+    // falling liquid that has not moved yet this frame and `may_hand_over`: then the cell leaves the
+    // grid for the world to put back once the pass is over (true), so a stream flows on behind it.
+    bool Blocked(IGridWorld* world, GridChunkMap* map, const Neighbourhood& near, IntPoint at, int32_t dx,
+                 bool may_hand_over);
 };
 
 class CGasCell final : public ICellBurnable

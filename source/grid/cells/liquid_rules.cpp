@@ -432,12 +432,28 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline: nearly every update of a liquid or powder ends a move here, and only this file calls it.
-[[gnu::always_inline]] inline void CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map,
-                                                        const Neighbourhood& near, IntPoint at, int32_t dx)
+[[gnu::always_inline]] inline bool CLiquidCell::Blocked(IGridWorld* world, GridChunkMap* map,
+                                                        const Neighbourhood& near, IntPoint at, int32_t dx,
+                                                        bool may_hand_over)
 {
-    if (near.Accessible(world, at, dx, 1) && near.Info(map, at, dx, 1).kind != kSlotAir) {
-        mVelocityY = 0.0f;
+    if (!near.Accessible(world, at, dx, 1)) {
+        return false;
     }
+    const SlotInfo info = near.Info(map, at, dx, 1);
+    if (info.kind == kSlotAir) {
+        return false;
+    }
+    if (may_hand_over && (info.kind == kCellTypeLiquid || info.kind == kSlotUnknown)) {
+        ICell* cell = near.Cell(map, at, dx, 1);
+        auto* other = cell && cell->IsLiquid() ? static_cast<CLiquidCell*>(cell) : nullptr;
+        if (other && other->mVelocityY > 0.0f && other->mLastUpdateFrame < mLastUpdateFrame) {
+            map->SetCell(at.x, at.y, nullptr);
+            world->DisplaceCell(this, at.x, at.y, nullptr);
+            return true;
+        }
+    }
+    mVelocityY = 0.0f;
+    return false;
 }
 
 // Inline: the end of every liquid update, and only this file calls it.
@@ -465,7 +481,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 }
 
 // Inline into Update, its only caller, as is UpdatePowder: a call each would cost more than their tests.
-[[gnu::always_inline]] inline void CLiquidCell::UpdateLiquid(IGridWorld* area, IntPoint& at,
+[[gnu::always_inline]] inline bool CLiquidCell::UpdateLiquid(IGridWorld* area, IntPoint& at,
                                                              GridChunkMap* map, const CellData* material)
 {
     RuleDraws world(area);
@@ -473,6 +489,8 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     constexpr bool sand = false;
     const Mover me{material, sand};
     const float gravity_step = material->liquid_gravity * 0.25f;
+    // Only a cell falling fast as it starts hands itself over when blocked.
+    const bool fast = mVelocityY >= gravity_step;
     Neighbourhood near(world, at);
     int32_t d = 0;
     bool fell = false;
@@ -481,14 +499,16 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
 
     // Held from below and on both sides with no sideways speed, the cell stays whatever its draws give:
     // the eight below (six when the liquid under it falls, which spares the sideways tests) are skipped.
-    // Only a cell that stayed on its last update is looked at so: a moving one is seldom held.
-    if (mState == kLiquidResting && std::fabs(mVelocityX) < 1.0f && HeldFromBelow(me, world, map, near, at) &&
+    // Only a cell that stayed on its last update is looked at so: a moving one is seldom held. A fast one
+    // (its last update ended at an area's edge) may yet be handed over, so it takes the whole rule.
+    if (mState == kLiquidResting && !fast && std::fabs(mVelocityX) < 1.0f &&
+        HeldFromBelow(me, world, map, near, at) &&
         SurelyBlocksNear(me, world, map, near, at, -1, 0) &&
         SurelyBlocksNear(me, world, map, near, at, 1, 0)) {
         world.Skip(IsFallingLiquidBelow(map, near, near.Info(map, at, 0, 1), at) ? 6 : 8);
         mVelocityY = 0.0f;
         FinishLiquid(world, at, map, near, false, false, false);
-        return;
+        return false;
     }
     // What is below, read once: until the cell moves, nothing here changes a slot. A place outside
     // the world's reach is not read (another area's worker may be writing it).
@@ -505,19 +525,21 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                 d = std::fabs(mVelocityX) >= 1.0f ? (mVelocityX >= 0.0f ? 1 : -1) : DrawFallDirection(world);
             }
             if (!MovesIntoNear(me, world, map, near, at, d, 1)) {
-                Blocked(world, map, near, at, d);
+                if (Blocked(world, map, near, at, d, fast)) {
+                    return true;
+                }
                 break;
             }
             MoveNear(*this, sand, world, map, near, at, d, 1);
             c -= 2.0f;
         }
-    } else if (below_open && below.kind != kSlotAir) {
-        mVelocityY = 0.0f;
+    } else if (below_open && Blocked(world, map, near, at, 0, fast)) {
+        return true;
     }
 
     if (!(fell ? near.Accessible(world, at, 0, 1) : below_open)) {
         FinishLiquid(world, at, map, near, fell, moved, sideways_only);
-        return;
+        return false;
     }
     const SlotInfo under = fell ? near.Info(map, at, 0, 1) : below;
     if (!DisplacesInfo(me, world, map, under, at.x, at.y + 1) &&
@@ -575,6 +597,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     }
     sideways_only = moved && !fell;
     FinishLiquid(world, at, map, near, fell, moved, sideways_only);
+    return false;
 }
 
 // Inline: powders try it on most updates, and only this file calls it.
@@ -593,7 +616,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     return false;
 }
 
-[[gnu::always_inline]] inline void CLiquidCell::UpdatePowder(IGridWorld* area, IntPoint& at,
+[[gnu::always_inline]] inline bool CLiquidCell::UpdatePowder(IGridWorld* area, IntPoint& at,
                                                              GridChunkMap* map, const CellData* material)
 {
     RuleDraws world(area);
@@ -609,12 +632,12 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         if (world->IsAccessibleFast(hx, hy) && IsPowderSupport(CellAt(map, hx, hy))) {
             mStatic = true;
             mState = beside ? static_cast<uint8_t>(side) : kLiquidStuckAbove;
-            return;
+            return false;
         }
     }
     if (mState == kLiquidFalling && (1.0f - material->liquid_gravity) * 0.5f > world.Float(0.0f, 1.0f)) {
         world->MarkDirtyFast(at.x, at.y, 1);
-        return;
+        return false;
     }
     Neighbourhood near(world, at);
     if (mState == kLiquidResting && HeldFromBelow(me, world, map, near, at)) {
@@ -631,8 +654,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
         if (mState != kLiquidFalling) {
             mVelocityY = 0.0f;
             mState = kLiquidFalling;
-            Blocked(world, map, near, at, 0);
-            return;
+            return Blocked(world, map, near, at, 0, true);
         }
         mVelocityY += material->liquid_gravity * 0.25f;
         float c = mVelocityY - 1.0f;
@@ -642,20 +664,20 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
                 d = DrawFallDirection(world);
             }
             if (!MovesIntoNear(me, world, map, near, at, d, 1)) {
-                Blocked(world, map, near, at, d);
-                return;
+                return Blocked(world, map, near, at, d, true);
             }
             MoveNear(*this, sand, world, map, near, at, d, 1);
             c -= 2.0f;
         }
-        return;
+        return false;
     } else if (material->liquid_viscosity < 100 && world.Percent() < material->liquid_viscosity &&
                SlideDiagonally(world, at, map, near)) {
-        return;
+        return false;
     }
     if (near.Info(map, at, 1, 0).kind != kSlotAir && near.Info(map, at, -1, 0).kind != kSlotAir) {
         mState = kLiquidResting;
     }
+    return false;
 }
 
 void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkMap* map, IntPoint at)
@@ -695,15 +717,17 @@ void CLiquidCell::Update(int32_t frame, bool full, IGridWorld* world, GridChunkM
             mState == kLiquidResting ? (mSettleCounter <= 50 ? mSettleCounter + 1 : mSettleCounter) : 0;
     }
     if (material->liquid_sand) {
-        UpdatePowder(world, at, map, material);
+        if (UpdatePowder(world, at, map, material)) {
+            return;
+        }
     } else if (material->liquid_slime) {
         world->MarkDirtyFast(at.x, at.y, 1);
         IntPoint moved = at;
         UpdateSlime(world, moved, map);
         at = moved;
         world->MarkDirtyFast(at.x, at.y, 1);
-    } else {
-        UpdateLiquid(world, at, map, material);
+    } else if (UpdateLiquid(world, at, map, material)) {
+        return;
     }
     if (mOnFire) {
         Burn(world, at.x, at.y);
