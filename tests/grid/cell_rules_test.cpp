@@ -205,7 +205,7 @@ TEST_F(CellRulesTest, AFallBlockedByAFallingLiquidNotYetMovedIsHandedToTheWorld)
         const char* what;
         const char* material;
         int32_t top;   // 90 is blocked at once; 89 falls a row first and is blocked in its fall
-        uint8_t state; // resting: as a cell whose last update ended at an area's edge
+        uint8_t state;
         float upper_speed;
         float lower_speed;
         int32_t lower_frame; // of its last update; the upper one's is 10
@@ -216,7 +216,6 @@ TEST_F(CellRulesTest, AFallBlockedByAFallingLiquidNotYetMovedIsHandedToTheWorld)
         {"onto resting", "water", 90, grid::kLiquidFalling, 2.0f, 0.0f, 9, false},
         {"onto one moved this frame", "water", 90, grid::kLiquidFalling, 2.0f, 1.0f, 10, false},
         {"slow", "water", 90, grid::kLiquidFalling, 0.0f, 1.0f, 9, false},
-        {"fast though resting", "water", 90, grid::kLiquidResting, 2.0f, 1.0f, 9, true},
         {"fast in its fall", "water", 89, grid::kLiquidFalling, 2.0f, 1.0f, 9, true},
         {"fast in its fall onto resting", "water", 89, grid::kLiquidFalling, 2.0f, 0.0f, 9, false},
         {"powder onto falling", "sand", 89, grid::kLiquidResting, 0.0f, 1.0f, 9, true},
@@ -250,6 +249,40 @@ TEST_F(CellRulesTest, AFallBlockedByAFallingLiquidNotYetMovedIsHandedToTheWorld)
         EXPECT_EQ(world.GetChunkMap()->GetCell(x, 90), upper) << c.what << ": back in its place";
         EXPECT_TRUE(world.mRetryRelease.empty()) << c.what;
     }
+}
+
+// In an area's pass, as in a lone update: water at rest over settled sand, walled in, that still falls fast
+// (its last update ended at an area's edge) is handed over when the sand has kept a falling speed and is
+// skipped in the ordinary update, so it has not moved this frame.
+TEST_F(CellRulesTest, AFastLiquidAtRestInAPassIsHandedOverOntoFallingSandNotYetMoved)
+{
+    for (int32_t x = 89; x <= 91; ++x) {
+        Put(x, 91, "sand");
+        Put(x, 92, "rock");
+        auto* sand = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(x, 91));
+        sand->mState = grid::kLiquidResting;
+        sand->mSettleCounter = 51;
+        sand->mVelocityY = 1.0f;
+        sand->mLastUpdateFrame = 0;
+    }
+    Put(89, 90, "rock");
+    Put(91, 90, "rock");
+    Put(90, 90, "water");
+    auto* water = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(90, 90));
+    water->mState = grid::kLiquidResting;
+    water->mVelocityY = 2.0f;
+    area->MarkDirty(64, 64, 1);
+    area->MarkDirty(127, 127, 1);
+    ++world.mFrameNum;
+    area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
+    area->Update();
+    grid::GridWorldThreaded::HandledSet handled;
+    area->FlushQueuedPhase1(handled);
+    area->FlushQueuedPhase2(handled);
+    EXPECT_EQ(world.GetChunkMap()->GetCell(90, 90), nullptr);
+    ASSERT_EQ(world.mRetryRelease.size(), 1u);
+    world.ProcessReleases();
+    EXPECT_EQ(world.GetChunkMap()->GetCell(90, 90), water) << "back in its place";
 }
 
 // A cell handed back finds no place beyond static ground: with its box full, it waits for room instead
