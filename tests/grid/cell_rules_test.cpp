@@ -204,7 +204,7 @@ TEST_F(CellRulesTest, AFallBlockedByAFallingLiquidNotYetMovedIsHandedToTheWorld)
     {
         const char* what;
         const char* material;
-        int32_t top;   // 90 is blocked at once; 89 falls a row first and is blocked in its fall
+        int32_t top; // 90 is blocked at once; 89 falls a row first and is blocked in its fall
         uint8_t state;
         float upper_speed;
         float lower_speed;
