@@ -105,10 +105,7 @@ function steer.run()
 		elseif pictured then
 			steer.key_up( "F2" )
 		end
-		-- A step toward the place, the key held until the next, so that the player keeps moving and its
-		-- contacts are looked at on every frame the current runs (a still body's only every twenty frames:
-		-- still between two steps, its first look found the current spread through it whole, a hurt that
-		-- killed at once); never toward the strike from too near.
+		-- A step toward the place, the key held for half of it; never toward the strike from too near.
 		if frame % STEP == 0 then
 			if px > place + 1 then
 				key = "A"
@@ -121,7 +118,7 @@ function steer.run()
 				key = "D"
 			end
 			steer.key_down( key )
-		elseif frame % STEP == STEP - 1 then
+		elseif frame % STEP == STEP / 2 then
 			steer.key_up( key )
 		end
 		frame = frame + 1
