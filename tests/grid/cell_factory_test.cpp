@@ -112,6 +112,7 @@ TEST_F(CellFactoryTest, ChildInheritsParentValuesGraphicsAndReactionsOnlyWhenAsk
       <CellData name="other" wang_color="ff203040" />
       <CellData name="out" wang_color="ff304050" />
       <Reaction probability="10" input_cell1="other" input_cell2="base" output_cell1="out" output_cell2="base" />
+      <ReqReaction probability="20" input_cell1="base" input_cell2="other" output_cell1="out" output_cell2="base" />
     </M>)");
     grid::CellData* kid = factory.GetCellData("kid");
     ASSERT_NE(kid, nullptr);
@@ -125,6 +126,14 @@ TEST_F(CellFactoryTest, ChildInheritsParentValuesGraphicsAndReactionsOnlyWhenAsk
     ASSERT_EQ(table.cells[factory.GetType("kid") * table.width + other].size(), 1u);
     EXPECT_EQ(table.cells[factory.GetType("kid") * table.width + other][0]->output2, factory.GetType("kid"));
     EXPECT_TRUE(table.cells[factory.GetType("plain_kid") * table.width + other].empty());
+    // The required reactions are inherited the same way, the parent's name replaced by the child's.
+    const auto& required = factory.GetRequiredReactions();
+    ASSERT_EQ(required.size(), static_cast<std::size_t>(factory.GetTypeCount()));
+    ASSERT_EQ(required[factory.GetType("kid")].size(), 1u);
+    EXPECT_EQ(required[factory.GetType("kid")][0]->input2, other);
+    EXPECT_EQ(required[factory.GetType("kid")][0]->output2, factory.GetType("kid"));
+    EXPECT_TRUE(required[factory.GetType("plain_kid")].empty());
+    EXPECT_EQ(required[factory.GetType("base")].size(), 1u);
     EXPECT_EQ(TakeLog().find("collision"), std::string::npos);
 }
 
@@ -253,6 +262,64 @@ std::string LoadMaterialsText(CellFactory& factory, const std::string& text)
     factory.LoadMaterials(file.string());
     std::filesystem::remove(file);
     return file.string();
+}
+
+TEST_F(CellFactoryTest, FireIsLookedUpByNameAfterReadingAndAgainForItsRecord)
+{
+    const std::string document = "<Materials><CellData name=\"mud\" /></Materials>";
+    const auto count_reports = [](const std::string& log) {
+        const std::string line = "Error! CellFactory::GetType() couldn't find material: fire";
+        int count = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    Read(document);
+    const int read_alone = count_reports(TakeLog());
+    EXPECT_GE(read_alone, 1) << "the fire id is looked up by name after reading";
+    LoadMaterialsText(factory, document);
+    EXPECT_EQ(count_reports(TakeLog()), read_alone + 1) << "the fire record's lookup by name reports too";
+    EXPECT_EQ(factory.GetFireTypeId(), -1);
+    EXPECT_EQ(factory.GetFireCellData(), nullptr);
+
+    CellFactory with_fire;
+    LoadMaterialsText(with_fire, "<Materials><CellData name=\"mud\" /><CellData name=\"fire\" /></Materials>");
+    EXPECT_EQ(with_fire.GetFireTypeId(), with_fire.GetType("fire"));
+    ASSERT_NE(with_fire.GetFireCellData(), nullptr);
+    EXPECT_EQ(with_fire.GetFireCellData()->name, "fire");
+}
+
+// Written out, the registry reads back as it was: the records in id order, then the slow reactions.
+TEST_F(CellFactoryTest, TheWrittenDocumentReadsBackIntoTheSameRegistry)
+{
+    Read(R"(<M>
+      <CellData name="sand" wang_color="ff000011" cell_type="liquid" hp="3" />
+      <CellData name="water" wang_color="ff000022" cell_type="liquid" />
+      <CellData name="mud" wang_color="ff000033" />
+      <Reaction probability="40" input_cell1="sand" input_cell2="water" output_cell1="mud" output_cell2="water" />
+    </M>)");
+    kuvo::CXmlNode* node = kuvo::CXmlNode::CreateNewNode();
+    node->SetName("Materials");
+    kuvo::CXmlArchive writer(node, kuvo::CXmlArchive::kWrite);
+    factory.XmlSerialize(&writer);
+    CellFactory back;
+    kuvo::CXmlArchive reader(node, kuvo::CXmlArchive::kRead);
+    back.XmlSerialize(&reader);
+    kuvo::CXmlNode::FreeNode(node);
+    ASSERT_EQ(back.GetTypeCount(), factory.GetTypeCount());
+    for (int32_t id = 1; id < factory.GetTypeCount(); ++id) {
+        EXPECT_EQ(back.GetName(id), factory.GetName(id));
+        EXPECT_EQ(back.GetCellData(id)->wang_color, factory.GetCellData(id)->wang_color);
+    }
+    EXPECT_EQ(back.GetCellData("sand")->hp, 3);
+    const ReactionTable& table = back.GetSlowReactions();
+    const auto& cell = table.cells[back.GetType("water") * table.width + back.GetType("sand")];
+    ASSERT_EQ(cell.size(), 1u);
+    EXPECT_EQ(cell[0]->output1, back.GetType("mud"));
+    const ReactionTable& original = factory.GetSlowReactions();
+    EXPECT_EQ(cell[0]->probability,
+              original.cells[factory.GetType("water") * original.width + factory.GetType("sand")][0]->probability);
 }
 
 TEST_F(CellFactoryTest, ARefusedNumberInTheMaterialsFileNamesTheFile)

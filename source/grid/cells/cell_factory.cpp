@@ -637,7 +637,7 @@ void CellFactory::LoadMaterials(const std::string& file_name)
     } else {
         logger_error << "CellFactory - couldn't read materials from " << file_name << "\n";
     }
-    mFireCellData = FindCellData("fire");
+    mFireCellData = GetCellData(std::string("fire"));
     logger << "Loading textures for materials...";
     for (int32_t id = 1; id < static_cast<int32_t>(mCellData.size()); ++id) {
         grid::CellData* data = mCellData[id];
