@@ -217,7 +217,11 @@ TEST_F(IntroSequence, TheClosingStepTakesEveryValueFromItsStartToItsOwnEnd)
         // The camera's ease is half way at a half; the time of day runs from 0.3 to 0.8 of the step.
         {0.5f, {190.0f, -250.0f}, 1.0f, 0.625f, 1.5f, 0.9f + 0.4f * 0.7f, 0.0f, 0.6f + 0.5f * (fog - 0.6f),
          0.7f + 0.5f * (rain - 0.7f), kDeathCount, false},
-        // The fade to the player's camera runs from 0.7 to the end, half way at 0.85.
+        // The fade to the player's camera runs from 0.7 to the end, eased: a quarter of its way in, it
+        // has gone an eighth.
+        {0.775f, {180.0f + 20.0f * 0.89875f, -400.0f + 300.0f * 0.89875f}, 0.45f, 0.83125f, 0.675f, 0.9f + 0.95f * 0.7f,
+         0.125f, 0.6f + 0.775f * (fog - 0.6f), 0.7f + 0.775f * (rain - 0.7f), kDeathCount, true},
+        // Half way at 0.85.
         {0.85f, {200.0f - 20.0f * 2.0f * 0.15f * 0.15f, -100.0f - 300.0f * 2.0f * 0.15f * 0.15f}, 0.3f, 0.8875f,
          0.45f, 1.6f, 0.5f, 0.6f + 0.85f * (fog - 0.6f), 0.7f + 0.85f * (rain - 0.7f), kDeathCount, true},
         {1.0f, {200.0f, -100.0f}, 0.0f, 1.0f, 0.0f, 1.6f, 1.0f, fog, rain, kDeathCount, true},

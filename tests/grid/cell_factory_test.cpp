@@ -343,28 +343,9 @@ TEST_F(CellFactoryTest, AMaterialWithoutANameIsLoggedWithItsFile)
     EXPECT_NE(factory.FindCellData("mud"), nullptr);
 }
 
-// A factory that goes gives its records back, and the next one reuses them: loading the materials again
-// and again, as every test fixture does, takes no more records. Loaded twice into one factory, the second
-// reading keeps the first records and takes none.
-TEST_F(CellFactoryTest, LoadingTheMaterialsAgainTakesNoMoreRecords)
-{
-    const auto load_twice = []() {
-        CellFactory loaded;
-        loaded.LoadMaterials(RepoMaterialsFile());
-        loaded.LoadMaterials(RepoMaterialsFile());
-        return loaded.FindCellData("wood") != nullptr;
-    };
-    ASSERT_TRUE(load_twice());
-    const int32_t made = grid::PooledCellDataMade();
-    for (int32_t i = 0; i < 3; ++i) {
-        ASSERT_TRUE(load_twice());
-        EXPECT_EQ(grid::PooledCellDataMade(), made) << "load " << i;
-    }
-}
-
-// A record stays readable after its factory has gone, as a cell of that factory's world still sees it;
-// the next factory gets it back with the defaults, not the last material's values or settings.
-TEST_F(CellFactoryTest, ARecordOutlivesItsFactoryAndIsReusedWithTheDefaults)
+// Records are never given back: one a cell points at stays its material's after its factory has gone and
+// another has loaded, and a material loaded again is copied into its first record, which keeps its place.
+TEST_F(CellFactoryTest, ARecordOutlivesItsFactoryAndKeepsItsMaterial)
 {
     const auto read_into = [](CellFactory& into, const std::string& text) {
         kuvo::CXmlParser parser;
@@ -373,25 +354,26 @@ TEST_F(CellFactoryTest, ARecordOutlivesItsFactoryAndIsReusedWithTheDefaults)
         into.XmlSerialize(&archive);
         kuvo::CXmlNode::FreeNode(parser.root);
     };
+    const std::string boom = "<Materials><CellData name=\"boom\" hp=\"77\" tags=\"[loud]\">"
+                             "<ExplosionConfig explosion_radius=\"6\" /></CellData></Materials>";
     grid::CellData* first = nullptr;
     {
         CellFactory gone;
-        read_into(gone, "<Materials><CellData name=\"boom\" hp=\"77\" tags=\"[loud]\">"
-                        "<ExplosionConfig explosion_radius=\"6\" /></CellData></Materials>");
+        read_into(gone, boom);
         first = gone.FindCellData("boom");
         ASSERT_NE(first, nullptr);
+        read_into(gone, "<Materials><CellData name=\"boom\" hp=\"78\" /></Materials>");
+        ASSERT_EQ(gone.FindCellData("boom"), first) << "loaded again into its first record";
+        read_into(gone, boom);
         ASSERT_NE(first->explosion, nullptr);
     }
-    EXPECT_EQ(first->name, "boom");
-    EXPECT_EQ(first->hp, 77);
     CellFactory next;
     read_into(next, "<Materials><CellData name=\"plain\" /></Materials>");
-    grid::CellData* plain = next.FindCellData("plain");
-    ASSERT_EQ(plain, first) << "the record given back is taken again";
-    const grid::CellData defaults;
-    EXPECT_EQ(plain->hp, defaults.hp);
-    EXPECT_TRUE(plain->tags.empty());
-    EXPECT_EQ(plain->explosion, nullptr);
+    EXPECT_NE(next.FindCellData("plain"), first) << "a new factory takes new records";
+    EXPECT_EQ(first->name, "boom");
+    EXPECT_EQ(first->hp, 77);
+    EXPECT_EQ(first->tags, std::vector<std::string>{"[loud]"});
+    ASSERT_NE(first->explosion, nullptr);
 }
 
 TEST_F(CellFactoryTest, RecordWithOnlyANameTakesDefaults)

@@ -83,9 +83,9 @@ std::vector<CellReaction*>* ReactionTable::At(int32_t input1, int32_t input2)
 
 CellFactory::CellFactory() : mNames{"air"} {}
 
+// The records stay: cells and settings may still point at them (they live until the program ends).
 CellFactory::~CellFactory()
 {
-    grid::GiveBackPooledCellData(mOwnedRecords);
     for (ReactionTable* table : {&mSlowReactions, &mFastReactions}) {
         for (auto& list : table->cells) {
             for (CellReaction* reaction : list) {
@@ -102,21 +102,9 @@ CellFactory::~CellFactory()
 
 grid::CellData* CellFactory::NewCellData()
 {
-    grid::CellData* data = grid::TakePooledCellData();
-    mOwnedRecords.push_back(data);
-    return data;
+    return grid::TakePooledCellData();
 }
 
-grid::CellData* CellFactory::AddOwnedCellData(grid::CellData* data)
-{
-    grid::CellData* kept = AddCellData(data);
-    if (kept != data) {
-        // Air, or a material loaded again into its first record: the new one holds nothing of use.
-        mOwnedRecords.erase(std::find(mOwnedRecords.begin(), mOwnedRecords.end(), data));
-        grid::GiveBackPooledCellData({data});
-    }
-    return kept;
-}
 
 int32_t CellFactory::AddType(const std::string& name)
 {
@@ -527,7 +515,7 @@ void CellFactory::ReadDocument(kuvo::CXmlArchive* archive)
                 logger_error << "CellFactory - " << archive->GetFileName() << ": material " << materials_read
                              << " has no name, so nothing can name it\n";
             }
-            AddOwnedCellData(data);
+            AddCellData(data);
         } else if (name == "Reaction" || name == "ReqReaction") {
             CellReactionDef reaction;
             reaction.XmlSerialize(&element_archive, this);
@@ -596,7 +584,7 @@ void CellFactory::MakeChild(const CellDataChild& child, grid::CellData* parent,
     element_archive.SetFileName(file_name);
     data->XmlSerialize(&element_archive);
     const std::string parent_name = parent->name;
-    data = AddOwnedCellData(data);
+    data = AddCellData(data);
     if (!child.inherit_reactions || !data) {
         return;
     }
