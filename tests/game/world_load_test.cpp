@@ -17,6 +17,7 @@
 #include "game/application/session/world_loading.h"
 #include "game/application/session/world_preload.h"
 #include "game/application/start/start_overlay.h"
+#include "game/application/world/game_world.h"
 #include "persistence/magic_numbers.h"
 #include "support/log_capture.h"
 #include "support/shipped_data_files.h"
@@ -81,6 +82,9 @@ TEST_F(WorldLoad, TheLoadingThreadArmsTheSessionBeforeItsStatusReadsZero)
     EXPECT_EQ(slots.GetSpawnCountdown(), 10);
     EXPECT_EQ(application.GetPlayerMarkers().size(), 4u) << "a place for each slot's off-screen arrow";
     EXPECT_NE(GetGameGlobals().director, nullptr);
+    // No tree was saved: the load builds the coarse one from the biome map after the director's start.
+    ASSERT_NE(GetWorldOfTheLoad(), nullptr);
+    EXPECT_GT(GetWorldOfTheLoad()->GetWorldTree().GetPoolBytesUsed(), 0);
     EXPECT_EQ(application.GetDebugUI(), GetGameGlobals().debug_ui);
     EXPECT_TRUE(HasDeathListener());
     EXPECT_NE(GetStartOverlay(), nullptr);

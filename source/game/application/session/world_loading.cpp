@@ -444,6 +444,11 @@ void SaveWorldAtExit(DeathMatch& application)
     EndAutosaveSession(info_written && zoru::platform_impl::GetFailedWriteCount() == failed_before);
 }
 
+GameWorld* GetWorldOfTheLoad()
+{
+    return gWorld.get();
+}
+
 void ReleaseLoadedWorld()
 {
     EndIntro();
