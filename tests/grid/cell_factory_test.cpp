@@ -566,7 +566,31 @@ TEST(CellFactoryGold, EachMaterialGetsCopiesOfGoldsOwnSettings)
     ASSERT_NE(keg->explosion, nullptr);
     EXPECT_NE(keg->explosion, gold->explosion);
     EXPECT_EQ(keg->explosion->explosion_radius, gold->explosion->explosion_radius);
-    factory.reset(); // each record frees its own settings once
+    ASSERT_NE(gold->explosion, nullptr) << "gold keeps its own";
+    EXPECT_EQ(gold->explosion->explosion_radius, 4);
+}
+
+// Every material but air becomes gold by its kind, gold's own two records too: a gold_static that is not
+// static becomes gold.
+TEST(CellFactoryGold, AGoldStaticThatIsNotStaticBecomesGold)
+{
+    CellFactory factory;
+    kuvo::CXmlParser parser;
+    parser.ParseText(R"(<M>
+      <CellData name="gold" wang_color="ffffd700" hp="5"><ExplosionConfig explosion_radius="4" /></CellData>
+      <CellData name="gold_static" wang_color="fff0c020" hp="9" />
+      <CellData name="rock" wang_color="ff505050" solid_static_type="1" hp="1" />
+    </M>)",
+                     "test.xml");
+    kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+    factory.XmlSerialize(&archive);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    factory.SetAllMaterialsToGold(true);
+    EXPECT_EQ(factory.GetCellData("gold_static")->hp, 5);
+    ASSERT_NE(factory.GetCellData("gold_static")->explosion, nullptr);
+    EXPECT_EQ(factory.GetCellData("gold_static")->name, "gold_static");
+    EXPECT_EQ(factory.GetCellData("rock")->hp, 5) << "gold_static's record was gold's by then";
+    EXPECT_EQ(factory.GetCellData("gold")->hp, 5);
 }
 
 // A two-texel texture file of one colour, in the working folder (read through the file system).

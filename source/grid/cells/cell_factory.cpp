@@ -652,24 +652,31 @@ void CellFactory::SetAllMaterialsToGold(bool on)
     if (!gold || !gold_static) {
         return;
     }
-    const grid::CellData gold_copy = *gold;
-    const grid::CellData gold_static_copy = *gold_static;
+    // The materials' own settings go once every record has its copies: a record copied over may have
+    // been gold's, which the records after it are copied from.
+    std::vector<grid::CellData> replaced;
     for (std::size_t id = 1; id < mCellData.size(); ++id) {
         grid::CellData* data = mCellData[id];
-        if (!data || data == gold || data == gold_static) {
+        if (!data) {
             continue;
+        }
+        const bool is_static = data->liquid_static || data->solid_static_type != 0;
+        if (data == (is_static ? gold_static : gold)) {
+            continue; // already what it would become
         }
         const std::string name = data->name;
         const uint32_t wang_color = data->wang_color;
-        const bool is_static = data->liquid_static || data->solid_static_type != 0;
-        // Each record owns its settings: the material's own go, and it gets copies of gold's.
-        data->DeleteOwnedSettings();
-        *data = is_static ? gold_static_copy : gold_copy;
+        // Each record owns its settings: it gets copies of gold's.
+        replaced.push_back(*data);
+        *data = is_static ? *gold_static : *gold;
         data->explosion = data->explosion ? new ConfigExplosion(*data->explosion) : nullptr;
         data->particle_effect =
             data->particle_effect ? new grid::CosmeticParticleConfig(*data->particle_effect) : nullptr;
         data->name = name;
         data->wang_color = wang_color;
         grid::ResolveMaterialTexture(data->graphics);
+    }
+    for (grid::CellData& old : replaced) {
+        old.DeleteOwnedSettings();
     }
 }
