@@ -73,7 +73,7 @@ TEST_F(SerializeMaterialTest, UnknownNameLeavesMinusOneAndIsReported)
     EXPECT_NE(TakeLog().find("couldn't find material: unknown for material"), std::string::npos);
 }
 
-TEST_F(SerializeMaterialTest, WritingAnIdWithoutANameKeepsTheIdAndReportsIt)
+TEST_F(SerializeMaterialTest, WritingAnIdWithoutANameKeepsTheIdAndLogsNothing)
 {
     int id = 100000;
     std::unique_ptr<kuvo::CXmlNode, NodeFree> node(kuvo::CXmlNode::CreateNewNode());
@@ -81,12 +81,7 @@ TEST_F(SerializeMaterialTest, WritingAnIdWithoutANameKeepsTheIdAndReportsIt)
     grid::SerializeMaterial(&archive, VoidPtr(&id), "material");
     EXPECT_EQ(node->GetAttribute("material").ToString(), "unknown");
     EXPECT_EQ(id, 100000);
-    const std::string log = TakeLog();
-    const std::size_t registry = log.find("couldn't find material: unknown\n");
-    const std::size_t own = log.find("SerializeMaterial, couldn't find material: unknown for material");
-    ASSERT_NE(registry, std::string::npos) << log;
-    ASSERT_NE(own, std::string::npos) << log;
-    EXPECT_LT(registry, own) << "the registry's line comes first";
+    EXPECT_TRUE(TakeLog().empty());
 }
 
 } // namespace
