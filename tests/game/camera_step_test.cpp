@@ -289,10 +289,11 @@ TEST_F(CameraStep, AfterTheRunTheBoxIsFollowedOnlyWithTheDebugKeys)
 {
     DebugSettingsToviksDontTouchAndDontMoveToHeader& toviks = *GetDebugSettingsToviks();
     const bool kept = toviks.mDebugEnabled;
-    // The debug interface is made by its first frame step.
+    // The application reads the debug interface the load gave it from the game globals.
     InstallDebugUI();
-    RunFrameStepHook(FrameStep::DebugUI, 1.0f / 60.0f);
-    ASSERT_NE(GetDebugUI(), nullptr);
+    CreateDebugUI();
+    ASSERT_NE(GetGameGlobals().debug_ui, nullptr);
+    mApplication.SetDebugUI(GetGameGlobals().debug_ui);
     CreateWorldStateEntity(GetGlobalEntityManager());
     ZEF::Entity* gone = Player(0, {0.0f, 0.0f});
     mApplication.GetPlayers()[0] = nullptr;
@@ -410,6 +411,7 @@ protected:
     {
         mPlatform = std::make_unique<as_test::TestPlatform>();
         CameraStep::SetUp();
+        mApplication.PrepareForLoad();
         auto rendering = std::make_unique<MarkerRendering>();
         mTop = rendering->GetTopLayer();
         mWorld->SetRendering(std::move(rendering));
@@ -501,6 +503,7 @@ TEST_F(CameraMarkers, APlayerOffTheScreenHasAnArrowUntilItComesBack)
     ASSERT_NE(mTop->GetChildByName("player_marker_0", false), nullptr);
     as::Sprite* marker = mTop->GetChildByName("player_marker_1", false);
     ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(mApplication.GetPlayerMarkers()[1], marker);
     const float* rect = mWorld->GetCamera().rect;
     EXPECT_FLOAT_EQ(marker->GetPosition().x, rect[0] + rect[2] - 9.0f);
     EXPECT_FLOAT_EQ(marker->GetRotation(), 0.0f);
@@ -509,12 +512,40 @@ TEST_F(CameraMarkers, APlayerOffTheScreenHasAnArrowUntilItComesBack)
     far->SetPosition({1000.0f, 0.0f});
     FrameWithCameraBetween({1000.0f, 0.0f}, {1000.0f, 0.0f});
     EXPECT_EQ(mTop->GetChildByName("player_marker_1", false), nullptr);
+    EXPECT_EQ(mApplication.GetPlayerMarkers()[1], nullptr);
     far->SetPosition({3000.0f, 0.0f});
     FrameWithCameraBetween({1000.0f, 0.0f}, {1000.0f, 0.0f});
     EXPECT_NE(mTop->GetChildByName("player_marker_1", false), nullptr);
     mApplication.GetPlayers()[0] = nullptr;
     FrameWithCameraBetween({1000.0f, 0.0f}, {1000.0f, 0.0f});
     EXPECT_EQ(mTop->GetChildByName("player_marker_1", false), nullptr);
+}
+
+// The arrows live in the world's top layer: one that went with its rendering is not used again, the
+// next frame puts a new one in the new layer; an arrow moved on, not remade, while its player stays off.
+TEST_F(CameraMarkers, AnArrowGoneWithItsLayerIsMadeAnewInTheNextLayer)
+{
+    mWorld->SetCameraPos({0.0f, 0.0f}, true);
+    mWorld->EndFrame(1.0f / 60.0f);
+    Shooter(0, {0.0f, 0.0f});
+    ZEF::Entity* far = Shooter(1, {2000.0f, 0.0f});
+    FrameWithCameraBetween({0.0f, 0.0f}, {2000.0f, 0.0f});
+    as::Sprite* first = mApplication.GetPlayerMarkers()[1];
+    ASSERT_NE(first, nullptr);
+    far->SetPosition({2000.0f, 300.0f});
+    FrameWithCameraBetween({0.0f, 0.0f}, {2000.0f, 0.0f});
+    EXPECT_EQ(mApplication.GetPlayerMarkers()[1], first);
+    EXPECT_EQ(mTop->GetChildren().size(), 2u);
+
+    auto next = std::make_unique<MarkerRendering>();
+    as::Sprite* next_top = next->GetTopLayer();
+    mWorld->SetRendering(std::move(next)); // the old layer deletes its arrows
+    mTop = next_top;
+    FrameWithCameraBetween({0.0f, 0.0f}, {2000.0f, 0.0f});
+    as::Sprite* remade = mTop->GetChildByName("player_marker_1", false);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(mApplication.GetPlayerMarkers()[1], remade);
+    EXPECT_EQ(remade->GetParent(), static_cast<as::DisplayObjectContainer*>(mTop));
 }
 
 // In coop the player system no longer moves a player's desired camera position: the camera eases to

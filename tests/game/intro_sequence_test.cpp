@@ -6,6 +6,7 @@
 #include "components/player/controls_component.h"
 #include "components/sprites/sprite_animator_component.h"
 #include "game/application/start/intro_sequence.h"
+#include "persistence/magic_numbers.h"
 #include "support/global_entity_test.h"
 
 #include <algorithm>
@@ -186,6 +187,62 @@ TEST_F(IntroSequence, TheFrameTimerCountsEightyFourBeatsBeforeTheStandUpAndTheCl
     EXPECT_NEAR(world->written.time_of_day, 0.6f, 1e-4f);
     EXPECT_NEAR(world->written.camera_centre.y, -100.0f, 0.01f) << "the camera is down at the start";
     EXPECT_TRUE(intro.table) << "without a player the open step never ends";
+}
+
+// What the closing step writes from its start values: each value at its start when the step begins, on
+// its way by its own ease part way, and at its own end when the step is over.
+TEST_F(IntroSequence, TheClosingStepTakesEveryValueFromItsStartToItsOwnEnd)
+{
+    IntroValues start;
+    start.camera_centre = {180.0f, -400.0f};
+    start.wind = 2.0f;
+    start.sky_elements = 40;
+    start.sunset_alpha = 0.25f;
+    start.sky_scroll_speed = 3.0f;
+    start.time_of_day = 0.9f;
+    start.fog = 0.6f;
+    start.rain = 0.7f;
+    struct Row
+    {
+        float x;
+        IntroVec2 camera;
+        float wind, sunset, scroll, time_of_day, blend, fog, rain;
+        int32_t stars;
+        bool spawning;
+    };
+    const float fog = INTRO_WEATHER_FOG;
+    const float rain = INTRO_WEATHER_RAIN;
+    const Row rows[] = {
+        {0.0f, {180.0f, -400.0f}, 2.0f, 0.25f, 3.0f, 0.9f, 0.0f, 0.6f, 0.7f, 40, false},
+        // The camera's ease is half way at a half; the time of day runs from 0.3 to 0.8 of the step.
+        {0.5f, {190.0f, -250.0f}, 1.0f, 0.625f, 1.5f, 0.9f + 0.4f * 0.7f, 0.0f, 0.6f + 0.5f * (fog - 0.6f),
+         0.7f + 0.5f * (rain - 0.7f), kDeathCount, false},
+        // The fade to the player's camera runs from 0.7 to the end, eased: a quarter of its way in, it
+        // has gone an eighth.
+        {0.775f, {180.0f + 20.0f * 0.89875f, -400.0f + 300.0f * 0.89875f}, 0.45f, 0.83125f, 0.675f, 0.9f + 0.95f * 0.7f,
+         0.125f, 0.6f + 0.775f * (fog - 0.6f), 0.7f + 0.775f * (rain - 0.7f), kDeathCount, true},
+        // Half way at 0.85.
+        {0.85f, {200.0f - 20.0f * 2.0f * 0.15f * 0.15f, -100.0f - 300.0f * 2.0f * 0.15f * 0.15f}, 0.3f, 0.8875f,
+         0.45f, 1.6f, 0.5f, 0.6f + 0.85f * (fog - 0.6f), 0.7f + 0.85f * (rain - 0.7f), kDeathCount, true},
+        {1.0f, {200.0f, -100.0f}, 0.0f, 1.0f, 0.0f, 1.6f, 1.0f, fog, rain, kDeathCount, true},
+    };
+    for (const Row& row : rows) {
+        IntroValues out = start;
+        IntroClosingStep(start, row.x, out, *world);
+        SCOPED_TRACE(row.x);
+        EXPECT_NEAR(out.camera_centre.x, row.camera.x, 1e-3f);
+        EXPECT_NEAR(out.camera_centre.y, row.camera.y, 1e-3f);
+        EXPECT_NEAR(out.wind, row.wind, 1e-5f);
+        EXPECT_NEAR(out.sunset_alpha, row.sunset, 1e-5f);
+        EXPECT_NEAR(out.sky_scroll_speed, row.scroll, 1e-5f);
+        EXPECT_NEAR(out.time_of_day, row.time_of_day, 1e-5f);
+        EXPECT_NEAR(out.camera_blend, row.blend, 1e-5f);
+        EXPECT_NEAR(out.fog, row.fog, 1e-5f);
+        EXPECT_NEAR(out.rain, row.rain, 1e-5f);
+        EXPECT_EQ(out.sky_elements, row.stars);
+        EXPECT_EQ(out.allow_spawning, row.spawning);
+    }
+    EXPECT_NE(fog, rain) << "the fog and the rain must be told apart";
 }
 
 TEST_F(IntroSequence, ThePlayerSleepsThenStandsUpAndGetsTheControlsWhichEndsTheIntro)

@@ -65,6 +65,7 @@ protected:
         mData = std::make_unique<ShippedDataFiles>("living_start");
         mStart = ReadStartTunables();
         mWorld = std::make_unique<GameWorld>(&mData->Cells(), mStart.seed, GetGlobalEntityManager());
+        mWorld->BuildWorldTreeUnlessSaved();
         LoadAroundTheStart();
     }
     void TearDown() override

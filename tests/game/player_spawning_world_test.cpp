@@ -57,6 +57,7 @@ protected:
         mData = std::make_unique<ShippedDataFiles>("player_spawning_world");
         mEntities = GetGlobalEntityManager();
         mWorld = std::make_unique<GameWorld>(&mData->Cells(), 777u, mEntities);
+        mWorld->BuildWorldTreeUnlessSaved();
         SetGameWorld(mWorld.get());
     }
     void TearDown() override

@@ -11,11 +11,13 @@
 #include "game/application/game_state/game_globals.h"
 #include "game/application/player/death_message_listener.h"
 #include "game/application/room_wiring/character_context.h"
+#include "game/application/room_wiring/debug_ui_install.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/demo_idle.h"
 #include "game/application/session/world_loading.h"
 #include "game/application/session/world_preload.h"
 #include "game/application/start/start_overlay.h"
+#include "game/application/world/game_world.h"
 #include "persistence/magic_numbers.h"
 #include "support/log_capture.h"
 #include "support/shipped_data_files.h"
@@ -57,6 +59,9 @@ bool HasDeathListener()
 TEST_F(WorldLoad, TheLoadingThreadArmsTheSessionBeforeItsStatusReadsZero)
 {
     DeathMatch application;
+    CreateDebugUI(); // with the globals, as the application's start makes it
+    ASSERT_NE(GetGameGlobals().debug_ui, nullptr);
+    ASSERT_EQ(application.GetDebugUI(), nullptr);
     ASSERT_FALSE(HasDeathListener());
     ASSERT_EQ(GetStartOverlay(), nullptr);
     LockGraphicsForLoad();
@@ -75,7 +80,12 @@ TEST_F(WorldLoad, TheLoadingThreadArmsTheSessionBeforeItsStatusReadsZero)
         EXPECT_EQ(slots.GetPlayerColor(slot), colours[slot]) << "slot " << slot;
     }
     EXPECT_EQ(slots.GetSpawnCountdown(), 10);
+    EXPECT_EQ(application.GetPlayerMarkers().size(), 4u) << "a place for each slot's off-screen arrow";
     EXPECT_NE(GetGameGlobals().director, nullptr);
+    // No tree was saved: the load builds the coarse one from the biome map after the director's start.
+    ASSERT_NE(GetWorldOfTheLoad(), nullptr);
+    EXPECT_GT(GetWorldOfTheLoad()->GetWorldTree().GetPoolBytesUsed(), 0);
+    EXPECT_EQ(application.GetDebugUI(), GetGameGlobals().debug_ui);
     EXPECT_TRUE(HasDeathListener());
     EXPECT_NE(GetStartOverlay(), nullptr);
     EXPECT_EQ(GetDemoIdleCountdown(), DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES);

@@ -111,7 +111,7 @@ TEST_F(WorldSaves, WorldStateFileIsAnEncipheredEntityThatTheNextStartContinues)
 
     mManager->DestroyEntity(entity);
     TakeLog();
-    Entity* loaded = LoadOrCreateWorldState(mManager, 2);
+    Entity* loaded = LoadOrCreateWorldState(mManager, IsWorldStateSaved(), 2);
     EXPECT_NE(TakeLog().find("Loading world state: ??SAV/world_state.vadiriruv\n"), std::string::npos);
     auto* read = mManager->GetFirstComponent<WorldStateComponent>(loaded);
     ASSERT_NE(read, nullptr);
@@ -130,7 +130,7 @@ TEST_F(WorldSaves, TheWorldStateIsReadAfreshIntoTheTemplateCacheAtEveryLoad)
     mManager->GetFirstComponent<WorldStateComponent>(entity)->day_count = 3;
     SaveWorldState(mManager);
     mManager->DestroyEntity(entity);
-    Entity* first = LoadOrCreateWorldState(mManager, 0);
+    Entity* first = LoadOrCreateWorldState(mManager, IsWorldStateSaved(), 0);
     const ZEF::EntityTypeID type_id = first->mEntityTypeId;
     ASSERT_NE(type_id, ZEF::EntityTypeID{0});
     EXPECT_EQ(LoadEntityTemplate(kWorldStateSaveFile), GetEntityTemplateByTypeId(type_id));
@@ -139,7 +139,7 @@ TEST_F(WorldSaves, TheWorldStateIsReadAfreshIntoTheTemplateCacheAtEveryLoad)
     mManager->GetFirstComponent<WorldStateComponent>(first)->day_count = 4;
     SaveWorldState(mManager);
     mManager->DestroyEntity(first);
-    Entity* second = LoadOrCreateWorldState(mManager, 0);
+    Entity* second = LoadOrCreateWorldState(mManager, IsWorldStateSaved(), 0);
     EXPECT_EQ(mManager->GetFirstComponent<WorldStateComponent>(second)->day_count, 4) << "not the cached one";
     EXPECT_EQ(second->mEntityTypeId, type_id);
     EXPECT_EQ(LoadEntityTemplate(kWorldStateSaveFile), GetEntityTemplateByTypeId(type_id));
@@ -155,13 +155,41 @@ TEST_F(WorldSaves, TheWorldStateIsReadAfreshIntoTheTemplateCacheAtEveryLoad)
 TEST_F(WorldSaves, UnreadableWorldStateIsMovedAsideAndANewOneGenerated)
 {
     Write("world_state.vadiriruv", "not a document in any cipher");
-    Entity* made = LoadOrCreateWorldState(mManager, 0);
+    Entity* made = LoadOrCreateWorldState(mManager, IsWorldStateSaved(), 0);
     const std::string log = TakeLog();
     EXPECT_NE(log.find("moved aside"), std::string::npos) << log;
     EXPECT_NE(log.find("Generating world state\n"), std::string::npos) << log;
     EXPECT_NE(mManager->GetFirstComponent<WorldStateComponent>(made), nullptr);
     EXPECT_FALSE(std::filesystem::exists(mFolder->Root() / "world_state.vadiriruv"));
     EXPECT_EQ(Read("world_state.vadiriruv.damaged"), "not a document in any cipher");
+}
+
+// The load asks whether the world state is saved before it makes the world: a file written after the
+// question is not continued, and one gone after it leaves a fresh state.
+TEST_F(WorldSaves, TheAnswerTakenBeforeTheWorldIsMadeDecidesWhetherTheStateContinues)
+{
+    const bool none = IsWorldStateSaved();
+    ASSERT_FALSE(none);
+    Entity* written = CreateWorldStateEntity(mManager);
+    mManager->GetFirstComponent<WorldStateComponent>(written)->day_count = 5;
+    SaveWorldState(mManager);
+    mManager->DestroyEntity(written);
+    TakeLog();
+    Entity* fresh = LoadOrCreateWorldState(mManager, none, 0);
+    std::string log = TakeLog();
+    EXPECT_EQ(log.find("Loading world state: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Generating world state\n"), std::string::npos) << log;
+    EXPECT_EQ(mManager->GetFirstComponent<WorldStateComponent>(fresh)->day_count, 0);
+    mManager->DestroyEntity(fresh);
+
+    const bool saved = IsWorldStateSaved();
+    ASSERT_TRUE(saved);
+    std::filesystem::remove(mFolder->Root() / "world_state.vadiriruv");
+    Entity* made = LoadOrCreateWorldState(mManager, saved, 0);
+    log = TakeLog();
+    EXPECT_NE(log.find("because the file doesn't exist"), std::string::npos) << log;
+    EXPECT_NE(log.find("Generating world state\n"), std::string::npos) << log;
+    EXPECT_NE(mManager->GetFirstComponent<WorldStateComponent>(made), nullptr);
 }
 
 TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
@@ -372,7 +400,7 @@ TEST_F(WorldSaves, AWorldStateCutInHalfIsRefusedWholeAndEveryDamagedCopyKept)
     for (const char* copy : {"world_state.vadiriruv.damaged", "world_state.vadiriruv.damaged.1"}) {
         SCOPED_TRACE(copy);
         Write("world_state.vadiriruv", whole.substr(0, whole.size() / 2));
-        Entity* made = LoadOrCreateWorldState(mManager, 0);
+        Entity* made = LoadOrCreateWorldState(mManager, IsWorldStateSaved(), 0);
         EXPECT_NE(TakeLog().find("Generating world state\n"), std::string::npos);
         auto* state = mManager->GetFirstComponent<WorldStateComponent>(made);
         ASSERT_NE(state, nullptr);
@@ -524,6 +552,7 @@ TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem
     int32_t dug_y = -1;
     {
         GameWorld world(&cells, kSeed, mManager);
+        world.BuildWorldTreeUnlessSaved();
         LoadChunk(world, 0, 0);
         ASSERT_NE(MaterialAt(world, 100, 100), marker);
         for (int32_t y = 0; y < 512 && dug_y < 0; ++y) {
@@ -543,6 +572,7 @@ TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem
     GetStreamInfo() = StreamInfo();
     ASSERT_EQ(ReadStreamInfo(kSeed), kSeed);
     GameWorld continued(&cells, kSeed, mManager);
+    continued.BuildWorldTreeUnlessSaved();
     LoadChunk(continued, 0, 0);
     EXPECT_EQ(MaterialAt(continued, 100, 100), marker);
     EXPECT_EQ(MaterialAt(continued, 200, dug_y), 0);
@@ -552,6 +582,35 @@ TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem
     GetStreamInfo() = StreamInfo();
     GetGameGlobals().frame_number = 0;
     GetGameGlobals().game_time = 0.0f;
+}
+
+// A world made with no saved tree has none until its tree step builds one from the biome map; a saved
+// tree is read when the world is made, and the step keeps it as read.
+TEST_F(WorldSaves, TheTreeStepBuildsTheCoarseTreeOnlyWhenNoneWasSaved)
+{
+    const LinkedDataSet data_set(mFolder->Root());
+    std::filesystem::create_directories(mFolder->Root() / "world");
+    CellFactory cells;
+    cells.LoadMaterials("data/materials.xml");
+    const MaterialRegistryScope registry(&cells);
+    GetStreamInfo() = StreamInfo();
+    int32_t built = 0;
+    {
+        GameWorld fresh(&cells, 12345, mManager);
+        EXPECT_EQ(fresh.GetWorldTree().GetCount(), 0) << "built before its step";
+        fresh.BuildWorldTreeUnlessSaved();
+        built = fresh.GetWorldTree().GetCount();
+        EXPECT_GT(built, 1);
+    }
+    grid::WorldTree saved;
+    saved.CreateChunk(grid::WorldTree::SlotAt(0, 0))->bytes.fill(7);
+    ASSERT_TRUE(grid::SaveToFile(mFolder->Files(), grid::kWorldTreeFile, saved));
+    GameWorld continued(&cells, 12345, mManager);
+    ASSERT_EQ(continued.GetWorldTree().GetCount(), 1);
+    continued.BuildWorldTreeUnlessSaved();
+    EXPECT_EQ(continued.GetWorldTree().GetCount(), 1);
+    EXPECT_EQ(continued.GetWorldTree().GetChunk(grid::WorldTree::SlotAt(0, 0))->bytes[0], 7);
+    GetStreamInfo() = StreamInfo();
 }
 
 TEST(GameCamera, AJumpFreezesUnforcedMovesUntilTheFrameEnds)

@@ -112,6 +112,7 @@ TEST_F(CellFactoryTest, ChildInheritsParentValuesGraphicsAndReactionsOnlyWhenAsk
       <CellData name="other" wang_color="ff203040" />
       <CellData name="out" wang_color="ff304050" />
       <Reaction probability="10" input_cell1="other" input_cell2="base" output_cell1="out" output_cell2="base" />
+      <ReqReaction probability="20" input_cell1="base" input_cell2="other" output_cell1="out" output_cell2="base" />
     </M>)");
     grid::CellData* kid = factory.GetCellData("kid");
     ASSERT_NE(kid, nullptr);
@@ -125,6 +126,14 @@ TEST_F(CellFactoryTest, ChildInheritsParentValuesGraphicsAndReactionsOnlyWhenAsk
     ASSERT_EQ(table.cells[factory.GetType("kid") * table.width + other].size(), 1u);
     EXPECT_EQ(table.cells[factory.GetType("kid") * table.width + other][0]->output2, factory.GetType("kid"));
     EXPECT_TRUE(table.cells[factory.GetType("plain_kid") * table.width + other].empty());
+    // The required reactions are inherited the same way, the parent's name replaced by the child's.
+    const auto& required = factory.GetRequiredReactions();
+    ASSERT_EQ(required.size(), static_cast<std::size_t>(factory.GetTypeCount()));
+    ASSERT_EQ(required[factory.GetType("kid")].size(), 1u);
+    EXPECT_EQ(required[factory.GetType("kid")][0]->input2, other);
+    EXPECT_EQ(required[factory.GetType("kid")][0]->output2, factory.GetType("kid"));
+    EXPECT_TRUE(required[factory.GetType("plain_kid")].empty());
+    EXPECT_EQ(required[factory.GetType("base")].size(), 1u);
     EXPECT_EQ(TakeLog().find("collision"), std::string::npos);
 }
 
@@ -255,6 +264,64 @@ std::string LoadMaterialsText(CellFactory& factory, const std::string& text)
     return file.string();
 }
 
+TEST_F(CellFactoryTest, FireIsLookedUpByNameAfterReadingAndAgainForItsRecord)
+{
+    const std::string document = "<Materials><CellData name=\"mud\" /></Materials>";
+    const auto count_reports = [](const std::string& log) {
+        const std::string line = "Error! CellFactory::GetType() couldn't find material: fire";
+        int count = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    Read(document);
+    const int read_alone = count_reports(TakeLog());
+    EXPECT_GE(read_alone, 1) << "the fire id is looked up by name after reading";
+    LoadMaterialsText(factory, document);
+    EXPECT_EQ(count_reports(TakeLog()), read_alone + 1) << "the fire record's lookup by name reports too";
+    EXPECT_EQ(factory.GetFireTypeId(), -1);
+    EXPECT_EQ(factory.GetFireCellData(), nullptr);
+
+    CellFactory with_fire;
+    LoadMaterialsText(with_fire, "<Materials><CellData name=\"mud\" /><CellData name=\"fire\" /></Materials>");
+    EXPECT_EQ(with_fire.GetFireTypeId(), with_fire.GetType("fire"));
+    ASSERT_NE(with_fire.GetFireCellData(), nullptr);
+    EXPECT_EQ(with_fire.GetFireCellData()->name, "fire");
+}
+
+// Written out, the registry reads back as it was: the records in id order, then the slow reactions.
+TEST_F(CellFactoryTest, TheWrittenDocumentReadsBackIntoTheSameRegistry)
+{
+    Read(R"(<M>
+      <CellData name="sand" wang_color="ff000011" cell_type="liquid" hp="3" />
+      <CellData name="water" wang_color="ff000022" cell_type="liquid" />
+      <CellData name="mud" wang_color="ff000033" />
+      <Reaction probability="40" input_cell1="sand" input_cell2="water" output_cell1="mud" output_cell2="water" />
+    </M>)");
+    kuvo::CXmlNode* node = kuvo::CXmlNode::CreateNewNode();
+    node->SetName("Materials");
+    kuvo::CXmlArchive writer(node, kuvo::CXmlArchive::kWrite);
+    factory.XmlSerialize(&writer);
+    CellFactory back;
+    kuvo::CXmlArchive reader(node, kuvo::CXmlArchive::kRead);
+    back.XmlSerialize(&reader);
+    kuvo::CXmlNode::FreeNode(node);
+    ASSERT_EQ(back.GetTypeCount(), factory.GetTypeCount());
+    for (int32_t id = 1; id < factory.GetTypeCount(); ++id) {
+        EXPECT_EQ(back.GetName(id), factory.GetName(id));
+        EXPECT_EQ(back.GetCellData(id)->wang_color, factory.GetCellData(id)->wang_color);
+    }
+    EXPECT_EQ(back.GetCellData("sand")->hp, 3);
+    const ReactionTable& table = back.GetSlowReactions();
+    const auto& cell = table.cells[back.GetType("water") * table.width + back.GetType("sand")];
+    ASSERT_EQ(cell.size(), 1u);
+    EXPECT_EQ(cell[0]->output1, back.GetType("mud"));
+    const ReactionTable& original = factory.GetSlowReactions();
+    EXPECT_EQ(cell[0]->probability,
+              original.cells[factory.GetType("water") * original.width + factory.GetType("sand")][0]->probability);
+}
+
 TEST_F(CellFactoryTest, ARefusedNumberInTheMaterialsFileNamesTheFile)
 {
     const std::string file = LoadMaterialsText(
@@ -276,28 +343,9 @@ TEST_F(CellFactoryTest, AMaterialWithoutANameIsLoggedWithItsFile)
     EXPECT_NE(factory.FindCellData("mud"), nullptr);
 }
 
-// A factory that goes gives its records back, and the next one reuses them: loading the materials again
-// and again, as every test fixture does, takes no more records. Loaded twice into one factory, the second
-// reading keeps the first records and takes none.
-TEST_F(CellFactoryTest, LoadingTheMaterialsAgainTakesNoMoreRecords)
-{
-    const auto load_twice = []() {
-        CellFactory loaded;
-        loaded.LoadMaterials(RepoMaterialsFile());
-        loaded.LoadMaterials(RepoMaterialsFile());
-        return loaded.FindCellData("wood") != nullptr;
-    };
-    ASSERT_TRUE(load_twice());
-    const int32_t made = grid::PooledCellDataMade();
-    for (int32_t i = 0; i < 3; ++i) {
-        ASSERT_TRUE(load_twice());
-        EXPECT_EQ(grid::PooledCellDataMade(), made) << "load " << i;
-    }
-}
-
-// A record stays readable after its factory has gone, as a cell of that factory's world still sees it;
-// the next factory gets it back with the defaults, not the last material's values or settings.
-TEST_F(CellFactoryTest, ARecordOutlivesItsFactoryAndIsReusedWithTheDefaults)
+// Records are never given back: one a cell points at stays its material's after its factory has gone and
+// another has loaded, and a material loaded again is copied into its first record, which keeps its place.
+TEST_F(CellFactoryTest, ARecordOutlivesItsFactoryAndKeepsItsMaterial)
 {
     const auto read_into = [](CellFactory& into, const std::string& text) {
         kuvo::CXmlParser parser;
@@ -306,25 +354,26 @@ TEST_F(CellFactoryTest, ARecordOutlivesItsFactoryAndIsReusedWithTheDefaults)
         into.XmlSerialize(&archive);
         kuvo::CXmlNode::FreeNode(parser.root);
     };
+    const std::string boom = "<Materials><CellData name=\"boom\" hp=\"77\" tags=\"[loud]\">"
+                             "<ExplosionConfig explosion_radius=\"6\" /></CellData></Materials>";
     grid::CellData* first = nullptr;
     {
         CellFactory gone;
-        read_into(gone, "<Materials><CellData name=\"boom\" hp=\"77\" tags=\"[loud]\">"
-                        "<ExplosionConfig explosion_radius=\"6\" /></CellData></Materials>");
+        read_into(gone, boom);
         first = gone.FindCellData("boom");
         ASSERT_NE(first, nullptr);
+        read_into(gone, "<Materials><CellData name=\"boom\" hp=\"78\" /></Materials>");
+        ASSERT_EQ(gone.FindCellData("boom"), first) << "loaded again into its first record";
+        read_into(gone, boom);
         ASSERT_NE(first->explosion, nullptr);
     }
-    EXPECT_EQ(first->name, "boom");
-    EXPECT_EQ(first->hp, 77);
     CellFactory next;
     read_into(next, "<Materials><CellData name=\"plain\" /></Materials>");
-    grid::CellData* plain = next.FindCellData("plain");
-    ASSERT_EQ(plain, first) << "the record given back is taken again";
-    const grid::CellData defaults;
-    EXPECT_EQ(plain->hp, defaults.hp);
-    EXPECT_TRUE(plain->tags.empty());
-    EXPECT_EQ(plain->explosion, nullptr);
+    EXPECT_NE(next.FindCellData("plain"), first) << "a new factory takes new records";
+    EXPECT_EQ(first->name, "boom");
+    EXPECT_EQ(first->hp, 77);
+    EXPECT_EQ(first->tags, std::vector<std::string>{"[loud]"});
+    ASSERT_NE(first->explosion, nullptr);
 }
 
 TEST_F(CellFactoryTest, RecordWithOnlyANameTakesDefaults)
@@ -517,7 +566,31 @@ TEST(CellFactoryGold, EachMaterialGetsCopiesOfGoldsOwnSettings)
     ASSERT_NE(keg->explosion, nullptr);
     EXPECT_NE(keg->explosion, gold->explosion);
     EXPECT_EQ(keg->explosion->explosion_radius, gold->explosion->explosion_radius);
-    factory.reset(); // each record frees its own settings once
+    ASSERT_NE(gold->explosion, nullptr) << "gold keeps its own";
+    EXPECT_EQ(gold->explosion->explosion_radius, 4);
+}
+
+// Every material but air becomes gold by its kind, gold's own two records too: a gold_static that is not
+// static becomes gold.
+TEST(CellFactoryGold, AGoldStaticThatIsNotStaticBecomesGold)
+{
+    CellFactory factory;
+    kuvo::CXmlParser parser;
+    parser.ParseText(R"(<M>
+      <CellData name="gold" wang_color="ffffd700" hp="5"><ExplosionConfig explosion_radius="4" /></CellData>
+      <CellData name="gold_static" wang_color="fff0c020" hp="9" />
+      <CellData name="rock" wang_color="ff505050" solid_static_type="1" hp="1" />
+    </M>)",
+                     "test.xml");
+    kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
+    factory.XmlSerialize(&archive);
+    kuvo::CXmlNode::FreeNode(parser.root);
+    factory.SetAllMaterialsToGold(true);
+    EXPECT_EQ(factory.GetCellData("gold_static")->hp, 5);
+    ASSERT_NE(factory.GetCellData("gold_static")->explosion, nullptr);
+    EXPECT_EQ(factory.GetCellData("gold_static")->name, "gold_static");
+    EXPECT_EQ(factory.GetCellData("rock")->hp, 5) << "gold_static's record was gold's by then";
+    EXPECT_EQ(factory.GetCellData("gold")->hp, 5);
 }
 
 // A two-texel texture file of one colour, in the working folder (read through the file system).

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <mutex>
-#include <set>
 
 namespace grid {
 
@@ -13,11 +12,9 @@ struct CellDataPool
     std::mutex mutex;
     // A deque keeps its elements in place as it grows.
     std::deque<CellData> records;
-    // Taken from the back: the first record of a batch given back comes out first.
-    std::vector<CellData*> free;
 };
 
-// Never destroyed: factories held in statics give their records back during the program's exit.
+// Never destroyed: records stay readable through the program's exit.
 CellDataPool& Pool()
 {
     static CellDataPool* pool = new CellDataPool();
@@ -30,30 +27,7 @@ CellData* TakePooledCellData()
 {
     CellDataPool& pool = Pool();
     std::lock_guard<std::mutex> lock(pool.mutex);
-    if (pool.free.empty()) {
-        return &pool.records.emplace_back();
-    }
-    CellData* record = pool.free.back();
-    pool.free.pop_back();
-    record->DeleteOwnedSettings();
-    *record = CellData();
-    return record;
-}
-
-void GiveBackPooledCellData(const std::vector<CellData*>& records)
-{
-    std::set<const void*> owned;
-    for (CellData* record : records) {
-        if (record->explosion && !owned.insert(record->explosion).second) {
-            record->explosion = nullptr;
-        }
-        if (record->particle_effect && !owned.insert(record->particle_effect).second) {
-            record->particle_effect = nullptr;
-        }
-    }
-    CellDataPool& pool = Pool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
-    pool.free.insert(pool.free.end(), records.rbegin(), records.rend());
+    return &pool.records.emplace_back();
 }
 
 int32_t PooledCellDataMade()

@@ -1,22 +1,17 @@
 #pragma once
-// The pool of material records. Every record it makes lives until the program ends, so a pointer a cell
-// holds stays readable even after the factory that loaded its material has gone. A factory takes its
-// records here and gives them back when it goes; a later factory takes them again, reset to defaults, so
-// that loading the materials once more takes no more memory. Any thread (one lock).
+// The store of material records. A record is never given back: it lives until the program ends, so a
+// pointer a cell holds stays its material's even after the factory that loaded it has gone. Any thread
+// (one lock).
 
 #include "grid/cells/cell_data.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace grid {
 
-// A record with the defaults: one given back earlier when there is one, else a new one.
+// A new record with the defaults.
 CellData* TakePooledCellData();
-// The records are free to be taken again. Settings that several of them point at (gold mode copies
-// gold's over every material) stay with the first of them, so each is deleted once on reuse.
-void GiveBackPooledCellData(const std::vector<CellData*>& records);
-// How many records the pool has made.
+// How many records have been taken.
 int32_t PooledCellDataMade();
 
 } // namespace grid

@@ -83,9 +83,9 @@ std::vector<CellReaction*>* ReactionTable::At(int32_t input1, int32_t input2)
 
 CellFactory::CellFactory() : mNames{"air"} {}
 
+// The records stay: cells and settings may still point at them (they live until the program ends).
 CellFactory::~CellFactory()
 {
-    grid::GiveBackPooledCellData(mOwnedRecords);
     for (ReactionTable* table : {&mSlowReactions, &mFastReactions}) {
         for (auto& list : table->cells) {
             for (CellReaction* reaction : list) {
@@ -102,21 +102,9 @@ CellFactory::~CellFactory()
 
 grid::CellData* CellFactory::NewCellData()
 {
-    grid::CellData* data = grid::TakePooledCellData();
-    mOwnedRecords.push_back(data);
-    return data;
+    return grid::TakePooledCellData();
 }
 
-grid::CellData* CellFactory::AddOwnedCellData(grid::CellData* data)
-{
-    grid::CellData* kept = AddCellData(data);
-    if (kept != data) {
-        // Air, or a material loaded again into its first record: the new one holds nothing of use.
-        mOwnedRecords.erase(std::find(mOwnedRecords.begin(), mOwnedRecords.end(), data));
-        grid::GiveBackPooledCellData({data});
-    }
-    return kept;
-}
 
 int32_t CellFactory::AddType(const std::string& name)
 {
@@ -527,7 +515,7 @@ void CellFactory::ReadDocument(kuvo::CXmlArchive* archive)
                 logger_error << "CellFactory - " << archive->GetFileName() << ": material " << materials_read
                              << " has no name, so nothing can name it\n";
             }
-            AddOwnedCellData(data);
+            AddCellData(data);
         } else if (name == "Reaction" || name == "ReqReaction") {
             CellReactionDef reaction;
             reaction.XmlSerialize(&element_archive, this);
@@ -596,7 +584,7 @@ void CellFactory::MakeChild(const CellDataChild& child, grid::CellData* parent,
     element_archive.SetFileName(file_name);
     data->XmlSerialize(&element_archive);
     const std::string parent_name = parent->name;
-    data = AddOwnedCellData(data);
+    data = AddCellData(data);
     if (!child.inherit_reactions || !data) {
         return;
     }
@@ -637,7 +625,7 @@ void CellFactory::LoadMaterials(const std::string& file_name)
     } else {
         logger_error << "CellFactory - couldn't read materials from " << file_name << "\n";
     }
-    mFireCellData = FindCellData("fire");
+    mFireCellData = GetCellData(std::string("fire"));
     logger << "Loading textures for materials...";
     for (int32_t id = 1; id < static_cast<int32_t>(mCellData.size()); ++id) {
         grid::CellData* data = mCellData[id];
@@ -664,24 +652,31 @@ void CellFactory::SetAllMaterialsToGold(bool on)
     if (!gold || !gold_static) {
         return;
     }
-    const grid::CellData gold_copy = *gold;
-    const grid::CellData gold_static_copy = *gold_static;
+    // The materials' own settings go once every record has its copies: a record copied over may have
+    // been gold's, which the records after it are copied from.
+    std::vector<grid::CellData> replaced;
     for (std::size_t id = 1; id < mCellData.size(); ++id) {
         grid::CellData* data = mCellData[id];
-        if (!data || data == gold || data == gold_static) {
+        if (!data) {
             continue;
+        }
+        const bool is_static = data->liquid_static || data->solid_static_type != 0;
+        if (data == (is_static ? gold_static : gold)) {
+            continue; // already what it would become
         }
         const std::string name = data->name;
         const uint32_t wang_color = data->wang_color;
-        const bool is_static = data->liquid_static || data->solid_static_type != 0;
-        // Each record owns its settings: the material's own go, and it gets copies of gold's.
-        data->DeleteOwnedSettings();
-        *data = is_static ? gold_static_copy : gold_copy;
+        // Each record owns its settings: it gets copies of gold's.
+        replaced.push_back(*data);
+        *data = is_static ? *gold_static : *gold;
         data->explosion = data->explosion ? new ConfigExplosion(*data->explosion) : nullptr;
         data->particle_effect =
             data->particle_effect ? new grid::CosmeticParticleConfig(*data->particle_effect) : nullptr;
         data->name = name;
         data->wang_color = wang_color;
         grid::ResolveMaterialTexture(data->graphics);
+    }
+    for (grid::CellData& old : replaced) {
+        old.DeleteOwnedSettings();
     }
 }

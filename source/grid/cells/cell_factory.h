@@ -107,7 +107,7 @@ public:
     // freed), so pointers to it stay valid. A wang colour equal to another material's is logged as an
     // error and the record still registers. Every record joins its tags and "[*]".
     grid::CellData* AddCellData(grid::CellData* data);
-    // A record with the defaults, owned by the factory (given back to the pool when it goes).
+    // A new record with the defaults; records live until the program ends.
     grid::CellData* NewCellData();
     void AddToTag(const std::string& tag, grid::CellData* data);
     // Turns the material-name members into ids and reports a grey wang colour.
@@ -142,8 +142,6 @@ private:
                           const std::string& to, int32_t depth);
     bool NameHoldsATag(const std::string& name) const;
     void ReadDocument(kuvo::CXmlArchive* archive);
-    // AddCellData of a record from NewCellData; the record goes straight back when it is not the one kept.
-    grid::CellData* AddOwnedCellData(grid::CellData* data);
     void WriteDocument(kuvo::CXmlArchive* archive);
     void ResolveChildren(std::vector<CellDataChild>& pending, std::vector<CellReactionDef>& reactions,
                          std::vector<CellReactionDef>& required);
@@ -161,8 +159,6 @@ private:
     std::map<std::string, std::vector<grid::CellData*>> mTagMap;
     std::vector<const std::vector<grid::EdgeGraphics>*> mEdgeGraphics;
     grid::CellData* mFireCellData = nullptr;
-    // The records taken by NewCellData and still in use.
-    std::vector<grid::CellData*> mOwnedRecords;
     bool mGoldMode = false;
     int32_t mFireTypeId = -1;
 };

@@ -34,7 +34,9 @@ void SerializeMaterial(kuvo::CXmlArchive* archive, const VoidPtr& member, const 
     int& id = *static_cast<int*>(member.mPtr);
     std::string material = factory->GetName(id);
     if (archive->IsWriting()) {
-        // Saving never changes what it saves: an id without a name is written as "unknown" and kept.
+        // Saving never changes what it saves: an id without a name is written as "unknown" and kept. Nor
+        // does it report it: a member may hold -1 for "none" (an area checker's second material), and every
+        // save and copy of such an entity would report an error where nothing is wrong.
         archive->WriteAttribute(name, kuvo::CAnyValue(material));
         return;
     }

@@ -27,8 +27,9 @@ local NEAR_CLOD, LOST_EVERY = 50, 5
 -- Fewer cells read than this, and the clod is out of sight (a few cells of a body passing the edge of
 -- the cells the game keeps).
 local SEEN = 12
--- A clod above the player's feet whose centre is nearer the player's x than this is by the player.
-local DODGE = 40
+-- A clod above the player's feet whose centre is nearer the player's x than this is by the player: a
+-- clod falling back beside it may roll on over it by half its width and more.
+local DODGE = 64
 -- The clod's place: the collapse mask's square, and the clod's material.
 local PLACE, MATERIAL = 34, "concrete_collapsed"
 -- Kicks at one clod, and clods, before the run gives up.

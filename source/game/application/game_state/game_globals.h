@@ -15,6 +15,7 @@
 
 class GameDirector;
 class Biome;
+class DebugUI;
 class GameLog;
 class MagicNumbersImpl;
 class MouseOverUtility;
@@ -77,6 +78,9 @@ struct GameGlobals
     // The on-screen game log and the mouse-over text (game_gui.h); owned by the UI root, null without it.
     GameLog* game_log = nullptr;
     MouseOverUtility* mouse_over = nullptr;
+    // The developer debug interface (debug_ui_install.h), made with the application's globals before its
+    // first world; null before and after it.
+    DebugUI* debug_ui = nullptr;
     // The event scripts' director, made with the first world (InstallGameDirector) and kept.
     GameDirector* director = nullptr;
     // The areas the cell world generated this frame, for the director; filled by the world's step.

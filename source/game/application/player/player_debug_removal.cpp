@@ -8,7 +8,6 @@
 #include "debug/debug_settings.h"
 #include "game/application/player/player_death.h"
 #include "game/application/player/player_slots.h"
-#include "game/application/room_wiring/debug_ui_install.h"
 #include "persistence/player_stats_entity.h"
 #include "reflection/serializer.h"
 #include "utils/logger/logger.h"
@@ -27,9 +26,9 @@ bool IsShiftHeld()
 
 } // namespace
 
-bool PlayerSlots::IsDebugActive()
+bool PlayerSlots::IsDebugActive() const
 {
-    return GetDebugUI() != nullptr && IsDebugModeActive();
+    return mDebugUI != nullptr && IsDebugModeActive();
 }
 
 void PlayerSlots::ToggleDebugPlayerRemoval(const kuvo::math::CVector2<float>& world_position)

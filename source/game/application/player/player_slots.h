@@ -16,6 +16,7 @@ namespace ZEF {
 class Entity;
 class EntityManager;
 } // namespace ZEF
+class DebugUI;
 namespace grid {
 class WorldTree;
 }
@@ -100,9 +101,12 @@ public:
     void StepJoinRequest();
 
     // [SECTION] The developer toggle (player_debug_removal.cpp)
-    // The debug interface is up and the debug keys are on: the developer's return key works, and a
+    // The application's debug interface, which the world load sets from the game globals'; null before.
+    void SetDebugUI(DebugUI* ui) { mDebugUI = ui; }
+    DebugUI* GetDebugUI() const { return mDebugUI; }
+    // The debug interface is set and the debug keys are on: the developer's return key works, and a
     // requested position places a loaded player.
-    static bool IsDebugActive();
+    bool IsDebugActive() const;
     // The return key: the first press takes every player out of the world, each kept in memory with its
     // inventory and state (and one life more, so that the death it goes through costs none); the next
     // press brings the first slot's player back at the position, unless a shift key is held.
@@ -130,6 +134,7 @@ private:
     int GetPlayerNumber(const ZEF::Entity* entity) const;
 
     ZEF::EntityManager* mEntityManager = nullptr;
+    DebugUI* mDebugUI = nullptr;
     std::vector<ZEF::Entity*> mPlayers;
     bool mRunEnded = false;
     // Spawn requests: every frame until a player is loaded, or once when the countdown steps from 1 to 0

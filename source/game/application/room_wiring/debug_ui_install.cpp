@@ -155,6 +155,7 @@ DebugUI& EnsureDebugUI()
         host.overlay_width = VIRTUAL_RESOLUTION_X;
         host.overlay_height = VIRTUAL_RESOLUTION_Y;
         gDebugUI = std::make_unique<DebugUI>(std::move(host));
+        GetGameGlobals().debug_ui = gDebugUI.get();
     }
     return *gDebugUI;
 }
@@ -272,8 +273,14 @@ void StepDebugCaptureTool(float dt)
     }
 }
 
+void CreateDebugUI()
+{
+    EnsureDebugUI();
+}
+
 void DestroyDebugUI()
 {
+    GetGameGlobals().debug_ui = nullptr;
     gDebugUI.reset();
 }
 

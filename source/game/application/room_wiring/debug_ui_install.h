@@ -1,9 +1,10 @@
 #pragma once
-// The developer debug UI of the running game: made on the first frame, updated by the DebugUI and
-// PausedDebugUI frame steps, drawn after the interface, and reached by the developer keys (with the
-// tunable DEBUG_KEYS_ENABLED): F5 switches debug mode, F1 the key help, F8 the material panel, F6 the
-// debug view settings. While debug mode is on, the texts the systems queue for the debug overlay
-// (DebugTextQueue) reach it, each for the frames it asks.
+// The developer debug UI of the running game: made with the application's globals (the game globals'
+// debug_ui points to it), else on first use; updated by the DebugUI and PausedDebugUI frame steps, drawn
+// after the interface, and reached by the developer keys (with the tunable DEBUG_KEYS_ENABLED): F5
+// switches debug mode, F1 the key help, F8 the material panel, F6 the debug view settings. While debug
+// mode is on, the texts the systems queue for the debug overlay (DebugTextQueue) reach it, each for the
+// frames it asks.
 
 namespace zoru {
 class IGraphics;
@@ -16,7 +17,9 @@ class IGraphics;
 class DebugUI;
 
 void InstallDebugUI();
-// Null before the first frame step.
+// Makes the debug UI unless it is there; the application's start calls it after the globals' set-up.
+void CreateDebugUI();
+// Null before it is made.
 DebugUI* GetDebugUI();
 // Ends the debug UI while the platform that its views draw through still lives.
 void DestroyDebugUI();

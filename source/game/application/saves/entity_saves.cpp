@@ -204,9 +204,15 @@ ZEF::Entity* CreateWorldStateEntity(ZEF::EntityManager* manager)
     return entity;
 }
 
-ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, int answered_old_savegame_prompts)
+bool IsWorldStateSaved()
 {
-    if (SaveFiles().DoesExist(kWorldStateSaveFile)) {
+    return SaveFiles().DoesExist(kWorldStateSaveFile);
+}
+
+ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, bool saved,
+                                    int answered_old_savegame_prompts)
+{
+    if (saved) {
         logger << "Loading world state: " << kWorldStateSaveFile << "\n";
         if (LoadEntityTemplateWithKeys(kWorldStateSaveFile, GetPersistenceSettings().world_state)) {
             ZEF::Entity* entity = CreateNewEntity(kWorldStateSaveFile, manager);

@@ -41,9 +41,13 @@ EntityTemplate* LoadEntityTemplateWithKeys(const std::string& path, const PassPh
 void SaveWorldState(ZEF::EntityManager* manager);
 // A new, unsaved world-state entity tagged "world_state" with a default component, announced.
 ZEF::Entity* CreateWorldStateEntity(ZEF::EntityManager* manager);
-// Continues the saved world state ("Loading world state: " + path) or, when there is none or it cannot
-// be read, generates one ("Generating world state"). The entity made.
-ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, int answered_old_savegame_prompts);
+// Whether the world-state file exists. The load asks before it makes the world, which may write files.
+bool IsWorldStateSaved();
+// Continues the saved world state ("Loading world state: " + path) when `saved` (IsWorldStateSaved, asked
+// earlier) or, when not saved or it cannot be read, generates one ("Generating world state"). The entity
+// made.
+ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, bool saved,
+                                    int answered_old_savegame_prompts);
 
 // The player's file: logged as "player saved to: " + path.
 void SavePlayer(ZEF::Entity* player, int number, ZEF::EntityManager* manager);

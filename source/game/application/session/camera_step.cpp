@@ -69,6 +69,23 @@ float FreeCameraSpeed(const zoru::Keyboard& keyboard)
     return keyboard.IsAltDown() ? 512.0f : speed;
 }
 
+// The slot's listed arrow while the layer still holds it under the slot's name. The layer may have gone
+// with its world, deleting the arrow, so the entry is only compared with the layer's children, never
+// read itself.
+as::Sprite* HeldMarker(const as::Sprite& layer, const as::Sprite* listed, size_t slot)
+{
+    if (listed == nullptr) {
+        return nullptr;
+    }
+    for (as::DisplayObjectContainer* child : layer.GetChildren()) {
+        auto* sprite = dynamic_cast<as::Sprite*>(child);
+        if (sprite != nullptr && sprite == listed) {
+            return sprite->GetName() == PlayerMarkerName(slot) ? sprite : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 Vec2 FreeCameraMove(const zoru::Keyboard& keyboard, bool wasd)
 {
     const float speed = FreeCameraSpeed(keyboard);
@@ -132,7 +149,7 @@ void DeathMatch::UpdateCamera()
         box_seen = true;
     }
     // After the run a developer with the debug keys still follows the box (unless filming a trailer).
-    const bool box_after_run = PlayerSlots::IsDebugActive() && !debug->mTrailerMode;
+    const bool box_after_run = mSlots.IsDebugActive() && !debug->mTrailerMode;
     if (box_seen && shooter == nullptr && (!mSlots.HasRunEnded() || box_after_run)) {
         FollowPlayerBox();
         const Vec2 at = world->GetCameraPos();
@@ -225,8 +242,8 @@ ZEF::Entity* DeathMatch::PlaceFreeCameraLight(const Vec2& at)
     return light;
 }
 
-// One arrow per slot whose player is off the screen while others live; the arrows are found by name in
-// the world's top layer, so a layer that went with its world takes them along.
+// One arrow per slot of the marker list whose player is off the screen while others live. The arrows are
+// children of the world's top layer, so a layer that went with its world takes them along.
 void DeathMatch::StepPlayerMarkers(int living)
 {
     GameWorld* world = GetGameWorld();
@@ -237,14 +254,16 @@ void DeathMatch::StepPlayerMarkers(int living)
     }
     const bool markers_shown = living > 1 && !GetDebugSettings()->mTrailerMode;
     const std::vector<ZEF::Entity*>& players = mSlots.GetPlayers();
-    for (size_t slot = 0; slot < players.size(); ++slot) {
-        const std::string name = PlayerMarkerName(slot);
-        as::Sprite* marker = layer->GetChildByName(name, false);
+    const size_t slots = std::min(players.size(), mPlayerMarkers.size());
+    for (size_t slot = 0; slot < slots; ++slot) {
+        as::Sprite* marker = HeldMarker(*layer, mPlayerMarkers[slot], slot);
+        mPlayerMarkers[slot] = marker;
         const ZEF::Entity* player = players[slot];
         const PlayerMarkerPose pose =
             player ? PlayerMarkerPoseFor(world->GetCamera().rect, player->GetPosition()) : PlayerMarkerPose();
         if (!markers_shown || !pose.shown) {
             delete marker;
+            mPlayerMarkers[slot] = nullptr;
             continue;
         }
         if (marker == nullptr) {
@@ -252,9 +271,10 @@ void DeathMatch::StepPlayerMarkers(int living)
             if (marker == nullptr) {
                 continue;
             }
-            marker->SetName(name);
+            marker->SetName(PlayerMarkerName(slot));
             marker->centre_offset = Vec2(marker->GetTextureSize().x * 0.5f, 0.0f);
             layer->AddChild(marker);
+            mPlayerMarkers[slot] = marker;
         }
         marker->SetPosition(pose.position.x, pose.position.y);
         marker->SetRotation(pose.rotation);

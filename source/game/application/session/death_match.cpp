@@ -143,6 +143,14 @@ DeathMatch::~DeathMatch()
     delete mUIRoot;
 }
 
+void DeathMatch::PrepareForLoad()
+{
+    mSlots.PrepareForLoad();
+    if (mPlayerMarkers.size() < mSlots.GetPlayers().size()) {
+        mPlayerMarkers.resize(mSlots.GetPlayers().size(), nullptr);
+    }
+}
+
 void DeathMatch::ListenToEntityEvents(ZEF::EventManager* events)
 {
     if (mEventManager) {
@@ -221,6 +229,7 @@ void DeathMatch::Init()
     mEntityManager = GetGlobalEntityManager();
     mSlots.SetEntityManager(mEntityManager);
     GetGameGlobals().InitGame();
+    CreateDebugUI();
     ChooseSessionSeed();
     InitGameAudio();
     mUIRoot = new as::Sprite();

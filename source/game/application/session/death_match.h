@@ -22,6 +22,7 @@
 namespace as {
 class Sprite;
 }
+class DebugUI;
 namespace ZEF {
 class Entity;
 class EntityManager;
@@ -67,6 +68,11 @@ public:
 
     // The session's players and their lives (player_slots.h).
     PlayerSlots& GetPlayerSlots() { return mSlots; }
+    // The load's slots: four players with their colours, and a place in the off-screen marker list for
+    // each (a list never shrinks).
+    void PrepareForLoad();
+    // One arrow per slot, null while its player is on the screen (the camera step keeps them).
+    const std::vector<as::Sprite*>& GetPlayerMarkers() const { return mPlayerMarkers; }
     std::vector<ZEF::Entity*>& GetPlayers() { return mSlots.GetPlayers(); }
 
     // True once a world has been loaded (the loading hook sets it).
@@ -104,7 +110,10 @@ public:
         mSlots.LoadPlayer(slot, position, force_new);
     }
     void RequestSpawnAfterLoad() { mSlots.RequestSpawnAfterLoad(); }
-    static bool IsDebugActive() { return PlayerSlots::IsDebugActive(); }
+    // The debug interface the load took from the game globals (the slots hold it); null before a load.
+    void SetDebugUI(DebugUI* ui) { mSlots.SetDebugUI(ui); }
+    DebugUI* GetDebugUI() const { return mSlots.GetDebugUI(); }
+    bool IsDebugActive() const { return mSlots.IsDebugActive(); }
     void ToggleDebugPlayerRemoval(const kuvo::math::CVector2<float>& world_position)
     {
         mSlots.ToggleDebugPlayerRemoval(world_position);
@@ -157,4 +166,6 @@ private:
     bool mCameraFree = false;
     // The entity id of the free camera's light, 0 until the free camera first ran.
     int32_t mFreeCameraLightId = 0;
+    // The arrows to players off the screen, by slot; the world's top layer owns them.
+    std::vector<as::Sprite*> mPlayerMarkers;
 };

@@ -282,7 +282,7 @@ void LoadWorld(DeathMatch& application)
     }
     ZEF::EventManager* events = GetGlobalEventManager();
     ZEF::EntityManager* entities = GetGlobalEntityManager();
-    application.GetPlayerSlots().PrepareForLoad();
+    application.PrepareForLoad();
     application.ListenToEntityEvents(events);
     ZEF::SystemManager::Get().CreateSystems(events, entities, GetSystemUpdatePool());
     LoadGameStats();
@@ -291,16 +291,20 @@ void LoadWorld(DeathMatch& application)
         CollectPerks();
     }
     worldgen::GetBiomeSpawnScripts().LoadScriptTable("data/scripts/wang_scripts.csv");
+    // Asked before the world is made: making it may write save files.
+    const bool saved = IsWorldStateSaved();
     CellFactory* cells = GetOrCreateCellFactory();
     InstallWorldStateContext(cells);
     gWorld = std::make_unique<GameWorld>(cells, GetWorldSeed(), entities);
     InstallVegetationSprites(*gWorld);
     InstallCellRaytracer(*gWorld);
     LogElapsed("Loading 1 : ", t0);
-    LoadOrCreateWorldState(entities, GetAnsweredOldSavegamePrompts());
+    LoadOrCreateWorldState(entities, saved, GetAnsweredOldSavegamePrompts());
     LogElapsed("Loading 2 : ", t0);
     InstallGameDirector(*gWorld);
+    gWorld->BuildWorldTreeUnlessSaved();
     LogElapsed("Loading 3 : ", t0);
+    application.SetDebugUI(GetGameGlobals().debug_ui);
     gWorld->MoveCameraBy({-128.0f, -216.0f});
     LogElapsed("Loading 4 : ", t0);
     const float t4 = Now();
@@ -438,6 +442,11 @@ void SaveWorldAtExit(DeathMatch& application)
         gWorld->GetGridWorld().GetThreadImpl()->GetChunkStreaming().saves->GetSavedKeys();
     const bool info_written = SaveStreamInfo();
     EndAutosaveSession(info_written && zoru::platform_impl::GetFailedWriteCount() == failed_before);
+}
+
+GameWorld* GetWorldOfTheLoad()
+{
+    return gWorld.get();
 }
 
 void ReleaseLoadedWorld()

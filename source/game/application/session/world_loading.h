@@ -10,6 +10,7 @@
 #include "game/application/game_state/load_status.h"
 
 class DeathMatch;
+class GameWorld;
 
 // Installs the loading as the application's start-new-game hook, the world's frame steps and the exit
 // saves.
@@ -26,3 +27,5 @@ bool FinishLoadingIfDone(DeathMatch& application);
 void SaveWorldAtExit(DeathMatch& application);
 // Frees the game world once no job can reach it any more.
 void ReleaseLoadedWorld();
+// The world the load made, before and after the hand-over publishes it; null before a load.
+GameWorld* GetWorldOfTheLoad();

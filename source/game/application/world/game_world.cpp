@@ -192,12 +192,15 @@ GameWorld::GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager
     mCamera.rect[2] = static_cast<float>(VIRTUAL_RESOLUTION_X);
     mCamera.rect[3] = static_cast<float>(VIRTUAL_RESOLUTION_Y);
     mWorldSim = std::make_unique<grid::WorldSim>(GetGameGlobals().frame_number);
-    if (SaveFiles().DoesExist(grid::kWorldTreeFile)) {
-        grid::LoadFromFile(SaveFiles(), grid::kWorldTreeFile, mWorldTree);
-    } else {
+    LoadIfPresent(grid::kWorldTreeFile, mWorldTree);
+    LoadIfPresent(grid::kWorldSimFile, *mWorldSim);
+}
+
+void GameWorld::BuildWorldTreeUnlessSaved()
+{
+    if (!SaveFiles().DoesExist(grid::kWorldTreeFile)) {
         BuildWorldTreeFromBiomeMap(mWorldTree, *mTerrain);
     }
-    LoadIfPresent(grid::kWorldSimFile, *mWorldSim);
 }
 
 GameWorld::~GameWorld()

@@ -66,7 +66,8 @@ private:
 class GameWorld
 {
 public:
-    // Reads the saved world tree and simulation map when present.
+    // Reads the saved world tree and simulation map when present; a tree that was not saved is built
+    // later, by BuildWorldTreeUnlessSaved.
     GameWorld(CellFactory* cells, uint32_t world_seed, ZEF::EntityManager* entities);
     ~GameWorld();
     GameWorld(const GameWorld&) = delete;
@@ -127,6 +128,9 @@ public:
 
     grid::GridWorld& GetGridWorld() { return *mGridWorld; }
     grid::CellBodyWorld& GetBodies() { return *mBodies; }
+    // The coarse tree from the biome map when no saved tree was there to read; every world calls it
+    // before its tree is read (the load once the director has started, the player's start reads it).
+    void BuildWorldTreeUnlessSaved();
     grid::WorldTree& GetWorldTree() { return mWorldTree; }
     grid::WorldSim& GetWorldSim() { return *mWorldSim; }
     worldgen::BiomeTerrain& GetTerrain() { return *mTerrain; }
