@@ -1,7 +1,8 @@
 -- Down the start's shaft into the caverns, where the camera shows the rock's open spaces from below
 -- their roofs: logs, in the records' screen space, the places of the open cells in view that lie under
--- rock (a roof within ROOF cells above them), away from the player, from the open cells' edges and from
--- the lamps of the props (a generator's blue light on the rock is not the sky), and takes a screenshot
+-- rock (a roof within ROOF cells above them), away from the player and the other creatures and things
+-- drawn in front of the backdrop (a dusk moth's wings are a sky's lavender), from the open cells' edges and
+-- from the lamps of the props (a generator's blue light on the rock is not the sky), and takes a screenshot
 -- there; a continued game does the same where it starts, below the shaft. The run
 -- checks that the picture shows no sky at those places.
 dofile( "data/scripts/scenario/steer.lua" )
@@ -15,6 +16,9 @@ local STEP = 6
 local CAVERNS_TOP = 0
 -- How near a prop's lamp the light's own colour covers the backdrop.
 local LAMP_REACH = 30
+-- How near a creature or a thing (any mortal entity) its picture may cover the backdrop, in the frame the
+-- places are read and the next, when the picture is taken.
+local BODY_REACH = 12
 
 local function open( x, y )
 	return SteerCellAt( x, y ) == nil
@@ -53,6 +57,27 @@ local function lamps()
 	return found
 end
 
+-- The places of the mortal entities but the player: creatures, flasks, chests.
+local function bodies( player )
+	local found = {}
+	for _, id in ipairs( EntityGetWithTag( "mortal" ) or {} ) do
+		if id ~= player then
+			local x, y = EntityGetTransform( id )
+			found[#found + 1] = { x, y }
+		end
+	end
+	return found
+end
+
+local function near_a_body( near, x, y )
+	for _, body in ipairs( near ) do
+		if math.abs( x - body[1] ) < BODY_REACH and math.abs( y - body[2] ) < BODY_REACH then
+			return true
+		end
+	end
+	return false
+end
+
 local function near_a_lamp( lit, x, y )
 	for _, lamp in ipairs( lit ) do
 		if math.abs( x - lamp[1] ) < LAMP_REACH and math.abs( y - lamp[2] ) < LAMP_REACH then
@@ -62,14 +87,15 @@ local function near_a_lamp( lit, x, y )
 	return false
 end
 
-local function holes_in_view( px, py )
+local function holes_in_view( px, py, player )
 	local cx, cy, cw, ch = SteerCamera()
 	local lit = lamps()
+	local near = bodies( player )
 	local holes = {}
 	for y = math.floor( cy ) + STEP, math.floor( cy + ch ) - STEP, STEP do
 		for x = math.floor( cx ) + STEP, math.floor( cx + cw ) - STEP, STEP do
 			local near_player = math.abs( x - px ) < 16 and y > py - 24 and y < py + 8
-			if y > CAVERNS_TOP and not near_player and not near_a_lamp( lit, x, y ) and open_about( x, y )
+			if y > CAVERNS_TOP and not near_player and not near_a_lamp( lit, x, y ) and not near_a_body( near, x, y ) and open_about( x, y )
 				and under_roof( x, y ) then
 				local sx, sy = SteerScreenOf( x, y )
 				-- The bottom rows are left out: a continued game writes its build and seed there.
@@ -101,7 +127,7 @@ function steer.run()
 	-- a screen pixel in, well inside the two open cells all round each place read.
 	steer.wait_for_camera_at_rest( px, py, 20, 1.0 )
 	px, py = steer.player_pos()
-	local holes = holes_in_view( px, py )
+	local holes = holes_in_view( px, py, player )
 	if #holes == 0 then
 		error( string.format( "no open space under rock in view of the player at %.1f %.1f", px, py ), 0 )
 	end
