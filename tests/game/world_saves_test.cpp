@@ -135,6 +135,8 @@ TEST_F(WorldSaves, TheWorldStateIsReadAfreshIntoTheTemplateCacheAtEveryLoad)
     ASSERT_NE(type_id, ZEF::EntityTypeID{0});
     EXPECT_EQ(LoadEntityTemplate(kWorldStateSaveFile), GetEntityTemplateByTypeId(type_id));
     EXPECT_EQ(GetEntityFileNameOfTypeId(type_id), kWorldStateSaveFile);
+    // The file is its template's first source, as for any entity file: warnings about it name it.
+    EXPECT_EQ(GetEntityTemplateByTypeId(type_id)->mSourceFiles, std::vector<std::string>{kWorldStateSaveFile});
 
     mManager->GetFirstComponent<WorldStateComponent>(first)->day_count = 4;
     SaveWorldState(mManager);

@@ -73,15 +73,28 @@ TEST_F(SerializeMaterialTest, UnknownNameLeavesMinusOneAndIsReported)
     EXPECT_NE(TakeLog().find("couldn't find material: unknown for material"), std::string::npos);
 }
 
-TEST_F(SerializeMaterialTest, WritingAnIdWithoutANameKeepsTheIdAndLogsNothing)
+// Writing keeps the id whatever it holds; an id that will not read back is reported as reading reports
+// it, but -1, a member's "none", is no error.
+TEST_F(SerializeMaterialTest, WritingAnIdWithoutANameKeepsTheIdAndReportsItUnlessItIsNone)
 {
-    int id = 100000;
-    std::unique_ptr<kuvo::CXmlNode, NodeFree> node(kuvo::CXmlNode::CreateNewNode());
-    kuvo::CXmlArchive archive(node.get(), kuvo::CXmlArchive::kWrite);
-    grid::SerializeMaterial(&archive, VoidPtr(&id), "material");
-    EXPECT_EQ(node->GetAttribute("material").ToString(), "unknown");
-    EXPECT_EQ(id, 100000);
-    EXPECT_TRUE(TakeLog().empty());
+    for (const int written : {100000, -1}) {
+        int id = written;
+        std::unique_ptr<kuvo::CXmlNode, NodeFree> node(kuvo::CXmlNode::CreateNewNode());
+        kuvo::CXmlArchive archive(node.get(), kuvo::CXmlArchive::kWrite);
+        grid::SerializeMaterial(&archive, VoidPtr(&id), "material");
+        EXPECT_EQ(node->GetAttribute("material").ToString(), "unknown");
+        EXPECT_EQ(id, written);
+        const std::string log = TakeLog();
+        if (written == -1) {
+            EXPECT_TRUE(log.empty()) << log;
+            continue;
+        }
+        const std::size_t registry = log.find("couldn't find material: unknown\n");
+        const std::size_t own = log.find("SerializeMaterial, couldn't find material: unknown for material");
+        ASSERT_NE(registry, std::string::npos) << log;
+        ASSERT_NE(own, std::string::npos) << log;
+        EXPECT_LT(registry, own) << "the registry's line comes first";
+    }
 }
 
 } // namespace

@@ -45,28 +45,42 @@ void MoveAside(const std::string& path, const char* reason)
                  << " and treated as missing\n";
 }
 
-// The file's template read with the pass phrases, or null: missing, or (logged and moved aside) when
-// it cannot be deciphered or read whole.
-std::unique_ptr<EntityTemplate> ReadEncipheredEntityTemplate(const std::string& path,
-                                                             const PassPhrasePair& pass_phrases)
+} // namespace
+
+bool ParseEntityFileWithKeys(EntityTemplate* entity_template, const std::string& path, const std::string& root_name,
+                             int, const PassPhrasePair& pass_phrases)
 {
     if (!SaveFiles().DoesExist(path)) {
-        return nullptr;
+        return false;
     }
     const kuvo::XmlPassPhrases phrases(pass_phrases.first, pass_phrases.second);
     kuvo::CXmlParser parser;
     parser.pass_phrases = &phrases;
     parser.Parse(path.c_str());
     // A document read only in part is refused whole: taking it would save the part back over the file.
-    if (!parser.root || parser.error_count > 0 || parser.root->GetName() != "Entity") {
+    if (!parser.root || parser.error_count > 0 || parser.root->GetName() != root_name) {
         kuvo::CXmlNode::FreeNode(parser.root);
         MoveAside(path, "could not be deciphered or read whole");
-        return nullptr;
+        return false;
     }
-    auto entity_template = std::make_unique<EntityTemplate>(path);
+    entity_template->mSourceFiles.push_back(path);
     kuvo::CXmlArchive archive(parser.root, kuvo::CXmlArchive::kRead);
     entity_template->XmlSerialize(&archive);
     kuvo::CXmlNode::FreeNode(parser.root);
+    return true;
+}
+
+namespace {
+
+// The file's template read with the pass phrases, or null: missing, or (logged and moved aside) when
+// it cannot be deciphered or read whole.
+std::unique_ptr<EntityTemplate> ReadEncipheredEntityTemplate(const std::string& path,
+                                                             const PassPhrasePair& pass_phrases)
+{
+    auto entity_template = std::make_unique<EntityTemplate>(path);
+    if (!ParseEntityFileWithKeys(entity_template.get(), path, "Entity", 0, pass_phrases)) {
+        return nullptr;
+    }
     return entity_template;
 }
 
@@ -183,6 +197,12 @@ EntityTemplate* LoadEntityTemplateWithKeys(const std::string& path, const PassPh
     return read ? CacheEntityTemplate(std::move(read)) : nullptr;
 }
 
+EntityTemplate* LoadEncipheredEntityFile(const std::string& path, ZEF::EntityManager*,
+                                         const PassPhrasePair& pass_phrases)
+{
+    return LoadEntityTemplateWithKeys(path, pass_phrases);
+}
+
 void SaveWorldState(ZEF::EntityManager* manager)
 {
     if (!IsSavingAllowed()) {
@@ -214,7 +234,7 @@ ZEF::Entity* LoadOrCreateWorldState(ZEF::EntityManager* manager, bool saved,
 {
     if (saved) {
         logger << "Loading world state: " << kWorldStateSaveFile << "\n";
-        if (LoadEntityTemplateWithKeys(kWorldStateSaveFile, GetPersistenceSettings().world_state)) {
+        if (LoadEncipheredEntityFile(kWorldStateSaveFile, manager, GetPersistenceSettings().world_state)) {
             ZEF::Entity* entity = CreateNewEntity(kWorldStateSaveFile, manager);
             if (auto* state = manager->GetFirstComponent<WorldStateComponent>(entity)) {
                 state->DEBUG_LOADED_FROM_OLD_VERSION += answered_old_savegame_prompts;

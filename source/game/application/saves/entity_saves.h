@@ -36,6 +36,14 @@ bool IsResolvedPathInside(const std::string& full_path, const std::string& folde
 // CreateNewEntity finds it. Null when the file is missing ("Error! Couldn't load entity: ... - because
 // the file doesn't exist"), or (logged and moved aside) when it cannot be deciphered or read whole.
 EntityTemplate* LoadEntityTemplateWithKeys(const std::string& path, const PassPhrasePair& pass_phrases);
+// LoadEntityTemplateWithKeys; the entity manager is not used.
+EntityTemplate* LoadEncipheredEntityFile(const std::string& path, ZEF::EntityManager* manager,
+                                         const PassPhrasePair& pass_phrases);
+// Reads the enciphered file into the template, the file first among its sources; the number is not used.
+// False when the file is missing, or (logged and moved aside) when it cannot be deciphered or read whole
+// or its root is not `root_name`.
+bool ParseEntityFileWithKeys(EntityTemplate* entity_template, const std::string& path, const std::string& root_name,
+                             int unused, const PassPhrasePair& pass_phrases);
 
 // Saves the world-state entity when saving is allowed and it exists.
 void SaveWorldState(ZEF::EntityManager* manager);
