@@ -70,17 +70,26 @@ protected:
         }
         return count;
     }
-    void Run(int32_t frames)
+    // One frame's pass of the area, without the frame step's putting back of the cells handed over.
+    void Pass()
+    {
+        ++world.mFrameNum;
+        area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
+        area->Update();
+        grid::GridWorldThreaded::HandledSet handled;
+        area->FlushQueuedPhase1(handled);
+        area->FlushQueuedPhase2(handled);
+    }
+    void MarkAllDirty()
     {
         area->MarkDirty(64, 64, 1);
         area->MarkDirty(127, 127, 1);
+    }
+    void Run(int32_t frames)
+    {
+        MarkAllDirty();
         for (int32_t i = 0; i < frames; ++i) {
-            ++world.mFrameNum;
-            area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
-            area->Update();
-            grid::GridWorldThreaded::HandledSet handled;
-            area->FlushQueuedPhase1(handled);
-            area->FlushQueuedPhase2(handled);
+            Pass();
             world.ProcessReleases(); // the cells handed over come back, as in the frame step
         }
     }
@@ -295,14 +304,8 @@ TEST_F(CellRulesTest, AFastLiquidAtRestInAPassIsHandedOverOntoFallingSandNotYetM
     auto* water = static_cast<grid::CLiquidCell*>(world.GetChunkMap()->GetCell(90, 90));
     water->mState = grid::kLiquidResting;
     water->mVelocityY = 2.0f;
-    area->MarkDirty(64, 64, 1);
-    area->MarkDirty(127, 127, 1);
-    ++world.mFrameNum;
-    area->ComputeSafeRect(area->GetChunkMap(), area->GetRect(), 32);
-    area->Update();
-    grid::GridWorldThreaded::HandledSet handled;
-    area->FlushQueuedPhase1(handled);
-    area->FlushQueuedPhase2(handled);
+    MarkAllDirty();
+    Pass();
     EXPECT_EQ(world.GetChunkMap()->GetCell(90, 90), nullptr);
     ASSERT_EQ(world.mRetryRelease.size(), 1u);
     world.ProcessReleases();

@@ -69,18 +69,10 @@ local function bodies( player )
 	return found
 end
 
-local function near_a_body( near, x, y )
-	for _, body in ipairs( near ) do
-		if math.abs( x - body[1] ) < BODY_REACH and math.abs( y - body[2] ) < BODY_REACH then
-			return true
-		end
-	end
-	return false
-end
-
-local function near_a_lamp( lit, x, y )
-	for _, lamp in ipairs( lit ) do
-		if math.abs( x - lamp[1] ) < LAMP_REACH and math.abs( y - lamp[2] ) < LAMP_REACH then
+-- Whether (x, y) lies within `reach` of one of the places, each way.
+local function near_one_of( places, reach, x, y )
+	for _, place in ipairs( places ) do
+		if math.abs( x - place[1] ) < reach and math.abs( y - place[2] ) < reach then
 			return true
 		end
 	end
@@ -95,7 +87,8 @@ local function holes_in_view( px, py, player )
 	for y = math.floor( cy ) + STEP, math.floor( cy + ch ) - STEP, STEP do
 		for x = math.floor( cx ) + STEP, math.floor( cx + cw ) - STEP, STEP do
 			local near_player = math.abs( x - px ) < 16 and y > py - 24 and y < py + 8
-			if y > CAVERNS_TOP and not near_player and not near_a_lamp( lit, x, y ) and not near_a_body( near, x, y ) and open_about( x, y )
+			if y > CAVERNS_TOP and not near_player and not near_one_of( lit, LAMP_REACH, x, y )
+				and not near_one_of( near, BODY_REACH, x, y ) and open_about( x, y )
 				and under_roof( x, y ) then
 				local sx, sy = SteerScreenOf( x, y )
 				-- The bottom rows are left out: a continued game writes its build and seed there.
