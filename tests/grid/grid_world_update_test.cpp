@@ -411,6 +411,41 @@ TEST_F(GridWorldUpdateTest, BudgetKeepsTheNearestAreasAndRotatesThePostponed)
     EXPECT_EQ(ran.size(), 49u);
 }
 
+// The four passes run one after the other; a pass hands its first areas to the pool as jobs, with T
+// workers at most max(T + 1, ceil(n / 4 / (T + 1) * T)) + 1 of them for the frame's n areas, and runs the
+// rest on the calling thread. 49 areas run here: 16, 12, 12 and 9 in the four passes.
+TEST(GridWorldPasses, APassMakesAtMostItsShareOfJobsAndRunsTheRestItself)
+{
+    DataSetMaterials();
+    struct Case
+    {
+        unsigned workers;
+        bool custom_pool;
+        int64_t jobs;
+    };
+    const Case cases[] = {
+        {1, true, 8 + 8 + 8 + 8},    // limit max(2, 7) = 7
+        {3, true, 11 + 11 + 11 + 9}, // limit max(4, 10) = 10
+        {7, true, 12 + 12 + 12 + 9}, // limit max(8, 11) = 11
+        {3, false, 0},               // every area on the calling thread
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, custom pool " << c.custom_pool);
+        JobQueue pool(c.workers, 4096);
+        const Tunable<bool> custom(USE_CUSTOM_THREADPOOL, c.custom_pool);
+        UpdateWorld w(512, 512, &pool);
+        for (int32_t y = 8; y < 500; y += 64) {
+            for (int32_t x = 8; x < 500; x += 64) {
+                w.world.MarkDirty(x, y, 1);
+            }
+        }
+        const int64_t before = pool.GetJobsQueued();
+        w.world.Update(1.0f / 60.0f);
+        ASSERT_EQ(w.Impl().GetActiveList().count, 49);
+        EXPECT_EQ(pool.GetJobsQueued() - before, c.jobs);
+    }
+}
+
 // What a frame's scheduling draws (the area given the full update, the order of the passes) follows
 // from the seed, the frame and the active list: a world that once ran an extra area far away draws, in
 // every later frame whose active list is the same, what the world without it draws.
@@ -541,8 +576,7 @@ TEST(GridWorldThreadInvariance, OneAndSevenWorkersGiveIdenticalCells)
 
 // Burning gunpowder over the whole scene asks for an explosion in many areas of every pass, and only
 // the first of a frame may go off: an area of a later pass must see what the earlier passes queued.
-// The passes on a pool overlap, those without one run one after the other; both give the same
-// explosions and cells.
+// The passes on a pool and those without one give the same explosions and cells.
 struct GunpowderRun
 {
     std::vector<int32_t> cells;
@@ -579,7 +613,7 @@ GunpowderRun RunBurningGunpowder(unsigned workers)
     return run;
 }
 
-TEST(GridWorldThreadInvariance, OverlappingPassesSeeTheExplosionsOfEarlierPasses)
+TEST(GridWorldThreadInvariance, LaterPassesSeeTheExplosionsOfEarlierPasses)
 {
     const GunpowderRun alone = RunBurningGunpowder(0);
     ASSERT_GT(alone.explosions.size(), 10u) << "the scene must explode for the comparison to mean anything";

@@ -5,7 +5,6 @@
 #include "grid/core/shared_jobs.h"
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_threaded.h"
-#include "grid/update/pass_schedule.h"
 #include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "utils/jobs/job_queue.h"
@@ -55,6 +54,15 @@ int32_t PositiveMod2(int32_t v)
     return ((v % 2) + 2) % 2;
 }
 
+// Jobs a pass may make: with T workers, max(T + 1, ceil(n / 4 / (T + 1) * T)) for the n areas of all
+// four passes together.
+int32_t PassJobLimit(unsigned workers, size_t areas)
+{
+    const float t = static_cast<float>(workers);
+    const float share = std::ceil(static_cast<float>(areas) * 0.25f / (t + 1.0f) * t);
+    return std::max(static_cast<int32_t>(workers) + 1, static_cast<int32_t>(share));
+}
+
 bool OutsideRect(const IntRect& r, int32_t x, int32_t y)
 {
     return x < r.x || x >= r.x + r.w || y < r.y || y >= r.y + r.h;
@@ -73,7 +81,7 @@ void MarkClampedCorners(IGridWorld* target, const IntPoint& min, const IntPoint&
 } // namespace
 
 GridWorldThreadImpl::GridWorldThreadImpl(const GridJobPools& pools)
-    : mAreaMap(std::make_unique<GridAreaMap>()), mSchedule(std::make_unique<PassSchedule>()), mPools(pools)
+    : mAreaMap(std::make_unique<GridAreaMap>()), mPools(pools)
 {
     logger << "GridThreads size: " << mAreaMap->size << "\n";
 }
@@ -303,10 +311,8 @@ void GridWorldThreadImpl::Update(GridWorld* world)
             return std::binary_search(shelf_areas.begin(), shelf_areas.end(), a);
         });
     }
-    if (!RunOverlappingPasses(pass_areas)) {
-        for (const IntPoint& parity : mParities) {
-            RunPass(parity.x, parity.y, pass_areas);
-        }
+    for (const IntPoint& parity : mParities) {
+        RunPass(parity.x, parity.y, pass_areas);
     }
     PostPass(world);
 }
@@ -534,57 +540,35 @@ int32_t GridWorldThreadImpl::CountQueuedExplosions()
     return queued;
 }
 
+// One pass of the checkerboard: its areas in list order. On the pool the first of them become jobs,
+// enough for each worker to take about a quarter of the frame's areas over the four passes, and the
+// rest run here; the next pass begins only once this one has ended, so no two neighbouring areas ever
+// run at once.
 void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
                                   const std::vector<GridWorldThreaded*>& areas)
 {
     const int32_t explosions_before = CountQueuedExplosions();
+    JobQueue* pool = USE_CUSTOM_THREADPOOL ? mPools.update : nullptr;
+    jobs::Job* group = pool ? pool->CreateGroup() : nullptr;
+    const int32_t limit = pool ? PassJobLimit(pool->GetThreadCount(), areas.size()) : 0;
+    int32_t jobs_made = 0;
     for (GridWorldThreaded* area : areas) {
-        if (PositiveMod2(area->mAreaX) == parity_x && PositiveMod2(area->mAreaY) == parity_y) {
-            area->mQueuedThisFrame = true;
-            area->mExplosionsBefore = explosions_before;
+        if (PositiveMod2(area->mAreaX) != parity_x || PositiveMod2(area->mAreaY) != parity_y) {
+            continue;
+        }
+        area->mQueuedThisFrame = true;
+        area->mExplosionsBefore = explosions_before;
+        if (pool && jobs_made < limit + 1) {
+            pool->AddChildJob(group, [area] { area->Update(); });
+            ++jobs_made;
+        } else {
             area->Update();
         }
     }
-}
-
-// On the job pool the passes overlap (PassSchedule); false without a pool: the caller runs them here.
-bool GridWorldThreadImpl::RunOverlappingPasses(const std::vector<GridWorldThreaded*>& areas)
-{
-    JobQueue* pool = mPools.update;
-    if (!USE_CUSTOM_THREADPOOL || !pool) {
-        return false;
+    // The wait yields to the pool: this thread runs the pass's queued jobs too while it waits.
+    if (pool) {
+        pool->Wait(group);
     }
-    // The areas of one pass never touch each other's cells, so their order changes nothing but the
-    // waiting: the slowest last time start first and the pass ends with short ones.
-    mPassAreas.resize(mParities.size());
-    for (size_t p = 0; p < mParities.size(); ++p) {
-        std::vector<GridWorldThreaded*>& pass = mPassAreas[p];
-        pass.clear();
-        for (GridWorldThreaded* area : areas) {
-            if (PositiveMod2(area->mAreaX) == mParities[p].x &&
-                PositiveMod2(area->mAreaY) == mParities[p].y) {
-                area->mQueuedThisFrame = true;
-                pass.push_back(area);
-            }
-        }
-        std::stable_sort(pass.begin(), pass.end(), [](GridWorldThreaded* a, GridWorldThreaded* b) {
-            return a->mLastUpdateTime > b->mLastUpdateTime;
-        });
-    }
-    if (mSchedule->Plan(mPassAreas, CountQueuedExplosions())) {
-        mSchedule->Run(pool);
-        return true;
-    }
-    // Areas spread too wide for the schedule's table: each pass on the pool, one after the other.
-    for (const std::vector<GridWorldThreaded*>& pass : mPassAreas) {
-        const int32_t explosions_before = CountQueuedExplosions();
-        for (GridWorldThreaded* area : pass) {
-            area->mExplosionsBefore = explosions_before;
-        }
-        RunShared(pool, static_cast<int32_t>(pass.size()),
-                  [&pass](int32_t i) { pass[static_cast<size_t>(i)]->Update(); });
-    }
-    return true;
 }
 
 void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas)

@@ -30,7 +30,6 @@ namespace grid {
 
 class GridWorld;
 class GridWorldThreaded;
-class PassSchedule;
 
 // A list whose count is kept apart from its vector; the vector grows by the rule below and never
 // shrinks, so steady frames allocate nothing.
@@ -194,7 +193,6 @@ private:
     void FreeStrayAreas(GridWorld* world);
     void RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas);
     void RunPass(int32_t parity_x, int32_t parity_y, const std::vector<GridWorldThreaded*>& areas);
-    bool RunOverlappingPasses(const std::vector<GridWorldThreaded*>& areas);
     // Explosions the frame's areas have queued so far (read between passes).
     int32_t CountQueuedExplosions();
     void PostPass(GridWorld* world);
@@ -216,9 +214,6 @@ private:
     std::vector<IntPoint> mWakeUpOffsets;
     std::vector<IntPoint> mParities{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     int32_t mFullUpdatePick = -1;
-    // The areas of each pass, slowest first, and their schedule (kept to spare allocations per frame).
-    std::vector<std::vector<GridWorldThreaded*>> mPassAreas;
-    std::unique_ptr<PassSchedule> mSchedule;
     int32_t mBudget = 128;
     double mLastBudgetTime = 0.0;
     GridJobPools mPools;

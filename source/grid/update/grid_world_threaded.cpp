@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 
 namespace grid {
 
@@ -133,12 +132,6 @@ CellData* const* FillMaterialsByInfo(const CellFactory& factory)
     const int32_t count = std::clamp(factory.GetCellDataCount(), 0, static_cast<int32_t>(kSlotNoMaterial));
     std::fill(std::copy(table, table + count, tMaterialsByInfo.begin()), tMaterialsByInfo.end(), nullptr);
     return tMaterialsByInfo.data();
-}
-
-double AreaNowSeconds()
-{
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
 void GrowAreaBox(IntBox& box, int32_t x, int32_t y)
@@ -293,7 +286,6 @@ void GridWorldThreaded::Update()
     mLastUpdateFrame = frame;
 
     const IntBox& w = mWorkingRect;
-    const double t0 = AreaNowSeconds();
     // The chunks under the working rectangle stay put during the passes: the rules index into them. The
     // corners are looked up in the window.
     if (mChunkMap) {
@@ -362,7 +354,6 @@ void GridWorldThreaded::Update()
     mChangedRect.max_x = std::max({mChangedRect.max_x, xe, mDirtyRect.max_x});
     mChangedRect.max_y = std::max({mChangedRect.max_y, ye, mDirtyRect.max_y});
     mChunkMap->ForgetCachedChunk();
-    mLastUpdateTime = AreaNowSeconds() - t0;
 }
 
 template <bool full>
@@ -760,10 +751,6 @@ void GridWorldThreaded::DoExplosion(const ConfigExplosion* settings, float x, fl
 
 int32_t GridWorldThreaded::GetExplosionCount()
 {
-    if (IEarlierExplosions* earlier = mEarlierExplosions) {
-        mExplosionsBefore = earlier->CountEarlierExplosions(mScheduleIndex);
-        mEarlierExplosions = nullptr;
-    }
     return mExplosionsBefore + static_cast<int32_t>(mExplosions.size());
 }
 

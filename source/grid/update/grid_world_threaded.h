@@ -20,17 +20,6 @@ namespace grid {
 class GridWorld;
 struct TerrainTile;
 
-// Counts, for the area at `index` of a running schedule, the explosions queued by the areas of the
-// frame that come before its pass; waits until those have ended.
-class IEarlierExplosions
-{
-public:
-    virtual int32_t CountEarlierExplosions(int32_t index) = 0;
-
-protected:
-    ~IEarlierExplosions() = default;
-};
-
 // Each area starts a cache line of its own: areas running at once on different threads write their
 // generator and boxes on every cell, and areas made one after the other would share lines.
 class alignas(64) GridWorldThreaded : public IGridWorld
@@ -217,12 +206,8 @@ public:
     std::vector<uint32_t> mReleaseBody;
     std::vector<Release> mReleases;
     std::vector<QueuedExplosion> mExplosions;
-    // Set before the area's pass: the explosions that earlier passes of the frame queued. While passes
-    // overlap, the schedule counts them when the area first asks (mEarlierExplosions, the area's index
-    // in it), and mExplosionsBefore holds them from then on.
+    // Set before the area's pass: the explosions that earlier passes of the frame queued.
     int32_t mExplosionsBefore = 0;
-    IEarlierExplosions* mEarlierExplosions = nullptr;
-    int32_t mScheduleIndex = 0;
     // The cells that asked for a vegetation sprite and where they asked.
     std::vector<LooseCell> mVegetation;
     std::vector<as::Sprite*> mVegetationSprites;
@@ -238,7 +223,6 @@ public:
     int32_t mCellCount = 0;
     // Cells whose rules ran in this area since the counter was last cleared (benchmarks read it).
     int64_t mCellsUpdated = 0;
-    double mLastUpdateTime = 0.0;
     // The biome at the area's centre counts nothing on the coarse map: the area's count stays 0.
     bool mBiomeFlag = false;
 
