@@ -2,6 +2,7 @@
 // frames, and the same result whatever the number of worker threads.
 #include "grid/cells/cell.h"
 #include "grid/cells/cell_factory.h"
+#include "grid/core/coarse_map.h"
 #include "grid/generation/biome.h"
 #include "grid/generation/procedural_terrain.h"
 #include "grid/path_finding/path_finding_grid.h"
@@ -446,6 +447,101 @@ TEST(GridWorldPasses, APassMakesAtMostItsShareOfJobsAndRunsTheRestItself)
     }
 }
 
+// With the shelf waves on, an area marked near its top under an active area runs first, in a wave of
+// its own, and not again in the passes; the waves go to the pool only with the custom pool on.
+TEST(GridWorldPasses, ShelfWavesRunTheirAreasOnceAndUseThePoolOnlyWithTheCustomPool)
+{
+    DataSetMaterials();
+    const Tunable<bool> shelves(PHYSICS_FIX_SHELF_BUG, true);
+    for (const bool custom_pool : {true, false}) {
+        SCOPED_TRACE(custom_pool);
+        JobQueue pool(3, 4096);
+        const Tunable<bool> custom(USE_CUSTOM_THREADPOOL, custom_pool);
+        UpdateWorld w(512, 512, &pool);
+        for (int i = 0; i < 10; ++i) {
+            w.world.Update(1.0f / 60.0f); // the frame's areas go quiet
+        }
+        w.world.MarkDirty(8, 2, 1);
+        w.world.MarkDirty(8, 66, 1); // 2 under the top of the area below the first
+        const int64_t before = pool.GetJobsQueued();
+        w.world.Update(1.0f / 60.0f);
+        auto& active = w.Impl().GetActiveList();
+        ASSERT_TRUE(w.ActiveKeys().count({0, 1}));
+        ASSERT_LE(active.count, 5) << "few enough areas that each pass makes a job of each";
+        EXPECT_EQ(pool.GetJobsQueued() - before, custom_pool ? active.count : 0);
+        for (grid::GridWorldThreaded* area : active) {
+            EXPECT_EQ(area->mLastUpdateFrame, area->GetFrameNum()) << area->mAreaX << "," << area->mAreaY;
+        }
+    }
+}
+
+// An area goes off only while no explosion is queued in the frame, its own or one of the passes before
+// it: over the burning gunpowder scene every frame's explosions come from the areas of one pass. (Those
+// within two cells of an area's edge are left out: a cell may have moved over the edge before it blew.)
+TEST(GridWorldPasses, AnAreaOfALaterPassSeesTheExplosionsTheEarlierPassesQueued)
+{
+    DataSetMaterials();
+    SeedPlatform platform(1234567);
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    JobQueue pool(3, 4096);
+    std::srand(11);
+    SetFastRandSeed(11);
+    UpdateWorld w(300, 200, &pool);
+    int frame = 0;
+    std::map<int, std::set<int>> passes_by_frame;
+    size_t counted = 0;
+    w.world.SetExplosionHandler([&](const ConfigExplosion&, float fx, float fy) {
+        const int32_t x = static_cast<int32_t>(fx);
+        const int32_t y = static_cast<int32_t>(fy);
+        const auto near_edge = [](int32_t v) { return (v & 63) < 2 || (v & 63) > 61; };
+        if (!near_edge(x) && !near_edge(y)) {
+            passes_by_frame[frame].insert(((x >> 6) & 1) + 2 * ((y >> 6) & 1));
+            ++counted;
+        }
+    });
+    uint32_t seed = 5;
+    for (int32_t y = 1; y < 199; ++y) {
+        for (int32_t x = 1; x < 299; ++x) {
+            const int32_t r = grid::RandomUpTo(seed, 9);
+            if (r < 6) {
+                w.Put(x, y, r == 0 ? "fire" : "gunpowder");
+            }
+        }
+    }
+    for (frame = 0; frame < 40; ++frame) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    zoru::IPlatform::SetInstance(previous);
+    ASSERT_GT(counted, 10u) << "the scene must explode for the test to mean anything";
+    for (const auto& [f, passes] : passes_by_frame) {
+        EXPECT_EQ(passes.size(), 1u) << "frame " << f;
+    }
+}
+
+// The update writes each area's cell count into the coarse map: max(count / 16 - 1, 0) in the byte of
+// the area within its chunk's record.
+TEST_F(GridWorldUpdateTest, TheCoarseMapHoldsTheCellCountOfEachAreaThatRan)
+{
+    UpdateWorld w(512, 512, &pool);
+    for (int32_t y = 100; y < 116; ++y) {
+        for (int32_t x = 70; x < 95; ++x) {
+            w.Put(x, y, "rock"); // 400 cells in area (1, 1)
+        }
+    }
+    w.Impl().ActivateAreaAt({70, 100});
+    w.world.Update(1.0f / 60.0f);
+    const grid::CoarseMap::Record* record = w.world.GetCoarseMap().FindRecord(70, 100);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ((*record)[1 * 8 + 1], 400 / 16 - 1);
+}
+
+TEST_F(GridWorldUpdateTest, TheUpdateLogsItsAreaSizeWhenMade)
+{
+    TakeLog();
+    UpdateWorld w(128, 128, &pool);
+    EXPECT_NE(TakeLog().find("GridThreads size: 64\n"), std::string::npos);
+}
+
 // What a frame's scheduling draws (the area given the full update, the order of the passes) follows
 // from the seed, the frame and the active list: a world that once ran an extra area far away draws, in
 // every later frame whose active list is the same, what the world without it draws.
@@ -575,8 +671,8 @@ TEST(GridWorldThreadInvariance, OneAndSevenWorkersGiveIdenticalCells)
 }
 
 // Burning gunpowder over the whole scene asks for an explosion in many areas of every pass, and only
-// the first of a frame may go off: an area of a later pass must see what the earlier passes queued.
-// The passes on a pool and those without one give the same explosions and cells.
+// the first of a frame may go off. The passes on a pool and those without one give the same explosions
+// and cells.
 struct GunpowderRun
 {
     std::vector<int32_t> cells;
@@ -613,7 +709,7 @@ GunpowderRun RunBurningGunpowder(unsigned workers)
     return run;
 }
 
-TEST(GridWorldThreadInvariance, LaterPassesSeeTheExplosionsOfEarlierPasses)
+TEST(GridWorldThreadInvariance, PassesOnAPoolGiveTheExplosionsAndCellsOfPassesWithout)
 {
     const GunpowderRun alone = RunBurningGunpowder(0);
     ASSERT_GT(alone.explosions.size(), 10u) << "the scene must explode for the comparison to mean anything";

@@ -1,6 +1,7 @@
 // The body that holds up the rigid-body step is frozen: the step's work is its touching contacts at a
 // fixed rate, and the moving body in most of them becomes static once the work passes the tunable. The
 // frame start also hands on how long the step it waited for took.
+#include "grid/update/terrain_tiles.h"
 #include "grid/world/grid_world.h"
 #include "physics/bridge/physics_bridge.h"
 #include "physics/cell_bodies/cell_body_world.h"
@@ -128,6 +129,8 @@ TEST_F(StuckBodyTest, LongWaitsForTheLockedWorldReportTheGridWorldsPlaceAndLine)
     b2Joint* joint = bodies->CreateJointBetween(GetPhysicsBridge(held)->mCells.front(), held,
                                                 GetPhysicsBridge(other)->mCells.front(), other, 1, false);
     ASSERT_NE(joint, nullptr);
+    grid::TerrainTile* tile = world.GetTerrainTiles().GetTile(ChunkCoord(0, 0));
+    ASSERT_NE(tile, nullptr);
     bodies->SetLockReportSeconds(0.0);
     struct Case
     {
@@ -140,6 +143,8 @@ TEST_F(StuckBodyTest, LongWaitsForTheLockedWorldReportTheGridWorldsPlaceAndLine)
         {"joints", [this] { bodies->BreakJoints(); }, "Locked at: source/grid/gridworld: 669\n"},
         {"creation", [this] { Box(200, 100, 4, 4, "stone"); }, "Locked at: source/grid/gridworld: 972\n"},
         {"joint", [this, joint] { bodies->DestroyJoint(joint); }, "Locked at: source/grid/gridworld: 1954\n"},
+        {"area terrain", [this, tile] { bodies->ReleaseTerrainBodies(*tile); },
+         "Locked at: source/grid/gridworld_threaded: 807\n"},
     };
     PhysicsWorld& physics = bodies->GetPhysicsWorld();
     for (const Case& c : cases) {

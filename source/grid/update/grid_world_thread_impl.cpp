@@ -63,6 +63,18 @@ int32_t PassJobLimit(unsigned workers, size_t areas)
     return std::max(static_cast<int32_t>(workers) + 1, static_cast<int32_t>(share));
 }
 
+// The main thread yields until the jobs under the group have ended. A worker of the pool (a test may
+// update a world from one) runs queued jobs while it waits, or a pool of one worker would never get to
+// them.
+void WaitForPass(JobQueue* pool, jobs::Job* group)
+{
+    if (pool->IsWorkerThread()) {
+        pool->Wait(group);
+    } else {
+        pool->WaitForWorkers(group);
+    }
+}
+
 bool OutsideRect(const IntRect& r, int32_t x, int32_t y)
 {
     return x < r.x || x >= r.x + r.w || y < r.y || y >= r.y + r.h;
@@ -565,9 +577,8 @@ void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
             area->Update();
         }
     }
-    // The wait yields to the pool: this thread runs the pass's queued jobs too while it waits.
     if (pool) {
-        pool->Wait(group);
+        WaitForPass(pool, group);
     }
 }
 
@@ -586,7 +597,7 @@ void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_a
             shelf.push_back(area);
         }
     }
-    JobQueue* pool = mPools.update;
+    JobQueue* pool = USE_CUSTOM_THREADPOOL ? mPools.update : nullptr;
     while (!shelf.empty()) {
         const int32_t explosions_before = CountQueuedExplosions();
         std::set<AreaKey> running;
@@ -619,7 +630,7 @@ void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_a
             it = shelf.erase(it);
         }
         if (pool) {
-            pool->Wait(group);
+            WaitForPass(pool, group);
         }
         if (running.empty()) {
             // Only blocked entries are left; they run in the passes instead of spinning here.

@@ -461,8 +461,10 @@ void CellBodyWorld::ReleaseAllBodies()
         [this](TerrainTile& tile) { mTerrain->ReleaseTileBodies(tile, __FILE__, __LINE__); });
 }
 
+// The area waits for the rigid-body world before it touches its tile, whether the tile holds bodies or not.
 void CellBodyWorld::ReleaseTerrainBodies(TerrainTile& tile)
 {
+    WaitForUnlockedWorld(mPhysics.get(), kTerrainReleaseWaitPlace, kTerrainReleaseWaitLine, mLockReportSeconds);
     mTerrain->ReleaseTileBodies(tile, kTerrainReleaseWaitPlace, kTerrainReleaseWaitLine);
 }
 
