@@ -177,6 +177,106 @@ TEST_F(GridWorldUpdateTest, BoxOnAnAreaBorderMarksBothAreasWithClampedCorners)
     EXPECT_EQ(inside->GetDirtyMax().x, 128); // clamped to the left area's far edge
 }
 
+// An outer world takes the marks of the areas whose origin it holds, clamped into its own rectangle,
+// and those areas are left alone; with the terrain flag every area marked gets its terrain dirty.
+TEST_F(GridWorldUpdateTest, AnOuterWorldTakesTheMarksOfTheAreasItHoldsAndTheTerrainFlagEveryArea)
+{
+    UpdateWorld w(512, 512, &pool);
+    grid::GridWorldThreadImpl& impl = w.Impl();
+    impl.GetAreaMap()->world = &w.world;
+    grid::GridWorldThreaded* outer = impl.GetOrCreateArea(5, 5); // (320, 320) to (384, 384)
+    impl.IMPL_AddUpdateAABB({300, 330}, {330, 340}, 1, nullptr, outer, false, true);
+    EXPECT_EQ(w.ActiveKeys(), (std::set<std::pair<int32_t, int32_t>>{{4, 5}}));
+    grid::GridWorldThreaded* left = impl.FindArea(4, 5);
+    EXPECT_TRUE(left->mTerrainDirty);
+    EXPECT_EQ(left->GetDirtyMax().x, 320);
+    EXPECT_FALSE(outer->mTerrainDirty);
+    EXPECT_EQ(outer->GetDirtyMin().x, 320);
+    EXPECT_EQ(outer->GetDirtyMax().x, 330);
+}
+
+// A terrain mark that drops the terrain releases the tile of every area it finds (and makes none), so
+// the tile is built again; an area whose terrain is that old joins the active list.
+TEST_F(GridWorldUpdateTest, ATerrainMarkThatDropsTheTerrainReleasesTheTilesOfTheAreasThere)
+{
+    UpdateWorld w(512, 512, &pool);
+    grid::GridWorldThreadImpl& impl = w.Impl();
+    impl.GetAreaMap()->world = &w.world;
+    grid::GridWorldThreaded* area = impl.GetOrCreateArea(1, 1);
+    ASSERT_NE(area->mTerrainTile, nullptr);
+    area->mTerrainTile->support.GetData()[5] = grid::kSupportGround;
+    area->mTerrainTile->materials[0] = 7;
+    area->mLastTerrainFrame = 40;
+    area->mLastUpdateFrame = 50;
+    impl.MarkTerrainDirty({70, 70}, {200, 80}, true, nullptr);
+    EXPECT_EQ(impl.FindArea(2, 1), nullptr);
+    EXPECT_TRUE(area->mTerrainDirty);
+    EXPECT_EQ(area->mLastTerrainFrame, -100);
+    EXPECT_EQ(area->mTerrainTile->support.GetData()[5], 0);
+    EXPECT_EQ(area->mTerrainTile->materials[0], 0);
+    EXPECT_EQ(w.ActiveKeys(), (std::set<std::pair<int32_t, int32_t>>{{1, 1}}));
+}
+
+// The chunk writer's box (max exclusive) puts the areas there on the drop list and forgets the world's
+// dirty boxes there; the next update takes them off the lists.
+TEST_F(GridWorldUpdateTest, AnUnloadedChunksAreasAreDroppedWithTheirDirtyBoxes)
+{
+    UpdateWorld w(512, 512, &pool);
+    w.world.Update(1.0f / 60.0f);
+    grid::GridWorldThreadImpl& impl = w.Impl();
+    impl.ActivateAreaAt({10, 10});
+    impl.ActivateAreaAt({70, 10});
+    impl.ActivateAreaAt({200, 200});
+    w.world.MarkDirty(10, 10, 1);
+    w.world.MarkDirty(200, 200, 1);
+    impl.RemoveUpdateAreas({0, 0, 128, 64});
+    const auto& dirty = impl.GetAreaMap()->WorldDirtyMap();
+    EXPECT_EQ(dirty.count(grid::AreaKey(0, 0)), 0u);
+    EXPECT_EQ(dirty.count(grid::AreaKey(3, 3)), 1u);
+    EXPECT_EQ(impl.GetAreaMap()->drop_list.size(), 2u);
+    w.world.Update(1.0f / 60.0f);
+    EXPECT_EQ(w.ActiveKeys().count({0, 0}), 0u);
+    EXPECT_EQ(w.ActiveKeys().count({1, 0}), 0u);
+    EXPECT_EQ(w.ActiveKeys().count({3, 3}), 1u);
+}
+
+// Areas made far beyond every chunk ever loaded (a body falling through unloaded ground makes one every
+// 64 cells) and left alone for ten seconds are deleted by the sweep; those near the chunks stay.
+TEST_F(GridWorldUpdateTest, StrayAreasFarFromTheLoadedChunksAreDeletedAfterTenSeconds)
+{
+    UpdateWorld w(512, 512, &pool);
+    w.world.Update(1.0f / 60.0f);
+    grid::GridWorldThreadImpl& impl = w.Impl();
+    ASSERT_NE(impl.GetOrCreateArea(200, 200), nullptr);
+    ASSERT_NE(impl.GetOrCreateArea(9, 9), nullptr); // within a chunk of the loaded one
+    for (int frame = 0; frame < 540; ++frame) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    EXPECT_NE(impl.FindArea(200, 200), nullptr) << "not yet ten seconds alone";
+    for (int frame = 0; frame < 120; ++frame) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(impl.FindArea(200, 200), nullptr);
+    EXPECT_NE(impl.FindArea(9, 9), nullptr);
+}
+
+// What an area changed reaches the world's redraw box at the end of the update.
+TEST_F(GridWorldUpdateTest, AnAreasChangedCellsReachTheWorldsRedrawBox)
+{
+    UpdateWorld w(512, 512, &pool);
+    for (int i = 0; i < 10; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    w.world.ResetRedrawRect();
+    w.Put(300, 300, "sand");
+    w.world.Update(1.0f / 60.0f);
+    const grid::IntBox& redraw = w.world.GetRedrawRect();
+    EXPECT_LE(redraw.min_x, 300);
+    EXPECT_GE(redraw.max_x, 300);
+    EXPECT_LE(redraw.min_y, 300);
+    EXPECT_GE(redraw.max_y, 301);
+}
+
 // Every area's boxes and terrain flag, and the active list in its order.
 struct MarkState
 {
@@ -475,6 +575,33 @@ TEST(GridWorldPasses, ShelfWavesRunTheirAreasOnceAndUseThePoolOnlyWithTheCustomP
     }
 }
 
+// With the shelf waves an area marked at its top runs before the active area above it: a sand grain at
+// the bottom of the upper area falls into the place the grain under it, at the top of the lower area,
+// left in the same frame. Without the waves the passes' order decides, and on these worlds it runs the
+// upper area first.
+TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
+{
+    DataSetMaterials();
+    const Tunable<bool> shelves(PHYSICS_FIX_SHELF_BUG, true);
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        SeedPlatform platform(seed);
+        zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+        JobQueue pool(3, 4096);
+        UpdateWorld w(512, 512, &pool);
+        for (int i = 0; i < 10; ++i) {
+            w.world.Update(1.0f / 60.0f);
+        }
+        w.Put(99, 128, "rock");
+        w.Put(101, 128, "rock");
+        w.Put(100, 128, "sand"); // the lower area's top row, air under it
+        w.Put(100, 127, "sand"); // the upper area's bottom row
+        w.world.Update(1.0f / 60.0f);
+        EXPECT_EQ(w.MaterialAt(100, 127), 0) << "the upper grain fell into the lower one's place";
+        zoru::IPlatform::SetInstance(previous);
+    }
+}
+
 // An area goes off only while no explosion is queued in the frame, its own or one of the passes before
 // it: over the burning gunpowder scene every frame's explosions come from the areas of one pass. (Those
 // within two cells of an area's edge are left out: a cell may have moved over the edge before it blew.)
@@ -533,6 +660,28 @@ TEST_F(GridWorldUpdateTest, TheCoarseMapHoldsTheCellCountOfEachAreaThatRan)
     const grid::CoarseMap::Record* record = w.world.GetCoarseMap().FindRecord(70, 100);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ((*record)[1 * 8 + 1], 400 / 16 - 1);
+
+    // An empty area of a chunk without a record makes none; one cell-filled area there does.
+    w.world.GetChunkMap()->SetChunk(ChunkCoord(1, 0), new GridChunk(512, 512));
+    const int32_t records = w.world.GetCoarseMap().GetRecordCount();
+    w.Impl().ActivateAreaAt({600, 100});
+    w.world.Update(1.0f / 60.0f);
+    EXPECT_EQ(w.world.GetCoarseMap().FindRecord(600, 100), nullptr);
+    EXPECT_EQ(w.world.GetCoarseMap().GetRecordCount(), records);
+    for (int32_t x = 600; x < 640; ++x) {
+        w.Put(x, 100, "rock");
+    }
+    w.Impl().ActivateAreaAt({600, 100});
+    w.world.Update(1.0f / 60.0f);
+    record = w.world.GetCoarseMap().FindRecord(600, 100);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ((*record)[1 * 8 + (600 - 512) / 64], 40 / 16 - 1);
+    EXPECT_EQ(w.world.GetCoarseMap().GetRecordCount(), records + 1);
+    GridChunk* second = w.world.GetChunkMap()->FindChunk(512, 0);
+    for (int i = 0; i < second->GetSize(); ++i) {
+        delete second->GetData()[i];
+        second->GetData()[i] = nullptr;
+    }
 }
 
 TEST_F(GridWorldUpdateTest, TheUpdateLogsItsAreaSizeWhenMade)

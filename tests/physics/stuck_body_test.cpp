@@ -1,6 +1,9 @@
 // The body that holds up the rigid-body step is frozen: the step's work is its touching contacts at a
 // fixed rate, and the moving body in most of them becomes static once the work passes the tunable. The
 // frame start also hands on how long the step it waited for took.
+#include "grid/core/tile_outline_tracer.h"
+#include "grid/update/grid_world_thread_impl.h"
+#include "grid/update/grid_world_threaded.h"
 #include "grid/update/terrain_tiles.h"
 #include "grid/world/grid_world.h"
 #include "physics/bridge/physics_bridge.h"
@@ -165,6 +168,25 @@ TEST_F(StuckBodyTest, LongWaitsForTheLockedWorldReportTheGridWorldsPlaceAndLine)
             EXPECT_EQ(log.substr(at, line.size()), line);
         }
     }
+}
+
+// An area giving up its terrain takes the tile's bodies out of the rigid-body world and clears the tile.
+TEST_F(StuckBodyTest, AnAreaReleasingItsTerrainDestroysTheTilesBodiesAndClearsIt)
+{
+    grid::TerrainTile* tile = world.GetTerrainTiles().GetTile(ChunkCoord(0, 0));
+    tile->support.GetData()[10 + 10 * 64] = grid::kSupportGround;
+    tile->support.GetData()[11 + 10 * 64] = grid::kSupportGround;
+    world.GetTerrainTiles().MarkTileDirty(ChunkCoord(0, 0));
+    Frames(2);
+    ASSERT_EQ(tile->bodies.size(), 1u);
+    const int32_t bodies_before = bodies->GetBox2DWorld()->GetBodyCount();
+    grid::GridWorldThreaded* area = world.GetThreadImpl()->GetOrCreateArea(0, 0);
+    ASSERT_EQ(area->mTerrainTile, tile);
+    area->ReleaseTerrainBodies();
+    EXPECT_TRUE(tile->bodies.empty());
+    EXPECT_EQ(bodies->GetBox2DWorld()->GetBodyCount(), bodies_before - 1);
+    EXPECT_EQ(tile->support.GetData()[10 + 10 * 64], 0);
+    EXPECT_EQ(tile->support.GetData()[11 + 10 * 64], 0);
 }
 
 } // namespace
