@@ -8,6 +8,7 @@
 #include "grid/path_finding/path_finding_grid.h"
 #include "grid/update/grid_world_thread_impl.h"
 #include "grid/update/grid_world_threaded.h"
+#include "grid/world/cell_body_hooks.h"
 #include "grid/world/cell_world_sounds.h"
 #include "grid/world/grid_world.h"
 #include "grid_test_world.h"
@@ -221,23 +222,69 @@ TEST_F(GridWorldUpdateTest, ATerrainMarkThatDropsTheTerrainReleasesTheTilesOfThe
 // dirty boxes there; the next update takes them off the lists.
 TEST_F(GridWorldUpdateTest, AnUnloadedChunksAreasAreDroppedWithTheirDirtyBoxes)
 {
+    // The rigid-body layer's side: which tiles the dropped areas give up.
+    struct ReleasedTiles : grid::ICellBodyHooks
+    {
+        void ReleaseTerrainBodies(grid::TerrainTile& tile) override { released.insert(&tile); }
+        std::set<grid::TerrainTile*> released;
+    } hooks;
+    UpdateWorld w(512, 512, &pool);
+    w.world.SetBodyHooks(&hooks);
+    w.world.Update(1.0f / 60.0f);
+    grid::GridWorldThreadImpl& impl = w.Impl();
+    impl.ActivateAreaAt({200, 200});
+    impl.ActivateAreaAt({264, 200});
+    impl.ActivateAreaAt({400, 400});
+    w.world.MarkDirty(200, 200, 1);
+    w.world.MarkDirty(400, 400, 1);
+    const std::set<grid::TerrainTile*> dropped_tiles{impl.FindArea(3, 3)->mTerrainTile,
+                                                     impl.FindArea(4, 3)->mTerrainTile};
+    impl.RemoveUpdateAreas({192, 192, 320, 256});
+    const auto& dirty = impl.GetAreaMap()->WorldDirtyMap();
+    EXPECT_EQ(dirty.count(grid::AreaKey(3, 3)), 0u);
+    EXPECT_EQ(dirty.count(grid::AreaKey(6, 6)), 1u);
+    EXPECT_EQ(impl.GetAreaMap()->drop_list.size(), 2u);
+    w.world.Update(1.0f / 60.0f);
+    EXPECT_EQ(w.ActiveKeys().count({3, 3}), 0u);
+    EXPECT_EQ(w.ActiveKeys().count({4, 3}), 0u);
+    EXPECT_EQ(w.ActiveKeys().count({6, 6}), 1u);
+    EXPECT_EQ(hooks.released, dropped_tiles) << "each dropped area gives up its terrain bodies";
+    w.world.SetBodyHooks(nullptr);
+}
+
+// Every area forgets the chunk it looked up last when a chunk's areas are dropped, wherever they lie:
+// the chunk about to be freed may be the one an area far away holds.
+TEST_F(GridWorldUpdateTest, DroppingAChunksAreasEmptiesEveryAreasChunkCache)
+{
     UpdateWorld w(512, 512, &pool);
     w.world.Update(1.0f / 60.0f);
     grid::GridWorldThreadImpl& impl = w.Impl();
-    impl.ActivateAreaAt({10, 10});
-    impl.ActivateAreaAt({70, 10});
-    impl.ActivateAreaAt({200, 200});
-    w.world.MarkDirty(10, 10, 1);
-    w.world.MarkDirty(200, 200, 1);
-    impl.RemoveUpdateAreas({0, 0, 128, 64});
-    const auto& dirty = impl.GetAreaMap()->WorldDirtyMap();
-    EXPECT_EQ(dirty.count(grid::AreaKey(0, 0)), 0u);
-    EXPECT_EQ(dirty.count(grid::AreaKey(3, 3)), 1u);
-    EXPECT_EQ(impl.GetAreaMap()->drop_list.size(), 2u);
+    GridChunkMap* view = impl.GetOrCreateArea(1, 1)->GetChunkMap();
+    ASSERT_NE(view, nullptr);
+    GridChunk* held = view->GetChunk(70, 70);
+    GridChunk* replacement = new GridChunk(512, 512);
+    w.world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), replacement);
+    ASSERT_EQ(view->FindChunk(70, 70), held) << "the area's cache still holds the chunk it looked up";
+    impl.RemoveUpdateAreas({2048, 2048, 2560, 2560});
+    EXPECT_EQ(view->FindChunk(70, 70), replacement);
+    w.world.GetChunkMap()->SetChunk(ChunkCoord(0, 0), held);
+    delete replacement;
+}
+
+// The update ends by refreshing the route nodes under the areas that ran.
+TEST_F(GridWorldUpdateTest, TheRouteNodesUnderTheAreasThatRanAreRefreshed)
+{
+    UpdateWorld w(512, 512, &pool);
+    grid::PathFindingGrid& nodes = w.world.GetPathFindingGrid();
+    nodes.InsertChunk(grid::BuildPathFindingNodeChunk(*w.world.GetChunkMap()->FindChunk(0, 0), 0, 0, 3));
+    ASSERT_EQ(nodes.GetNodeAt(101, 101)->Terrain(), 0);
+    for (int32_t y = 100; y < 104; ++y) {
+        for (int32_t x = 100; x < 104; ++x) {
+            w.Put(x, y, "rock");
+        }
+    }
     w.world.Update(1.0f / 60.0f);
-    EXPECT_EQ(w.ActiveKeys().count({0, 0}), 0u);
-    EXPECT_EQ(w.ActiveKeys().count({1, 0}), 0u);
-    EXPECT_EQ(w.ActiveKeys().count({3, 3}), 1u);
+    EXPECT_EQ(nodes.GetNodeAt(101, 101)->Terrain(), grid::kPathSolid | grid::kPathFull);
 }
 
 // Areas made far beyond every chunk ever loaded (a body falling through unloaded ground makes one every
@@ -600,6 +647,47 @@ TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
         EXPECT_EQ(w.MaterialAt(100, 127), 0) << "the upper grain fell into the lower one's place";
         zoru::IPlatform::SetInstance(previous);
     }
+}
+
+// Shelf areas side by side never run in the same wave: the second waits for the next, where it sees the
+// explosion the first queued. Two strips of burning gunpowder along the tops of two neighbouring areas,
+// under active areas, go off in no frame together.
+TEST(GridWorldPasses, NeighbouringShelfAreasRunInWavesOneAfterTheOther)
+{
+    DataSetMaterials();
+    const Tunable<bool> shelves(PHYSICS_FIX_SHELF_BUG, true);
+    SeedPlatform platform(4321);
+    zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+    JobQueue pool(3, 4096);
+    UpdateWorld w(512, 512, &pool);
+    int frame = 0;
+    std::map<int, std::set<int>> strips_by_frame;
+    w.world.SetExplosionHandler([&](const ConfigExplosion&, float x, float /*y*/) {
+        strips_by_frame[frame].insert(x < 64.0f ? 0 : 1);
+    });
+    for (int i = 0; i < 10; ++i) {
+        w.world.Update(1.0f / 60.0f);
+    }
+    for (const int32_t x0 : {4, 68}) {
+        for (int32_t x = x0; x < x0 + 56; ++x) {
+            w.Put(x, 76, "rock");
+            for (int32_t y = 64; y < 76; ++y) {
+                w.Put(x, y, (x + y) % 9 == 0 ? "fire" : "gunpowder");
+            }
+        }
+    }
+    for (frame = 0; frame < 30; ++frame) {
+        w.world.MarkDirty(30, 30, 1); // the areas above stay active
+        w.world.MarkDirty(94, 30, 1);
+        w.world.Update(1.0f / 60.0f);
+    }
+    zoru::IPlatform::SetInstance(previous);
+    std::set<int> strips;
+    for (const auto& [f, in_frame] : strips_by_frame) {
+        EXPECT_EQ(in_frame.size(), 1u) << "frame " << f;
+        strips.insert(in_frame.begin(), in_frame.end());
+    }
+    EXPECT_EQ(strips.size(), 2u) << "both strips must go off for the test to mean anything";
 }
 
 // An area goes off only while no explosion is queued in the frame, its own or one of the passes before
