@@ -307,6 +307,20 @@ TEST_F(GridWorldUpdateTest, StrayAreasFarFromTheLoadedChunksAreDeletedAfterTenSe
     EXPECT_NE(impl.FindArea(9, 9), nullptr);
 }
 
+// The update sets the world's dirty points back to the empty box of its wake-up rectangle.
+TEST_F(GridWorldUpdateTest, TheUpdateResetsTheWorldsDirtyPoints)
+{
+    UpdateWorld w(512, 512, &pool);
+    w.world.MarkDirty(205, 235, 1);
+    const grid::IntRect wake = w.world.GetRect();
+    ASSERT_NE(w.world.GetDirtyMax().x, wake.x);
+    w.world.Update(1.0f / 60.0f);
+    EXPECT_EQ(w.world.GetDirtyMin().x, wake.x + wake.w);
+    EXPECT_EQ(w.world.GetDirtyMin().y, wake.y + wake.h);
+    EXPECT_EQ(w.world.GetDirtyMax().x, wake.x);
+    EXPECT_EQ(w.world.GetDirtyMax().y, wake.y);
+}
+
 // What an area changed reaches the world's redraw box at the end of the update.
 TEST_F(GridWorldUpdateTest, AnAreasChangedCellsReachTheWorldsRedrawBox)
 {
