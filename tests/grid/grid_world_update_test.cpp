@@ -663,6 +663,36 @@ TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
     }
 }
 
+// A shelf area that waits for a running neighbour keeps the shelf area above it waiting too: the area
+// above is blocked until the one under it has run. Area (2, 3) runs in the first wave and holds back its
+// diagonal neighbour (1, 2), and (1, 1) above that must not run before it: the sand grain at the bottom of
+// (1, 1) falls into the place the grain at the top of (1, 2) leaves.
+TEST(GridWorldPasses, AShelfAreaHeldBackByARunningNeighbourStillRunsBeforeTheAreaAboveIt)
+{
+    DataSetMaterials();
+    const Tunable<bool> shelves(PHYSICS_FIX_SHELF_BUG, true);
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        SeedPlatform platform(seed);
+        zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
+        JobQueue pool(3, 4096);
+        UpdateWorld w(512, 512, &pool);
+        for (int i = 0; i < 10; ++i) {
+            w.world.Update(1.0f / 60.0f);
+        }
+        w.Put(99, 128, "rock");
+        w.Put(101, 128, "rock");
+        w.Put(100, 128, "sand"); // the top row of (1, 2), air under it
+        w.Put(100, 127, "sand"); // the bottom row of (1, 1)
+        w.world.MarkDirty(80, 10, 1);   // (1, 0) active over (1, 1)
+        w.world.MarkDirty(150, 150, 1); // (2, 2) active over (2, 3)
+        w.world.MarkDirty(150, 194, 1); // (2, 3) marked at its top
+        w.world.Update(1.0f / 60.0f);
+        EXPECT_EQ(w.MaterialAt(100, 127), 0) << "the upper grain fell into the lower one's place";
+        zoru::IPlatform::SetInstance(previous);
+    }
+}
+
 // Shelf areas side by side never run in the same wave: the second waits for the next, where it sees the
 // explosion the first queued. Two strips of burning gunpowder along the tops of two neighbouring areas,
 // under active areas, go off in no frame together.

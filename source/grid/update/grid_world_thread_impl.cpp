@@ -314,7 +314,8 @@ void GridWorldThreadImpl::Update(GridWorld* world)
 
     // Areas read the neighbour arrays while they run; chunks filled in bulk since get theirs here.
     world->GetChunkMap()->RefreshStaleChunks();
-    std::vector<GridWorldThreaded*> pass_areas(mActive.begin(), mActive.end());
+    std::vector<GridWorldThreaded*>& pass_areas = mPassAreas;
+    pass_areas.assign(mActive.begin(), mActive.end());
     if (PHYSICS_FIX_SHELF_BUG) {
         std::vector<GridWorldThreaded*> shelf_areas;
         RunShelfWaves(shelf_areas);

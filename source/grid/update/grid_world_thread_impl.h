@@ -214,6 +214,8 @@ private:
     std::vector<IntPoint> mWakeUpOffsets;
     std::vector<IntPoint> mParities{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     int32_t mFullUpdatePick = -1;
+    // The areas the passes run over, kept to spare an allocation per frame.
+    std::vector<GridWorldThreaded*> mPassAreas;
     int32_t mBudget = 128;
     double mLastBudgetTime = 0.0;
     GridJobPools mPools;
