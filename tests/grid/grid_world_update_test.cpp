@@ -638,8 +638,7 @@ TEST(GridWorldPasses, ShelfWavesRunTheirAreasOnceAndUseThePoolOnlyWithTheCustomP
 
 // With the shelf waves an area marked at its top runs before the active area above it: a sand grain at
 // the bottom of the upper area falls into the place the grain under it, at the top of the lower area,
-// left in the same frame. Without the waves the passes' order decides, and on these worlds it runs the
-// upper area first.
+// left in the same frame. Without the waves the passes' order, which follows the frame, would decide.
 TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
 {
     DataSetMaterials();
@@ -650,7 +649,7 @@ TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
         zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
         JobQueue pool(3, 4096);
         UpdateWorld w(512, 512, &pool);
-        for (int i = 0; i < 10; ++i) {
+        for (uint32_t i = 0; i < 10 + seed; ++i) { // the passes' order follows the frame
             w.world.Update(1.0f / 60.0f);
         }
         w.Put(99, 128, "rock");
@@ -664,9 +663,10 @@ TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
 }
 
 // A shelf area that waits for a running neighbour keeps the shelf area above it waiting too: the area
-// above is blocked until the one under it has run. Area (2, 3) runs in the first wave and holds back its
-// diagonal neighbour (1, 2), and (1, 1) above that must not run before it: the sand grain at the bottom of
-// (1, 1) falls into the place the grain at the top of (1, 2) leaves.
+// above is blocked until the one under it has run, and let go then. Area (2, 3) runs in the first wave and
+// holds back its diagonal neighbour (1, 2); (1, 1) above that runs in the wave after it, and still before
+// (1, 0) over it, which runs in the passes: each grain at the bottom of an area falls into the place the
+// grain at the top of the area under it leaves.
 TEST(GridWorldPasses, AShelfAreaHeldBackByARunningNeighbourStillRunsBeforeTheAreaAboveIt)
 {
     DataSetMaterials();
@@ -677,18 +677,22 @@ TEST(GridWorldPasses, AShelfAreaHeldBackByARunningNeighbourStillRunsBeforeTheAre
         zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
         JobQueue pool(3, 4096);
         UpdateWorld w(512, 512, &pool);
-        for (int i = 0; i < 10; ++i) {
+        for (uint32_t i = 0; i < 10 + seed; ++i) { // the passes' order follows the frame
             w.world.Update(1.0f / 60.0f);
         }
         w.Put(99, 128, "rock");
         w.Put(101, 128, "rock");
         w.Put(100, 128, "sand"); // the top row of (1, 2), air under it
         w.Put(100, 127, "sand"); // the bottom row of (1, 1)
-        w.world.MarkDirty(80, 10, 1);   // (1, 0) active over (1, 1)
+        w.Put(99, 64, "rock");
+        w.Put(101, 64, "rock");
+        w.Put(100, 64, "sand");         // the top row of (1, 1), air under it
+        w.Put(100, 63, "sand");         // the bottom row of (1, 0), active over (1, 1)
         w.world.MarkDirty(150, 150, 1); // (2, 2) active over (2, 3)
         w.world.MarkDirty(150, 194, 1); // (2, 3) marked at its top
         w.world.Update(1.0f / 60.0f);
-        EXPECT_EQ(w.MaterialAt(100, 127), 0) << "the upper grain fell into the lower one's place";
+        EXPECT_EQ(w.MaterialAt(100, 127), 0) << "the grain at the bottom of (1, 1) fell after (1, 2) ran";
+        EXPECT_EQ(w.MaterialAt(100, 63), 0) << "(1, 1), let go by (1, 2), ran in a wave before (1, 0)";
         zoru::IPlatform::SetInstance(previous);
     }
 }

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <string_view>
 
 int GRID_MAX_UPDATES_PER_FRAME = 128;
@@ -583,42 +582,76 @@ void GridWorldThreadImpl::RunPass(int32_t parity_x, int32_t parity_y,
     }
 }
 
+void GridWorldThreadImpl::ShelfGrids::Reset(CountedList<GridWorldThreaded*>& active)
+{
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    for (int32_t i = 0; i < active.count; ++i) {
+        const GridWorldThreaded* area = active[i];
+        x0 = i == 0 ? area->mAreaX : std::min(x0, area->mAreaX);
+        y0 = i == 0 ? area->mAreaY : std::min(y0, area->mAreaY);
+        x1 = i == 0 ? area->mAreaX : std::max(x1, area->mAreaX);
+        y1 = i == 0 ? area->mAreaY : std::max(y1, area->mAreaY);
+    }
+    w = active.count > 0 ? x1 - x0 + 1 : 0;
+    h = active.count > 0 ? y1 - y0 + 1 : 0;
+    const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (areas.size() < size) {
+        areas.resize(size);
+        blocked.resize(size);
+        running.resize(size);
+    }
+    std::fill_n(areas.begin(), size, nullptr);
+    std::fill_n(blocked.begin(), size, 0);
+    for (GridWorldThreaded* area : active) {
+        areas[static_cast<size_t>(Index(area->mAreaX, area->mAreaY))] = area;
+    }
+    entries.clear();
+}
+
+int32_t GridWorldThreadImpl::ShelfGrids::Index(int32_t ax, int32_t ay) const
+{
+    const int32_t x = ax - x0;
+    const int32_t y = ay - y0;
+    return x < 0 || y < 0 || x >= w || y >= h ? -1 : y * w + x;
+}
+
 void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_areas)
 {
-    std::set<AreaKey> active_keys;
+    ShelfGrids& g = mShelf;
+    g.Reset(mActive);
     for (GridWorldThreaded* area : mActive) {
-        active_keys.insert(AreaKey(area->mAreaX, area->mAreaY));
-    }
-    std::set<AreaKey> blocked;
-    std::vector<GridWorldThreaded*> shelf;
-    for (GridWorldThreaded* area : mActive) {
-        const AreaKey above(area->mAreaX, area->mAreaY - 1);
-        if (area->mOriginY - area->mDirtyRect.min_y < 8 && active_keys.count(above)) {
-            blocked.insert(above);
-            shelf.push_back(area);
+        const int32_t above = g.Index(area->mAreaX, area->mAreaY - 1);
+        if (area->mOriginY - area->mDirtyRect.min_y < 8 && above >= 0 && g.areas[static_cast<size_t>(above)]) {
+            g.blocked[static_cast<size_t>(above)] = 1;
+            g.entries.push_back(area);
         }
     }
     JobQueue* pool = USE_CUSTOM_THREADPOOL ? mPools.update : nullptr;
-    while (!shelf.empty()) {
+    const size_t size = static_cast<size_t>(g.w) * static_cast<size_t>(g.h);
+    while (!g.entries.empty()) {
         const int32_t explosions_before = CountQueuedExplosions();
-        std::set<AreaKey> running;
+        std::fill_n(g.running.begin(), size, 0);
+        bool any_running = false;
         // Without a pool the wave's areas run here, one after the other: they are apart, so the order
         // changes nothing.
         jobs::Job* group = pool ? pool->CreateGroup() : nullptr;
-        for (auto it = shelf.begin(); it != shelf.end();) {
+        for (auto it = g.entries.begin(); it != g.entries.end();) {
             GridWorldThreaded* area = *it;
-            const AreaKey key(area->mAreaX, area->mAreaY);
             bool near_running = false;
             for (int32_t dy = -1; dy <= 1 && !near_running; ++dy) {
                 for (int32_t dx = -1; dx <= 1 && !near_running; ++dx) {
-                    near_running = running.count(AreaKey(key.ax + dx, key.ay + dy)) != 0;
+                    const int32_t at = g.Index(area->mAreaX + dx, area->mAreaY + dy);
+                    near_running = at >= 0 && g.running[static_cast<size_t>(at)] != 0;
                 }
             }
-            if (blocked.count(key) || near_running) {
+            const auto self = static_cast<size_t>(g.Index(area->mAreaX, area->mAreaY));
+            if (g.blocked[self] != 0 || near_running) {
                 ++it;
                 continue;
             }
-            running.insert(key);
+            g.running[self] = 1;
+            any_running = true;
             shelf_areas.push_back(area);
             area->mQueuedThisFrame = true;
             area->mExplosionsBefore = explosions_before;
@@ -627,13 +660,15 @@ void GridWorldThreadImpl::RunShelfWaves(std::vector<GridWorldThreaded*>& shelf_a
             } else {
                 area->Update();
             }
-            blocked.erase(AreaKey(key.ax, key.ay - 1));
-            it = shelf.erase(it);
+            if (const int32_t above = g.Index(area->mAreaX, area->mAreaY - 1); above >= 0) {
+                g.blocked[static_cast<size_t>(above)] = 0;
+            }
+            it = g.entries.erase(it);
         }
         if (pool) {
             WaitForPass(pool, group);
         }
-        if (running.empty()) {
+        if (!any_running) {
             // Only blocked entries are left; they run in the passes instead of spinning here.
             break;
         }

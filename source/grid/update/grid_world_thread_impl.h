@@ -216,6 +216,24 @@ private:
     int32_t mFullUpdatePick = -1;
     // The areas the passes run over, kept to spare an allocation per frame.
     std::vector<GridWorldThreaded*> mPassAreas;
+    // The shelf waves' grids over the box of the active areas' keys (the area, blocked, running), which
+    // only grow, and their list of entries.
+    struct ShelfGrids
+    {
+        int32_t x0 = 0;
+        int32_t y0 = 0;
+        int32_t w = 0;
+        int32_t h = 0;
+        std::vector<GridWorldThreaded*> areas;
+        std::vector<uint8_t> blocked;
+        std::vector<uint8_t> running;
+        std::vector<GridWorldThreaded*> entries;
+
+        void Reset(CountedList<GridWorldThreaded*>& active);
+        // The place of the key in the grids, -1 outside the box.
+        int32_t Index(int32_t ax, int32_t ay) const;
+    };
+    ShelfGrids mShelf;
     int32_t mBudget = 128;
     double mLastBudgetTime = 0.0;
     GridJobPools mPools;
