@@ -288,7 +288,8 @@ TEST_F(GridWorldUpdateTest, TheRouteNodesUnderTheAreasThatRanAreRefreshed)
 }
 
 // Areas made far beyond every chunk ever loaded (a body falling through unloaded ground makes one every
-// 64 cells) and left alone for ten seconds are deleted by the sweep; those near the chunks stay.
+// 64 cells), that never ran and were left alone for ten seconds, are deleted by the sweep, which comes a
+// frame in sixty; those near the chunks, and one that ran, stay.
 TEST_F(GridWorldUpdateTest, StrayAreasFarFromTheLoadedChunksAreDeletedAfterTenSeconds)
 {
     UpdateWorld w(512, 512, &pool);
@@ -296,15 +297,17 @@ TEST_F(GridWorldUpdateTest, StrayAreasFarFromTheLoadedChunksAreDeletedAfterTenSe
     grid::GridWorldThreadImpl& impl = w.Impl();
     ASSERT_NE(impl.GetOrCreateArea(200, 200), nullptr);
     ASSERT_NE(impl.GetOrCreateArea(9, 9), nullptr); // within a chunk of the loaded one
-    for (int frame = 0; frame < 540; ++frame) {
+    impl.GetOrCreateArea(200, 210)->mLastUpdateFrame = 1; // one that once ran
+    int32_t gone_at = -1;
+    for (int32_t frame = 0; frame < 700 && gone_at < 0; ++frame) {
         w.world.Update(1.0f / 60.0f);
+        if (!impl.FindArea(200, 200)) {
+            gone_at = w.world.GetFrameNum();
+        }
     }
-    EXPECT_NE(impl.FindArea(200, 200), nullptr) << "not yet ten seconds alone";
-    for (int frame = 0; frame < 120; ++frame) {
-        w.world.Update(1.0f / 60.0f);
-    }
-    EXPECT_EQ(impl.FindArea(200, 200), nullptr);
+    EXPECT_EQ(gone_at, 660) << "the first sweep, a frame in sixty, after six hundred frames alone";
     EXPECT_NE(impl.FindArea(9, 9), nullptr);
+    EXPECT_NE(impl.FindArea(200, 210), nullptr);
 }
 
 // The update sets the world's dirty points back to the empty box of its wake-up rectangle.
