@@ -830,6 +830,30 @@ TEST_F(GridWorldUpdateTest, TheUpdateLogsItsAreaSizeWhenMade)
     EXPECT_NE(TakeLog().find("GridThreads size: 64\n"), std::string::npos);
 }
 
+// A full counted list grows to 4 entries while it holds fewer, else by a third (rounded down), and never
+// shrinks: steady frames allocate nothing.
+TEST(CountedList, AFullListGrowsToFourThenByAThird)
+{
+    struct Case
+    {
+        size_t capacity;
+        size_t grown;
+    };
+    for (const Case& c : {Case{0, 4}, Case{3, 4}, Case{4, 5}, Case{6, 8}, Case{128, 170}}) {
+        SCOPED_TRACE(c.capacity);
+        grid::CountedList<int32_t> list(c.capacity);
+        for (size_t i = 0; i <= c.capacity; ++i) {
+            list.Append(static_cast<int32_t>(i));
+        }
+        EXPECT_EQ(list.items.size(), c.grown);
+        EXPECT_EQ(list.count, static_cast<int32_t>(c.capacity) + 1);
+        EXPECT_EQ(list[static_cast<int32_t>(c.capacity)], static_cast<int32_t>(c.capacity));
+        list.count = 0;
+        list.Append(7);
+        EXPECT_EQ(list.items.size(), c.grown);
+    }
+}
+
 // What a frame's scheduling draws (the area given the full update, the order of the passes) follows
 // from the seed, the frame and the active list: a world that once ran an extra area far away draws, in
 // every later frame whose active list is the same, what the world without it draws.

@@ -316,7 +316,8 @@ void GridWorldThreadImpl::Update(GridWorld* world)
     std::vector<GridWorldThreaded*>& pass_areas = mPassAreas;
     pass_areas.assign(mActive.begin(), mActive.end());
     if (PHYSICS_FIX_SHELF_BUG) {
-        std::vector<GridWorldThreaded*> shelf_areas;
+        std::vector<GridWorldThreaded*>& shelf_areas = mShelfAreas;
+        shelf_areas.clear();
         RunShelfWaves(shelf_areas);
         std::sort(shelf_areas.begin(), shelf_areas.end());
         std::erase_if(pass_areas, [&shelf_areas](GridWorldThreaded* a) {

@@ -234,6 +234,8 @@ private:
         int32_t Index(int32_t ax, int32_t ay) const;
     };
     ShelfGrids mShelf;
+    // The areas the shelf waves ran, by address.
+    std::vector<GridWorldThreaded*> mShelfAreas;
     int32_t mBudget = 128;
     double mLastBudgetTime = 0.0;
     GridJobPools mPools;
