@@ -13,6 +13,7 @@
 #include "game/application/saves/entity_saves.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/player_marker.h"
+#include "game/application/view/world_rendering.h"
 #include "game/application/world/game_world.h"
 #include "game/application/world/iworld_rendering.h"
 #include "game/application/world/world_sprite_layers.h"
@@ -25,6 +26,7 @@
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "physics/cell_bodies/pixel_sprite.h"
+#include "render/render_test_support.h"
 #include "shipped_game_world.h"
 #include "support/data_set_root.h"
 
@@ -441,6 +443,31 @@ protected:
     as::Sprite* mTop = nullptr;
     std::vector<PlatformShooterPlayerComponent*> mShooters;
 };
+
+// The world layers are in internal pixels from the moment the rendering is made, before any frame has
+// placed the camera; the camera's placement multiplies by that scale, and both layers move together.
+TEST_F(CameraStep, TheWorldLayersAreScaledToTheInternalWidthFromTheStart)
+{
+    as_test::TestPlatform platform;
+    render_test::RecordingDevice device;
+    const float scale = 3.0f;
+    device.internal_size = {scale * static_cast<float>(VIRTUAL_RESOLUTION_X), 720.0f};
+    WorldRendering rendering(&device, RenderedWorld{mWorld->GetCamera(), mWorld->GetGridWorld(),
+                                                    mWorld->GetTerrain(), mWorld->GetDamageFlash(),
+                                                    mWorld->GetWorldSim()});
+    for (as::Sprite* layer : {rendering.GetSpriteContainer(), rendering.GetTopLayer()}) {
+        EXPECT_FLOAT_EQ(layer->GetScaleX(), scale);
+        EXPECT_FLOAT_EQ(layer->GetScaleY(), scale);
+    }
+    mWorld->SetCameraPos({300.0f, -200.0f}, true);
+    rendering.PrepareParticleVertices();
+    const Vec2 corner = mWorld->GetCamera().DrawnCorner();
+    for (as::Sprite* layer : {rendering.GetSpriteContainer(), rendering.GetTopLayer()}) {
+        EXPECT_FLOAT_EQ(layer->GetPosition().x, (VIRTUAL_RESOLUTION_OFFSET_X - corner.x) * scale);
+        EXPECT_FLOAT_EQ(layer->GetPosition().y, (VIRTUAL_RESOLUTION_OFFSET_Y - corner.y) * scale);
+        EXPECT_FLOAT_EQ(layer->GetScaleX(), scale);
+    }
+}
 
 // The end of a frame, paused or not, steps the rendering (its post-processing) and ends the jump.
 TEST_F(CameraStep, TheFramesEndStepsTheRenderingAndEndsTheCameraJump)

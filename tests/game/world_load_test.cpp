@@ -18,6 +18,7 @@
 #include "game/application/session/world_preload.h"
 #include "game/application/start/start_overlay.h"
 #include "game/application/world/game_world.h"
+#include "game_utils/actionscript/sprite.h"
 #include "persistence/magic_numbers.h"
 #include "support/log_capture.h"
 #include "support/shipped_data_files.h"
@@ -87,7 +88,10 @@ TEST_F(WorldLoad, TheLoadingThreadArmsTheSessionBeforeItsStatusReadsZero)
     EXPECT_GT(GetWorldOfTheLoad()->GetWorldTree().GetPoolBytesUsed(), 0);
     EXPECT_EQ(application.GetDebugUI(), GetGameGlobals().debug_ui);
     EXPECT_TRUE(HasDeathListener());
-    EXPECT_NE(GetStartOverlay(), nullptr);
+    ASSERT_NE(GetStartOverlay(), nullptr);
+    EXPECT_EQ(GetStartOverlay()->GetScaleX(), 1000000.0f) << "the black screen covers any screen";
+    EXPECT_EQ(GetStartOverlay()->GetScaleY(), 1000000.0f);
+    EXPECT_EQ(GetStartOverlay()->GetParent(), nullptr) << "the UI root takes it at the hand-over";
     EXPECT_EQ(GetDemoIdleCountdown(), DEBUG_DEMO_MODE_RESET_TIMEOUT_FRAMES);
 
     // The collision and hit-box systems hold the world's raytracer; the main thread's accessor waits for

@@ -62,7 +62,7 @@ public:
     as::Sprite* GetEmissiveLayer() const;
 
 private:
-    void PlaceCamera(zoru::IGraphics* graphics);
+    void PlaceCamera();
     void PrepareParticles();
 
     RenderedWorld mWorld;
