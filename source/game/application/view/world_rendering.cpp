@@ -14,6 +14,7 @@
 #include "game/application/world/damage_flash.h"
 #include "game/application/world/world_sprite_layers.h"
 #include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "gameplay_utils/sprites/world_sprites.h"
 #include "grid/files/world_sim.h"
 #include "grid/generation/biome.h"
@@ -239,6 +240,18 @@ as::Sprite* WorldRendering::GetFogOfWarHoleLayer() const
 as::Sprite* WorldRendering::GetEmissiveLayer() const
 {
     return &mScene->GetEmissiveLayer();
+}
+
+as::Sprite* WorldRendering::GetOverlayLayer() const
+{
+    return &mScene->GetOverlayLayer();
+}
+
+void WorldRendering::FillSpriteLayers(SpriteLayers& layers) const
+{
+    mSprites->Fill(layers);
+    layers.fog_of_war_hole = GetFogOfWarHoleLayer();
+    layers.overlay = GetOverlayLayer();
 }
 
 void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
