@@ -1,7 +1,8 @@
 // The world load on a thread of its own, as the loading screen runs it: what it has made ready for the
 // session by the time its status reads 0, before the main thread's hand-over; where its status falls
-// on the way, what it reads ahead, and the loading thread's main mark; and when the load runs on the
-// calling thread instead.
+// on the way, what it reads and reads ahead, what it registers and asks, and the loading thread's main
+// mark; and when the load runs on the calling thread instead. Then the main thread's start of a load
+// and the hand-over after it.
 
 #include "component_framework/entity_manager.h"
 #include "component_framework/message_handler.h"
@@ -10,6 +11,8 @@
 #include "component_updators/player/character_collision_system.h"
 #include "component_updators/player/player_collision_system.h"
 #include "component_updators/projectiles/hitbox_system.h"
+#include "component_updators/sprites/virtual_texture.h"
+#include "game/application/game_state/frame_steps.h"
 #include "game/application/game_state/game_globals.h"
 #include "game/application/player/death_message_listener.h"
 #include "game/application/room_wiring/character_context.h"
@@ -22,8 +25,11 @@
 #include "game/application/world/game_world.h"
 #include "game/frame_platform.h"
 #include "game_utils/actionscript/sprite.h"
+#include "lua/lua_perks.h"
 #include "persistence/magic_numbers.h"
+#include "persistence/persistence_settings.h"
 #include "persistence/selkor_app_config.h"
+#include "persistence/update_check.h"
 #include "support/log_capture.h"
 #include "support/shipped_data_files.h"
 #include "zoru/fileio/file_system.h"
@@ -63,8 +69,8 @@ protected:
 
 // Asked first by both file systems the load reads through (the platform's, which lists the preload
 // folders and answers whether sprite files exist, and the one the data files are read through), it
-// notes each file asked for and each folder listed, with the load status and the asking thread's main
-// mark at that moment, and serves nothing.
+// notes each file asked for and each folder listed, with the load status, the asking thread and its
+// main mark at that moment, and serves nothing.
 class LoadFileWatch final : public zoru::IFileDevice
 {
 public:
@@ -74,6 +80,7 @@ public:
         bool listing = false;
         int32_t status = -1;
         bool counts_as_main = false;
+        std::thread::id thread;
     };
 
     LoadFileWatch()
@@ -128,15 +135,17 @@ public:
         }
         return {};
     }
-    // In order, the data folders listed and the named files when first asked for, each with the status.
-    std::vector<std::pair<std::string, int32_t>> Sequence(const std::vector<std::string>& files) const
+    // In order, the data folders listed (unless left out) and the named files when first asked for, each
+    // with the status.
+    std::vector<std::pair<std::string, int32_t>> Sequence(const std::vector<std::string>& files,
+                                                          bool with_folders = true) const
     {
         std::vector<std::pair<std::string, int32_t>> sequence;
         std::vector<std::string> seen;
         for (const Access& access : Taken()) {
             const bool file = std::find(files.begin(), files.end(), access.path) != files.end();
             const bool first = std::find(seen.begin(), seen.end(), access.path) == seen.end();
-            if ((access.listing && access.path.rfind("data/", 0) == 0) ||
+            if ((with_folders && access.listing && access.path.rfind("data/", 0) == 0) ||
                 (!access.listing && file && first)) {
                 sequence.emplace_back(access.path, access.status);
                 seen.push_back(access.path);
@@ -149,12 +158,53 @@ private:
     void Note(const std::string& path, bool listing) const
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mAccesses.push_back({path, listing, GetLoadStatus(), GetFrameProfiler().IsMainThread()});
+        mAccesses.push_back(
+            {path, listing, GetLoadStatus(), GetFrameProfiler().IsMainThread(), std::this_thread::get_id()});
     }
 
     std::vector<std::pair<zoru::FileSystem*, std::vector<zoru::IFileDevice*>>> mWatched;
     mutable std::mutex mMutex;
     mutable std::vector<Access> mAccesses;
+};
+
+// The test program's platform in all but its configuration, which is a user configuration as the game's
+// start gives it. Installed while it lives.
+class UserConfigPlatform final : public zoru::IPlatform
+{
+public:
+    UserConfigPlatform() : mReal(zoru::IPlatform::Instance())
+    {
+        mInternalWidth = mReal->GetInternalWidth();
+        mInternalHeight = mReal->GetInternalHeight();
+        zoru::IPlatform::SetInstance(this);
+    }
+    ~UserConfigPlatform() override { zoru::IPlatform::SetInstance(mReal); }
+    UserConfigPlatform(const UserConfigPlatform&) = delete;
+    UserConfigPlatform& operator=(const UserConfigPlatform&) = delete;
+
+    void StartMainLoop() override {}
+    zoru::IApplication* GetApplication() override { return mReal->GetApplication(); }
+    zoru::IGraphics* GetGraphics() override { return mReal->GetGraphics(); }
+    void* GetAuxiliaryDevice() override { return mReal->GetAuxiliaryDevice(); }
+    zoru::FileSystem* GetFileSystem() override { return mReal->GetFileSystem(); }
+    zoru::Mouse* GetMouse() override { return mReal->GetMouse(); }
+    zoru::Touch* GetTouch() override { return mReal->GetTouch(); }
+    zoru::Keyboard* GetKeyboard() override { return mReal->GetKeyboard(); }
+    int GetJoystickCount() override { return mReal->GetJoystickCount(); }
+    zoru::Joystick* GetJoystick(int n) override { return mReal->GetJoystick(n); }
+    std::string GetKeyName(int keycode) override { return mReal->GetKeyName(keycode); }
+    int GetFrameNum() override { return mReal->GetFrameNum(); }
+    double GetTime() override { return mReal->GetTime(); }
+    bool IsPlayingBack() override { return mReal->IsPlayingBack(); }
+    std::uint32_t GetRandomSeed() override { return mReal->GetRandomSeed(); }
+    std::uint32_t GetStartSeed() override { return mReal->GetStartSeed(); }
+    std::string GetWorkingDir() override { return mReal->GetWorkingDir(); }
+    zoru::AppConfig* GetApplicationConfig() override { return &config; }
+
+    SelkorAppConfig config;
+
+private:
+    zoru::IPlatform* mReal;
 };
 
 // The load as the loading screen starts it off the main thread, up to its status 0.
@@ -355,6 +405,162 @@ TEST(WorldLoadThreads, APlaybackLoadsOnTheCallingThreadAsTheOptionAndTheTunableM
     }
     DEBUG_SINGLE_THREADED_LOADING = kept;
     zoru::IPlatform::SetInstance(previous);
+}
+
+std::vector<std::string> PerkIds()
+{
+    std::vector<std::string> ids;
+    for (const PerkRecord& perk : GetPerkList()) {
+        ids.push_back(perk.id);
+    }
+    return ids;
+}
+
+// The progress screen lists the perks the perk script registers; the list is the program's, so a
+// second world lists each of them once still.
+TEST_F(WorldLoad, TheLoadRegistersTheShippedPerksOncePerProgram)
+{
+    const std::vector<std::string> shipped = {"PROTECTION_FIRE", "SURE_FOOTED"};
+    for (const char* load : {"a load", "the next load"}) {
+        DeathMatch application;
+        LoadOnAThreadOfItsOwn(application);
+        EXPECT_EQ(PerkIds(), shipped) << load;
+        application.ListenToEntityEvents(nullptr);
+        ReleaseLoadedWorld();
+        ForgetStartOverlay();
+    }
+}
+
+// The statistics, both their files, and then the spawn scripts' table, all read during the load before
+// it asks whether a world state is saved: the world's generation calls the table's scripts.
+TEST_F(WorldLoad, TheLoadReadsTheStatisticsAndTheSpawnScriptTableBeforeItLooksForASavedWorld)
+{
+    const std::vector<std::string> files = {"??STA/_stats.xml", "??STA/_stats.vadiriruv",
+                                            "data/scripts/wang_scripts.csv", "??SAV/world_state.vadiriruv"};
+    LoadFileWatch watch;
+    DeathMatch application;
+    LoadOnAThreadOfItsOwn(application);
+    std::vector<std::pair<std::string, int32_t>> expected;
+    for (const std::string& file : files) {
+        expected.emplace_back(file, 2);
+    }
+    EXPECT_EQ(watch.Sequence(files, false), expected);
+    application.ListenToEntityEvents(nullptr);
+}
+
+// The load asks the update server for the newest build's hash when, and only when, the user's
+// configuration allows it; a stand-in answers, so no request leaves the machine.
+TEST_F(WorldLoad, TheLoadAsksForAnUpdateOnlyWhenTheUsersConfigurationAllowsIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool user_configuration;
+        bool allowed;
+        int requests;
+    };
+    const Case cases[] = {
+        {"no user configuration", false, false, 0},
+        {"the user turned it off", true, false, 0},
+        {"the user allows it", true, true, 1},
+    };
+    const PersistenceSettings kept = GetPersistenceSettings();
+    GetPersistenceSettings().update_server = "updates.example";
+    std::vector<std::pair<std::string, int32_t>> requests;
+    GetUpdateCheck().SetVersionRequest([&requests](const std::string& host) {
+        requests.emplace_back(host, GetLoadStatus());
+        return std::string("a newer build");
+    });
+    for (const Case& c : cases) {
+        requests.clear();
+        std::unique_ptr<UserConfigPlatform> platform;
+        if (c.user_configuration) {
+            platform = std::make_unique<UserConfigPlatform>();
+            platform->config.check_for_updates = c.allowed;
+        }
+        DeathMatch application;
+        LoadOnAThreadOfItsOwn(application);
+        EXPECT_EQ(requests.size(), static_cast<size_t>(c.requests)) << c.name;
+        for (const auto& [host, status] : requests) {
+            EXPECT_EQ(host, "updates.example") << c.name;
+            EXPECT_EQ(status, 2) << c.name << ": during the load";
+        }
+        application.ListenToEntityEvents(nullptr);
+        ReleaseLoadedWorld();
+        ForgetStartOverlay();
+    }
+    GetUpdateCheck().SetVersionRequest(nullptr);
+    GetPersistenceSettings() = kept;
+}
+
+// The main thread's start of a load, single-threaded as the user's option makes it, and the loading
+// screen's hand-over after it.
+class WorldLoadStart : public WorldLoad
+{
+protected:
+    void SetUp() override
+    {
+        WorldLoad::SetUp();
+        mPlatform.config.single_threaded_loading = true;
+        mPlatform.config.has_been_started_before = true; // the display's size is not this test's
+        mApplication = std::make_unique<DeathMatch>();
+    }
+    void TearDown() override
+    {
+        // No load is left pending, nor a frame step on this application.
+        FinishLoadingIfDone(*mApplication);
+        mApplication->ListenToEntityEvents(nullptr);
+        for (const FrameStep step :
+             {FrameStep::StoreCallbacks, FrameStep::GameWorldUpdate, FrameStep::RigidBodyWait,
+              FrameStep::Streaming, FrameStep::PausedStreaming, FrameStep::SessionEndOfFrame,
+              FrameStep::PausedSessionEnd}) {
+            SetFrameStepHook(step, {});
+        }
+        mApplication.reset();
+        WorldLoad::TearDown();
+    }
+
+    UserConfigPlatform mPlatform;
+    std::unique_ptr<DeathMatch> mApplication;
+};
+
+// The tunables are read afresh on the calling thread before the load begins (the workers of the
+// generation read them); single-threaded, the whole load runs within the call, which returns with the
+// status at 0.
+TEST_F(WorldLoadStart, ASingleThreadedStartReadsTheTunablesFirstAndReturnsWithTheWorldLoaded)
+{
+    LoadFileWatch watch;
+    StartLoading(*mApplication);
+    EXPECT_EQ(GetLoadStatus(), 0);
+    EXPECT_NE(GetWorldOfTheLoad(), nullptr);
+    const LoadFileWatch::Access tunables = watch.FirstAsked("data/magic_numbers.xml");
+    EXPECT_EQ(tunables.status, 0) << "read before the load's status 2";
+    EXPECT_EQ(tunables.thread, std::this_thread::get_id());
+    const LoadFileWatch::Access genome = watch.FirstAsked(kGenomeRelations);
+    EXPECT_EQ(genome.status, 2);
+    EXPECT_EQ(genome.thread, std::this_thread::get_id()) << "the load ran on the calling thread";
+}
+
+// The stain atlas needs the graphics device's context, so the hand-over makes it, anew for each world:
+// 1024 x 1024 texels in pages of 64 x 64.
+TEST_F(WorldLoadStart, TheHandOverMakesTheStainAtlas)
+{
+    StartLoading(*mApplication);
+    ASSERT_EQ(GetLoadStatus(), 0);
+    EXPECT_EQ(GetStainVirtualTexture(), nullptr) << "none before the hand-over";
+    ASSERT_TRUE(FinishLoadingIfDone(*mApplication));
+    const VirtualTexture* atlas = GetStainVirtualTexture();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_NE(atlas->GetTexture(), nullptr);
+    EXPECT_EQ(atlas->GetWidth(), 1024);
+    EXPECT_EQ(atlas->GetHeight(), 1024);
+    EXPECT_EQ(atlas->GetPageCount(), 16 * 16);
+    int32_t x = -1;
+    int32_t y = -1;
+    atlas->GetPagePosition(1, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(64, 0));
+    atlas->GetPagePosition(16, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 64));
 }
 
 } // namespace
