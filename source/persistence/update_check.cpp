@@ -184,7 +184,8 @@ void UpdateCheck::CheckForUpdates(bool check_for_updates)
         return;
     }
     const std::string local = GetLocalVersionHash();
-    const std::string response = RemoveTrailingNewline(HttpGetText(false, server, kUpdatePath));
+    const std::string response = RemoveTrailingNewline(
+        mVersionRequest ? mVersionRequest(server) : HttpGetText(false, server, kUpdatePath));
     if (response.empty()) {
         mUpdateAvailable = false;
         return;

@@ -8,8 +8,10 @@
 // Web pages open through "xdg-open", started without a shell, and only http and https addresses.
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 // The text without one trailing line feed.
 std::string RemoveTrailingNewline(std::string text);
@@ -42,6 +44,10 @@ public:
     // the server answered a hash that differs from a known local one.
     void CheckForUpdates(bool check_for_updates);
     bool IsUpdateAvailable() const { return mUpdateAvailable; }
+    // How the check asks the server (its host) for the hash: HttpGetText unless replaced, as tests do
+    // to reach no server; null puts HttpGetText back. Set while no check runs.
+    using VersionRequest = std::function<std::string(const std::string& host)>;
+    void SetVersionRequest(VersionRequest request) { mVersionRequest = std::move(request); }
 
 private:
     std::mutex mMutex;
@@ -51,6 +57,7 @@ private:
     bool mNotesRead = false;
     std::string mReleaseNotes;
     std::atomic<bool> mUpdateAvailable{false};
+    VersionRequest mVersionRequest;
 };
 
 // The process-wide check the loading and the menus share.

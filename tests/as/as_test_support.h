@@ -78,6 +78,8 @@ class RecordingGraphics final : public zoru::IGraphics
 {
 public:
     zoru::GraphicsVec2 GetInternalSize() override { return internal_size; }
+    // The window's display, which the renderer's options are capped to.
+    kuvo::math::CVector2<int> GetDisplaySize() override { return {1920, 1080}; }
     void PushBlendMode(int mode) override
     {
         calls.push_back("PushBlendMode " + std::to_string(mode));

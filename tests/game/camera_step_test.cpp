@@ -13,10 +13,12 @@
 #include "game/application/saves/entity_saves.h"
 #include "game/application/session/death_match.h"
 #include "game/application/session/player_marker.h"
+#include "game/application/view/world_rendering.h"
 #include "game/application/world/game_world.h"
 #include "game/application/world/iworld_rendering.h"
 #include "game/application/world/world_sprite_layers.h"
 #include "gameplay_utils/contexts/physics_context.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "gameplay_utils/sprites/sprite_render_list.h"
 #include "gameplay_utils/sprites/world_sprites.h"
 #include "grid/cells/cell_factory.h"
@@ -25,6 +27,7 @@
 #include "grid/world/grid_world.h"
 #include "persistence/magic_numbers.h"
 #include "physics/cell_bodies/pixel_sprite.h"
+#include "render/render_test_support.h"
 #include "shipped_game_world.h"
 #include "support/data_set_root.h"
 
@@ -377,7 +380,7 @@ TEST(PlayerMarkers, AnArrowSitsInsideTheScreenEdgeAndPointsFromTheCentre)
     }
 }
 
-// The rendering's layers without a renderer: the camera step puts its arrows in the top layer.
+// The rendering's layers without a renderer: the camera step puts its arrows in the overlay layer.
 class MarkerRendering final : public IWorldRendering
 {
 public:
@@ -391,6 +394,7 @@ public:
     as::Sprite* GetBackgroundContainer() const override { return &mContainer; }
     WorldSpriteLayers& GetSprites() const override { return mSprites; }
     as::Sprite* GetTopLayer() const override { return &mTop; }
+    as::Sprite* GetOverlayLayer() const override { return &mOverlay; }
 
     int frames_ended = 0;
     int vertex_steps = 0;
@@ -401,6 +405,7 @@ private:
     SpriteRenderList mList;
     ParticleEffects mParticles;
     mutable as::Sprite mTop;
+    mutable as::Sprite mOverlay;
     mutable WorldSpriteLayers mSprites;
 };
 
@@ -413,7 +418,7 @@ protected:
         CameraStep::SetUp();
         mApplication.PrepareForLoad();
         auto rendering = std::make_unique<MarkerRendering>();
-        mTop = rendering->GetTopLayer();
+        mMarkers = rendering->GetOverlayLayer();
         mWorld->SetRendering(std::move(rendering));
     }
     void TearDown() override
@@ -438,9 +443,52 @@ protected:
         Frame();
     }
     std::unique_ptr<as_test::TestPlatform> mPlatform;
-    as::Sprite* mTop = nullptr;
+    as::Sprite* mMarkers = nullptr;
     std::vector<PlatformShooterPlayerComponent*> mShooters;
 };
+
+// The world layers are in internal pixels from the moment the rendering is made, before any frame has
+// placed the camera; the camera's placement multiplies by that scale, and both layers move together.
+TEST_F(CameraStep, TheWorldLayersAreScaledToTheInternalWidthFromTheStart)
+{
+    as_test::TestPlatform platform;
+    render_test::RecordingDevice device;
+    const float scale = 3.0f;
+    device.internal_size = {scale * static_cast<float>(VIRTUAL_RESOLUTION_X), 720.0f};
+    WorldRendering rendering(&device, RenderedWorld{mWorld->GetCamera(), mWorld->GetGridWorld(),
+                                                    mWorld->GetTerrain(), mWorld->GetDamageFlash(),
+                                                    mWorld->GetWorldSim()});
+    for (as::Sprite* layer : {rendering.GetSpriteContainer(), rendering.GetTopLayer()}) {
+        EXPECT_FLOAT_EQ(layer->GetScaleX(), scale);
+        EXPECT_FLOAT_EQ(layer->GetScaleY(), scale);
+    }
+    mWorld->SetCameraPos({300.0f, -200.0f}, true);
+    rendering.PrepareParticleVertices();
+    const Vec2 corner = mWorld->GetCamera().DrawnCorner();
+    for (as::Sprite* layer : {rendering.GetSpriteContainer(), rendering.GetTopLayer()}) {
+        EXPECT_FLOAT_EQ(layer->GetPosition().x, (VIRTUAL_RESOLUTION_OFFSET_X - corner.x) * scale);
+        EXPECT_FLOAT_EQ(layer->GetPosition().y, (VIRTUAL_RESOLUTION_OFFSET_Y - corner.y) * scale);
+        EXPECT_FLOAT_EQ(layer->GetScaleX(), scale);
+    }
+}
+
+// The sprite systems reach the world's sprite container and its overlay, which the final pass draws over
+// the processed picture, apart from the layer over the cells.
+TEST_F(CameraStep, TheSpriteSystemsGetTheWorldLayerAndTheOverlay)
+{
+    as_test::TestPlatform platform;
+    render_test::RecordingDevice device;
+    WorldRendering rendering(&device, RenderedWorld{mWorld->GetCamera(), mWorld->GetGridWorld(),
+                                                    mWorld->GetTerrain(), mWorld->GetDamageFlash(),
+                                                    mWorld->GetWorldSim()});
+    SpriteLayers layers;
+    rendering.FillSpriteLayers(layers);
+    EXPECT_EQ(layers.world, rendering.GetSpriteContainer());
+    ASSERT_NE(layers.overlay, nullptr);
+    EXPECT_EQ(layers.overlay, rendering.GetOverlayLayer());
+    EXPECT_NE(layers.overlay, rendering.GetTopLayer());
+    EXPECT_EQ(layers.fog_of_war_hole, rendering.GetFogOfWarHoleLayer());
+}
 
 // The end of a frame, paused or not, steps the rendering (its post-processing) and ends the jump.
 TEST_F(CameraStep, TheFramesEndStepsTheRenderingAndEndsTheCameraJump)
@@ -500,28 +548,28 @@ TEST_F(CameraMarkers, APlayerOffTheScreenHasAnArrowUntilItComesBack)
     Shooter(0, {0.0f, 0.0f});
     ZEF::Entity* far = Shooter(1, {2000.0f, 0.0f});
     FrameWithCameraBetween({0.0f, 0.0f}, {2000.0f, 0.0f}); // both are 1000 from the camera
-    ASSERT_NE(mTop->GetChildByName("player_marker_0", false), nullptr);
-    as::Sprite* marker = mTop->GetChildByName("player_marker_1", false);
+    ASSERT_NE(mMarkers->GetChildByName("player_marker_0", false), nullptr);
+    as::Sprite* marker = mMarkers->GetChildByName("player_marker_1", false);
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(mApplication.GetPlayerMarkers()[1], marker);
     const float* rect = mWorld->GetCamera().rect;
     EXPECT_FLOAT_EQ(marker->GetPosition().x, rect[0] + rect[2] - 9.0f);
     EXPECT_FLOAT_EQ(marker->GetRotation(), 0.0f);
-    EXPECT_EQ(mTop->GetChildByName("player_marker_2", false), nullptr);
+    EXPECT_EQ(mMarkers->GetChildByName("player_marker_2", false), nullptr);
 
     far->SetPosition({1000.0f, 0.0f});
     FrameWithCameraBetween({1000.0f, 0.0f}, {1000.0f, 0.0f});
-    EXPECT_EQ(mTop->GetChildByName("player_marker_1", false), nullptr);
+    EXPECT_EQ(mMarkers->GetChildByName("player_marker_1", false), nullptr);
     EXPECT_EQ(mApplication.GetPlayerMarkers()[1], nullptr);
     far->SetPosition({3000.0f, 0.0f});
     FrameWithCameraBetween({1000.0f, 0.0f}, {1000.0f, 0.0f});
-    EXPECT_NE(mTop->GetChildByName("player_marker_1", false), nullptr);
+    EXPECT_NE(mMarkers->GetChildByName("player_marker_1", false), nullptr);
     mApplication.GetPlayers()[0] = nullptr;
     FrameWithCameraBetween({1000.0f, 0.0f}, {1000.0f, 0.0f});
-    EXPECT_EQ(mTop->GetChildByName("player_marker_1", false), nullptr);
+    EXPECT_EQ(mMarkers->GetChildByName("player_marker_1", false), nullptr);
 }
 
-// The arrows live in the world's top layer: one that went with its rendering is not used again, the
+// The arrows live in the world's overlay layer: one that went with its rendering is not used again, the
 // next frame puts a new one in the new layer; an arrow moved on, not remade, while its player stays off.
 TEST_F(CameraMarkers, AnArrowGoneWithItsLayerIsMadeAnewInTheNextLayer)
 {
@@ -535,17 +583,17 @@ TEST_F(CameraMarkers, AnArrowGoneWithItsLayerIsMadeAnewInTheNextLayer)
     far->SetPosition({2000.0f, 300.0f});
     FrameWithCameraBetween({0.0f, 0.0f}, {2000.0f, 0.0f});
     EXPECT_EQ(mApplication.GetPlayerMarkers()[1], first);
-    EXPECT_EQ(mTop->GetChildren().size(), 2u);
+    EXPECT_EQ(mMarkers->GetChildren().size(), 2u);
 
     auto next = std::make_unique<MarkerRendering>();
-    as::Sprite* next_top = next->GetTopLayer();
+    as::Sprite* next_overlay = next->GetOverlayLayer();
     mWorld->SetRendering(std::move(next)); // the old layer deletes its arrows
-    mTop = next_top;
+    mMarkers = next_overlay;
     FrameWithCameraBetween({0.0f, 0.0f}, {2000.0f, 0.0f});
-    as::Sprite* remade = mTop->GetChildByName("player_marker_1", false);
+    as::Sprite* remade = mMarkers->GetChildByName("player_marker_1", false);
     ASSERT_NE(remade, nullptr);
     EXPECT_EQ(mApplication.GetPlayerMarkers()[1], remade);
-    EXPECT_EQ(remade->GetParent(), static_cast<as::DisplayObjectContainer*>(mTop));
+    EXPECT_EQ(remade->GetParent(), static_cast<as::DisplayObjectContainer*>(mMarkers));
 }
 
 // In coop the player system no longer moves a player's desired camera position: the camera eases to

@@ -9,6 +9,7 @@
 #include "game/application/player/death_message_listener.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -26,7 +27,17 @@ TEST(DeathMessageListener, APlayersDeathIsRecordedWithItsPlaceAndPlayTime)
     ZEF::EntityManager entities(&events);
     const int32_t frame = GetGameGlobals().frame_number;
     InstallDeathMessageListener();
-    InstallDeathMessageListener(); // a second world load makes no second listener
+    Death_MessageListener* first = GetDeathMessageListener();
+    InstallDeathMessageListener(); // the next world's load
+    EXPECT_NE(GetDeathMessageListener(), first) << "each load makes its own";
+    std::vector<Death_MessageListener*> listening;
+    for (IMessageHandler<Message_Death>* handler : MessageHandlerList<Message_Death>()) {
+        if (auto* listener = dynamic_cast<Death_MessageListener*>(handler)) {
+            listening.push_back(listener);
+        }
+    }
+    EXPECT_EQ(listening, std::vector<Death_MessageListener*>{GetDeathMessageListener()})
+        << "the newest alone records a death";
     LaterHandler later;
     ZEF::Entity* player = entities.CreateEntity();
     entities.AddTag(player, "player_unit");

@@ -194,6 +194,28 @@ TEST_F(WorldSaves, TheAnswerTakenBeforeTheWorldIsMadeDecidesWhetherTheStateConti
     EXPECT_NE(mManager->GetFirstComponent<WorldStateComponent>(made), nullptr);
 }
 
+// The world state is saved in its own file, not with the streamed world: a pixel scene placed anew over
+// the origin, where it stands, takes the area's saved entities with it but leaves the world state,
+// whether fresh or read back from its file.
+TEST_F(WorldSaves, APixelScenePlacedAnewOverTheOriginLeavesTheWorldStateFreshOrReadBack)
+{
+    for (const bool read_back : {false, true}) {
+        SCOPED_TRACE(read_back ? "read back" : "fresh");
+        Entity* state = CreateWorldStateEntity(mManager);
+        if (read_back) {
+            SaveWorldState(mManager);
+            mManager->DestroyEntity(state);
+            state = LoadOrCreateWorldState(mManager, IsWorldStateSaved(), 0);
+            ASSERT_NE(mManager->GetFirstComponent<WorldStateComponent>(state), nullptr);
+        }
+        Entity* prop = mManager->CreateEntity();
+        KillEntitiesForReload(*mManager, -64, -64, 64, 64);
+        EXPECT_TRUE(prop->IsKilled()) << "an entity the area saves goes with it";
+        EXPECT_FALSE(state->IsKilled());
+        mManager->DestroyEntity(state);
+    }
+}
+
 TEST_F(WorldSaves, PlayerLoadsBackAtItsSavedPositionOnlyWithThePlayersCipher)
 {
     Entity* player = MakePlayer();

@@ -1,7 +1,7 @@
 #pragma once
 // SpriteLayers: where the sprite systems put what they draw: the game world's depth-sorted render list,
-// its emissive, light, fog-of-war hole, back and particle layers with the particle layer's list, and the
-// game's UI root. The game fills it while a world is live and clears it before the world goes; a place
+// its sprite container, overlay, emissive, light, fog-of-war hole, back and particle layers with the
+// particle layer's list, and the game's UI root. The game fills it while a world is live and clears it before the world goes; a place
 // left null receives nothing. Sprites of sprite files are made through make_sprite, which the game sets
 // to its shaded sprites; without it a plain display-list sprite is loaded. Main thread only.
 
@@ -19,6 +19,8 @@ struct SpriteLayers
     SpriteRenderList* render_list = nullptr;
     // The world's sprite container: what is drawn in the world, over the cells.
     as::Sprite* world = nullptr;
+    // In world coordinates, drawn over the finished picture.
+    as::Sprite* overlay = nullptr;
     as::Sprite* ui_root = nullptr;
     as::Sprite* emissive = nullptr;
     // Additive light sprites, drawn into the light target.

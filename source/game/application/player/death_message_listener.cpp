@@ -41,8 +41,23 @@ bool Death_MessageListener::MayHear(const ZEF::Entity* entity)
     return entity && entity->HasTag(kPlayerUnitTag);
 }
 
+namespace {
+
+std::unique_ptr<Death_MessageListener>& NewestDeathListener()
+{
+    static std::unique_ptr<Death_MessageListener> listener;
+    return listener;
+}
+
+} // namespace
+
 void InstallDeathMessageListener()
 {
-    static const std::unique_ptr<Death_MessageListener> listener = std::make_unique<Death_MessageListener>();
-    (void)listener;
+    // The new one is made before the earlier one goes, so it takes the earlier one's place in the list.
+    NewestDeathListener() = std::make_unique<Death_MessageListener>();
+}
+
+Death_MessageListener* GetDeathMessageListener()
+{
+    return NewestDeathListener().get();
 }

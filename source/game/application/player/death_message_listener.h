@@ -1,6 +1,6 @@
 #pragma once
 // Death_MessageListener: the record of the last player death (a copy of its Message_Death, where the
-// player died and the play time then), kept by one handler of Message_Death made by the first world's
+// player died and the play time then), kept by one handler of Message_Death made by each world's
 // load (on the loading thread, as the systems are, before the main thread sends any message). It never
 // claims a message, so every other handler still gets it; it hears them on the main thread.
 
@@ -29,5 +29,8 @@ public:
     bool MayHear(const ZEF::Entity* entity) override;
 };
 
-// Makes the program's one listener, the first time (every world load asks).
+// Every world load makes a listener; the newest is kept and the one before it leaves the list, so a
+// death is recorded once.
 void InstallDeathMessageListener();
+// The newest listener; null before the first load.
+Death_MessageListener* GetDeathMessageListener();

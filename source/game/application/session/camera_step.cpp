@@ -243,12 +243,12 @@ ZEF::Entity* DeathMatch::PlaceFreeCameraLight(const Vec2& at)
 }
 
 // One arrow per slot of the marker list whose player is off the screen while others live. The arrows are
-// children of the world's top layer, so a layer that went with its world takes them along.
+// children of the world's overlay layer, so a layer that went with its world takes them along.
 void DeathMatch::StepPlayerMarkers(int living)
 {
     GameWorld* world = GetGameWorld();
     IWorldRendering* rendering = world->GetRendering();
-    as::Sprite* layer = rendering ? rendering->GetTopLayer() : nullptr;
+    as::Sprite* layer = rendering ? rendering->GetOverlayLayer() : nullptr;
     if (layer == nullptr) {
         return;
     }

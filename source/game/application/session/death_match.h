@@ -166,6 +166,6 @@ private:
     bool mCameraFree = false;
     // The entity id of the free camera's light, 0 until the free camera first ran.
     int32_t mFreeCameraLightId = 0;
-    // The arrows to players off the screen, by slot; the world's top layer owns them.
+    // The arrows to players off the screen, by slot; the world's overlay layer owns them.
     std::vector<as::Sprite*> mPlayerMarkers;
 };

@@ -15,5 +15,5 @@ struct PlayerMarkerPose
     float rotation = 0.0f;
 };
 PlayerMarkerPose PlayerMarkerPoseFor(const float camera_rect[4], const kuvo::math::CVector2<float>& player);
-// The name of the slot's arrow among the sprites of the world's top layer.
+// The name of the slot's arrow among the sprites of the world's overlay layer.
 std::string PlayerMarkerName(size_t slot);

@@ -80,13 +80,13 @@ void SetField(lua_State* state, const char* name, lua_Number value)
     lua_setfield(state, -2, name);
 }
 
-// The sprites themselves, as drawn: what the camera step left in the world's top layer this frame.
+// The sprites themselves, as drawn: what the camera step left in the world's overlay layer this frame.
 int SteerPlayerMarkers(lua_State* state)
 {
     lua_newtable(state);
     GameWorld* world = GetGameWorld();
     IWorldRendering* rendering = world ? world->GetRendering() : nullptr;
-    as::Sprite* layer = rendering ? rendering->GetTopLayer() : nullptr;
+    as::Sprite* layer = rendering ? rendering->GetOverlayLayer() : nullptr;
     if (!layer || !gPlayers) {
         return 1;
     }

@@ -392,8 +392,7 @@ void FinishLoading(DeathMatch& application)
     SpriteLayers& layers = GetSpriteLayers();
     layers.ui_root = application.GetUIRoot();
     if (WorldRendering* rendering = gRendering) {
-        rendering->GetSprites().Fill(layers);
-        layers.fog_of_war_hole = rendering->GetFogOfWarHoleLayer();
+        rendering->FillSpriteLayers(layers);
     }
     InstallSpriteWorld(*gWorld, gRendering);
     CreateWorldAudio();

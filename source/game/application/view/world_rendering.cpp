@@ -14,6 +14,7 @@
 #include "game/application/world/damage_flash.h"
 #include "game/application/world/world_sprite_layers.h"
 #include "gameplay_utils/queries/entity_queries.h"
+#include "gameplay_utils/sprites/sprite_layers.h"
 #include "gameplay_utils/sprites/world_sprites.h"
 #include "grid/files/world_sim.h"
 #include "grid/generation/biome.h"
@@ -154,6 +155,12 @@ WorldRendering::WorldRendering(zoru::IGraphics* graphics, const RenderedWorld& w
     mSpecialBackgroundContainer = std::make_unique<as::Sprite>();
     mSpecialBackgroundContainer->SetName("special_background_container");
     mTopLayer = std::make_unique<as::Sprite>();
+    // World pixels to internal ones, from the start: what is sized against a layer before the first
+    // frame places the camera (a floating text) reads the scale it is drawn at.
+    const float scale = graphics->GetInternalSize().x / static_cast<float>(VIRTUAL_RESOLUTION_X);
+    for (as::Sprite* layer : {mSpriteContainer.get(), mTopLayer.get()}) {
+        layer->SetScale(scale, scale);
+    }
     mCellLayer = std::make_unique<render::GridWorldSprite>();
     mCellLayer->SetGridWorld(graphics, &world.cells, mCellHost.get());
     mRenderList.Add(mCellLayer.get(), kCellLayerDepth);
@@ -189,16 +196,13 @@ void WorldRendering::EndFrame(float dt)
 }
 
 // The world container and the layer over the cells map world pixels to the screen: the drawn
-// rectangle's corner (shaken, snapped) at the resolution offset, scaled from the virtual resolution to
-// the internal one.
-void WorldRendering::PlaceCamera(zoru::IGraphics* graphics)
+// rectangle's corner (shaken, snapped) at the resolution offset, by the world container's scale.
+void WorldRendering::PlaceCamera()
 {
     const kuvo::math::CVector2<float> corner = mWorld.camera.DrawnCorner();
-    const float scale = graphics->GetInternalSize().x / static_cast<float>(VIRTUAL_RESOLUTION_X);
-    const float x = (VIRTUAL_RESOLUTION_OFFSET_X - corner.x) * scale;
-    const float y = (VIRTUAL_RESOLUTION_OFFSET_Y - corner.y) * scale;
+    const float x = (VIRTUAL_RESOLUTION_OFFSET_X - corner.x) * mSpriteContainer->GetScaleX();
+    const float y = (VIRTUAL_RESOLUTION_OFFSET_Y - corner.y) * mSpriteContainer->GetScaleY();
     for (as::Sprite* layer : {mSpriteContainer.get(), mTopLayer.get()}) {
-        layer->SetScale(scale, scale);
         layer->SetPosition(x, y);
     }
 }
@@ -219,7 +223,7 @@ void WorldRendering::PrepareParticles()
 // The camera is placed first: the quads are mapped by the container as this frame draws it.
 void WorldRendering::PrepareParticleVertices()
 {
-    PlaceCamera(mGraphics);
+    PlaceCamera();
     PrepareParticles();
 }
 
@@ -238,11 +242,23 @@ as::Sprite* WorldRendering::GetEmissiveLayer() const
     return &mScene->GetEmissiveLayer();
 }
 
+as::Sprite* WorldRendering::GetOverlayLayer() const
+{
+    return &mScene->GetOverlayLayer();
+}
+
+void WorldRendering::FillSpriteLayers(SpriteLayers& layers) const
+{
+    mSprites->Fill(layers);
+    layers.fog_of_war_hole = GetFogOfWarHoleLayer();
+    layers.overlay = GetOverlayLayer();
+}
+
 void WorldRendering::Draw(zoru::IGraphics* graphics, const std::vector<ZEF::Entity*>& players)
 {
     // Again, for the frames without a world step (the game paused): where the vertex step ran, the
     // same place.
-    PlaceCamera(graphics);
+    PlaceCamera();
     mCellLayer->SetPostFxDisabled(GetDebugSettings()->mPostFxDisabled);
     const CameraState& camera = mWorld.camera;
     render::WorldFrameInput input;

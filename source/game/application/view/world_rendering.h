@@ -33,6 +33,7 @@ class Entity;
 class GameRenderHost;
 class ParticleEffects;
 class WorldSpriteLayers;
+struct SpriteLayers;
 
 class WorldRendering final : public IWorldRendering
 {
@@ -52,6 +53,7 @@ public:
     as::Sprite* GetSpriteContainer() const { return mSpriteContainer.get(); }
     as::Sprite* GetBackgroundContainer() const override { return mBackgroundContainer.get(); }
     as::Sprite* GetTopLayer() const override { return mTopLayer.get(); }
+    as::Sprite* GetOverlayLayer() const override;
     SpriteRenderList& GetRenderList() { return mRenderList; }
     ParticleEffects* GetParticleLayer() const { return mParticleLayer.get(); }
     WorldSpriteLayers& GetSprites() const override { return *mSprites; }
@@ -60,9 +62,12 @@ public:
     as::Sprite* GetFogOfWarHoleLayer() const;
     // Sprites that glow, drawn with the camera into the final pass's glow input.
     as::Sprite* GetEmissiveLayer() const;
+    // The sprite systems' places in this world: the world's sprite places, the fog-of-war holes and
+    // the overlay.
+    void FillSpriteLayers(SpriteLayers& layers) const;
 
 private:
-    void PlaceCamera(zoru::IGraphics* graphics);
+    void PlaceCamera();
     void PrepareParticles();
 
     RenderedWorld mWorld;

@@ -63,4 +63,7 @@ public:
     virtual WorldSpriteLayers& GetSprites() const = 0;
     // The layer over the world's sprites, in world coordinates: floating texts and overlays.
     virtual as::Sprite* GetTopLayer() const = 0;
+    // In world coordinates too, drawn over the finished picture after its post-processing, so that
+    // neither darkness nor fog hides it: the arrows to players off the screen.
+    virtual as::Sprite* GetOverlayLayer() const = 0;
 };
