@@ -596,6 +596,213 @@ TEST_F(CellRulesTest, FallingCellsFeedTheMovementSounds)
     }
 }
 
+// [SECTION] Sticky powder and burning ground, in materials made for them
+
+// A sticky powder ("burr"), the static ground of powder ("crust") and of rock that may hold it, a loose
+// powder and a liquid, and burning static ground that turns into flames at once ("torch"), now and then
+// ("log") or never ("ember"). None makes flames or smoke, so a burning cell's neighbours stay as laid.
+const char* const kRuleMaterials = R"(<Materials>
+  <CellData name="fire" cell_type="fire" wang_color="ffff6a00" />
+  <CellData name="smoke" cell_type="gas" wang_color="ff3c3c46" />
+  <CellData name="rock" cell_type="liquid" liquid_static="1" wang_color="ff5a5048" />
+  <CellData name="crust" cell_type="liquid" liquid_static="1" liquid_sand="1" wang_color="ff6a6058" />
+  <CellData name="burr" cell_type="liquid" liquid_sand="1" liquid_sticks_to_ceiling="100"
+    wang_color="ff7a7068" />
+  <CellData name="sand" cell_type="liquid" liquid_sand="1" wang_color="ffc0a080" />
+  <CellData name="water" cell_type="liquid" wang_color="ff2040c0" />
+  <CellData name="torch" cell_type="liquid" liquid_static="1" burnable="1" fire_hp="0"
+    on_fire_flame_material="fire" generates_flames="0" wang_color="ff1e2d3c" />
+  <CellData name="log" cell_type="liquid" liquid_static="1" burnable="1" fire_hp="100"
+    on_fire_flame_material="fire" generates_flames="0" wang_color="ff2e3d4c" />
+  <CellData name="ember" cell_type="liquid" liquid_static="1" burnable="1" fire_hp="-1"
+    on_fire_flame_material="fire" generates_flames="0" wang_color="ff3e4d5c" />
+</Materials>)";
+
+class OwnMaterialsCellRulesTest : public LogCapture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sFactory = new CellFactory();
+        ReadMaterialsText(*sFactory, kRuleMaterials);
+    }
+    grid::CLiquidCell* Put(int32_t x, int32_t y, const std::string& name)
+    {
+        return static_cast<grid::CLiquidCell*>(scene.Put(x, y, name));
+    }
+    void Clear(int32_t x, int32_t y)
+    {
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                scene.world.CreateCell(x + dx, y + dy, 0, true);
+            }
+        }
+    }
+    void Update(grid::CLiquidCell* cell, int32_t x, int32_t y, bool full)
+    {
+        cell->Update(++frame, full, &scene.world, scene.world.GetChunkMap(), grid::IntPoint{x, y});
+    }
+
+    static CellFactory* sFactory;
+    DirectGridScene scene{sFactory};
+    int32_t frame = 10;
+};
+
+CellFactory* OwnMaterialsCellRulesTest::sFactory = nullptr;
+
+// A sticky powder sticks where its place's hashed side holds static powder ground (or a settled sticky
+// cell): on its right, its left or above it, each only on that side. Rock (no powder) and settled loose
+// sand hold nothing, and a powder that is not sticky never sticks.
+TEST_F(OwnMaterialsCellRulesTest, AStickyPowderSticksToPowderGroundOnItsHashedSide)
+{
+    struct Case
+    {
+        const char* what;
+        const char* powder;
+        int32_t side;   // the place's StickSide, as it names the holder: right, left or above
+        int32_t dx, dy; // where the holder lies
+        const char* holder;
+        bool sticks;
+    };
+    constexpr int32_t kAbove = grid::kLiquidStuckAbove;
+    constexpr int32_t kRight = grid::kLiquidStuckRight;
+    constexpr int32_t kLeft = grid::kLiquidStuckLeft;
+    const std::vector<Case> cases = {
+        {"right, held right", "burr", kRight, 1, 0, "crust", true},
+        {"right, held left", "burr", kRight, -1, 0, "crust", false},
+        {"right, held above", "burr", kRight, 0, -1, "crust", false},
+        {"left, held left", "burr", kLeft, -1, 0, "crust", true},
+        {"left, held right", "burr", kLeft, 1, 0, "crust", false},
+        {"above, held above", "burr", kAbove, 0, -1, "crust", true},
+        {"above, held right", "burr", kAbove, 1, 0, "crust", false},
+        {"above, by a settled sticky cell", "burr", kAbove, 0, -1, "burr", true},
+        {"above, by rock", "burr", kAbove, 0, -1, "rock", false},
+        {"above, by settled sand", "burr", kAbove, 0, -1, "sand", false},
+        {"not sticky", "sand", kAbove, 0, -1, "crust", false},
+    };
+    // The first place of the row with the side: even rows hang left or above, odd rows right or above.
+    const auto place_with = [](int32_t side) {
+        const int32_t y = side == kRight ? 101 : 100;
+        for (int32_t x = 70;; ++x) {
+            const int32_t s = grid::StickSide(x, y);
+            const int32_t names = s == kRight || s == kLeft ? s : kAbove;
+            if (names == side) {
+                return grid::IntPoint{x, y};
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const grid::IntPoint at = place_with(c.side);
+        grid::CLiquidCell* holder = Put(at.x + c.dx, at.y + c.dy, c.holder);
+        holder->mSettleCounter = 20; // a loose one lies settled
+        grid::CLiquidCell* cell = Put(at.x, at.y, c.powder);
+        Update(cell, at.x, at.y, false);
+        EXPECT_EQ(cell->mStatic, c.sticks);
+        if (c.sticks) {
+            EXPECT_EQ(cell->mState, c.side);
+            EXPECT_EQ(scene.At(at.x, at.y), cell) << "a stuck cell stays where it stuck";
+        }
+        Clear(at.x, at.y);
+        Clear(at.x, at.y + 1);
+    }
+}
+
+// A stuck cell is held by its holder (right, above or left by its state) while that is support: static
+// ground, or a stuck cell itself. It lets go in full updates only, once its holder is gone or no support,
+// and, held, when air lies under it (on liquid_sticks_to_ceiling in 100 of its rolls).
+TEST_F(OwnMaterialsCellRulesTest, AStuckCellLetsGoWhenItsHolderFailsOrAirLiesUnderIt)
+{
+    struct Case
+    {
+        const char* what;
+        uint8_t state;
+        int32_t dx, dy;     // where the holder lies
+        const char* holder; // null for none
+        const char* below;  // null for air
+        bool full;
+        bool lets_go;
+    };
+    const std::vector<Case> cases = {
+        {"held above, on rock", grid::kLiquidStuckAbove, 0, -1, "crust", "rock", true, false},
+        {"held by rock above, on rock", grid::kLiquidStuckAbove, 0, -1, "rock", "rock", true, false},
+        {"held right, on rock", grid::kLiquidStuckRight, 1, 0, "crust", "rock", true, false},
+        {"held left, on rock", grid::kLiquidStuckLeft, -1, 0, "crust", "rock", true, false},
+        {"held by a stuck cell", grid::kLiquidStuckAbove, 0, -1, "burr", "rock", true, false},
+        {"held above, over air", grid::kLiquidStuckAbove, 0, -1, "crust", nullptr, true, true},
+        {"holder gone", grid::kLiquidStuckAbove, 0, -1, nullptr, "rock", true, true},
+        {"holder a liquid", grid::kLiquidStuckAbove, 0, -1, "water", "rock", true, true},
+        {"held right, ground on its left", grid::kLiquidStuckRight, -1, 0, "crust", "rock", true, true},
+        {"held left, ground above", grid::kLiquidStuckLeft, 0, -1, "crust", "rock", true, true},
+        {"holder gone, ordinary updates", grid::kLiquidStuckAbove, 0, -1, nullptr, nullptr, false, false},
+    };
+    constexpr int32_t kX = 100;
+    constexpr int32_t kY = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.holder) {
+            grid::CLiquidCell* holder = Put(kX + c.dx, kY + c.dy, c.holder);
+            if (holder->IsSand() && !holder->mStatic) {
+                holder->mStatic = true; // a stuck one
+                holder->mState = grid::kLiquidStuckAbove;
+                Put(kX + c.dx, kY + c.dy - 1, "crust");
+            }
+        }
+        if (c.below) {
+            Put(kX, kY + 1, c.below);
+        }
+        grid::CLiquidCell* cell = Put(kX, kY, "burr");
+        cell->mStatic = true;
+        cell->mState = c.state;
+        // A fifth of full updates look at the holder: in 200 one does but once in 10^19.
+        for (int32_t i = 0; i < 200 && cell->mStatic; ++i) {
+            Update(cell, kX, kY, c.full);
+        }
+        EXPECT_EQ(!cell->mStatic, c.lets_go);
+        EXPECT_EQ(scene.At(kX, kY), cell) << "letting go is no move yet";
+        Clear(kX, kY);
+        Clear(kX, kY - 2);
+    }
+}
+
+// Burning static ground turns into its flame material: with fire_hp 0 on its first burning update, with
+// none (-1) never, and otherwise on one update in fire_hp + 1, and on nearly a third of them where the
+// neighbour it looks at is air (30 of fire_hp + 1 rolls).
+TEST_F(OwnMaterialsCellRulesTest, BurningStaticGroundTurnsIntoItsFlame)
+{
+    struct Case
+    {
+        const char* material;
+        bool walled; // rock all around, else air
+        int32_t min_flames;
+        int32_t max_flames; // of 1000 first burning updates
+    };
+    // 100 of 101 + 1 of 101 x 30 of 101 x 1000 = 304, and 1000 / 101 = 10.
+    for (const Case& c :
+         {Case{"torch", true, 1000, 1000}, Case{"torch", false, 1000, 1000}, Case{"ember", false, 0, 0},
+          Case{"log", false, 250, 360}, Case{"log", true, 2, 25}}) {
+        SCOPED_TRACE(std::string(c.material) + (c.walled ? " walled" : " in the open"));
+        constexpr int32_t kX = 100;
+        constexpr int32_t kY = 100;
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                scene.world.CreateCell(kX + dx, kY + dy, c.walled ? scene.Id("rock") : 0, true);
+            }
+        }
+        int32_t flames = 0;
+        for (int32_t i = 0; i < 1000; ++i) {
+            grid::CLiquidCell* cell = Put(kX, kY, c.material);
+            cell->SetOnFire(&scene.world, kX, kY, 50);
+            ASSERT_EQ(scene.MaterialAt(kX, kY), scene.Id(c.material)) << "set on fire, not yet burnt";
+            Update(cell, kX, kY, false);
+            flames += scene.MaterialAt(kX, kY) == scene.Id("fire") ? 1 : 0;
+        }
+        EXPECT_GE(flames, c.min_flames);
+        EXPECT_LE(flames, c.max_flames);
+        Clear(kX, kY);
+    }
+}
+
 TEST(StickSide, NamesTheSidesByRowParity)
 {
     for (int32_t x = 0; x < 50; ++x) {
