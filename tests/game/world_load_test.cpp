@@ -34,6 +34,7 @@
 #include "support/shipped_data_files.h"
 #include "zoru/fileio/file_system.h"
 #include "zoru/frame_profiler.h"
+#include "zoru/igraphics.h"
 #include "zoru/iplatform.h"
 
 #include <algorithm>
@@ -530,9 +531,15 @@ protected:
 TEST_F(WorldLoadStart, ASingleThreadedStartReadsTheTunablesFirstAndReturnsWithTheWorldLoaded)
 {
     LoadFileWatch watch;
+    zoru::IGraphics* graphics = zoru::IPlatform::Instance()->GetGraphics();
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_FALSE(graphics->GetMultithreadLock());
     StartLoading(*mApplication);
     EXPECT_EQ(GetLoadStatus(), 0);
     EXPECT_NE(GetWorldOfTheLoad(), nullptr);
+    EXPECT_TRUE(graphics->GetMultithreadLock()) << "textures made by the load wait for the hand-over";
+    ASSERT_TRUE(FinishLoadingIfDone(*mApplication));
+    EXPECT_FALSE(graphics->GetMultithreadLock());
     const LoadFileWatch::Access tunables = watch.FirstAsked("data/magic_numbers.xml");
     EXPECT_EQ(tunables.status, 0) << "read before the load's status 2";
     EXPECT_EQ(tunables.thread, std::this_thread::get_id());
