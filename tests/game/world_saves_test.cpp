@@ -9,6 +9,7 @@
 #include "component_framework/entityserializer/entity_template.h"
 #include "component_updators/explosions/game_effect_polymorph.h"
 #include "component_updators/explosions/polymorph_candidates.h"
+#include "component_updators/sprites/pixel_sprite_system.h"
 #include "component_updators/world_props/entity_biome_materials.h"
 #include "components/explosions/game_effect_component.h"
 #include "components/player/controls_component.h"
@@ -564,6 +565,8 @@ int32_t MaterialAt(GameWorld& world, int32_t x, int32_t y)
 // them, instead of being generated anew under the saved player.
 TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem)
 {
+    // The chunks' entities bring pixel sprites, which the system hands to their components to free.
+    const PixelSpriteSystem sprites(GetGlobalEventManager(), mManager);
     const LinkedDataSet data_set(mFolder->Root());
     std::filesystem::create_directories(mFolder->Root() / "world");
     CellFactory cells;
