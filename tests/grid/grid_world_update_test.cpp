@@ -639,10 +639,9 @@ TEST(GridWorldPasses, ShelfWavesRunTheirAreasOnceAndUseThePoolOnlyWithTheCustomP
     }
 }
 
-// With the shelf waves an area marked at its top runs before the active area above it: a sand grain at
-// the bottom of the upper area falls into the place the grain under it, at the top of the lower area,
-// left in the same frame. Without the waves the passes' order, which follows the frame, would decide.
-TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
+// Runs `frame` once on each of eight worlds whose passes' order differs (it follows the frame), with the
+// shelf waves on, after the world's frame of rock has gone quiet.
+template <typename Frame> void OnEightShelfWorlds(const Frame& frame)
 {
     DataSetMaterials();
     const Tunable<bool> shelves(PHYSICS_FIX_SHELF_BUG, true);
@@ -652,17 +651,34 @@ TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
         zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
         JobQueue pool(3, 4096);
         UpdateWorld w(512, 512, &pool);
-        for (uint32_t i = 0; i < 10 + seed; ++i) { // the passes' order follows the frame
+        for (uint32_t i = 0; i < 10 + seed; ++i) {
             w.world.Update(1.0f / 60.0f);
         }
-        w.Put(99, 128, "rock");
-        w.Put(101, 128, "rock");
-        w.Put(100, 128, "sand"); // the lower area's top row, air under it
-        w.Put(100, 127, "sand"); // the upper area's bottom row
-        w.world.Update(1.0f / 60.0f);
-        EXPECT_EQ(w.MaterialAt(100, 127), 0) << "the upper grain fell into the lower one's place";
+        frame(w);
         zoru::IPlatform::SetInstance(previous);
     }
+}
+
+// Two sand grains in column 100, one at row `top` (the top row of an area, air under it and rock beside
+// it) and one on the row above (the bottom row of the area over it).
+void PutGrainsAcross(UpdateWorld& w, int32_t top)
+{
+    w.Put(99, top, "rock");
+    w.Put(101, top, "rock");
+    w.Put(100, top, "sand");
+    w.Put(100, top - 1, "sand");
+}
+
+// With the shelf waves an area marked at its top runs before the active area above it: a sand grain at
+// the bottom of the upper area falls into the place the grain under it, at the top of the lower area,
+// left in the same frame. Without the waves the passes' order would decide.
+TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
+{
+    OnEightShelfWorlds([](UpdateWorld& w) {
+        PutGrainsAcross(w, 128);
+        w.world.Update(1.0f / 60.0f);
+        EXPECT_EQ(w.MaterialAt(100, 127), 0) << "the upper grain fell into the lower one's place";
+    });
 }
 
 // A shelf area that waits for a running neighbour keeps the shelf area above it waiting too: the area
@@ -672,32 +688,15 @@ TEST(GridWorldPasses, AShelfAreaRunsBeforeTheAreaAboveIt)
 // grain at the top of the area under it leaves.
 TEST(GridWorldPasses, AShelfAreaHeldBackByARunningNeighbourStillRunsBeforeTheAreaAboveIt)
 {
-    DataSetMaterials();
-    const Tunable<bool> shelves(PHYSICS_FIX_SHELF_BUG, true);
-    for (uint32_t seed = 1; seed <= 8; ++seed) {
-        SCOPED_TRACE(seed);
-        SeedPlatform platform(seed);
-        zoru::IPlatform* previous = zoru::IPlatform::SetInstance(&platform);
-        JobQueue pool(3, 4096);
-        UpdateWorld w(512, 512, &pool);
-        for (uint32_t i = 0; i < 10 + seed; ++i) { // the passes' order follows the frame
-            w.world.Update(1.0f / 60.0f);
-        }
-        w.Put(99, 128, "rock");
-        w.Put(101, 128, "rock");
-        w.Put(100, 128, "sand"); // the top row of (1, 2), air under it
-        w.Put(100, 127, "sand"); // the bottom row of (1, 1)
-        w.Put(99, 64, "rock");
-        w.Put(101, 64, "rock");
-        w.Put(100, 64, "sand");         // the top row of (1, 1), air under it
-        w.Put(100, 63, "sand");         // the bottom row of (1, 0), active over (1, 1)
+    OnEightShelfWorlds([](UpdateWorld& w) {
+        PutGrainsAcross(w, 128);        // (1, 1) over (1, 2)
+        PutGrainsAcross(w, 64);         // (1, 0) over (1, 1)
         w.world.MarkDirty(150, 150, 1); // (2, 2) active over (2, 3)
         w.world.MarkDirty(150, 194, 1); // (2, 3) marked at its top
         w.world.Update(1.0f / 60.0f);
         EXPECT_EQ(w.MaterialAt(100, 127), 0) << "the grain at the bottom of (1, 1) fell after (1, 2) ran";
         EXPECT_EQ(w.MaterialAt(100, 63), 0) << "(1, 1), let go by (1, 2), ran in a wave before (1, 0)";
-        zoru::IPlatform::SetInstance(previous);
-    }
+    });
 }
 
 // Shelf areas side by side never run in the same wave: the second waits for the next, where it sees the
