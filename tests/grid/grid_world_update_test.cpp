@@ -740,6 +740,20 @@ TEST(GridWorldPasses, NeighbouringShelfAreasRunInWavesOneAfterTheOther)
     EXPECT_EQ(strips.size(), 2u) << "both strips must go off for the test to mean anything";
 }
 
+// Over the 300 x 200 world, six cells in ten (by a fixed draw) gunpowder, one in six of those fire.
+void PutBurningGunpowder(UpdateWorld& w)
+{
+    uint32_t seed = 5;
+    for (int32_t y = 1; y < 199; ++y) {
+        for (int32_t x = 1; x < 299; ++x) {
+            const int32_t r = grid::RandomUpTo(seed, 9);
+            if (r < 6) {
+                w.Put(x, y, r == 0 ? "fire" : "gunpowder");
+            }
+        }
+    }
+}
+
 // An area goes off only while no explosion is queued in the frame, its own or one of the passes before
 // it: over the burning gunpowder scene every frame's explosions come from the areas of one pass. (Those
 // within two cells of an area's edge are left out: a cell may have moved over the edge before it blew.)
@@ -764,15 +778,7 @@ TEST(GridWorldPasses, AnAreaOfALaterPassSeesTheExplosionsTheEarlierPassesQueued)
             ++counted;
         }
     });
-    uint32_t seed = 5;
-    for (int32_t y = 1; y < 199; ++y) {
-        for (int32_t x = 1; x < 299; ++x) {
-            const int32_t r = grid::RandomUpTo(seed, 9);
-            if (r < 6) {
-                w.Put(x, y, r == 0 ? "fire" : "gunpowder");
-            }
-        }
-    }
+    PutBurningGunpowder(w);
     for (frame = 0; frame < 40; ++frame) {
         w.world.Update(1.0f / 60.0f);
     }
@@ -1003,15 +1009,7 @@ GunpowderRun RunBurningGunpowder(unsigned workers)
     w.world.SetExplosionHandler([&run](const ConfigExplosion&, float x, float y) {
         run.explosions.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)});
     });
-    uint32_t seed = 5;
-    for (int32_t y = 1; y < 199; ++y) {
-        for (int32_t x = 1; x < 299; ++x) {
-            const int32_t r = grid::RandomUpTo(seed, 9);
-            if (r < 6) {
-                w.Put(x, y, r == 0 ? "fire" : "gunpowder");
-            }
-        }
-    }
+    PutBurningGunpowder(w);
     for (int i = 0; i < 40; ++i) {
         w.world.Update(1.0f / 60.0f);
     }
