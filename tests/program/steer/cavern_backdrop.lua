@@ -45,23 +45,11 @@ local function under_roof( x, y )
 	return false
 end
 
--- The places of the props that carry a light.
-local function lamps()
+-- The places of the entities with the tag that `keep` takes.
+local function places_of( tag, keep )
 	local found = {}
-	for _, id in ipairs( EntityGetWithTag( "prop" ) or {} ) do
-		if EntityGetFirstComponent( id, "LightComponent" ) then
-			local x, y = EntityGetTransform( id )
-			found[#found + 1] = { x, y }
-		end
-	end
-	return found
-end
-
--- The places of the mortal entities but the player: creatures, flasks, chests.
-local function bodies( player )
-	local found = {}
-	for _, id in ipairs( EntityGetWithTag( "mortal" ) or {} ) do
-		if id ~= player then
+	for _, id in ipairs( EntityGetWithTag( tag ) or {} ) do
+		if keep( id ) then
 			local x, y = EntityGetTransform( id )
 			found[#found + 1] = { x, y }
 		end
@@ -81,8 +69,9 @@ end
 
 local function holes_in_view( px, py, player )
 	local cx, cy, cw, ch = SteerCamera()
-	local lit = lamps()
-	local near = bodies( player )
+	-- The props that carry a light, and the mortal entities but the player: creatures, flasks, chests.
+	local lit = places_of( "prop", function( id ) return EntityGetFirstComponent( id, "LightComponent" ) end )
+	local near = places_of( "mortal", function( id ) return id ~= player end )
 	local holes = {}
 	for y = math.floor( cy ) + STEP, math.floor( cy + ch ) - STEP, STEP do
 		for x = math.floor( cx ) + STEP, math.floor( cx + cw ) - STEP, STEP do
