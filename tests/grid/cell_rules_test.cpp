@@ -132,11 +132,10 @@ TEST_F(CellRulesTest, SandFallsPilesAndSettles)
     EXPECT_LT(highest, 120);
 }
 
-// The shipped grass is static turf on the soil, which is a powder: it stays where something holds it
-// (a bush of it stands as it grew) and falls like the soil under it once nothing does, over a hole there
-// from the start (ground a pixel scene cleared) and over one dug under it later; a strip of it left
-// hanging over a dug hole held a player there. Either way no grass is lost and none hangs over air.
-TEST_F(CellRulesTest, GrassStaysOnItsGroundAndFallsIntoAHoleUnderIt)
+// The shipped grass is static turf: it stays where it grew whatever is under it, over a hole there from
+// the start and over one dug under it later, and a bush of it stands as it grew. The ground under it is
+// the data's to shape, not the rule's.
+TEST_F(CellRulesTest, GrassTurfStaysWhereItGrewOverAHoleAsOnItsGround)
 {
     constexpr int32_t kTop = 110;
     Box(64, 127, 127);
@@ -154,40 +153,18 @@ TEST_F(CellRulesTest, GrassStaysOnItsGroundAndFallsIntoAHoleUnderIt)
             Put(x, kTop - row, "grass");
         }
     }
-    const int32_t grass = Count("grass");
-    const std::vector<int32_t> bush_and_lawn = [&] {
+    const auto turf = [&] {
         std::vector<int32_t> cells;
         for (int32_t y = kTop - 3; y <= kTop; ++y) {
-            for (int32_t x = 66; x <= 95; ++x) {
+            for (int32_t x = 65; x < 127; ++x) {
                 cells.push_back(MaterialAt(x, y));
             }
         }
         return cells;
-    }();
-    const auto hangs = [&](int32_t x0, int32_t x1) {
-        std::string hanging;
-        for (int32_t y = 64; y < 127; ++y) {
-            for (int32_t x = x0; x <= x1; ++x) {
-                if (MaterialAt(x, y) == Id("grass") && MaterialAt(x, y + 1) == 0) {
-                    hanging += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-                }
-            }
-        }
-        return hanging;
     };
+    const std::vector<int32_t> grown = turf();
     Run(300);
-    EXPECT_EQ(Count("grass"), grass);
-    EXPECT_EQ(hangs(65, 126), "") << "grass over the hole that was there from the start";
-    for (int32_t x = 100; x <= 106; ++x) {
-        EXPECT_EQ(MaterialAt(x, kTop), 0) << "grass left over the hole at " << x;
-    }
-    std::vector<int32_t> kept;
-    for (int32_t y = kTop - 3; y <= kTop; ++y) {
-        for (int32_t x = 66; x <= 95; ++x) {
-            kept.push_back(MaterialAt(x, y));
-        }
-    }
-    EXPECT_EQ(kept, bush_and_lawn) << "the bush and the lawn on the soil moved";
+    EXPECT_EQ(turf(), grown) << "with a hole under it from the start";
 
     // A hole dug later, under the lawn east of the first one.
     for (int32_t x = 112; x <= 118; ++x) {
@@ -196,8 +173,7 @@ TEST_F(CellRulesTest, GrassStaysOnItsGroundAndFallsIntoAHoleUnderIt)
         }
     }
     Run(300);
-    EXPECT_EQ(Count("grass"), grass);
-    EXPECT_EQ(hangs(108, 126), "") << "grass over the dug hole";
+    EXPECT_EQ(turf(), grown) << "with a hole dug under it";
 }
 
 // The rules have no pressure (no rule moves a liquid upwards), so a U-tube fills its second arm only up

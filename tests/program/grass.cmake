@@ -1,9 +1,10 @@
 # The hills' grass lies on the ground that holds it. Around the start the camp's oil pit and pond, the
-# spring and the healing basin west of it are stamped into the hills after their grass has grown; the
-# grass over what they clear falls with the soil that held it, and none is left hanging in the air five
-# seconds into a new game (strips of it hung over the pit, the pond, the spring and the basin, and over
-# any hole dug under grass, where one at head height on the pit's west rim held a player walking west).
-# The grass that held stays: the count of it around the start stays high.
+# shaft, the spring and the healing basin west of it are stamped into the hills after their grass has
+# grown; the grass is static turf, and the start's banks (data/biome/_pixel_scenes.xml) trim the loose soil
+# beside their cuts back to slopes it stands on, so that none is left hanging in the air five seconds
+# into a new game (strips of it hung over the pit, the pond, the spring and the basin where the soil
+# under them slid in, and one at head height on the pit's west rim held a player walking west). The grass
+# on the ground stays: the count of it around the start stays high.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 scenario_run(start FRAMES 300)

@@ -7,8 +7,8 @@
 //   item spawn pixel on the floor; shrine_visual.png tints the walls, shrine_background.png is drawn
 //   behind it.
 // - bridge.png (96 x 24): a wooden plank (a body) pinned by two joint pixels over two rock pillars.
-// - shaft.png, camp.png, gas_pocket.png, gantry.png with gantry_background.png, torch_niche.png: the
-//   places around the start (start_scenes.cpp).
+// - shaft.png, camp.png, gas_pocket.png, gantry.png with gantry_background.png, torch_niche.png,
+//   start_banks.png: the places around the start (start_scenes.cpp).
 // Vegetation (vegetation/): tree_1.png, tree_2.png (trees), bush_1.png (a low mound of real
 // grass pixels),
 // flower.png (four growth frames of 5 x 8) and vine.png (three growth frames of 3 x 10).

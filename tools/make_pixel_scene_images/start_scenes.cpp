@@ -333,6 +333,53 @@ uint32_t TorchNichePixel(int x, int y)
     return inside ? 0 : kRock;
 }
 
+// The banks of the cuts west of the start and at the camp, over (-172, -150) to (89, -101): loose soil the
+// scenes leave standing beside a cut as a wall slides into it, and the turf that grew on top of it, which
+// is static, was left hanging in the air (a strip at head height on the oil pit's west rim held a player
+// walking west). Beside each rim the soil is cut back to a slope of a row a column, on which it stands,
+// and over the healing basin and the spring, whose pictures begin under the hills' ground line there,
+// the ground above them is cleared. Drawn after the scenes it trims; everything else is the world's.
+constexpr int kBanksX = -172;
+constexpr int kBanksY = -150;
+constexpr int kBanksW = 262;
+constexpr int kBanksH = 50;
+// Columns beside a rim that its bank trims: the hills' ground near the start lies less than this many rows
+// above the rims.
+constexpr int kBankReach = 30;
+constexpr int kBasinAndSpringTop = -120;
+
+struct CutRim
+{
+    int x;       // world column of the rim
+    int top;     // world row of the rim's top: the cut is open above it
+    int outward; // -1: the bank lies west of the rim, +1: east
+};
+constexpr CutRim kCutRims[] = {
+    {-142, -109, -1}, {-107, -109, 1}, // the healing basin's rock bowl
+    {-100, -111, -1}, {-65, -108, 1},  // the spring: the top of its fungi, its rock bowl
+    {14, -108, -1},   {37, -108, 1},   // the shaft's walls
+    {50, -106, -1},   {76, -106, 1},   // the oil pit's rims
+    {88, -106, -1},                    // the pond's west rim
+};
+
+uint32_t BanksPixel(int x, int y)
+{
+    const int wx = kBanksX + x;
+    const int wy = kBanksY + y;
+    const bool over_basin = wx >= -142 && wx <= -107;
+    const bool over_spring = wx >= -100 && wx <= -65;
+    if (wy < kBasinAndSpringTop && (over_basin || over_spring)) {
+        return 0;
+    }
+    for (const CutRim& rim : kCutRims) {
+        const int d = (wx - rim.x) * rim.outward;
+        if (d >= 1 && d <= kBankReach && wy < rim.top - d) {
+            return 0;
+        }
+    }
+    return kKeep;
+}
+
 } // namespace
 
 bool WriteStartScenes(const std::string& scenes)
@@ -345,5 +392,6 @@ bool WriteStartScenes(const std::string& scenes)
     ok = WritePixelPng(scenes + "gantry.png", kGantryW, kGantryH, GantryPixel) && ok;
     ok = WritePixelPng(scenes + "gantry_background.png", kGantryW, kGantryH, GantryBackgroundPixel) && ok;
     ok = WritePixelPng(scenes + "torch_niche.png", kNicheW, kNicheH, TorchNichePixel) && ok;
+    ok = WritePixelPng(scenes + "start_banks.png", kBanksW, kBanksH, BanksPixel) && ok;
     return ok;
 }

@@ -304,8 +304,6 @@ private:
     void UpdateStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool full);
     // A sticky static cell whose holder is gone, or that hangs over air, falls again.
     bool LetsGoOfCeiling(IGridWorld* world, IntPoint& at, GridChunkMap* map);
-    // Static turf with nothing but air or gas under it falls as the powder it is made of.
-    bool LosesItsGround(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     void BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map);
     // The liquid and powder rules take the cell's material, which they do not change.
     // Both return whether the cell left the grid (handed to the world, which puts it back later).

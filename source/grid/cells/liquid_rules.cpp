@@ -361,9 +361,6 @@ void CLiquidCell::MoveLiquid(IGridWorld* world, GridChunkMap* map, IntPoint& at,
 
 void CLiquidCell::UpdateStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map, bool full)
 {
-    if (mCellData->graphics.is_grass && LosesItsGround(world, at, map)) {
-        return;
-    }
     if (full && world->RandomPercent() < 20) {
         if (mCellData->liquid_sticks_to_ceiling > 0 && LetsGoOfCeiling(world, at, map)) {
             return;
@@ -396,24 +393,6 @@ bool CLiquidCell::LetsGoOfCeiling(IGridWorld* world, IntPoint& at, GridChunkMap*
         return true;
     }
     return false;
-}
-
-// Turf (a static material drawn with grass blades) lies on the soil it grew on, which is a powder: the
-// turf holds only while something is under it, so that over a dug hole, or over ground a pixel scene
-// cleared, it falls like the soil did instead of hanging in a strip where a walker catches on it. It
-// draws no random number, so held turf updates as any static cell does.
-bool CLiquidCell::LosesItsGround(IGridWorld* world, IntPoint& at, GridChunkMap* map)
-{
-    if (!mCellData->liquid_sand || !world->IsAccessibleFast(at.x, at.y + 1)) {
-        return false;
-    }
-    const uint8_t below = map->GetInfo(at.x, at.y + 1).kind;
-    if (below != kSlotAir && below != kCellTypeGas) {
-        return false;
-    }
-    Loosen();
-    world->MarkDirtyFast(at.x, at.y, 1);
-    return true;
 }
 
 // Burning ground turns into its flame material on one in fire_hp + 1 updates, and mostly at once when
@@ -502,8 +481,7 @@ void CLiquidCell::BurnStatic(IGridWorld* world, IntPoint& at, GridChunkMap* map)
     // Only a cell that stayed on its last update is looked at so: a moving one is seldom held. A fast one
     // (its last update ended at an area's edge) may yet be handed over, so it takes the whole rule.
     if (mState == kLiquidResting && !fast && std::fabs(mVelocityX) < 1.0f &&
-        HeldFromBelow(me, world, map, near, at) &&
-        SurelyBlocksNear(me, world, map, near, at, -1, 0) &&
+        HeldFromBelow(me, world, map, near, at) && SurelyBlocksNear(me, world, map, near, at, -1, 0) &&
         SurelyBlocksNear(me, world, map, near, at, 1, 0)) {
         world.Skip(IsFallingLiquidBelow(map, near, near.Info(map, at, 0, 1), at) ? 6 : 8);
         mVelocityY = 0.0f;
