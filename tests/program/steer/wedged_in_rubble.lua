@@ -5,8 +5,10 @@
 -- the ground and lie there until the game holds them fast. The player is set down among them where the
 -- rubble lies round his box further up and to each side than the game looks when it puts a buried
 -- player back in the open, and the game counts him stuck there. He struggles as a player does: W, A and
--- D in turn, each held a while, until his moves go through again; then, W held, he goes out the way he
--- came, kicking where held clods stall him, until no clod lies by him.
+-- D in turn, each held a while, and once the game kicks the clods about him, W and the side away from
+-- the way he came, so that they fly off that way and do not come down on him again, until his moves go
+-- through again; then, W held, he goes out the way he came, kicking where held clods stall him, until
+-- no clod lies by him.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local SHAFT_X, SHAFT_FOOT_Y = 26, 20
@@ -39,6 +41,9 @@ local GROWTH = 3
 -- his moves must go through to count him free; the limit of the struggle.
 local WEDGED, HOLD, FREE, STRUGGLE = 15, 30, 60, 1500
 local STRUGGLE_KEYS = { "W", "A", "D" }
+-- Frames stuck after which the game kicks the bodies by the player the way he holds, harder each frame:
+-- with W alone held it throws the clods straight up, and they come down again where he is.
+local KICKED = 200
 -- Places in the rubble tried for the player, at most; grounds on the way down looked at for the
 -- rubble's, at most; frames for a walk on the ground.
 local TRIES, GROUNDS, DOWN = 10, 4, 600
@@ -344,20 +349,38 @@ local function clear_of_rubble( x, y )
 	return not material_about( x, y, MATERIAL, MARGIN )
 end
 
--- One frame of the struggle, the `pressed`th: W, A and D in turn, each held HOLD frames.
-local function struggle_step( pressed )
-	if pressed % HOLD == 0 then
-		steer.let_go()
-		steer.key_down( STRUGGLE_KEYS[( pressed / HOLD ) % #STRUGGLE_KEYS + 1] )
+-- Holds the walking keys of `keys` and lets go of the others.
+local function hold( keys )
+	for _, key in ipairs( STRUGGLE_KEYS ) do
+		local wanted = false
+		for _, k in ipairs( keys ) do
+			wanted = wanted or k == key
+		end
+		if wanted then
+			steer.key_down( key )
+		else
+			steer.key_up( key )
+		end
 	end
 end
 
--- The player struggles until the game has counted his moves through for FREE frames; returns the
--- frames it took.
-local function struggle_free()
+-- One frame of the struggle, the `pressed`th: W, A and D in turn, each held HOLD frames; once the game
+-- kicks the clods about him, W and the key `away` held, so that they fly up and off to that side, away
+-- from the way he goes out, rather than straight up and back down onto him.
+local function struggle_step( pressed, away )
+	if stuck() > KICKED then
+		hold( { "W", away } )
+	else
+		hold( { STRUGGLE_KEYS[math.floor( pressed / HOLD ) % #STRUGGLE_KEYS + 1] } )
+	end
+end
+
+-- The player struggles, kicking the clods `away`, until the game has counted his moves through for
+-- FREE frames; returns the frames it took.
+local function struggle_free( away )
 	local pressed, free = 0, 0
 	steer.wait_until( "the player to struggle free", STRUGGLE, function()
-		struggle_step( pressed )
+		struggle_step( pressed, away )
 		pressed = pressed + 1
 		free = stuck() == 0 and free + 1 or 0
 		return free >= FREE
@@ -407,13 +430,14 @@ end
 -- him again (the game counts him stuck) he struggles as before.
 local function out_of_the_rubble( key, wx, wy )
 	local step = key == "A" and -1 or 1
+	local away = key == "A" and "D" or "A"
 	local last_x, last_y = steer.player_pos()
 	local frames, struggling = 0, 0
 	steer.wait_until( "the player out of the rubble", FLIGHT, function()
 		local px, py = steer.player_pos()
 		frames = frames + 1
 		if stuck() > 0 then
-			struggle_step( struggling )
+			struggle_step( struggling, away )
 			struggling = struggling + 1
 		else
 			if struggling > 0 then
@@ -470,10 +494,11 @@ function steer.run()
 	steer.log( string.format( "wedged at %.1f %.1f, the rubble round him further than %d up and %d to each side",
 		wx, wy, LIFT_UP + BEYOND, LIFT_SIDE + BEYOND ) )
 	steer.tap( "F2" )
-	local frames = struggle_free()
+	local out = sx < mx and "A" or "D"
+	local frames = struggle_free( out == "A" and "D" or "A" )
 	local fx, fy = steer.player_pos()
 	steer.log( string.format( "struggled free at %.1f %.1f after %d frames", fx, fy, frames ) )
-	out_of_the_rubble( sx < mx and "A" or "D", wx, wy )
+	out_of_the_rubble( out, wx, wy )
 	steer.log( string.format( "out of the rubble at %.1f %.1f", steer.player_pos() ) )
 	steer.tap( "F2" )
 end
