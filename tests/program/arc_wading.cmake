@@ -57,6 +57,13 @@ file(READ ${player_copy} player_xml)
 string(REPLACE "<LuaComponent script_damage_received"
     "<LuaComponent script_source_file=\"data/scripts/scenario/effect_report.lua\" execute_every_n_frame=\"1\" />\n  <LuaComponent script_damage_received=\"data/scripts/scenario/effect_on_hurt.lua\" />\n  <LuaComponent script_damage_received"
     player_xml "${player_xml}")
+# Twice a player's hit points: the current's bolts may meet the player all in one frame, in a first shock
+# larger than a player's whole health, and the wading is to show the current hurting it again and again.
+string(REPLACE "<DamageModelComponent hp=\"4\" max_hp=\"4\"" "<DamageModelComponent hp=\"8\" max_hp=\"8\"" player_xml
+    "${player_xml}")
+if(NOT player_xml MATCHES "max_hp=\"8\"")
+    message(FATAL_ERROR "the player's hit points were not found to double")
+endif()
 file(WRITE ${player_copy} "${player_xml}")
 # A hurt that kills at once ends the player before its report of every frame runs again, so the effects
 # a hurt brings are also reported as it comes.
