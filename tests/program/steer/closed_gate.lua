@@ -9,9 +9,10 @@ local function gate_open()
 	return GlobalsGetValue( "plate_gate_open", "0" ) == "1"
 end
 
--- Where the brute is set down beyond the gate: far enough that it comes to the wall on its own, and how
--- high over the ground there (it falls the rest).
-local BRUTE_BEYOND = 60
+-- Where the brute is set down beyond the gate: far enough that it comes to the wall on its own, near
+-- enough that its wandering brings it there in a minute or two (from 60 away it took over two minutes
+-- once the hills' turf stayed where it grew), and how high over the ground there (it falls the rest).
+local BRUTE_BEYOND = 36
 local BRUTE_OVER_GROUND = 12
 
 -- The ground's top at world x, cast down from well above the player at height y, or nil where the cast
