@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 // Powders and slimes that hold or slide by their viscosity, powders of light and heavy gravity, liquids
 // that stain (darken, mix or stain their own kind), a powder and a liquid that take stains or not, and
 // moving liquids that burn into flames at once, now and then or never. Stains are seen against "chalk".
+// Ground that reacts with lye slowly ("etch") or fast ("fizz"), and a solid lighter than every liquid.
 const char* const kStepMaterials = R"(<Materials>
   <CellData name="fire" cell_type="fire" wang_color="ffff6a00" />
   <CellData name="smoke" cell_type="gas" wang_color="ff3c3c46" />
@@ -45,6 +47,14 @@ const char* const kStepMaterials = R"(<Materials>
     generates_flames="0" wang_color="ff281810" />
   <CellData name="wax" cell_type="liquid" burnable="1" fire_hp="-1" on_fire_flame_material="fire"
     generates_flames="0" wang_color="ffe8e0c0" />
+  <CellData name="etch" cell_type="liquid" liquid_static="1" wang_color="ff11aa22" />
+  <CellData name="fizz" cell_type="liquid" liquid_static="1" wang_color="ffaa33bb" />
+  <CellData name="lye" cell_type="liquid" liquid_static="1" wang_color="ff22bb33" />
+  <CellData name="salt" cell_type="liquid" liquid_static="1" wang_color="ff44dd55" />
+  <CellData name="plate" cell_type="solid" density="0.1" wang_color="ff808080" />
+  <Reaction probability="100" input_cell1="etch" input_cell2="lye" output_cell1="salt" output_cell2="lye" />
+  <Reaction fast_reaction="1" probability="100" input_cell1="fizz" input_cell2="lye" output_cell1="salt"
+    output_cell2="lye" />
 </Materials>)";
 
 class LiquidRuleStepsTest : public LogCapture
@@ -435,6 +445,396 @@ TEST_F(LiquidRuleStepsTest, ABurningMovingLiquidTurnsIntoItsFlameByItsFireHp)
         EXPECT_LE(flames, c.max_flames);
         Clear();
     }
+}
+
+// Static ground reacts in full updates on one in ten (the 20 % roll, then one of 50), and its fast
+// reactions run in every other update: every ordinary one, and the full ones whose roll is 20 or more.
+TEST_F(LiquidRuleStepsTest, StaticGroundReactsByItsRollsAndFastReactionsOtherwise)
+{
+    struct Case
+    {
+        const char* material;
+        bool full;
+        int32_t min_reactions;
+        int32_t max_reactions; // of 1000 updates
+    };
+    for (const Case& c : {Case{"etch", true, 65, 135}, Case{"etch", false, 0, 0},
+                          Case{"fizz", false, 1000, 1000}, Case{"fizz", true, 750, 850}}) {
+        SCOPED_TRACE(std::string(c.material) + (c.full ? " full" : " ordinary"));
+        int32_t reactions = 0;
+        for (int32_t i = 0; i < 1000; ++i) {
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    Put(kX + dx, kY + dy, "lye");
+                }
+            }
+            grid::CLiquidCell* cell = Put(kX, kY, c.material);
+            Update(cell, kX, kY, c.full);
+            reactions += scene.MaterialAt(kX, kY) == scene.Id("salt") ? 1 : 0;
+        }
+        EXPECT_GE(reactions, c.min_reactions);
+        EXPECT_LE(reactions, c.max_reactions);
+        Clear();
+    }
+}
+
+// A cell updated twice in one frame (it moved into a place its area reaches later) moves only once.
+TEST_F(LiquidRuleStepsTest, ACellMovesOnceAFrame)
+{
+    grid::CLiquidCell* cell = PutStill(kX, kY, "brine");
+    GridChunkMap* map = scene.world.GetChunkMap();
+    cell->Update(20, false, &scene.world, map, grid::IntPoint{kX, kY});
+    ASSERT_EQ(scene.At(kX, kY + 1), cell);
+    cell->Update(20, false, &scene.world, map, grid::IntPoint{kX, kY + 1});
+    EXPECT_EQ(scene.At(kX, kY + 1), cell) << "the same frame again";
+    cell->Update(21, false, &scene.world, map, grid::IntPoint{kX, kY + 1});
+    EXPECT_EQ(scene.At(kX, kY + 2), cell) << "the next frame";
+}
+
+// A powder's or slime's settle counter counts its resting updates up to 51 and starts again from 0 in
+// any other state; here the cell is walled in above and below and stays where it is.
+TEST_F(LiquidRuleStepsTest, ThePowderAndSlimeSettleCounterCountsRestingUpdatesTo51)
+{
+    struct Case
+    {
+        uint8_t state;
+        uint8_t counter;
+        uint8_t after;
+    };
+    for (const char* material : {"grit", "ooze0"}) {
+        for (const Case& c : {Case{grid::kLiquidResting, 0, 1}, Case{grid::kLiquidResting, 50, 51},
+                              Case{grid::kLiquidResting, 51, 51}, Case{grid::kLiquidSideways, 30, 0}}) {
+            SCOPED_TRACE(std::string(material) + " in state " + std::to_string(c.state) + ", counter " +
+                         std::to_string(c.counter));
+            Pocket();
+            grid::CLiquidCell* cell = Put(kX, kY, material);
+            cell->mState = c.state;
+            cell->mSettleCounter = c.counter;
+            Update(cell, kX, kY, true);
+            ASSERT_EQ(scene.At(kX, kY), cell);
+            EXPECT_EQ(cell->mSettleCounter, c.after);
+            Clear();
+        }
+    }
+}
+
+// A liquid always takes the place of gas and fire, whatever its roll, and never that of a solid, even
+// one lighter than itself.
+TEST_F(LiquidRuleStepsTest, ALiquidDisplacesGasAndFireAlwaysAndSolidsNever)
+{
+    grid::CLiquidCell* brine = PutStill(kX, kY, "brine");
+    brine->SetWorld(&scene.world);
+    grid::ICell* smoke = Put(kX + 1, kY, "smoke");
+    grid::ICell* fire = Put(kX - 1, kY, "fire");
+    std::unique_ptr<grid::CSolidCell> plate(
+        grid::NewSolidCell(&scene.world, {}, kX, kY + 1, sFactory->GetCellData("plate")));
+    for (int32_t i = 0; i < 200; ++i) {
+        EXPECT_TRUE(brine->CanDisplace(smoke)) << i;
+        EXPECT_TRUE(brine->CanDisplace(fire)) << i;
+        EXPECT_FALSE(brine->CanDisplace(plate.get())) << i;
+    }
+}
+
+// Each move lowers the settle counter by one, down to 0.
+TEST_F(LiquidRuleStepsTest, AMoveLowersTheSettleCounterByOne)
+{
+    for (const std::pair<uint8_t, uint8_t> counts : {std::pair<uint8_t, uint8_t>{7, 6}, {1, 0}, {0, 0}}) {
+        SCOPED_TRACE(counts.first);
+        grid::CLiquidCell* cell = PutStill(kX, kY, "brine");
+        cell->mSettleCounter = counts.first;
+        grid::IntPoint at{kX, kY};
+        cell->MoveLiquid(&scene.world, scene.world.GetChunkMap(), at, kX, kY + 1);
+        ASSERT_EQ(scene.At(kX, kY + 1), cell);
+        EXPECT_EQ(at.y, kY + 1);
+        EXPECT_EQ(cell->mSettleCounter, counts.second);
+        Clear();
+    }
+}
+
+// A liquid falling with a sideways speed of 1 or more steps down the way it moves: on each step of its
+// fall whose draw has bits 16..22 below 64 it takes that side and keeps it, and no further draw picks
+// it. At the bottom of the fall its sideways speed carries it one place on, damped to 0.8. It ends in
+// state 8 when it falls at 4 or more, else in state 1.
+TEST_F(LiquidRuleStepsTest, AFallingLiquidStepsDownTheWayItMoves)
+{
+    struct Case
+    {
+        float vy;
+        float vx;
+        int32_t steps; // of the fall after its first place down
+        uint8_t state;
+    };
+    for (const Case& c :
+         {Case{6.0f, 1.0f, 3, grid::kLiquidFallingFast}, Case{6.0f, -1.0f, 3, grid::kLiquidFallingFast},
+          Case{2.5f, 1.0f, 1, grid::kLiquidFalling}}) {
+        SCOPED_TRACE("vy " + std::to_string(c.vy) + ", vx " + std::to_string(c.vx));
+        const int32_t side = c.vx > 0.0f ? 1 : -1;
+        int32_t sideways_falls = 0;
+        for (uint32_t seed = 0; seed < 200; ++seed) {
+            grid::CLiquidCell* cell = Put(kX, kY, "brine");
+            cell->mState = grid::kLiquidFalling;
+            cell->mVelocityY = c.vy;
+            cell->mVelocityX = c.vx;
+            uint32_t draws = seed * 2654435761u;
+            scene.world.seed = draws;
+            int32_t d = 0;
+            int32_t x = kX;
+            for (int32_t i = 0; i < c.steps; ++i) {
+                grid::RandomStepSeed(draws);
+                d = ((draws >> 16) & 0x7Fu) < 64 ? side : d;
+                x += d;
+            }
+            sideways_falls += x != kX ? 1 : 0;
+            Update(cell, kX, kY, false);
+            ASSERT_EQ(scene.At(x + side, kY + 1 + c.steps), cell) << "seed " << seed;
+            EXPECT_NEAR(cell->mVelocityX, 0.8f * c.vx, 1e-5f);
+            EXPECT_EQ(cell->mState, c.state);
+            for (int32_t y = kY; y <= kY + 5; ++y) {
+                for (int32_t dx = -5; dx <= 5; ++dx) {
+                    scene.world.CreateCell(kX + dx, y, 0, true);
+                }
+            }
+        }
+        EXPECT_GT(sideways_falls, 0);
+    }
+}
+
+// A liquid on a floor beside a wall gains the flow speed 0.9 away from it each update; once that
+// reaches 1 it moves, and every move damps the speed by 0.8 until it falls below 1: 1.8 takes it three
+// places on, with 0.9216 left, moved sideways only (state 2).
+TEST_F(LiquidRuleStepsTest, ALiquidBesideAWallFlowsAwayByItsFlowSpeedAndDamping)
+{
+    for (const int32_t away : {1, -1}) {
+        SCOPED_TRACE(away);
+        for (int32_t dx = -5; dx <= 5; ++dx) {
+            PutStill(kX + dx, kY + 1, "rock");
+        }
+        PutStill(kX - away, kY, "rock");
+        grid::CLiquidCell* cell = PutStill(kX, kY, "brine");
+        Update(cell, kX, kY, false);
+        ASSERT_EQ(scene.At(kX, kY), cell) << "0.9 is not yet a move";
+        EXPECT_FLOAT_EQ(cell->mVelocityX, 0.9f * away);
+        Update(cell, kX, kY, false);
+        EXPECT_EQ(scene.At(kX + 3 * away, kY), cell);
+        EXPECT_NEAR(cell->mVelocityX, 0.9216f * away, 1e-5f);
+        EXPECT_EQ(cell->mState, grid::kLiquidSideways);
+        for (int32_t dx = -5; dx <= 5; ++dx) {
+            scene.world.CreateCell(kX + dx, kY, 0, true);
+            scene.world.CreateCell(kX + dx, kY + 1, 0, true);
+        }
+    }
+}
+
+// Marks of wake 1 at (x, y) in the recording world.
+bool WokenAt(const TestGridWorld& world, int32_t x, int32_t y)
+{
+    return std::any_of(world.dirty.begin(), world.dirty.end(),
+                       [x, y](const TestGridWorld::Mark& m) { return m.x == x && m.y == y && m.wake == 1; });
+}
+
+// A liquid running sideways wakes the cell behind the place it started from.
+TEST_F(LiquidRuleStepsTest, ARunningLiquidWakesTheCellBehindIt)
+{
+    for (const int32_t way : {1, -1}) {
+        SCOPED_TRACE(way);
+        TestGridWorld marks(sFactory);
+        for (int32_t x = 4; x <= 16; ++x) {
+            marks.CreateCell(x, 11, sFactory->GetType("rock"), true);
+        }
+        // Smoke behind it: the liquid could take its place, so no wall pushes it.
+        marks.CreateCell(10 - way, 10, sFactory->GetType("smoke"), true);
+        auto* cell =
+            static_cast<grid::CLiquidCell*>(marks.CreateCell(10, 10, sFactory->GetType("brine"), true));
+        cell->mVelocityY = 0.0f;
+        cell->mVelocityX = 1.5f * static_cast<float>(way);
+        cell->Update(++frame, false, &marks, marks.GetChunkMap(), grid::IntPoint{10, 10});
+        ASSERT_EQ(marks.GetChunkMap()->GetCell(10 + 2 * way, 10), cell);
+        EXPECT_TRUE(WokenAt(marks, 10 - way, 10));
+    }
+}
+
+// A liquid that slides down a corner takes that side's speed and wakes the cell up on the other side,
+// which may now follow it; the cell up on its own side is left alone.
+TEST_F(LiquidRuleStepsTest, ALiquidSlidingDownACornerWakesTheCellUpOnTheOtherSide)
+{
+    struct Case
+    {
+        const char* what;
+        bool left_open, right_open;
+    };
+    for (const Case& c :
+         {Case{"both open", true, true}, Case{"left open", true, false}, Case{"right open", false, true}}) {
+        SCOPED_TRACE(c.what);
+        bool went[2] = {false, false};
+        for (uint32_t seed = 0; seed < 16; ++seed) {
+            TestGridWorld marks(sFactory);
+            const int32_t rock = sFactory->GetType("rock");
+            marks.seed = seed * 2654435761u;
+            marks.CreateCell(10, 11, rock, true);
+            marks.CreateCell(9, 9, rock, true);
+            marks.CreateCell(11, 9, rock, true);
+            if (!c.left_open) {
+                marks.CreateCell(9, 11, rock, true);
+            }
+            if (!c.right_open) {
+                marks.CreateCell(11, 11, rock, true);
+            }
+            auto* cell =
+                static_cast<grid::CLiquidCell*>(marks.CreateCell(10, 10, sFactory->GetType("brine"), true));
+            cell->mVelocityY = 0.0f;
+            cell->Update(++frame, false, &marks, marks.GetChunkMap(), grid::IntPoint{10, 10});
+            const int32_t side = marks.GetChunkMap()->GetCell(9, 11) == cell ? -1 : 1;
+            ASSERT_EQ(marks.GetChunkMap()->GetCell(10 + side, 11), cell) << "seed " << seed;
+            EXPECT_TRUE(side < 0 ? c.left_open : c.right_open);
+            EXPECT_FLOAT_EQ(cell->mVelocityX, static_cast<float>(side));
+            EXPECT_EQ(cell->mState, grid::kLiquidFalling);
+            EXPECT_TRUE(WokenAt(marks, 10 - side, 9)) << "seed " << seed;
+            EXPECT_FALSE(WokenAt(marks, 10 + side, 9)) << "seed " << seed;
+            went[side < 0 ? 0 : 1] = true;
+        }
+        EXPECT_EQ(went[0], c.left_open);
+        EXPECT_EQ(went[1], c.right_open);
+    }
+}
+
+// A powder or slime that cannot move comes to rest when cells hold both its sides, and not with one.
+TEST_F(LiquidRuleStepsTest, APowderOrSlimeHeldOnBothSidesComesToRest)
+{
+    struct Case
+    {
+        const char* material;
+        bool left, right;
+        uint8_t state;
+    };
+    for (const Case& c :
+         {Case{"grit", true, true, grid::kLiquidResting}, Case{"grit", true, false, grid::kLiquidSideways},
+          Case{"grit", false, true, grid::kLiquidSideways}, Case{"ooze0", true, true, grid::kLiquidResting},
+          Case{"ooze0", false, false, grid::kLiquidSideways}}) {
+        SCOPED_TRACE(std::string(c.material) + (c.left ? " left" : "") + (c.right ? " right" : ""));
+        for (const int32_t dx : {-1, 0, 1}) {
+            PutStill(kX + dx, kY + 1, "rock");
+        }
+        if (c.left) {
+            PutStill(kX - 1, kY, "rock");
+        }
+        if (c.right) {
+            PutStill(kX + 1, kY, "rock");
+        }
+        grid::CLiquidCell* cell = Put(kX, kY, c.material);
+        cell->mState = grid::kLiquidSideways;
+        Update(cell, kX, kY, false);
+        ASSERT_EQ(scene.At(kX, kY), cell);
+        EXPECT_EQ(cell->mState, c.state);
+        Clear();
+    }
+}
+
+// A slime's first step down: creeping down a static wall it hangs there, keeping its state and speed;
+// beside a liquid it falls on, faster; one that was not falling starts its fall from speed 0.
+TEST_F(LiquidRuleStepsTest, ASlimeHangsUnderStaticGroundAndStartsItsFallFromRest)
+{
+    struct Case
+    {
+        const char* what;
+        const char* wall; // on its right, or none
+        uint8_t state;
+        int32_t x, y; // where it ends
+        float vy;
+    };
+    const std::vector<Case> cases = {
+        {"static wall", "rock", grid::kLiquidFalling, kX + 1, kY + 1, 3.0f},
+        {"liquid beside", "brine", grid::kLiquidFalling, kX + 3, kY + 3, 3.125f},
+        {"not falling", nullptr, grid::kLiquidSideways, kX, kY + 1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.wall) {
+            PutStill(kX + 1, kY, c.wall);
+        }
+        grid::CLiquidCell* cell = Put(kX, kY, "ooze0");
+        cell->mState = c.state;
+        cell->mVelocityY = 3.0f;
+        // Draws after the creep's that keep a further fall on its side (bits 16..22 of 12 or more).
+        const auto keeps_side = [](uint32_t draws) {
+            grid::RandomStepSeed(draws);
+            for (int32_t i = 0; i < 2; ++i) {
+                grid::RandomStepSeed(draws);
+                if (((draws >> 16) & 0x7Fu) < 12) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        uint32_t seed = 1;
+        while (!keeps_side(seed)) {
+            ++seed;
+        }
+        scene.world.seed = seed;
+        Update(cell, kX, kY, false);
+        EXPECT_EQ(scene.At(c.x, c.y), cell);
+        EXPECT_FLOAT_EQ(cell->mVelocityY, c.vy);
+        EXPECT_EQ(cell->mState, grid::kLiquidFalling);
+        Clear();
+        scene.world.CreateCell(kX + 3, kY + 3, 0, true);
+    }
+}
+
+// A falling slime keeps to its column: a step of its fall turns only when its draw's bits 16..22 are
+// below 12, and then to the side the next draw names (1 left, 2 right, else straight down).
+TEST_F(LiquidRuleStepsTest, AFallingSlimeTurnsOnlyOnItsRareDraws)
+{
+    int32_t turned = 0;
+    for (uint32_t seed = 0; seed < 400; ++seed) {
+        grid::CLiquidCell* cell = Put(kX, kY, "ooze0");
+        cell->mState = grid::kLiquidFalling;
+        cell->mVelocityY = 9.0f; // 9.125 after its first step: five more
+        uint32_t draws = seed * 2654435761u;
+        scene.world.seed = draws;
+        grid::RandomStepSeed(draws); // the creep's side
+        int32_t d = 0;
+        int32_t x = kX;
+        for (int32_t i = 0; i < 5; ++i) {
+            grid::RandomStepSeed(draws);
+            if (((draws >> 16) & 0x7Fu) < 12) {
+                grid::RandomStepSeed(draws);
+                const uint32_t pick = (draws >> 16) & 7u;
+                d = pick == 1 ? -1 : (pick == 2 ? 1 : 0);
+            }
+            x += d;
+        }
+        turned += x != kX ? 1 : 0;
+        Update(cell, kX, kY, false);
+        ASSERT_EQ(scene.At(x, kY + 6), cell) << "seed " << seed;
+        for (int32_t y = kY; y <= kY + 6; ++y) {
+            for (int32_t dx = -6; dx <= 6; ++dx) {
+                scene.world.CreateCell(kX + dx, y, 0, true);
+            }
+        }
+    }
+    // A turn needs a draw below 12 (12 of 128) naming a side (2 of 8): about 11 % over five steps.
+    EXPECT_GT(turned, 15);
+    EXPECT_LT(turned, 90);
+}
+
+// A stain never colours gas or fire next to it, while the powder under it takes the stain.
+TEST_F(LiquidRuleStepsTest, StainsSkipGasAndFire)
+{
+    Pocket();
+    grid::CLiquidCell* chalk = PutStill(kX, kY + 1, "chalk");
+    grid::ICell* smoke = Put(kX - 1, kY, "smoke");
+    grid::ICell* fire = Put(kX + 1, kY, "fire");
+    const uint32_t smoke_colour = smoke->GetColor();
+    const uint32_t fire_colour = fire->GetColor();
+    grid::CLiquidCell* ink = PutStill(kX, kY, "ink");
+    for (int32_t i = 0; i < 300; ++i) {
+        Update(ink, kX, kY, false);
+    }
+    ASSERT_EQ(scene.At(kX, kY), ink);
+    ASSERT_EQ(scene.At(kX - 1, kY), smoke);
+    ASSERT_EQ(scene.At(kX + 1, kY), fire);
+    EXPECT_NE(chalk->GetColor(), chalk->GetOriginalColor());
+    EXPECT_EQ(smoke->GetColor(), smoke_colour);
+    EXPECT_EQ(fire->GetColor(), fire_colour);
 }
 
 // The side a sticky powder hangs from is scattered by a hash of its place with a seed of its own: a
