@@ -3,14 +3,15 @@
 // two west. A fall hurts from 70 rows, so a walker holding one way, even one that hops off each edge,
 // lands every step unhurt, and each tread is long enough (60 columns) for the game to see it land before
 // it walks off the next. The deep voids of the generated caverns begin past the hall's ends, where it
-// opens into them. Under the well the hall is open to the shaft's foot; elsewhere its roof hangs low
-// with a few teeth of rock. The lowest west step holds a pool with fish, the step above it a find, the
+// opens into them. Under the well the hall is open to the shaft's foot; elsewhere its roof hangs with a
+// few teeth of rock. The lowest west step holds a pool with fish, the step above it a find, the
 // second east step orb 0, and the rock under the treads a seam of coal and pockets of soil to dig.
 
 #include "make_pixel_scene_images/first_cavern.h"
 
 #include "common/pixel_png.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -39,8 +40,9 @@ struct Tread
 };
 constexpr Tread kTreads[] = {{-150, -80, 124}, {-80, -20, 100}, {-20, 80, kFootFloor}, {80, 140, 100},
                              {140, 200, 124},  {200, 260, 148}, {260, 300, 172}};
-// Rows open over a tread; the foot's roof lies higher, four rows under the hall's top.
-constexpr int kHeadRoom = 44;
+// Rows open over a tread, room for a walker to fly and for rubble to heap; the roof lies four rows
+// under the hall's top at the highest, so the hall keeps a lid of its own under the generated caves.
+constexpr int kHeadRoom = 60;
 constexpr int kFootRoof = kY + 4;
 // The well's open columns over the foot (the shaft's outer walls included, open below their ends).
 constexpr int kWellFrom = 14;
@@ -98,7 +100,7 @@ int RoofAt(int wx, const Tread& t)
     if (t.floor == kFootFloor) {
         return wx >= kWellFrom && wx < kWellTo ? kY : kFootRoof + ToothAt(wx, t) / 2;
     }
-    return t.floor - kHeadRoom + ToothAt(wx, t);
+    return std::max(kFootRoof, t.floor - kHeadRoom) + ToothAt(wx, t);
 }
 
 // The pool, or 0 outside it.
