@@ -1,8 +1,8 @@
 // The first cavern, at (-150, 40), under the shaft's foot (the shaft's picture ends at row 39, so the two
-// never overlap): a hall of rock whose floor goes down from the foot in steps of 24 rows, three east and
+// never overlap): a hall of rock whose floor goes down from the foot in steps of 24 rows, four east and
 // two west. A fall hurts from 70 rows, so a walker holding one way, even one that hops off each edge,
-// lands every step unhurt, and each tread is long enough (60 columns) for the game to see it land before
-// it walks off the next. The deep voids of the generated caverns begin past the hall's ends, where it
+// lands every step unhurt, and each tread is long enough for the game to see it land before it walks
+// off the next. The deep voids of the generated caverns begin past the hall's ends, where it
 // opens into them. Under the well the hall is open to the shaft's foot; elsewhere its roof hangs with a
 // few teeth of rock. The lowest west step holds a pool with fish, the step above it a find, the
 // second east step orb 0, and the rock under the treads a seam of coal and pockets of soil to dig.
@@ -48,13 +48,16 @@ constexpr int kFootRoof = kY + 4;
 constexpr int kWellFrom = 14;
 constexpr int kWellTo = 38;
 
-// The pool on the lowest west tread: rock walls three columns thick round water four rows under the
-// tread's top, so a walker steps down into it and a swimmer hops out.
+// The pool on the lowest west tread: water four rows under the tread's top, held by a rock wall three
+// columns thick on the east and by its floor, which rises west as a beach a walker climbs out on. It is
+// shallow, as a walker falls in from a step above and sinks to its floor, which to the game is a fall
+// from the top of its hop.
 constexpr int kPoolFrom = -140;
-constexpr int kPoolTo = -96;
+constexpr int kPoolTo = -104;
 constexpr int kPoolWall = 3;
 constexpr int kPoolSurface = 128;
-constexpr int kPoolBottom = 152;
+constexpr int kPoolBottom = 138;
+constexpr int kBeachFoot = -126;
 
 // The finds: over the second west tread and, orb 0's place, over the second east one, whose floors the
 // script finds under them; the fish near the pool's floor.
@@ -62,8 +65,8 @@ constexpr int kFindX = -50;
 constexpr int kFindY = 90;
 constexpr int kOrbX = 170;
 constexpr int kOrbY = 116;
-constexpr int kFishX = -118;
-constexpr int kFishY = 146;
+constexpr int kFishX = -114;
+constexpr int kFishY = 135;
 
 const Tread& TreadAt(int wx)
 {
@@ -84,10 +87,10 @@ int Hash(int v)
 }
 
 // How far a tooth hangs from the roof at column wx: teeth five columns wide on one stretch in four, at
-// most eight rows, never over a tread's last ten columns, where a walker hops off.
+// most eight rows, never over a tread's first or last twelve columns, where a walker hops off.
 int ToothAt(int wx, const Tread& t)
 {
-    if (wx >= t.to - 10 || wx < t.from + 4) {
+    if (wx >= t.to - 12 || wx < t.from + 12) {
         return 0;
     }
     const int stretch = (wx - kX) / 5;
@@ -103,17 +106,22 @@ int RoofAt(int wx, const Tread& t)
     return std::max(kFootRoof, t.floor - kHeadRoom) + ToothAt(wx, t);
 }
 
-// The pool, or 0 outside it.
+// The pool's floor at column wx: level in the east, rising a row a column west of the beach's foot.
+int PoolFloor(int wx)
+{
+    return wx >= kBeachFoot ? kPoolBottom : std::max(124, kPoolBottom - (kBeachFoot - wx));
+}
+
+// The pool, or 0 outside it (1 for its open rows over the water).
 uint32_t PoolPixel(int wx, int wy)
 {
-    if (wx < kPoolFrom - kPoolWall || wx >= kPoolTo + kPoolWall || wy < 124 || wy > kPoolBottom + kPoolWall) {
+    if (wx < kPoolFrom || wx >= kPoolTo + kPoolWall || wy < 124 || wy > kPoolBottom + kPoolWall) {
         return 0;
     }
     if (wx == kFishX && wy == kFishY) {
         return kSpawnFish;
     }
-    const bool inside = wx >= kPoolFrom && wx < kPoolTo && wy <= kPoolBottom;
-    if (!inside) {
+    if (wx >= kPoolTo || wy >= PoolFloor(wx)) {
         return kRock;
     }
     return wy >= kPoolSurface ? kWater : 1;

@@ -8,16 +8,19 @@
 -- there. One of its item pixels is orb 0's place, on a step's floor the scene has laid by then.
 local FIRST_CAVERN = { left = -150, top = 40, right = 300, bottom = 230 }
 local FIRST_CAVERN_ORB = "170,116"
-local FIRST_CAVERN_OWN = { ["-50,90"] = true, ["-118,146"] = true, [FIRST_CAVERN_ORB] = true }
+local FIRST_CAVERN_OWN = { ["-50,90"] = true, ["-114,135"] = true, [FIRST_CAVERN_ORB] = true }
 
 local function place_of( x, y )
 	return math.floor( x ) .. "," .. math.floor( y )
 end
 
-local function spawns_here( x, y )
-	local inside = x >= FIRST_CAVERN.left and x < FIRST_CAVERN.right and y >= FIRST_CAVERN.top
+local function in_first_cavern( x, y )
+	return x >= FIRST_CAVERN.left and x < FIRST_CAVERN.right and y >= FIRST_CAVERN.top
 		and y < FIRST_CAVERN.bottom
-	return not inside or FIRST_CAVERN_OWN[place_of( x, y )] == true
+end
+
+local function spawns_here( x, y )
+	return not in_first_cavern( x, y ) or FIRST_CAVERN_OWN[place_of( x, y )] == true
 end
 
 -- Below the first row of caverns, one chunk in four has a rock worm asleep in its rock: at the first of
@@ -57,9 +60,10 @@ end
 
 -- A hunting party of three cavefolk walks a cave floor together, one behind the other: in the cave of
 -- orb 0 below the start, east of the orb, and in one chunk in four elsewhere, on the first floor found
--- at a few places seeded from the chunk's corner (open air with ground within 200 pixels below).
--- The three set off the same way, seeded from their floor: left to its own walking brain, each hunter
--- would choose its first way alone, and most parties would part at once.
+-- at a few places seeded from the chunk's corner (open air with ground within 200 pixels below), never
+-- one inside the hall under the shaft's foot, which is laid over that ground later. The three set off
+-- the same way, seeded from their floor: left to its own walking brain, each hunter would choose its
+-- first way alone, and most parties would part at once.
 local PARTY_PLACES = { 0, 12, 24, -12, -24, 36, -36 }
 
 -- The ground under a hunter standing at x on a floor whose top is near gy, or nil where that place is
@@ -78,7 +82,7 @@ end
 local function place_hunting_party( px, y, h )
 	for py = y + 64, y + h - 64, 64 do
 		local hit, gx, gy = Raytrace( px, py, px, py + 200 )
-		if not Raytrace( px, py, px, py ) and hit and gy > py then
+		if not Raytrace( px, py, px, py ) and hit and gy > py and not in_first_cavern( gx, gy ) then
 			SetRandomSeed( gx, gy )
 			local button = Random( 0, 1 ) == 0 and "mButtonDownLeft" or "mButtonDownRight"
 			-- One behind the other along the floor: where the floor ends or a wall stands, behind the first.
