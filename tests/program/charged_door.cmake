@@ -1,5 +1,5 @@
-# The charged door in the running game, standing in the pond west of the start with its foot just under
-# the surface (on the pond's floor its receiver would watch the bank): the electric card's
+# The charged door in the running game, laid by the run in the camp's pond west of the start once the pond
+# is there, its foot just under the surface (on the pond's floor its receiver would watch the bank): the electric card's
 # bolt sent down into the pond puts current into the water, the receiver at the door's foot switches and
 # the door crumbles to smoke; the saved world holds no brick where it stood. Without the shot the door
 # stands. Every run keeps a picture (F2).
@@ -20,15 +20,10 @@ file(WRITE ${WORK_DIR}/arc_shooter.xml "${shooter}")
 set(shooter_script_true ${CMAKE_CURRENT_LIST_DIR}/data/arc_shooter.lua)
 set(shooter_script_false ${WORK_DIR}/idle_shooter.lua)
 file(WRITE ${shooter_script_false} "-- The idle shooter sends nothing.\n")
-# The door is laid as the start's chunk is made, inside the camp's scene, which clears its area when it is
-# placed: the door stands only where the camp had its turn first, and the scenes take turns one a frame.
-# The hall under the shaft, ready as soon, would take one of those turns: left out, the turns are as the
-# run was made for.
-scenario_without_first_cavern_files(scenes)
 foreach(shot true false)
     scenario_run(door_${shot} SEED 12345 FRAMES 1200 ARGS -single_threaded_loading
         TUNABLES GAMEDIRECTOR_UPDATE_ENABLED=0 STEER door_watch.lua
-        FILES ${scenes} ${CMAKE_CURRENT_LIST_DIR}/data/charged_door_pond_hills.lua data/scripts/biomes/hills.lua
+        FILES ${CMAKE_CURRENT_LIST_DIR}/data/charged_door_pond_hills.lua data/scripts/biomes/hills.lua
               ${WORK_DIR}/arc_shooter.xml data/entities/props/arc_shooter.xml
               ${shooter_script_${shot}} data/scripts/scenario/arc_shooter.lua
               ${WORK_DIR}/no_start_items.xml data/entities/start_items.xml)
