@@ -448,9 +448,9 @@ local function fly_while_he_can( player )
 end
 
 -- Out as he came, towards the side `key` of the rubble he stood on before it came loose, until no clod
--- lies by him: W held while his flight lasts, where he stalls among clods the game holds (it does not count him stuck: he is
--- not in them) he kicks up and that way, as a player kicks a held clod loose; where the clods catch
--- him again (the game counts him stuck) he struggles as before.
+-- lies by him: W held while his flight lasts, where he stalls among clods the game holds (it does not
+-- count him stuck: he is not in them) he kicks up and that way, as a player kicks a held clod loose;
+-- where the clods catch him again (the game counts him stuck) he struggles as before.
 local function out_of_the_rubble( player, key, wx, wy )
 	local step = key == "A" and -1 or 1
 	local last_x, last_y = steer.player_pos()
