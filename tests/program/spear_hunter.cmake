@@ -20,12 +20,10 @@ if(NOT hills MATCHES "spear_hunter")
 endif()
 file(WRITE ${WORK_DIR}/copies/spear_hunter_hills.lua "${hills}")
 
-# Whether the hunter's spears miss hangs on more than the run plays with: the fish of the hall under the
-# shaft, spawned as the start's chunks are made, turn world 4242's throws from misses into hits. The
-# run plays the world as it lay without the hall.
-scenario_without_first_cavern_files(scenes)
-scenario_run(spear SEED 4242 FRAMES 3600 ARGS -single_threaded_loading STEER spear_hunter.lua
-    FILES ${files} ${scenes} ${WORK_DIR}/copies/spear_hunter_hills.lua data/scripts/biomes/hills.lua)
+# World 777: on 4242, since the hall under the shaft is laid, the hunter drives the player back to the
+# camp's burning pit, where no throw misses him.
+scenario_run(spear SEED 777 FRAMES 3600 ARGS -single_threaded_loading STEER spear_hunter.lua
+    FILES ${files} ${WORK_DIR}/copies/spear_hunter_hills.lua data/scripts/biomes/hills.lua)
 if(NOT SCENARIO_LOG MATCHES "creature placed spear_hunter")
     message(FATAL_ERROR "no spear hunter was placed:\n${SCENARIO_LOG}")
 endif()
