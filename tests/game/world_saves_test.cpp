@@ -562,7 +562,9 @@ int32_t MaterialAt(GameWorld& world, int32_t x, int32_t y)
 }
 
 // A world left at exit and continued: its chunks come back from their files with what changed in
-// them, instead of being generated anew under the saved player.
+// them, instead of being generated anew under the saved player. The changed places lie where no
+// shipped pixel scene reaches (the hall under the shaft fills x < 300, y 40 to 230): this fixture does
+// not write the list of placed scenes, so the continued world lays them again.
 TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem)
 {
     // The chunks' entities bring pixel sprites, which the system hands to their components to free.
@@ -581,13 +583,13 @@ TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem
         GameWorld world(&cells, kSeed, mManager);
         world.BuildWorldTreeUnlessSaved();
         LoadChunk(world, 0, 0);
-        ASSERT_NE(MaterialAt(world, 100, 100), marker);
+        ASSERT_NE(MaterialAt(world, 100, 400), marker);
         for (int32_t y = 0; y < 512 && dug_y < 0; ++y) {
-            dug_y = MaterialAt(world, 200, y) != 0 ? y : -1;
+            dug_y = MaterialAt(world, 400, y) != 0 ? y : -1;
         }
         ASSERT_GE(dug_y, 0);
-        world.GetGridWorld().CreateCell(100, 100, marker, true);
-        world.GetGridWorld().CreateCell(200, dug_y, 0, true);
+        world.GetGridWorld().CreateCell(100, 400, marker, true);
+        world.GetGridWorld().CreateCell(400, dug_y, 0, true);
         // What the exit does: every loaded chunk written, then the stream information.
         world.SaveStreamFiles();
         GetStreamInfo().world_seed = kSeed;
@@ -601,8 +603,8 @@ TEST_F(WorldSaves, AContinuedWorldReadsItsSavedChunksBackInsteadOfGeneratingThem
     GameWorld continued(&cells, kSeed, mManager);
     continued.BuildWorldTreeUnlessSaved();
     LoadChunk(continued, 0, 0);
-    EXPECT_EQ(MaterialAt(continued, 100, 100), marker);
-    EXPECT_EQ(MaterialAt(continued, 200, dug_y), 0);
+    EXPECT_EQ(MaterialAt(continued, 100, 400), marker);
+    EXPECT_EQ(MaterialAt(continued, 400, dug_y), 0);
     // A chunk that was never written is generated as before.
     LoadChunk(continued, 1, 0);
     EXPECT_TRUE(continued.GetGridWorld().IsChunkLoadedAt(600, 100));

@@ -1,5 +1,5 @@
-# The charged door in the running game, standing in the pond west of the start with its foot just under
-# the surface (on the pond's floor its receiver would watch the bank): the electric card's
+# The charged door in the running game, laid by the run in the camp's pond west of the start once the pond
+# is there, its foot just under the surface (on the pond's floor its receiver would watch the bank): the electric card's
 # bolt sent down into the pond puts current into the water, the receiver at the door's foot switches and
 # the door crumbles to smoke; the saved world holds no brick where it stood. Without the shot the door
 # stands. Every run keeps a picture (F2).

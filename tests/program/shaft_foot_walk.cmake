@@ -1,6 +1,7 @@
 # A newcomer at the shaft's foot walks out of it holding D, or A where the caverns' rock stands as a wall
 # east of it, never W (tests/program/steer/shaft_foot_walk.lua), on worlds 927229224 and 1935439395,
-# where the rock closes the way east a few steps from the well.
+# where the generated caverns' rock closed the way east a few steps from the well before the hall under
+# the shaft opened it.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
 foreach(seed 927229224 1935439395)

@@ -20,7 +20,9 @@ if(NOT hills MATCHES "spear_hunter")
 endif()
 file(WRITE ${WORK_DIR}/copies/spear_hunter_hills.lua "${hills}")
 
-scenario_run(spear SEED 4242 FRAMES 3600 ARGS -single_threaded_loading STEER spear_hunter.lua
+# World 777: on 4242, since the hall under the shaft is laid, the hunter drives the player back to the
+# camp's burning pit, where no throw misses him.
+scenario_run(spear SEED 777 FRAMES 3600 ARGS -single_threaded_loading STEER spear_hunter.lua
     FILES ${files} ${WORK_DIR}/copies/spear_hunter_hills.lua data/scripts/biomes/hills.lua)
 if(NOT SCENARIO_LOG MATCHES "creature placed spear_hunter")
     message(FATAL_ERROR "no spear hunter was placed:\n${SCENARIO_LOG}")

@@ -9,6 +9,7 @@
 // - bridge.png (96 x 24): a wooden plank (a body) pinned by two joint pixels over two rock pillars.
 // - shaft.png, camp.png, gas_pocket.png, gantry.png with gantry_background.png, torch_niche.png,
 //   start_banks.png: the places around the start (start_scenes.cpp).
+// - first_cavern.png (450 x 190): the hall the shaft's foot opens into (first_cavern.cpp).
 // Vegetation (vegetation/): tree_1.png, tree_2.png (trees), bush_1.png (a low mound of real
 // grass pixels),
 // flower.png (four growth frames of 5 x 8) and vine.png (three growth frames of 3 x 10).
@@ -20,6 +21,7 @@
 //   make_pixel_scene_images <data folder> [<scenario data folder>]
 
 #include "common/pixel_png.h"
+#include "make_pixel_scene_images/first_cavern.h"
 #include "make_pixel_scene_images/start_scenes.h"
 
 #include <algorithm>
@@ -179,6 +181,7 @@ int main(int argc, char** argv)
     ok = WritePixelPng(scenes + "shrine_background.png", 64, 40, ShrineBackgroundPixel) && ok;
     ok = WritePixelPng(scenes + "bridge.png", 96, 24, BridgePixel) && ok;
     ok = WriteStartScenes(scenes) && ok;
+    ok = WriteFirstCavern(scenes) && ok;
     ok = WritePixelPng(plants + "tree_1.png", 15, 30, [](int x, int y) { return TreePixel(x, y, 15, 30); }) &&
          ok;
     ok = WritePixelPng(plants + "tree_2.png", 21, 36, [](int x, int y) { return TreePixel(x, y, 21, 36); }) &&

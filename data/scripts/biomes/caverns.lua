@@ -2,6 +2,27 @@
 -- biome (x, y: the chunk's top-left corner; w, h: its size), and the functions of the wang script
 -- table at the spawn pixels of the biome's map.
 
+-- The hall under the shaft's foot is a pixel scene laid over the generated caves after they spawned
+-- (data/biome/_pixel_scenes.xml): cave folk, finds and fish of the caves' own tiles inside it would
+-- stand buried in its rock or in the air over its steps, so only the scene's own spawn pixels spawn
+-- there. One of its item pixels is orb 0's place, on a step's floor the scene has laid by then.
+local FIRST_CAVERN = { left = -150, top = 40, right = 300, bottom = 230 }
+local FIRST_CAVERN_ORB = "170,116"
+local FIRST_CAVERN_OWN = { ["-50,90"] = true, ["-114,135"] = true, [FIRST_CAVERN_ORB] = true }
+
+local function place_of( x, y )
+	return math.floor( x ) .. "," .. math.floor( y )
+end
+
+local function in_first_cavern( x, y )
+	return x >= FIRST_CAVERN.left and x < FIRST_CAVERN.right and y >= FIRST_CAVERN.top
+		and y < FIRST_CAVERN.bottom
+end
+
+local function spawns_here( x, y )
+	return not in_first_cavern( x, y ) or FIRST_CAVERN_OWN[place_of( x, y )] == true
+end
+
 -- Below the first row of caverns, one chunk in four has a rock worm asleep in its rock: at the first of
 -- a few tries seeded from the chunk's corner that lies inside the ground.
 local function spawn_rock_worm( x, y, w, h )
@@ -39,9 +60,10 @@ end
 
 -- A hunting party of three cavefolk walks a cave floor together, one behind the other: in the cave of
 -- orb 0 below the start, east of the orb, and in one chunk in four elsewhere, on the first floor found
--- at a few places seeded from the chunk's corner (open air with ground within 200 pixels below).
--- The three set off the same way, seeded from their floor: left to its own walking brain, each hunter
--- would choose its first way alone, and most parties would part at once.
+-- at a few places seeded from the chunk's corner (open air with ground within 200 pixels below), never
+-- one inside the hall under the shaft's foot, which is laid over that ground later. The three set off
+-- the same way, seeded from their floor: left to its own walking brain, each hunter would choose its
+-- first way alone, and most parties would part at once.
 local PARTY_PLACES = { 0, 12, 24, -12, -24, 36, -36 }
 
 -- The ground under a hunter standing at x on a floor whose top is near gy, or nil where that place is
@@ -60,7 +82,7 @@ end
 local function place_hunting_party( px, y, h )
 	for py = y + 64, y + h - 64, 64 do
 		local hit, gx, gy = Raytrace( px, py, px, py + 200 )
-		if not Raytrace( px, py, px, py ) and hit and gy > py then
+		if not Raytrace( px, py, px, py ) and hit and gy > py and not in_first_cavern( gx, gy ) then
 			SetRandomSeed( gx, gy )
 			local button = Random( 0, 1 ) == 0 and "mButtonDownLeft" or "mButtonDownRight"
 			-- One behind the other along the floor: where the floor ends or a wall stands, behind the first.
@@ -98,14 +120,7 @@ local function spawn_hunting_party( x, y, w, h )
 	end
 end
 
--- The caverns' chunk below the start holds orb 0, on the floor of the cave there.
 function init(x, y, w, h)
-	if x == 0 and y == 0 then
-		local hit, gx, gy = Raytrace( x + 150, y + 100, x + 150, y + 200 )
-		if hit then
-			EntityLoad( "data/entities/items/orb.xml", gx, gy - 6 )
-		end
-	end
 	spawn_rock_worm( x, y, w, h )
 	spawn_hunting_party( x, y, w, h )
 	-- The deep dragon sleeps at the far west end of the lowest row of caverns, well away from the shaft
@@ -120,6 +135,9 @@ end
 -- it, a wall crawler clinging to the ceiling above it, or a loose slab in the ceiling. The choice
 -- is seeded from the pixel, so the same world has the same cave folk.
 function spawn_small_enemies(x, y)
+	if not spawns_here( x, y ) then
+		return
+	end
 	SetRandomSeed( x, y )
 	local roll = Random( 0, 5 )
 	if roll >= 3 and roll <= 4 then
@@ -156,6 +174,9 @@ end
 -- The fish pixel deep in a pool of the caves' tiles: a school of three to five shoal fish, or now and
 -- then a pair of minnows, spread about it. Seeded from the pixel like the cave folk.
 function spawn_fish(x, y)
+	if not spawns_here( x, y ) then
+		return
+	end
 	SetRandomSeed( x, y )
 	local file = "data/entities/animals/shoal_fish.xml"
 	local count = 3 + Random( 0, 2 )
@@ -184,7 +205,18 @@ end
 -- its own pool; as often a chest of the caverns (cards, a found wand and gold), as often a found wand of
 -- level 1 lying loose, and in the western caverns (more than two chunks west of the start) as often a
 -- spark stone and as often a traveller's satchel of two cards. Seeded from the pixel, like the cave folk.
+-- At the first cavern's orb place, orb 0 on the floor below it.
 function spawn_items(x, y)
+	if not spawns_here( x, y ) then
+		return
+	end
+	if place_of( x, y ) == FIRST_CAVERN_ORB then
+		local hit, gx, gy = Raytrace( x, y, x, y + 60 )
+		if hit then
+			EntityLoad( "data/entities/items/orb.xml", gx, gy - 6 )
+		end
+		return
+	end
 	SetRandomSeed( x + 17, y )
 	local roll = Random( 0, 4 )
 	local file = nil

@@ -7,8 +7,8 @@
 -- player back in the open, and the game counts him stuck there. He struggles as a player does: W, A and
 -- D in turn, each held a while, and once the game kicks the clods about him, W and the side away from
 -- the way he came, so that they fly off that way and do not come down on him again, until his moves go
--- through again; then, W held, he goes out the way he came, kicking where held clods stall him, until
--- no clod lies by him.
+-- through again; then, W held, he goes out the way he came, kicking where held clods stall him and
+-- letting W go while his flight comes back, until no clod lies by him.
 dofile( "data/scripts/scenario/steer.lua" )
 
 local SHAFT_X, SHAFT_FOOT_Y = 26, 20
@@ -21,6 +21,8 @@ local MIDDLE_X, MIDDLE_Y, MATERIAL = 17, 20, "concrete_collapsed"
 -- The rubble: clods side by side this far apart (their solid parts two cells apart, so that cutting one
 -- loose leaves the next whole), set this far from the player's box, sunk this many rows into the ground.
 local CLODS, APART, GAP, SUNK = 2, 30, 14, 4
+-- Rows of fixed ground under the sunk part of each clod.
+local DEEP = 6
 -- How far from the player the rubble may lie (looked for first this near, then in wider steps up to
 -- WIDEST times as far, before he goes on down), and how far below his feet the ground under each clod
 -- may lie at most; the rows over the clods that have to be open; at most one cell in this many of the
@@ -178,6 +180,22 @@ local function ground_under( x, y, depth )
 	return nil
 end
 
+-- Whether the ground under the clod from column `left`, its top at row `floor`, is fixed a margin deeper
+-- than the clod is sunk into it, under each of its solid columns: loosening the clod takes the rows it
+-- is sunk in with it, and a thinner layer (a cave's lid over open space) would leave a hole under the
+-- rubble that its clods and the struggling player drop through.
+local function deep_under( left, floor )
+	for cx = left + MASK_LEFT, left + MASK_RIGHT, 2 do
+		for cy = floor + SUNK, floor + SUNK + DEEP do
+			local material = SteerCellAt( cx, cy )
+			if material == nil or loose[material] then
+				return false
+			end
+		end
+	end
+	return true
+end
+
 -- The rubble's clods side by side from column `left` (the first one's square's left), over the ground
 -- by the player's feet at row y: each clod's square's top-left, its solid bottom sunk into the ground
 -- under its middle. Nil where the ground under one is not fixed or lies far below the player's, or
@@ -190,6 +208,9 @@ local function clods_at( left, y )
 		local l = left + i * APART
 		local floor = ground_under( l + MIDDLE_X, y - BOX_H, BOX_H + LEVEL )
 		if floor == nil then
+			return nil
+		end
+		if not deep_under( l, floor ) then
 			return nil
 		end
 		local top = floor - MASK_BOTTOM + SUNK
@@ -424,11 +445,35 @@ local function set_down_in( player, places )
 	return nil
 end
 
+-- W held while the player has flight left; once it runs out, let go until it is full again, when it has
+-- stopped growing on the ground: the game gives it back only while W is up, and a player holding W on
+-- never flies again.
+local recharging, last_left = false, 0
+
+local function fly_while_he_can( player )
+	local data = steer.component_with( player, "mFlyingTimeLeft" )
+	if data == nil then
+		error( "the player has no flight to watch", 0 )
+	end
+	local left = ComponentGetValueFloat( data, "mFlyingTimeLeft" )
+	if left <= 0 then
+		recharging = true
+	elseif recharging and left <= last_left and steer.on_ground( player ) then
+		recharging = false
+	end
+	last_left = left
+	if recharging then
+		steer.key_up( "W" )
+	else
+		steer.key_down( "W" )
+	end
+end
+
 -- Out as he came, towards the side `key` of the rubble he stood on before it came loose, until no clod
--- lies by him: W held, where he stalls among clods the game holds (it does not count him stuck: he is
--- not in them) he kicks up and that way, as a player kicks a held clod loose; where the clods catch
--- him again (the game counts him stuck) he struggles as before.
-local function out_of_the_rubble( key, wx, wy )
+-- lies by him: W held while his flight lasts, where he stalls among clods the game holds (it does not
+-- count him stuck: he is not in them) he kicks up and that way, as a player kicks a held clod loose;
+-- where the clods catch him again (the game counts him stuck) he struggles as before.
+local function out_of_the_rubble( player, key, wx, wy )
 	local step = key == "A" and -1 or 1
 	local away = key == "A" and "D" or "A"
 	local last_x, last_y = steer.player_pos()
@@ -444,7 +489,7 @@ local function out_of_the_rubble( key, wx, wy )
 				steer.let_go()
 				struggling = 0
 			end
-			steer.key_down( "W" )
+			fly_while_he_can( player )
 			steer.key_down( key )
 		end
 		if frames % KICK == 0 then
@@ -498,7 +543,7 @@ function steer.run()
 	local frames = struggle_free( out == "A" and "D" or "A" )
 	local fx, fy = steer.player_pos()
 	steer.log( string.format( "struggled free at %.1f %.1f after %d frames", fx, fy, frames ) )
-	out_of_the_rubble( out, wx, wy )
+	out_of_the_rubble( player, out, wx, wy )
 	steer.log( string.format( "out of the rubble at %.1f %.1f", steer.player_pos() ) )
 	steer.tap( "F2" )
 end
