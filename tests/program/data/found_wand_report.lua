@@ -1,5 +1,11 @@
 -- A found wand half a second after it was made: its kind, its numbers, its cards and the pictures it kept.
 local wand = GetUpdatedEntityID()
+-- Only the wands the run lays out by the start: a find of the caverns under it (the hall's spawn point)
+-- is made in the same seconds, and is no wand of the run's.
+local _, wand_y = EntityGetTransform(wand)
+if wand_y > -60 then
+    return
+end
 -- The ability is enabled only in hand: found among all the wand's components by its members.
 local ability = nil
 for _, component in ipairs(EntityGetAllComponents(wand) or {}) do
