@@ -20,6 +20,8 @@ namespace {
 // that stain (darken, mix or stain their own kind), a powder and a liquid that take stains or not, and
 // moving liquids that burn into flames at once, now and then or never. Stains are seen against "chalk".
 // Ground that reacts with lye slowly ("etch") or fast ("fizz"), and a solid lighter than every liquid.
+// A liquid heavier than the rest, a sticky powder, a powder that grows vegetation, and liquids that react
+// with lye fast ("seltzer") or slowly ("vinegar").
 const char* const kStepMaterials = R"(<Materials>
   <CellData name="fire" cell_type="fire" wang_color="ffff6a00" />
   <CellData name="smoke" cell_type="gas" wang_color="ff3c3c46" />
@@ -52,8 +54,19 @@ const char* const kStepMaterials = R"(<Materials>
   <CellData name="lye" cell_type="liquid" liquid_static="1" wang_color="ff22bb33" />
   <CellData name="salt" cell_type="liquid" liquid_static="1" wang_color="ff44dd55" />
   <CellData name="plate" cell_type="solid" density="0.1" wang_color="ff808080" />
+  <CellData name="syrup" cell_type="liquid" density="3" wang_color="ff603010" />
+  <CellData name="burr" cell_type="liquid" liquid_sand="1" liquid_sticks_to_ceiling="100"
+    wang_color="ff7a7068" />
+  <CellData name="moss" cell_type="liquid" liquid_sand="1" vegetation_sprite="moss.xml"
+    wang_color="ff307030" />
+  <CellData name="seltzer" cell_type="liquid" wang_color="ff90a0f0" />
+  <CellData name="vinegar" cell_type="liquid" wang_color="ffa0a070" />
   <Reaction probability="100" input_cell1="etch" input_cell2="lye" output_cell1="salt" output_cell2="lye" />
   <Reaction fast_reaction="1" probability="100" input_cell1="fizz" input_cell2="lye" output_cell1="salt"
+    output_cell2="lye" />
+  <Reaction fast_reaction="1" probability="100" input_cell1="seltzer" input_cell2="lye" output_cell1="salt"
+    output_cell2="lye" />
+  <Reaction probability="100" input_cell1="vinegar" input_cell2="lye" output_cell1="salt"
     output_cell2="lye" />
 </Materials>)";
 
@@ -845,6 +858,387 @@ TEST(StickSide, HashesThePlaceWithItsOwnSeed)
         for (int32_t x = -8; x < 64; ++x) {
             const int32_t h = grid::IntHash(x, y, 745789);
             EXPECT_EQ(grid::StickSide(x, y), y % 2 == 0 ? 7 + h % 3 : 5 - h % 3) << x << ", " << y;
+        }
+    }
+}
+
+// A recording world whose reach leaves out the places listed, and that records the vegetation asked for.
+class StepRecordWorld : public TestGridWorld
+{
+public:
+    using TestGridWorld::TestGridWorld;
+    bool IsAccessible(int32_t x, int32_t y) override
+    {
+        const bool out = std::any_of(unreachable.begin(), unreachable.end(),
+                                     [x, y](const grid::IntPoint& p) { return p.x == x && p.y == y; });
+        return !out && TestGridWorld::IsAccessible(x, y);
+    }
+    void GrowVegetation(grid::ICell* /*cell*/, int32_t x, int32_t y) override { grown.push_back({x, y}); }
+    // A cell at rest, as PutStill lays it.
+    grid::CLiquidCell* Put(int32_t x, int32_t y, const char* name)
+    {
+        auto* cell = static_cast<grid::CLiquidCell*>(CreateCell(x, y, GetCellFactory()->GetType(name), true));
+        cell->mVelocityY = 0.0f;
+        return cell;
+    }
+    // Marks at (x, y) of the wake given.
+    int32_t Marks(int32_t x, int32_t y, int32_t wake) const
+    {
+        return static_cast<int32_t>(std::count_if(dirty.begin(), dirty.end(), [=](const Mark& m) {
+            return m.x == x && m.y == y && m.wake == wake;
+        }));
+    }
+    void Update(grid::CLiquidCell* cell, int32_t frame, bool full, int32_t x, int32_t y)
+    {
+        cell->Update(frame, full, this, GetChunkMap(), grid::IntPoint{x, y});
+    }
+
+    std::vector<grid::IntPoint> unreachable;
+    std::vector<grid::IntPoint> grown;
+};
+
+// A cell that must be drawn again marks its place with no wake, static or moving; one that need not is
+// left unmarked so.
+TEST_F(LiquidRuleStepsTest, ACellToRedrawMarksItsPlace)
+{
+    for (const char* material : {"rock", "brine"}) {
+        for (const bool redraw : {true, false}) {
+            SCOPED_TRACE(std::string(material) + (redraw ? " to redraw" : ""));
+            StepRecordWorld w(sFactory);
+            for (const int32_t dx : {-1, 0, 1}) {
+                w.Put(10 + dx, 9, "rock");
+                w.Put(10 + dx, 11, "rock");
+            }
+            grid::CLiquidCell* cell = w.Put(10, 10, material);
+            cell->mVelocityY = 0.0f;
+            cell->mNeedsRedraw = redraw;
+            w.Update(cell, ++frame, false, 10, 10);
+            EXPECT_EQ(w.Marks(10, 10, 0), redraw ? 1 : 0);
+        }
+    }
+}
+
+// A slime marks its place to wake before its rule and again where the rule left it: walled in it marks
+// its place twice (a slime has no resting count to keep its area awake), and falling it marks both the
+// place it left and the place it took.
+TEST_F(LiquidRuleStepsTest, ASlimeMarksItsPlaceBeforeAndAfterItsRule)
+{
+    StepRecordWorld walled(sFactory);
+    for (const int32_t dx : {-1, 0, 1}) {
+        walled.Put(10 + dx, 9, "rock");
+        walled.Put(10 + dx, 11, "rock");
+    }
+    walled.Put(9, 10, "rock");
+    walled.Put(11, 10, "rock");
+    grid::CLiquidCell* stays = walled.Put(10, 10, "ooze100");
+    walled.Update(stays, ++frame, false, 10, 10);
+    ASSERT_EQ(walled.GetChunkMap()->GetCell(10, 10), stays);
+    EXPECT_EQ(walled.Marks(10, 10, 1), 2);
+
+    StepRecordWorld open(sFactory);
+    open.Put(10, 12, "rock");
+    grid::CLiquidCell* falls = open.Put(10, 10, "ooze100");
+    falls->mState = grid::kLiquidSideways;
+    open.Update(falls, ++frame, false, 10, 10);
+    ASSERT_EQ(open.GetChunkMap()->GetCell(10, 11), falls);
+    EXPECT_EQ(open.Marks(10, 10, 1), 1) << "the place it left";
+    EXPECT_EQ(open.Marks(10, 11, 1), 2) << "the place it took: its move's and its own";
+}
+
+// Each way a cell moves wakes the neighbour that may now follow it: the cell above on a fall of a liquid,
+// a powder or a slime and on their slides, the wall behind a liquid pushed off it, and the cell under a
+// liquid that moved. Rock lies above and below the cell's place, and where a case says, beside it.
+TEST_F(LiquidRuleStepsTest, AMoveWakesTheCellThatMayFollowIt)
+{
+    struct Case
+    {
+        const char* what;
+        const char* material;
+        uint8_t state;
+        bool floor;     // rock under the cell, else air down to y 12
+        int32_t wall;   // rock beside it: -1 left, 1 right, 0 none
+        int32_t wx, wy; // the place woken
+    };
+    const std::vector<Case> cases = {
+        {"liquid falls", "brine", grid::kLiquidResting, false, 0, 10, 9},
+        {"powder falls", "grit", grid::kLiquidSideways, false, 0, 10, 9},
+        {"slime falls", "ooze0", grid::kLiquidSideways, false, 0, 10, 9},
+        {"powder slides", "grit99", grid::kLiquidResting, true, 0, 10, 9},
+        {"slime slides", "ooze0", grid::kLiquidResting, true, 0, 10, 9},
+        {"liquid pushed right", "brine", grid::kLiquidResting, true, -1, 9, 10},
+        {"liquid pushed left", "brine", grid::kLiquidResting, true, 1, 11, 10},
+        {"under a liquid that fell", "brine", grid::kLiquidResting, false, 0, 10, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool moved = false;
+        for (uint32_t seed = 0; seed < 64 && !moved; ++seed) {
+            StepRecordWorld w(sFactory);
+            w.seed = seed * 2654435761u;
+            w.Put(10, 9, "rock");
+            w.Put(10, c.floor ? 11 : 12, "rock");
+            if (c.wall != 0) {
+                for (const int32_t dx : {-1, 1}) {
+                    w.Put(10 + dx, 11, "rock");
+                }
+                w.Put(10 + c.wall, 10, "rock");
+            }
+            grid::CLiquidCell* cell = w.Put(10, 10, c.material);
+            cell->mVelocityY = 0.0f;
+            cell->mState = c.state;
+            w.Update(cell, ++frame, false, 10, 10);
+            // The push only gains speed on its first update, which is enough to wake.
+            moved = c.wall != 0 || w.GetChunkMap()->GetCell(10, 10) != cell;
+            if (moved) {
+                EXPECT_EQ(w.Marks(c.wx, c.wy, 1), 1) << "seed " << seed;
+            }
+        }
+        EXPECT_TRUE(moved);
+    }
+}
+
+// A liquid over a liquid that is still falling is not pushed sideways by a wall: the one below may yet
+// make room. Over one at rest it is.
+TEST_F(LiquidRuleStepsTest, NoPushOverAFallingLiquid)
+{
+    for (const float below_vy : {1.0f, 0.0f}) {
+        SCOPED_TRACE(below_vy);
+        StepRecordWorld w(sFactory);
+        for (const int32_t dx : {-1, 1}) {
+            w.Put(10 + dx, 11, "rock");
+        }
+        w.Put(10, 12, "rock");
+        w.Put(9, 10, "rock");
+        w.Put(10, 11, "brine")->mVelocityY = below_vy;
+        grid::CLiquidCell* cell = w.Put(10, 10, "brine");
+        cell->mVelocityY = 0.0f;
+        w.Update(cell, ++frame, false, 10, 10);
+        ASSERT_EQ(w.GetChunkMap()->GetCell(10, 10), cell);
+        const bool pushed = below_vy == 0.0f;
+        EXPECT_FLOAT_EQ(cell->mVelocityX, pushed ? 0.9f : 0.0f);
+        EXPECT_EQ(w.Marks(9, 10, 1), pushed ? 1 : 0);
+    }
+}
+
+// A liquid over a lighter one that its first roll could not sink through tries again before it slides
+// to a corner: when that roll passes it stays, at rest, and sinks on a later update. Of the updates that
+// did not sink at once (3 in 4), a quarter rest so.
+TEST_F(LiquidRuleStepsTest, ALiquidThatMaySinkAfterAllRestsInsteadOfSliding)
+{
+    int32_t rests = 0;
+    int32_t slides = 0;
+    for (uint32_t seed = 0; seed < 800; ++seed) {
+        StepRecordWorld w(sFactory);
+        w.seed = seed * 2654435761u;
+        for (const int32_t dx : {-1, 0, 1}) {
+            w.Put(10 + dx, 12, "rock");
+        }
+        w.Put(10, 11, "brine")->mVelocityY = 0.0f;
+        grid::CLiquidCell* cell = w.Put(10, 10, "syrup");
+        cell->mVelocityY = 0.0f;
+        w.Update(cell, ++frame, false, 10, 10);
+        if (w.GetChunkMap()->GetCell(10, 10) == cell) {
+            ++rests;
+            EXPECT_EQ(cell->mState, grid::kLiquidResting);
+            EXPECT_FLOAT_EQ(cell->mVelocityX, 0.0f);
+        }
+        slides += w.GetChunkMap()->GetCell(9, 11) == cell || w.GetChunkMap()->GetCell(11, 11) == cell;
+    }
+    // 800 x 3/4 x 1/4 = 150 rests, 800 x 3/4 x 3/4 = 450 slides.
+    EXPECT_NEAR(rests, 150, 45);
+    EXPECT_NEAR(slides, 450, 60);
+}
+
+// A move adds to its kind's sound sums weighted by the cell's speed down: the weight is that speed and
+// the place sums are the new place times it.
+TEST_F(LiquidRuleStepsTest, AMoveFeedsItsSoundSumsWeightedByItsSpeed)
+{
+    struct Case
+    {
+        const char* material;
+        grid::MaterialSoundCategory category;
+    };
+    for (const Case& c : {Case{"grit", grid::MaterialSoundCategory::Grain},
+                          Case{"brine", grid::MaterialSoundCategory::Liquid}}) {
+        SCOPED_TRACE(c.material);
+        StepRecordWorld w(sFactory);
+        w.Put(10, 12, "rock");
+        grid::CLiquidCell* cell = w.Put(10, 10, c.material);
+        cell->mState = grid::kLiquidSideways; // a powder that falls from here does not hang
+        cell->mVelocityY = 0.5f;
+        w.Update(cell, ++frame, false, 10, 10);
+        ASSERT_EQ(w.GetChunkMap()->GetCell(10, 11), cell);
+        const grid::MaterialSoundSum& sum = w.mSoundSums.Get(c.category);
+        EXPECT_FLOAT_EQ(sum.weight, 0.5f);
+        EXPECT_FLOAT_EQ(sum.x, 10.0f * 0.5f);
+        EXPECT_FLOAT_EQ(sum.y, 11.0f * 0.5f);
+    }
+}
+
+// A falling powder, and a falling liquid with no sideways speed, gain gravity x 0.25 after their first
+// place down and then step down once for every 2 of their speed above 1: a step whose draw has bits
+// 16..22 of 64 or more keeps the side, else the next draw names it (1 left, 2 right, else straight down).
+// The powder spends a draw first on whether it hangs; one of gravity 1 never does.
+TEST_F(LiquidRuleStepsTest, AFallingPowderOrStillLiquidPicksItsSideByItsDraws)
+{
+    struct Case
+    {
+        const char* material;
+        float vy; // 6 after the first place down: three steps more
+        bool hang_draw;
+    };
+    for (const Case& c : {Case{"lead", 5.75f, true}, Case{"brine", 5.875f, false}}) {
+        SCOPED_TRACE(c.material);
+        int32_t turned = 0;
+        for (uint32_t seed = 0; seed < 300; ++seed) {
+            grid::CLiquidCell* cell = Put(kX, kY, c.material);
+            cell->mState = grid::kLiquidFalling;
+            cell->mVelocityY = c.vy;
+            cell->mVelocityX = 0.0f;
+            uint32_t draws = seed * 2654435761u;
+            scene.world.seed = draws;
+            if (c.hang_draw) {
+                grid::RandomFloat(draws, 0.0f, 1.0f);
+            }
+            int32_t d = 0;
+            int32_t x = kX;
+            for (int32_t i = 0; i < 3; ++i) {
+                grid::RandomStepSeed(draws);
+                if (((draws >> 16) & 0x7Fu) < 64) {
+                    grid::RandomStepSeed(draws);
+                    const uint32_t pick = (draws >> 16) & 7u;
+                    d = pick == 1 ? -1 : (pick == 2 ? 1 : 0);
+                }
+                x += d;
+            }
+            turned += x != kX ? 1 : 0;
+            Update(cell, kX, kY, false);
+            ASSERT_EQ(scene.At(x, kY + 4), cell) << "seed " << seed;
+            EXPECT_FLOAT_EQ(cell->mVelocityY, 6.0f);
+            for (int32_t y = kY; y <= kY + 4; ++y) {
+                for (int32_t dx = -4; dx <= 4; ++dx) {
+                    scene.world.CreateCell(kX + dx, y, 0, true);
+                }
+            }
+        }
+        EXPECT_GT(turned, 30);
+    }
+}
+
+// A stuck cell whose holder lies where its area may not reach lets go in full updates, as if its holder
+// were gone; one whose holder it may reach stays stuck.
+TEST_F(LiquidRuleStepsTest, AStuckCellLetsGoOfAHolderOutOfReach)
+{
+    for (const bool reachable : {false, true}) {
+        SCOPED_TRACE(reachable ? "reachable" : "out of reach");
+        StepRecordWorld w(sFactory);
+        w.Put(10, 9, "rock");
+        w.Put(10, 11, "rock");
+        if (!reachable) {
+            w.unreachable.push_back({10, 9});
+        }
+        grid::CLiquidCell* cell = w.Put(10, 10, "burr");
+        cell->mStatic = true;
+        cell->mState = grid::kLiquidStuckAbove;
+        for (int32_t i = 0; i < 200 && cell->mStatic; ++i) {
+            w.Update(cell, ++frame, true, 10, 10);
+        }
+        EXPECT_EQ(cell->mStatic, reachable);
+    }
+}
+
+// A moving cell of a material that grows vegetation asks for it once more than 2 frames have passed since
+// it came to be, and only while it holds no sprite.
+TEST_F(LiquidRuleStepsTest, VegetationGrowsOnACellOlderThanTwoFrames)
+{
+    struct Case
+    {
+        int32_t age; // frames since its birth
+        bool has_sprite;
+        bool grows;
+    };
+    for (const Case& c : {Case{2, false, false}, Case{3, false, true}, Case{3, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.age) + (c.has_sprite ? " with a sprite" : ""));
+        StepRecordWorld w(sFactory);
+        for (const int32_t dx : {-1, 0, 1}) {
+            w.Put(10 + dx, 11, "rock");
+        }
+        grid::CLiquidCell* cell = w.Put(10, 10, "moss");
+        cell->mState = grid::kLiquidSideways;
+        cell->mHasAttachedSprite = c.has_sprite;
+        ++frame;
+        cell->mBirthFrame = frame - c.age;
+        w.Update(cell, frame, false, 10, 10);
+        ASSERT_EQ(w.GetChunkMap()->GetCell(10, 10), cell);
+        EXPECT_EQ(w.grown.size(), c.grows ? 1u : 0u);
+        cell->mHasAttachedSprite = false; // the world's sprite would let go of it
+    }
+}
+
+// A moving liquid walled in by lye reacts with it: a fast reaction in every ordinary update, a slow one
+// never there and in every full update.
+TEST_F(LiquidRuleStepsTest, AMovingLiquidReactsFastInOrdinaryUpdatesAndFullyInFullOnes)
+{
+    struct Case
+    {
+        const char* material;
+        bool full;
+        int32_t min_reactions;
+        int32_t max_reactions; // of 200 updates
+    };
+    for (const Case& c :
+         {Case{"seltzer", false, 200, 200}, Case{"vinegar", false, 0, 0}, Case{"vinegar", true, 200, 200}}) {
+        SCOPED_TRACE(std::string(c.material) + (c.full ? " full" : " ordinary"));
+        int32_t reactions = 0;
+        for (int32_t i = 0; i < 200; ++i) {
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    Put(kX + dx, kY + dy, "lye");
+                }
+            }
+            grid::CLiquidCell* cell = PutStill(kX, kY, c.material);
+            Update(cell, kX, kY, c.full);
+            ASSERT_NE(scene.MaterialAt(kX, kY), 0);
+            reactions += scene.MaterialAt(kX, kY) == scene.Id("salt") ? 1 : 0;
+        }
+        EXPECT_GE(reactions, c.min_reactions);
+        EXPECT_LE(reactions, c.max_reactions);
+        Clear();
+    }
+}
+
+// A falling powder whose next step down meets a place its area may not touch keeps its speed and reads
+// nothing there: neither the still rock that would stop it nor the falling liquid it would hand itself
+// over to. Within reach, the rock stops it and the liquid takes it.
+TEST_F(LiquidRuleStepsTest, APowderBlockedOutOfReachKeepsItsSpeedAndReadsNothingThere)
+{
+    struct Case
+    {
+        const char* occupant; // on the row two below
+        bool reachable;
+        float vy;
+        bool handed_over;
+    };
+    for (const Case& c : {Case{"rock", false, 3.0f, false}, Case{"brine", false, 3.0f, false},
+                          Case{"rock", true, 0.0f, false}, Case{"brine", true, 3.0f, true}}) {
+        SCOPED_TRACE(std::string(c.occupant) + (c.reachable ? " reachable" : " out of reach"));
+        StepRecordWorld w(sFactory);
+        for (int32_t dx = -2; dx <= 2; ++dx) {
+            grid::CLiquidCell* below = w.Put(10 + dx, 12, c.occupant);
+            below->mVelocityY = std::string(c.occupant) == "brine" ? 1.0f : 0.0f;
+            below->mLastUpdateFrame = 0;
+            if (!c.reachable) {
+                w.unreachable.push_back({10 + dx, 12});
+            }
+        }
+        grid::CLiquidCell* cell = w.Put(10, 10, "lead"); // gravity 1: it never hangs
+        cell->mState = grid::kLiquidFalling;
+        cell->mVelocityY = 2.75f; // 3 after its first place down: one step more
+        w.Update(cell, ++frame, false, 10, 10);
+        EXPECT_EQ(w.released.size(), c.handed_over ? 1u : 0u);
+        if (!c.handed_over) {
+            ASSERT_EQ(w.GetChunkMap()->GetCell(10, 11), cell);
+            EXPECT_FLOAT_EQ(cell->mVelocityY, c.vy);
         }
     }
 }
