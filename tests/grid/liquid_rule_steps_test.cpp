@@ -1244,3 +1244,65 @@ TEST_F(LiquidRuleStepsTest, APowderBlockedOutOfReachKeepsItsSpeedAndReadsNothing
 }
 
 } // namespace
+
+// A powder that was not falling starts its fall from rest on its first place down, whatever speed it had.
+TEST_F(LiquidRuleStepsTest, APowderThatStartsToFallDoesSoFromRest)
+{
+    for (int32_t i = 0; i < 50; ++i) {
+        grid::CLiquidCell* cell = Put(kX, kY, "grit");
+        cell->mState = grid::kLiquidResting;
+        cell->mVelocityY = 5.0f;
+        Update(cell, kX, kY, false);
+        ASSERT_EQ(scene.At(kX, kY + 1), cell);
+        EXPECT_EQ(cell->mVelocityY, 0.0f);
+        EXPECT_EQ(cell->mState, grid::kLiquidFalling);
+        Clear();
+    }
+}
+
+// A powder or a slime that slides down a corner falls on from there.
+TEST_F(LiquidRuleStepsTest, APowderOrSlimeThatSlidesIsFalling)
+{
+    for (const char* material : {"grit", "ooze0"}) {
+        SCOPED_TRACE(material);
+        int32_t slides = 0;
+        for (int32_t i = 0; i < 200; ++i) {
+            Put(kX, kY + 1, "rock");
+            grid::CLiquidCell* cell = Put(kX, kY, material);
+            cell->mState = grid::kLiquidResting;
+            Update(cell, kX, kY, false);
+            if (scene.At(kX - 1, kY + 1) == cell || scene.At(kX + 1, kY + 1) == cell) {
+                ++slides;
+                EXPECT_EQ(cell->mState, grid::kLiquidFalling);
+            }
+            Clear();
+        }
+        EXPECT_GT(slides, 0);
+    }
+}
+
+// A falling slime that lands loses its speed, so that its next fall starts from rest.
+TEST_F(LiquidRuleStepsTest, AFallingSlimeThatLandsStops)
+{
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+        for (int32_t dx = -6; dx <= 6; ++dx) {
+            Put(kX + dx, kY + 3, "rock");
+        }
+        grid::CLiquidCell* cell = Put(kX, kY, "ooze0");
+        cell->mState = grid::kLiquidFalling;
+        cell->mVelocityY = 9.0f;
+        scene.world.seed = seed * 2654435761u;
+        Update(cell, kX, kY, false);
+        bool landed = false;
+        for (int32_t dx = -6; dx <= 6; ++dx) {
+            landed = landed || scene.At(kX + dx, kY + 2) == cell;
+        }
+        ASSERT_TRUE(landed) << "seed " << seed;
+        EXPECT_EQ(cell->mVelocityY, 0.0f) << "seed " << seed;
+        for (int32_t y = kY; y <= kY + 3; ++y) {
+            for (int32_t dx = -6; dx <= 6; ++dx) {
+                scene.world.CreateCell(kX + dx, y, 0, true);
+            }
+        }
+    }
+}
