@@ -20,7 +20,7 @@ namespace {
 // that stain (darken, mix or stain their own kind), a powder and a liquid that take stains or not, and
 // moving liquids that burn into flames at once, now and then or never. Stains are seen against "chalk".
 // Ground that reacts with lye slowly ("etch") or fast ("fizz"), and a solid lighter than every liquid.
-// A liquid heavier than the rest, a sticky powder, a powder that grows vegetation, and liquids that react
+// A liquid heavier than the rest, sticky powders that let go often or seldom, a powder that grows vegetation, and liquids that react
 // with lye fast ("seltzer") or slowly ("vinegar").
 const char* const kStepMaterials = R"(<Materials>
   <CellData name="fire" cell_type="fire" wang_color="ffff6a00" />
@@ -57,6 +57,8 @@ const char* const kStepMaterials = R"(<Materials>
   <CellData name="syrup" cell_type="liquid" density="3" wang_color="ff603010" />
   <CellData name="burr" cell_type="liquid" liquid_sand="1" liquid_sticks_to_ceiling="100"
     wang_color="ff7a7068" />
+  <CellData name="burr10" cell_type="liquid" liquid_sand="1" liquid_sticks_to_ceiling="10"
+    wang_color="ff7a7069" />
   <CellData name="moss" cell_type="liquid" liquid_sand="1" vegetation_sprite="moss.xml"
     wang_color="ff307030" />
   <CellData name="seltzer" cell_type="liquid" wang_color="ff90a0f0" />
@@ -1305,4 +1307,23 @@ TEST_F(LiquidRuleStepsTest, AFallingSlimeThatLandsStops)
             }
         }
     }
+}
+
+// A stuck cell over air lets go at the rate its material gives: 20 % of full updates look, and of
+// those 10 % let go for this powder.
+TEST_F(LiquidRuleStepsTest, AStuckCellOverAirLetsGoAtItsMaterialsRate)
+{
+    int32_t let_go = 0;
+    for (int32_t i = 0; i < 2000; ++i) {
+        Put(kX, kY - 1, "rock");
+        grid::CLiquidCell* cell = Put(kX, kY, "burr10");
+        cell->mStatic = true;
+        cell->mState = grid::kLiquidStuckAbove;
+        Update(cell, kX, kY, true);
+        let_go += cell->mStatic ? 0 : 1;
+        Clear();
+    }
+    // About 40 of 2000; 400 if every look let go.
+    EXPECT_GT(let_go, 15);
+    EXPECT_LT(let_go, 80);
 }
