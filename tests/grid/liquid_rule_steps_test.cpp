@@ -22,6 +22,7 @@ namespace {
 // Ground that reacts with lye slowly ("etch") or fast ("fizz"), and a solid lighter than every liquid.
 // A liquid heavier than the rest, sticky powders that let go often or seldom, a powder that grows vegetation, and liquids that react
 // with lye fast ("seltzer") or slowly ("vinegar").
+// Burning ground that burns through at once and reacts with lye slowly ("peat") or fast ("coke").
 const char* const kStepMaterials = R"(<Materials>
   <CellData name="fire" cell_type="fire" wang_color="ffff6a00" />
   <CellData name="smoke" cell_type="gas" wang_color="ff3c3c46" />
@@ -59,6 +60,10 @@ const char* const kStepMaterials = R"(<Materials>
     wang_color="ff7a7068" />
   <CellData name="burr10" cell_type="liquid" liquid_sand="1" liquid_sticks_to_ceiling="10"
     wang_color="ff7a7069" />
+  <CellData name="peat" cell_type="liquid" liquid_static="1" burnable="1" fire_hp="0"
+    on_fire_flame_material="fire" generates_flames="0" wang_color="ff4a3a2a" />
+  <CellData name="coke" cell_type="liquid" liquid_static="1" burnable="1" fire_hp="0"
+    on_fire_flame_material="fire" generates_flames="0" wang_color="ff2a2a34" />
   <CellData name="moss" cell_type="liquid" liquid_sand="1" vegetation_sprite="moss.xml"
     wang_color="ff307030" />
   <CellData name="seltzer" cell_type="liquid" wang_color="ff90a0f0" />
@@ -67,6 +72,9 @@ const char* const kStepMaterials = R"(<Materials>
   <Reaction fast_reaction="1" probability="100" input_cell1="fizz" input_cell2="lye" output_cell1="salt"
     output_cell2="lye" />
   <Reaction fast_reaction="1" probability="100" input_cell1="seltzer" input_cell2="lye" output_cell1="salt"
+    output_cell2="lye" />
+  <Reaction probability="100" input_cell1="peat" input_cell2="lye" output_cell1="salt" output_cell2="lye" />
+  <Reaction fast_reaction="1" probability="100" input_cell1="coke" input_cell2="lye" output_cell1="salt"
     output_cell2="lye" />
   <Reaction probability="100" input_cell1="vinegar" input_cell2="lye" output_cell1="salt"
     output_cell2="lye" />
@@ -1326,4 +1334,30 @@ TEST_F(LiquidRuleStepsTest, AStuckCellOverAirLetsGoAtItsMaterialsRate)
     // About 40 of 2000; 400 if every look let go.
     EXPECT_GT(let_go, 15);
     EXPECT_LT(let_go, 80);
+}
+
+// Burning ground that reacts does not burn on an update it looks for a reaction: never in an ordinary
+// update when it reacts fast, and on the 10 % of full updates that look when it reacts slowly.
+TEST_F(LiquidRuleStepsTest, BurningGroundThatReactsBurnsOnlyWhenItDoesNotLook)
+{
+    struct Case
+    {
+        const char* material;
+        bool full;
+        int32_t min_unburnt, max_unburnt; // of 1000
+    };
+    for (const Case& c : {Case{"coke", false, 1000, 1000}, Case{"peat", true, 60, 145}}) {
+        SCOPED_TRACE(c.material);
+        int32_t unburnt = 0;
+        for (int32_t i = 0; i < 1000; ++i) {
+            grid::CLiquidCell* cell = Put(kX, kY, c.material);
+            cell->mStatic = true;
+            cell->SetOnFire(&scene.world, kX, kY, 50);
+            Update(cell, kX, kY, c.full);
+            unburnt += scene.MaterialAt(kX, kY) == scene.Id(c.material) ? 1 : 0;
+            Clear();
+        }
+        EXPECT_GE(unburnt, c.min_unburnt);
+        EXPECT_LE(unburnt, c.max_unburnt);
+    }
 }
