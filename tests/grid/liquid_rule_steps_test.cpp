@@ -23,6 +23,7 @@ namespace {
 // A liquid heavier than the rest, sticky powders that let go often or seldom, a powder that grows vegetation, and liquids that react
 // with lye fast ("seltzer") or slowly ("vinegar").
 // Burning ground that burns through at once and reacts with lye slowly ("peat") or fast ("coke").
+// A powder that grows vegetation and reacts with lye fast ("lichen").
 const char* const kStepMaterials = R"(<Materials>
   <CellData name="fire" cell_type="fire" wang_color="ffff6a00" />
   <CellData name="smoke" cell_type="gas" wang_color="ff3c3c46" />
@@ -64,6 +65,8 @@ const char* const kStepMaterials = R"(<Materials>
     on_fire_flame_material="fire" generates_flames="0" wang_color="ff4a3a2a" />
   <CellData name="coke" cell_type="liquid" liquid_static="1" burnable="1" fire_hp="0"
     on_fire_flame_material="fire" generates_flames="0" wang_color="ff2a2a34" />
+  <CellData name="lichen" cell_type="liquid" liquid_sand="1" vegetation_sprite="moss.xml"
+    wang_color="ff307031" />
   <CellData name="moss" cell_type="liquid" liquid_sand="1" vegetation_sprite="moss.xml"
     wang_color="ff307030" />
   <CellData name="seltzer" cell_type="liquid" wang_color="ff90a0f0" />
@@ -76,6 +79,8 @@ const char* const kStepMaterials = R"(<Materials>
   <Reaction probability="100" input_cell1="peat" input_cell2="lye" output_cell1="salt" output_cell2="lye" />
   <Reaction fast_reaction="1" probability="100" input_cell1="coke" input_cell2="lye" output_cell1="salt"
     output_cell2="lye" />
+  <Reaction fast_reaction="1" probability="100" input_cell1="lichen" input_cell2="lye"
+    output_cell1="salt" output_cell2="lye" />
   <Reaction probability="100" input_cell1="vinegar" input_cell2="lye" output_cell1="salt"
     output_cell2="lye" />
 </Materials>)";
@@ -1359,5 +1364,22 @@ TEST_F(LiquidRuleStepsTest, BurningGroundThatReactsBurnsOnlyWhenItDoesNotLook)
         }
         EXPECT_GE(unburnt, c.min_unburnt);
         EXPECT_LE(unburnt, c.max_unburnt);
+    }
+}
+
+// A cell that grows vegetation does nothing else that update: lye beside it does not react with it.
+TEST_F(LiquidRuleStepsTest, ACellThatGrowsVegetationSkipsItsReactions)
+{
+    for (const int32_t dx : {-1, 0, 1}) {
+        Put(kX + dx, kY + 1, "rock");
+    }
+    Put(kX - 1, kY, "lye");
+    Put(kX + 1, kY, "lye");
+    grid::CLiquidCell* cell = Put(kX, kY, "lichen");
+    cell->mState = grid::kLiquidSideways;
+    cell->mBirthFrame = 0;
+    for (int32_t i = 0; i < 20; ++i) {
+        Update(cell, kX, kY, false);
+        ASSERT_EQ(scene.MaterialAt(kX, kY), scene.Id("lichen"));
     }
 }
