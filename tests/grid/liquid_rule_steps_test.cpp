@@ -125,6 +125,15 @@ protected:
             }
         }
     }
+    // Empties the rows kY .. kY + rows, `reach` cells to each side of kX: a fall's way, for the next seed.
+    void ClearBelow(int32_t rows, int32_t reach)
+    {
+        for (int32_t y = kY; y <= kY + rows; ++y) {
+            for (int32_t dx = -reach; dx <= reach; ++dx) {
+                scene.world.CreateCell(kX + dx, y, 0, true);
+            }
+        }
+    }
     void Update(grid::CLiquidCell* cell, int32_t x, int32_t y, bool full)
     {
         cell->Update(++frame, full, &scene.world, scene.world.GetChunkMap(), grid::IntPoint{x, y});
@@ -136,6 +145,24 @@ protected:
 };
 
 CellFactory* LiquidRuleStepsTest::sFactory = nullptr;
+
+// How far a fall of `steps` rows drifts sideways by the draws from `draws` on: each row a draw below
+// `turn_below` (of 128) picks a side (1 of 8 left, 1 of 8 right, else straight), kept until the next pick.
+int32_t FallDrift(uint32_t& draws, int32_t steps, uint32_t turn_below)
+{
+    int32_t d = 0;
+    int32_t x = 0;
+    for (int32_t i = 0; i < steps; ++i) {
+        grid::RandomStepSeed(draws);
+        if (((draws >> 16) & 0x7Fu) < turn_below) {
+            grid::RandomStepSeed(draws);
+            const uint32_t pick = (draws >> 16) & 7u;
+            d = pick == 1 ? -1 : (pick == 2 ? 1 : 0);
+        }
+        x += d;
+    }
+    return x;
+}
 
 int32_t StainChannel(uint32_t color, int32_t i)
 {
@@ -617,11 +644,7 @@ TEST_F(LiquidRuleStepsTest, AFallingLiquidStepsDownTheWayItMoves)
             ASSERT_EQ(scene.At(x + side, kY + 1 + c.steps), cell) << "seed " << seed;
             EXPECT_NEAR(cell->mVelocityX, 0.8f * c.vx, 1e-5f);
             EXPECT_EQ(cell->mState, c.state);
-            for (int32_t y = kY; y <= kY + 5; ++y) {
-                for (int32_t dx = -5; dx <= 5; ++dx) {
-                    scene.world.CreateCell(kX + dx, y, 0, true);
-                }
-            }
+            ClearBelow(5, 5);
         }
         EXPECT_GT(sideways_falls, 0);
     }
@@ -819,25 +842,11 @@ TEST_F(LiquidRuleStepsTest, AFallingSlimeTurnsOnlyOnItsRareDraws)
         uint32_t draws = seed * 2654435761u;
         scene.world.seed = draws;
         grid::RandomStepSeed(draws); // the creep's side
-        int32_t d = 0;
-        int32_t x = kX;
-        for (int32_t i = 0; i < 5; ++i) {
-            grid::RandomStepSeed(draws);
-            if (((draws >> 16) & 0x7Fu) < 12) {
-                grid::RandomStepSeed(draws);
-                const uint32_t pick = (draws >> 16) & 7u;
-                d = pick == 1 ? -1 : (pick == 2 ? 1 : 0);
-            }
-            x += d;
-        }
+        const int32_t x = kX + FallDrift(draws, 5, 12);
         turned += x != kX ? 1 : 0;
         Update(cell, kX, kY, false);
         ASSERT_EQ(scene.At(x, kY + 6), cell) << "seed " << seed;
-        for (int32_t y = kY; y <= kY + 6; ++y) {
-            for (int32_t dx = -6; dx <= 6; ++dx) {
-                scene.world.CreateCell(kX + dx, y, 0, true);
-            }
-        }
+        ClearBelow(6, 6);
     }
     // A turn needs a draw below 12 (12 of 128) naming a side (2 of 8): about 11 % over five steps.
     EXPECT_GT(turned, 15);
@@ -1115,26 +1124,12 @@ TEST_F(LiquidRuleStepsTest, AFallingPowderOrStillLiquidPicksItsSideByItsDraws)
             if (c.hang_draw) {
                 grid::RandomFloat(draws, 0.0f, 1.0f);
             }
-            int32_t d = 0;
-            int32_t x = kX;
-            for (int32_t i = 0; i < 3; ++i) {
-                grid::RandomStepSeed(draws);
-                if (((draws >> 16) & 0x7Fu) < 64) {
-                    grid::RandomStepSeed(draws);
-                    const uint32_t pick = (draws >> 16) & 7u;
-                    d = pick == 1 ? -1 : (pick == 2 ? 1 : 0);
-                }
-                x += d;
-            }
+            const int32_t x = kX + FallDrift(draws, 3, 64);
             turned += x != kX ? 1 : 0;
             Update(cell, kX, kY, false);
             ASSERT_EQ(scene.At(x, kY + 4), cell) << "seed " << seed;
             EXPECT_FLOAT_EQ(cell->mVelocityY, 6.0f);
-            for (int32_t y = kY; y <= kY + 4; ++y) {
-                for (int32_t dx = -4; dx <= 4; ++dx) {
-                    scene.world.CreateCell(kX + dx, y, 0, true);
-                }
-            }
+            ClearBelow(4, 4);
         }
         EXPECT_GT(turned, 30);
     }
@@ -1314,11 +1309,7 @@ TEST_F(LiquidRuleStepsTest, AFallingSlimeThatLandsStops)
         }
         ASSERT_TRUE(landed) << "seed " << seed;
         EXPECT_EQ(cell->mVelocityY, 0.0f) << "seed " << seed;
-        for (int32_t y = kY; y <= kY + 3; ++y) {
-            for (int32_t dx = -6; dx <= 6; ++dx) {
-                scene.world.CreateCell(kX + dx, y, 0, true);
-            }
-        }
+        ClearBelow(3, 6);
     }
 }
 
