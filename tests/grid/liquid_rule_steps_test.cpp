@@ -20,8 +20,10 @@ namespace {
 // that stain (darken, mix or stain their own kind), a powder and a liquid that take stains or not, and
 // moving liquids that burn into flames at once, now and then or never. Stains are seen against "chalk".
 // Ground that reacts with lye slowly ("etch") or fast ("fizz"), and a solid lighter than every liquid.
-// A liquid heavier than the rest, a sticky powder, a powder that grows vegetation, and liquids that react
+// A liquid heavier than the rest, sticky powders that let go often or seldom, a powder that grows vegetation, and liquids that react
 // with lye fast ("seltzer") or slowly ("vinegar").
+// Burning ground that burns through at once and reacts with lye slowly ("peat") or fast ("coke").
+// A powder that grows vegetation and reacts with lye fast ("lichen").
 const char* const kStepMaterials = R"(<Materials>
   <CellData name="fire" cell_type="fire" wang_color="ffff6a00" />
   <CellData name="smoke" cell_type="gas" wang_color="ff3c3c46" />
@@ -57,6 +59,14 @@ const char* const kStepMaterials = R"(<Materials>
   <CellData name="syrup" cell_type="liquid" density="3" wang_color="ff603010" />
   <CellData name="burr" cell_type="liquid" liquid_sand="1" liquid_sticks_to_ceiling="100"
     wang_color="ff7a7068" />
+  <CellData name="burr10" cell_type="liquid" liquid_sand="1" liquid_sticks_to_ceiling="10"
+    wang_color="ff7a7069" />
+  <CellData name="peat" cell_type="liquid" liquid_static="1" burnable="1" fire_hp="0"
+    on_fire_flame_material="fire" generates_flames="0" wang_color="ff4a3a2a" />
+  <CellData name="coke" cell_type="liquid" liquid_static="1" burnable="1" fire_hp="0"
+    on_fire_flame_material="fire" generates_flames="0" wang_color="ff2a2a34" />
+  <CellData name="lichen" cell_type="liquid" liquid_sand="1" vegetation_sprite="moss.xml"
+    wang_color="ff307031" />
   <CellData name="moss" cell_type="liquid" liquid_sand="1" vegetation_sprite="moss.xml"
     wang_color="ff307030" />
   <CellData name="seltzer" cell_type="liquid" wang_color="ff90a0f0" />
@@ -66,6 +76,11 @@ const char* const kStepMaterials = R"(<Materials>
     output_cell2="lye" />
   <Reaction fast_reaction="1" probability="100" input_cell1="seltzer" input_cell2="lye" output_cell1="salt"
     output_cell2="lye" />
+  <Reaction probability="100" input_cell1="peat" input_cell2="lye" output_cell1="salt" output_cell2="lye" />
+  <Reaction fast_reaction="1" probability="100" input_cell1="coke" input_cell2="lye" output_cell1="salt"
+    output_cell2="lye" />
+  <Reaction fast_reaction="1" probability="100" input_cell1="lichen" input_cell2="lye"
+    output_cell1="salt" output_cell2="lye" />
   <Reaction probability="100" input_cell1="vinegar" input_cell2="lye" output_cell1="salt"
     output_cell2="lye" />
 </Materials>)";
@@ -110,6 +125,15 @@ protected:
             }
         }
     }
+    // Empties the rows kY .. kY + rows, `reach` cells to each side of kX: a fall's way, for the next seed.
+    void ClearBelow(int32_t rows, int32_t reach)
+    {
+        for (int32_t y = kY; y <= kY + rows; ++y) {
+            for (int32_t dx = -reach; dx <= reach; ++dx) {
+                scene.world.CreateCell(kX + dx, y, 0, true);
+            }
+        }
+    }
     void Update(grid::CLiquidCell* cell, int32_t x, int32_t y, bool full)
     {
         cell->Update(++frame, full, &scene.world, scene.world.GetChunkMap(), grid::IntPoint{x, y});
@@ -121,6 +145,24 @@ protected:
 };
 
 CellFactory* LiquidRuleStepsTest::sFactory = nullptr;
+
+// How far a fall of `steps` rows drifts sideways by the draws from `draws` on: each row a draw below
+// `turn_below` (of 128) picks a side (1 of 8 left, 1 of 8 right, else straight), kept until the next pick.
+int32_t FallDrift(uint32_t& draws, int32_t steps, uint32_t turn_below)
+{
+    int32_t d = 0;
+    int32_t x = 0;
+    for (int32_t i = 0; i < steps; ++i) {
+        grid::RandomStepSeed(draws);
+        if (((draws >> 16) & 0x7Fu) < turn_below) {
+            grid::RandomStepSeed(draws);
+            const uint32_t pick = (draws >> 16) & 7u;
+            d = pick == 1 ? -1 : (pick == 2 ? 1 : 0);
+        }
+        x += d;
+    }
+    return x;
+}
 
 int32_t StainChannel(uint32_t color, int32_t i)
 {
@@ -602,11 +644,7 @@ TEST_F(LiquidRuleStepsTest, AFallingLiquidStepsDownTheWayItMoves)
             ASSERT_EQ(scene.At(x + side, kY + 1 + c.steps), cell) << "seed " << seed;
             EXPECT_NEAR(cell->mVelocityX, 0.8f * c.vx, 1e-5f);
             EXPECT_EQ(cell->mState, c.state);
-            for (int32_t y = kY; y <= kY + 5; ++y) {
-                for (int32_t dx = -5; dx <= 5; ++dx) {
-                    scene.world.CreateCell(kX + dx, y, 0, true);
-                }
-            }
+            ClearBelow(5, 5);
         }
         EXPECT_GT(sideways_falls, 0);
     }
@@ -804,25 +842,11 @@ TEST_F(LiquidRuleStepsTest, AFallingSlimeTurnsOnlyOnItsRareDraws)
         uint32_t draws = seed * 2654435761u;
         scene.world.seed = draws;
         grid::RandomStepSeed(draws); // the creep's side
-        int32_t d = 0;
-        int32_t x = kX;
-        for (int32_t i = 0; i < 5; ++i) {
-            grid::RandomStepSeed(draws);
-            if (((draws >> 16) & 0x7Fu) < 12) {
-                grid::RandomStepSeed(draws);
-                const uint32_t pick = (draws >> 16) & 7u;
-                d = pick == 1 ? -1 : (pick == 2 ? 1 : 0);
-            }
-            x += d;
-        }
+        const int32_t x = kX + FallDrift(draws, 5, 12);
         turned += x != kX ? 1 : 0;
         Update(cell, kX, kY, false);
         ASSERT_EQ(scene.At(x, kY + 6), cell) << "seed " << seed;
-        for (int32_t y = kY; y <= kY + 6; ++y) {
-            for (int32_t dx = -6; dx <= 6; ++dx) {
-                scene.world.CreateCell(kX + dx, y, 0, true);
-            }
-        }
+        ClearBelow(6, 6);
     }
     // A turn needs a draw below 12 (12 of 128) naming a side (2 of 8): about 11 % over five steps.
     EXPECT_GT(turned, 15);
@@ -1100,26 +1124,12 @@ TEST_F(LiquidRuleStepsTest, AFallingPowderOrStillLiquidPicksItsSideByItsDraws)
             if (c.hang_draw) {
                 grid::RandomFloat(draws, 0.0f, 1.0f);
             }
-            int32_t d = 0;
-            int32_t x = kX;
-            for (int32_t i = 0; i < 3; ++i) {
-                grid::RandomStepSeed(draws);
-                if (((draws >> 16) & 0x7Fu) < 64) {
-                    grid::RandomStepSeed(draws);
-                    const uint32_t pick = (draws >> 16) & 7u;
-                    d = pick == 1 ? -1 : (pick == 2 ? 1 : 0);
-                }
-                x += d;
-            }
+            const int32_t x = kX + FallDrift(draws, 3, 64);
             turned += x != kX ? 1 : 0;
             Update(cell, kX, kY, false);
             ASSERT_EQ(scene.At(x, kY + 4), cell) << "seed " << seed;
             EXPECT_FLOAT_EQ(cell->mVelocityY, 6.0f);
-            for (int32_t y = kY; y <= kY + 4; ++y) {
-                for (int32_t dx = -4; dx <= 4; ++dx) {
-                    scene.world.CreateCell(kX + dx, y, 0, true);
-                }
-            }
+            ClearBelow(4, 4);
         }
         EXPECT_GT(turned, 30);
     }
@@ -1244,3 +1254,123 @@ TEST_F(LiquidRuleStepsTest, APowderBlockedOutOfReachKeepsItsSpeedAndReadsNothing
 }
 
 } // namespace
+
+// A powder that was not falling starts its fall from rest on its first place down, whatever speed it had.
+TEST_F(LiquidRuleStepsTest, APowderThatStartsToFallDoesSoFromRest)
+{
+    for (int32_t i = 0; i < 50; ++i) {
+        grid::CLiquidCell* cell = Put(kX, kY, "grit");
+        cell->mState = grid::kLiquidResting;
+        cell->mVelocityY = 5.0f;
+        Update(cell, kX, kY, false);
+        ASSERT_EQ(scene.At(kX, kY + 1), cell);
+        EXPECT_EQ(cell->mVelocityY, 0.0f);
+        EXPECT_EQ(cell->mState, grid::kLiquidFalling);
+        Clear();
+    }
+}
+
+// A powder or a slime that slides down a corner falls on from there.
+TEST_F(LiquidRuleStepsTest, APowderOrSlimeThatSlidesIsFalling)
+{
+    for (const char* material : {"grit", "ooze0"}) {
+        SCOPED_TRACE(material);
+        int32_t slides = 0;
+        for (int32_t i = 0; i < 200; ++i) {
+            Put(kX, kY + 1, "rock");
+            grid::CLiquidCell* cell = Put(kX, kY, material);
+            cell->mState = grid::kLiquidResting;
+            Update(cell, kX, kY, false);
+            if (scene.At(kX - 1, kY + 1) == cell || scene.At(kX + 1, kY + 1) == cell) {
+                ++slides;
+                EXPECT_EQ(cell->mState, grid::kLiquidFalling);
+            }
+            Clear();
+        }
+        EXPECT_GT(slides, 0);
+    }
+}
+
+// A falling slime that lands loses its speed, so that its next fall starts from rest.
+TEST_F(LiquidRuleStepsTest, AFallingSlimeThatLandsStops)
+{
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+        for (int32_t dx = -6; dx <= 6; ++dx) {
+            Put(kX + dx, kY + 3, "rock");
+        }
+        grid::CLiquidCell* cell = Put(kX, kY, "ooze0");
+        cell->mState = grid::kLiquidFalling;
+        cell->mVelocityY = 9.0f;
+        scene.world.seed = seed * 2654435761u;
+        Update(cell, kX, kY, false);
+        bool landed = false;
+        for (int32_t dx = -6; dx <= 6; ++dx) {
+            landed = landed || scene.At(kX + dx, kY + 2) == cell;
+        }
+        ASSERT_TRUE(landed) << "seed " << seed;
+        EXPECT_EQ(cell->mVelocityY, 0.0f) << "seed " << seed;
+        ClearBelow(3, 6);
+    }
+}
+
+// A stuck cell over air lets go at the rate its material gives: 20 % of full updates look, and of
+// those 10 % let go for this powder.
+TEST_F(LiquidRuleStepsTest, AStuckCellOverAirLetsGoAtItsMaterialsRate)
+{
+    int32_t let_go = 0;
+    for (int32_t i = 0; i < 2000; ++i) {
+        Put(kX, kY - 1, "rock");
+        grid::CLiquidCell* cell = Put(kX, kY, "burr10");
+        cell->mStatic = true;
+        cell->mState = grid::kLiquidStuckAbove;
+        Update(cell, kX, kY, true);
+        let_go += cell->mStatic ? 0 : 1;
+        Clear();
+    }
+    // About 40 of 2000; 400 if every look let go.
+    EXPECT_GT(let_go, 15);
+    EXPECT_LT(let_go, 80);
+}
+
+// Burning ground that reacts does not burn on an update it looks for a reaction: never in an ordinary
+// update when it reacts fast, and on the 10 % of full updates that look when it reacts slowly.
+TEST_F(LiquidRuleStepsTest, BurningGroundThatReactsBurnsOnlyWhenItDoesNotLook)
+{
+    struct Case
+    {
+        const char* material;
+        bool full;
+        int32_t min_unburnt, max_unburnt; // of 1000
+    };
+    for (const Case& c : {Case{"coke", false, 1000, 1000}, Case{"peat", true, 60, 145}}) {
+        SCOPED_TRACE(c.material);
+        int32_t unburnt = 0;
+        for (int32_t i = 0; i < 1000; ++i) {
+            grid::CLiquidCell* cell = Put(kX, kY, c.material);
+            cell->mStatic = true;
+            cell->SetOnFire(&scene.world, kX, kY, 50);
+            Update(cell, kX, kY, c.full);
+            unburnt += scene.MaterialAt(kX, kY) == scene.Id(c.material) ? 1 : 0;
+            Clear();
+        }
+        EXPECT_GE(unburnt, c.min_unburnt);
+        EXPECT_LE(unburnt, c.max_unburnt);
+    }
+}
+
+// A cell that grows vegetation does nothing else that update: lye beside it does not react with it.
+TEST_F(LiquidRuleStepsTest, ACellThatGrowsVegetationSkipsItsReactions)
+{
+    for (const int32_t dx : {-1, 0, 1}) {
+        Put(kX + dx, kY + 1, "rock");
+    }
+    Put(kX - 1, kY, "lye");
+    Put(kX + 1, kY, "lye");
+    grid::CLiquidCell* cell = Put(kX, kY, "lichen");
+    cell->mState = grid::kLiquidSideways;
+    cell->mBirthFrame = 0;
+    for (int32_t i = 0; i < 20; ++i) {
+        Update(cell, kX, kY, false);
+        ASSERT_EQ(scene.MaterialAt(kX, kY), scene.Id("lichen"));
+    }
+}
