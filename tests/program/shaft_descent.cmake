@@ -14,10 +14,8 @@ scenario_run(descent_pad SEED 535001789 FRAMES 3000 ARGS -single_threaded_loadin
     FILES ${CMAKE_CURRENT_LIST_DIR}/data/start_pad_yard.xml data/entities/yard.xml)
 scenario_expect_log("steer: down the shaft at ")
 
-# Set down at each column beside the well's east wall on the foot's soil of 535001789's generated caverns
-# (without the hall the shipped data lays there), D then W with D held lifts the walker back into the
-# well (tests/program/steer/shaft_foot_columns.lua).
-scenario_without_first_cavern_files(caves)
-scenario_run(foot_columns SEED 535001789 FRAMES 4000 ARGS -single_threaded_loading STEER shaft_foot_columns.lua
-    FILES ${caves})
-scenario_expect_log("steer: set down at 33 ")
+# Set down at each column of the foot that a drop past the last ledge reaches, and under the well's east
+# wall, on the hall's floor, W alone lifts the walker back into the well
+# (tests/program/steer/shaft_foot_columns.lua).
+scenario_run(foot_columns SEED 535001789 FRAMES 4000 ARGS -single_threaded_loading STEER shaft_foot_columns.lua)
+scenario_expect_log("steer: set down at 36 ")

@@ -1,10 +1,10 @@
-# The shaft's foot in world 1391518110, where the cave's rock closes the way east in under the well's
-# east wall: a newcomer walking east from the foot stops there, and flying up takes it back into the well
-# instead of holding it under the rock (tests/program/steer/shaft_foot.lua). The world's generated caverns
-# as they lie under the foot, without the hall the shipped data lays there: the well's walls must let a
-# walker out whatever the ground under them.
+# The shaft's foot as a newcomer meets it, with the hall under the shaft below it: walking east from the
+# foot with D alone it gets out from under the well's east wall into the hall, held by no rock, and
+# flying back with W it comes up into the well again, held neither where the hall's roof meets the
+# well's wall nor under the last ledge (tests/program/steer/shaft_foot.lua). World 1391518110, where the
+# generated caverns' rock once closed the way east in under the well's wall; the hall gives every world
+# the same foot.
 include(${CMAKE_CURRENT_LIST_DIR}/scenario.cmake)
 
-scenario_without_first_cavern_files(caves)
-scenario_run(foot SEED 1391518110 FRAMES 3600 ARGS -single_threaded_loading STEER shaft_foot.lua FILES ${caves})
-scenario_expect_log("steer: the way east ends at " "steer: flown up into the well at ")
+scenario_run(foot SEED 1391518110 FRAMES 3600 ARGS -single_threaded_loading STEER shaft_foot.lua)
+scenario_expect_log("steer: out from under the well's wall at " "steer: flown up into the well at ")

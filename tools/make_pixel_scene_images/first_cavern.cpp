@@ -87,10 +87,12 @@ int Hash(int v)
 }
 
 // How far a tooth hangs from the roof at column wx: teeth five columns wide on one stretch in four, at
-// most eight rows, never over a tread's first or last twelve columns, where a walker hops off.
+// most eight rows, never over a tread's first or last twelve columns, where a walker hops off, nor
+// within twelve columns of the well, where a player flying back up along the roof would be held
+// against one.
 int ToothAt(int wx, const Tread& t)
 {
-    if (wx >= t.to - 12 || wx < t.from + 12) {
+    if (wx >= t.to - 12 || wx < t.from + 12 || (wx >= kWellFrom - 12 && wx < kWellTo + 12)) {
         return 0;
     }
     const int stretch = (wx - kX) / 5;
