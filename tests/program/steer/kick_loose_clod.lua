@@ -1,9 +1,9 @@
--- A kick knocks a loose clod out of its place: the player kicks west and up at the clod by its feet,
--- which has lain in its place for more than ten seconds (steer/loose_clod.lua). The clod has no entity:
+-- A kick knocks a loose clod out of its place: the player kicks up at the clod by its feet, which has
+-- lain in its place for more than ten seconds (steer/loose_clod.lua). The clod has no entity:
 -- the steering follows it by its cells (the loose ground's material) that were not there before the
 -- kick, read on a grid of every other column and row about the player, and counts its cells in its
 -- place. The clod flies up and comes to a stop; the highest it went and where it stopped are logged,
--- with pictures, while the player steps out from under its flight. Then the player walks up beside it,
+-- with pictures, while the player steps out from under its flight. Then the player walks up to it,
 -- kicks again, and how far the clod's cells moved in the next 90 frames is logged: a clod the game holds
 -- fast moves only when the kick frees it.
 --
@@ -13,8 +13,17 @@
 -- spin can throw a clod of this size a hundred pixels and more either way and up out of the cells the
 -- game keeps, so the clod is followed wherever it comes down about the player. The run takes the kick
 -- it can use and retries the others: a clod left in its place (it fell back into its gap, or something
--- lying on it took the kick) is kicked again, and one flung beyond the ground followed or at rest out of
--- the kick's reach is left, and a new clod is loosened.
+-- lying on it took the kick) is kicked again, from another side, and one flung beyond the ground
+-- followed or at rest out of the kick's reach is left, and a new clod is loosened.
+--
+-- The kick lands beside the feet, so it reaches the clod only from where its top lies about as high as
+-- they: the hill's turf stays where it grew while the loose soil under it settles into the gap cut
+-- around the clod, and a player standing on that turf kicks over a clod that has sunk under it. So
+-- every kick, the first ones and the second, goes from a stance read off the clod's cells and the
+-- ground about it (beside it or on it, facing it), from which the kick's reach holds most of them, each
+-- retry from the next such stance (the same kick from the same place meets the clod the same way); a
+-- clod no stance reaches is given up without a kick, and new clods are loosened on bare ground, where
+-- no turf lies over the loose soil, within the first steps east.
 dofile( "data/scripts/scenario/steer.lua" )
 dofile( "data/scripts/scenario/loose_clod.lua" )
 
@@ -37,6 +46,11 @@ local KICKS, CLODS = 4, 9
 -- Fewer cells of the loose ground than this in a new clod's place (the idle clod has more, as the
 -- checks ask) and it is no clod to kick.
 local FEWEST = 150
+-- The kick lands this many pixels ahead of the player's feet, a pixel above them, and reaches bodies
+-- this far about that point (the bodies' pieces are met by boxes a pixel larger than their cells).
+local KICK_AHEAD, KICK_REACH = 3, 4
+-- The hill's ground that comes loose, bare of turf.
+local LOOSE_GROUND = "soil"
 
 -- The cells of the clod's material on the grid in the box, as "x y" keys.
 local function cells_in_box( x0, y0, x1, y1 )
@@ -122,11 +136,95 @@ local function place_clod( px, py, old )
 	return clod_in( px, py, px + PLACE - 1, py + PLACE - 1, old )
 end
 
--- One kick at the clod: whether it left its place within the frames after the kick lands (18 after
--- the press; the clod leaves its place within a second or not at all), its highest top meanwhile and
--- the follower that saw it.
-local function kick_and_watch( x, y, px, py, old, full )
-	steer.aim_at( x - 40, y - 30 )
+-- Whether the kick of a player standing where it stands, facing `side` (-1 west, 1 east), reaches
+-- cells of the clod (new since the kick's ground was read).
+local function kick_reaches( old, side )
+	local at, feet = steer.player_pos()
+	local kx, ky = math.floor( at ) + KICK_AHEAD * side, math.floor( feet ) - 1
+	for key in pairs( cells_in_box( kx - KICK_REACH, ky - KICK_REACH, kx + KICK_REACH, ky + KICK_REACH ) ) do
+		if not old[key] then
+			return true
+		end
+	end
+	return false
+end
+
+-- Where the player's feet would rest at column x: over the first cell of any kind (the clod's own among
+-- them) in the rows from `from` down to `to` about the column, or nil.
+local function feet_at( x, from, to )
+	for y = from, to do
+		for dx = -1, 1 do
+			if SteerCellAt( x + dx, y ) ~= nil then
+				return y - 1
+			end
+		end
+	end
+	return nil
+end
+
+-- How many of the clod's cells (new since the kick's ground was read) the kick reaches from feet at
+-- (x, feet), facing `side`.
+local function reached_from( x, feet, side, old )
+	local kx, ky = x + KICK_AHEAD * side, feet - 1
+	local n = 0
+	for key in pairs( cells_in_box( kx - KICK_REACH, ky - KICK_REACH, kx + KICK_REACH, ky + KICK_REACH ) ) do
+		if not old[key] then
+			n = n + 1
+		end
+	end
+	return n
+end
+
+-- The stances from which the kick would reach the clod where it lies, read off the ground about it:
+-- each column from a few beside its west edge to a few beside its east edge where the player's feet
+-- would rest, facing either way, most cells reached first.
+local function stances( clod, old )
+	local list = {}
+	for x = clod.west - 2 * KICK_AHEAD, clod.east + 2 * KICK_AHEAD do
+		local feet = feet_at( x, clod.top - math.floor( 3 * PLACE / 4 ), clod.top + math.floor( PLACE / 2 ) )
+		for _, side in ipairs( { -1, 1 } ) do
+			local n = feet and reached_from( x, feet, side, old ) or 0
+			if n > 0 then
+				list[#list + 1] = { x = x, side = side, n = n }
+			end
+		end
+	end
+	table.sort( list, function( a, b ) return a.n > b.n or ( a.n == b.n and a.x > b.x ) end )
+	return list
+end
+
+-- The player takes the next stance after the `last` it kicked from (the list read anew) from which its
+-- kick reaches the clod (as `clod` read it) as it stands there: that stance's number and side, or nil
+-- when the kick reaches the clod from none (or too few of its cells were read to tell one).
+local function take_a_stance( clod, old, last )
+	if clod == nil then
+		return nil
+	end
+	local list = stances( clod, old )
+	for i = 1, math.min( #list, 6 ) do
+		local number = ( last + i - 1 ) % #list + 1
+		local stance = list[number]
+		-- Where the walk is held (by the clod itself, taller than a step), the player kicks from there
+		-- whichever way reaches it.
+		if not pcall( steer.walk_to, stance.x + 0.5, 0.5, 150 ) then
+			steer.let_go()
+		end
+		steer.wait( 10 )
+		for _, side in ipairs( { stance.side, -stance.side } ) do
+			if kick_reaches( old, side ) then
+				return number, side
+			end
+		end
+	end
+	return nil
+end
+
+-- One kick at the clod, facing `side`: whether it left its place within the frames after the kick
+-- lands (18 after the press; the clod leaves its place within a second or not at all), its highest top
+-- meanwhile and the follower that saw it.
+local function kick_and_watch( x, y, side, px, py, old, full )
+	local here, here_y = steer.player_pos()
+	steer.aim_at( here + 40 * side, here_y - 30 )
 	local follow = follower( x, y, old, place_clod( px, py, old ) )
 	steer.tap( "F", 2 )
 	local peak = nil
@@ -220,6 +318,7 @@ local function knock_out( x, y, px, py, hp )
 		return false
 	end
 	local old = cells_before( x, y, px, py )
+	local stance = 0
 	for kick = 1, KICKS do
 		-- Hurt where it stands (what pools in the clod's gap or drifts by can burn), the player would
 		-- not live through the kicks: it walks on and loosens a new clod.
@@ -228,17 +327,20 @@ local function knock_out( x, y, px, py, hp )
 			steer.log( "the player is hurt where it stands: it walks on" )
 			return false
 		end
-		-- The kick lands three pixels west of the player's feet, on the east edge of the clod's top only
-		-- from where the clod was loosened: the player goes back there before each kick (it slides off
-		-- the edge of the gap and walks off after a flight), and the game may hold the clod fast by then,
-		-- which a kick frees.
-		if not pcall( steer.walk_to, x, 1, 300 ) then
-			steer.let_go()
+		-- Each kick goes from the next stance that reaches the clod as it lies now (the game may hold it
+		-- fast by then, which a kick frees): the same kick again from the same stance meets the clod the
+		-- same way.
+		local side
+		stance, side = take_a_stance( place_clod( px, py, old ), old, stance )
+		if stance == nil then
+			steer.log( string.format( "no kick reaches the clod in its place (%d cells), from beside it or on it",
+				cells_in_place( px, py ) ) )
+			steer.tap( "F2" )
+			return false, old
 		end
-		steer.wait( 10 )
-		local left, peak, follow = kick_and_watch( x, y, px, py, old, full )
+		local left, peak, follow = kick_and_watch( x, y, side, px, py, old, full )
 		if not left then
-			steer.log( string.format( "kick %d left the clod in its place (%d cells)", kick,
+			steer.log( string.format( "kick %d (stance %d) left the clod in its place (%d cells)", kick, stance,
 				cells_in_place( px, py ) ) )
 		else
 			local outcome, highest, rest = watch_the_flight( x, px, py, full, peak, follow )
@@ -278,29 +380,19 @@ local function moved_by_a_kick( x, y, old, rest )
 end
 
 -- Slowed to a stop while awake, long after it came loose, the clod is held fast by the game now: a
--- second kick frees it, and it moves again. The player kicks it from beside where it rests, on the side
--- the player is on: the kick lands a few pixels from the player's feet, and a clod that came to rest on a
--- bump reaches down to them from one place and not from another, so the player kicks up to three times,
--- pressed against it the longer the later, until one moves it.
+-- second kick frees it, and it moves again. The player kicks it from a stance read off its cells where
+-- it rests, as the first kicks went (a clod at rest on a bump reaches down to the feet from one place
+-- and not from another), up to three times from stances in turn until one moves it.
 local function second_kick( x, y, old, rest )
-	local at = steer.player_pos()
-	local side = at >= rest.east and 1 or -1
-	local moved = 0
+	local moved, stance, side = 0, 0, nil
 	for try = 1, 3 do
-		-- A clod resting across a gap the walk cannot cross is out of reach as well.
-		if not pcall( steer.walk_to, side > 0 and rest.east + 4 or rest.west - 4, 3, 400 ) then
-			steer.let_go()
+		stance, side = take_a_stance( rest, old, stance )
+		if stance == nil then
+			steer.log( "no kick reaches the clod at rest, from beside it or on it" )
 			return moved
 		end
-		if try > 1 then
-			local key = side > 0 and "A" or "D"
-			steer.key_down( key )
-			steer.wait( 10 * ( try - 1 ) )
-			steer.key_up( key )
-		end
-		steer.wait( 10 )
 		local here, here_y = steer.player_pos()
-		steer.aim_at( here - 40 * side, here_y - 30 )
+		steer.aim_at( here + 40 * side, here_y - 30 )
 		steer.wait( 5 )
 		moved = moved_by_a_kick( x, y, old, rest )
 		if moved > 10 then
@@ -340,25 +432,38 @@ local function east_to( x, limit )
 	return past
 end
 
+-- Whether the player at (x, y) stands on the loose ground itself, no turf under its feet: turf stays
+-- where it grew while the ground under it settles.
+local function bare_underfoot( x, y )
+	for dx = -1, 1 do
+		if SteerCellAt( math.floor( x ) + dx, math.floor( y ) + 1 ) ~= LOOSE_GROUND then
+			return false
+		end
+	end
+	return true
+end
+
 -- Before a new clod, the player goes east past every clod it gave up, their gaps and where they lie
 -- (a clod loosened on an old one's remains is that clod's cells again, and the kick meets it where the
--- last kicks did), then on to where the ground just west of its feet lies level with them, so that the
--- kick reaches the new clod: loosened on ground lower than the feet, it lies under the kick. Where the
--- player cannot get on, the clod is loosened where it stands, and its count of cells tells whether that
--- is fresh ground.
+-- last kicks did), then on to where the ground just west of its feet lies level with them and, within
+-- its first steps, it stands on bare loose ground, so that the kick reaches the new clod: loosened on
+-- ground lower than the feet, or settling under the turf the player stands on, it lies under the kick.
+-- Where the player cannot get on, the clod is loosened where it stands, and its count of cells and the
+-- stances tell whether that is fresh ground.
 local function to_fresh_ground( used_east )
 	local x = steer.player_pos()
 	local past = used_east + 26 + 8
 	if x < past and not east_to( past, 600 ) then
 		return
 	end
-	for _ = 1, 12 do
+	for step = 1, 12 do
 		steer.wait_for_standing_player()
 		local y
 		x, y = steer.player_pos()
 		local hit, _, top = Raytrace( x - 10, y - 40, x - 10, y + 40 )
-		-- The kick reaches from a pixel above the feet three pixels either way.
-		if hit and math.abs( top - y ) <= 4 then
+		-- The kick reaches from a pixel above the feet three pixels either way, and the feet settle
+		-- with the clod only on the loose ground itself.
+		if hit and math.abs( top - y ) <= 4 and ( bare_underfoot( x, y ) or step > 6 ) then
 			return
 		end
 		if not east_to( x + 15, 300 ) then
