@@ -208,20 +208,6 @@ function(scenario_pixel_scene_files out_var list_name x y image)
         ${image} data/biome_impl/pixel_scenes/${image_name} PARENT_SCOPE)
 endfunction()
 
-# The FILES pair of the shipped pixel scenes without the hall under the start's shaft (first_cavern.png):
-# for runs about the generated caverns as they lie right under the shaft's foot on a world of their
-# choice. The caverns' script still spawns nothing of theirs where the hall would lie.
-function(scenario_without_first_cavern_files out_var)
-    file(READ ${DATA_DIR}/biome/_pixel_scenes.xml scenes)
-    string(REGEX REPLACE "<PixelScene [^>]*first_cavern\\.png[^>]*/>" "" scenes "${scenes}")
-    if(scenes MATCHES "first_cavern")
-        message(FATAL_ERROR "the hall under the shaft was not found to leave out of the pixel scenes")
-    endif()
-    file(MAKE_DIRECTORY ${WORK_DIR})
-    file(WRITE ${WORK_DIR}/pixel_scenes_without_first_cavern.xml "${scenes}")
-    set(${out_var} ${WORK_DIR}/pixel_scenes_without_first_cavern.xml data/biome/_pixel_scenes.xml PARENT_SCOPE)
-endfunction()
-
 # The cells of a material with x0 <= x < x1 and y0 <= y < y1 in the world the last run saved, read from
 # its chunk files by tests/program/chunk_cell_checker.cpp: the loose cells, with BODIES the cells of
 # the saved bodies (which the chunk files keep apart from their loose cells), or with UNHELD the loose
