@@ -17,7 +17,6 @@ local STOPPED_FRAMES = 60
 -- How long the newcomer holds W in the corner, in frames.
 local HOLDING_FRAMES = 600
 
-local swimming = steer.swim.swimming
 local check_breath = steer.swim.check_breath
 local air = steer.swim.air
 
@@ -44,7 +43,7 @@ function steer.run()
 	steer.wait_until( "the player in the pool's corner under the rock", 1200, function()
 		check_breath()
 		local x, y = steer.player_pos()
-		return at_wall() and swimming() and under_rock( x, y )
+		return at_wall() and cavern_pool_in_water() and under_rock( x, y )
 	end )
 	steer.log( string.format( "in the corner at %.1f %.1f", steer.player_pos() ) )
 	steer.tap( "F2" )

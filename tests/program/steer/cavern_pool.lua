@@ -15,15 +15,7 @@ local PUSHING_FRAMES = 900
 -- of air over their water, so that rock lies higher over a swimmer's feet than its own height.
 local LOOK_UP = 60
 
-local swimming = steer.swim.swimming
 local check_breath = steer.swim.check_breath
-
--- In the water: swimming, or standing on a bump of the pool's wall or floor with water up to its middle
--- (the game counts a swimmer only while the water reaches its chest).
-local function in_water()
-	local x, y = steer.player_pos()
-	return swimming() or SteerCellAt( math.floor( x ), math.floor( y ) - 3 ) == "water"
-end
 
 local function under_rock( x, y )
 	return steer.swim.under_rock( x, y, LOOK_UP )
@@ -40,7 +32,7 @@ function steer.run()
 	steer.key_down( push )
 	steer.wait_until( "fifteen seconds of pushing on in the water", PUSHING_FRAMES + 1, function()
 		check_breath()
-		local wet = in_water()
+		local wet = cavern_pool_in_water()
 		dry = wet and 0 or dry + 1
 		if dry > 60 then
 			error( string.format( "the player left the water while pushing on, at %.1f %.1f", steer.player_pos() ), 0 )

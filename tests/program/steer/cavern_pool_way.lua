@@ -100,6 +100,13 @@ function cavern_pool_rock_side( surface, look_up )
 	return west > east and "A" or "D"
 end
 
+-- In the water: swimming, or standing on a bump of the pool's wall or floor with water up to its middle
+-- (the game counts a swimmer only while the water reaches its chest).
+function cavern_pool_in_water()
+	local x, y = steer.player_pos()
+	return steer.swim.swimming() or SteerCellAt( math.floor( x ), math.floor( y ) - 3 ) == "water"
+end
+
 -- How far ahead the player looks for a ledge to step onto as it flies up out of a pool, and the
 -- player's height, in cells, that a ledge must leave open over it.
 local AHEAD, PLAYER_HEIGHT = 6, 12
