@@ -8,6 +8,7 @@
 // second east step orb 0, and the rock under the treads a seam of coal and pockets of soil to dig.
 
 #include "make_pixel_scene_images/first_cavern.h"
+#include "make_pixel_scene_images/scene_colours.h"
 
 #include "common/pixel_png.h"
 
@@ -16,12 +17,7 @@
 
 namespace {
 
-const uint32_t kRock = Rgba(0x5a, 0x50, 0x48);
 const uint32_t kSoil = Rgba(0x6b, 0x4a, 0x2a);
-const uint32_t kCoal = Rgba(0x1c, 0x18, 0x14);
-const uint32_t kWater = Rgba(0x2f, 0x5f, 0xd0);
-// Spawn pixels of data/scripts/wang_scripts.csv: the caverns' script spawns at them.
-const uint32_t kSpawnItems = Rgba(0x00, 0xff, 0xc8);
 const uint32_t kSpawnFish = Rgba(0x00, 0x96, 0xff);
 
 constexpr int kX = -150;

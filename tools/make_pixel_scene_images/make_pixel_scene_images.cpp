@@ -22,6 +22,7 @@
 
 #include "common/pixel_png.h"
 #include "make_pixel_scene_images/first_cavern.h"
+#include "make_pixel_scene_images/scene_colours.h"
 #include "make_pixel_scene_images/start_scenes.h"
 
 #include <algorithm>
@@ -34,12 +35,9 @@
 
 namespace {
 
-// The wang colours of the materials the scenes use (data/materials.xml).
-const uint32_t kRock = Rgba(0x5a, 0x50, 0x48);
-const uint32_t kSand = Rgba(0xe0, 0xc0, 0x80);
+// The wang colours of the materials only these pictures use (data/materials.xml).
 const uint32_t kWood = Rgba(0x8a, 0x5a, 0x2e);
 const uint32_t kJoint = Rgba(0xee, 0x00, 0xee);
-const uint32_t kSpawnItems = Rgba(0x00, 0xff, 0xc8);
 
 // A small fixed hash: patterns look random but never change.
 int Hash(int x, int y)

@@ -2,6 +2,7 @@
 // and kKeep leaves the world's own cell, so a scene only touches what it is about.
 
 #include "make_pixel_scene_images/start_scenes.h"
+#include "make_pixel_scene_images/scene_colours.h"
 
 #include "common/pixel_png.h"
 
@@ -12,11 +13,7 @@
 namespace {
 
 const uint32_t kKeep = Rgba(0x40, 0x40, 0x40);
-const uint32_t kRock = Rgba(0x5a, 0x50, 0x48);
-const uint32_t kSand = Rgba(0xe0, 0xc0, 0x80);
-const uint32_t kWater = Rgba(0x2f, 0x5f, 0xd0);
 const uint32_t kOil = Rgba(0x3d, 0x2b, 0x1f);
-const uint32_t kCoal = Rgba(0x1c, 0x18, 0x14);
 const uint32_t kFire = Rgba(0xff, 0x6a, 0x00);
 const uint32_t kGas = Rgba(0xb0, 0x5a, 0xd8);
 const uint32_t kAlcohol = Rgba(0xe8, 0xd5, 0xa0);
